@@ -1,0 +1,25 @@
+// Text insertion and deletion: the one routine every change goes through, the page-file
+// bookkeeping of changed pages, the moving of held positions (screen rows, ScreenTop,
+// marks), and the recount pass that repairs line counts after hexadecimal edits.
+#pragma once
+
+#include "platform/types.h"
+#include "store/textpos.h"
+
+constexpr int CHANGE_LINEEND = 0x01; // the bytes inserted or deleted are exactly one line end
+
+// count > 0: opens a gap of count bytes at the position (which then addresses the gap's
+// first byte, inside one page; the caller writes the bytes). count < 0: deletes -count
+// bytes from the position. Records the change for undo. 0 on failure (reported).
+bool ChangeText(TextPos *pos, LONG count, int flags);
+// The position's page no longer matches its page-file copy (and, in hexadecimal mode,
+// is flagged for the recount pass).
+void MarkPageModified(TextPos *pos);
+// Moves row starts (and ScreenTop, marks) at or after old page/offset to new page with
+// the offset shifted, and adds delta to cached absolute row starts beyond absOffset.
+void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset,
+                      DWORD absOffset, LONG delta);
+// Moves the marks held in MarkTable as AdjustScreenRows moves the rows.
+void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset);
+// Repairs lineEnds, TotalLineEnds and split CR LF pairs after hexadecimal editing.
+void RecountLineEnds();

@@ -1,0 +1,55 @@
+// Character classes and code pages: the class table every scan of the text goes through,
+// the translation tables between the file's character set and ANSI, the case-swap table,
+// and the two display switches (character-set mode and hexadecimal mode).
+//
+// The class table is indexed by the character codes of store/textpos.h: 0-255 for bytes,
+// 256 CODE_NEWLINE, 257 CODE_END, 258 CODE_FAIL, and 259 (always 0).
+#pragma once
+
+#include "platform/types.h"
+
+constexpr int CHAR_CLASS_SIZE = 260; // entries of CharClass
+
+// Class bits of CharClass.
+constexpr BYTE CC_LINEEND = 0x01; // NUL, LF, CR, RS and 256 to 258
+constexpr BYTE CC_CONTROL = 0x02; // shown escaped; bits of 0-255 rewritten by the font code
+constexpr BYTE CC_WORD = 0x08;    // word characters of the ANSI set
+constexpr BYTE CC_BLANK = 0x10;   // TAB and space
+constexpr BYTE CC_STOP = 0x20;    // CODE_END and CODE_FAIL: walks stop here
+constexpr BYTE CC_PATHSEP = 0x40; // '/' and '\'
+
+// Character-set modes (CharSetMode).
+constexpr WORD CHARSET_ANSI = 0;   // no translation
+constexpr WORD CHARSET_DOS = 1;    // OEM code page 437
+constexpr WORD CHARSET_EBCDIC = 2; // EBCDIC
+
+// Flags of SetCharSetMode.
+constexpr int CHARSET_REPAINT = 0x01; // repaint the text afterwards
+constexpr int CHARSET_TOOLBAR = 0x02; // update the toolbar's character-set buttons
+
+extern BYTE CharClass[CHAR_CLASS_SIZE]; // class bits per character code
+extern WORD CharSetMode;                // CHARSET_ANSI, CHARSET_DOS or CHARSET_EBCDIC
+extern bool HexMode;                    // hexadecimal display, 16 bytes per row
+
+extern const BYTE OemToAnsiTable[256];    // DOS (437) byte -> ANSI character
+extern const BYTE EbcdicToAnsiTable[256]; // EBCDIC byte -> ANSI character (0x7F when none)
+extern const BYTE CaseSwapTable[256];     // ANSI upper <-> lower case
+
+// The ANSI character shown for a file byte that is not a line end, in the current mode.
+BYTE ToDisplayChar(BYTE c);
+// The file byte as ANSI for case-insensitive comparison, in the current mode.
+BYTE FileToAnsi(BYTE c);
+// The lowest byte whose entry in table equals c; c itself when there is none.
+BYTE ReverseLookup(const BYTE *table, BYTE c);
+// One-byte OEM conversions of the system (code page 437, the tables above).
+BYTE AnsiToOemChar(BYTE c);
+BYTE OemToAnsiChar(BYTE c);
+
+// Switches the character-set mode; flags CHARSET_REPAINT, CHARSET_TOOLBAR.
+void SetCharSetMode(WORD mode, int flags);
+// Recomputes the literal bytes of the compiled search pattern for the current mode.
+void RetranslatePattern();
+// Enters or leaves hexadecimal mode (request from the toolbar button; equal = toggle).
+void SwitchHexMode();
+// Enters or leaves hexadecimal mode as asked (the hexmode option and tests).
+void SetHexMode(bool on);

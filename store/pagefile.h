@@ -1,0 +1,38 @@
+// The page file: page buffers are limited to PageThreshold kilobytes; above it the least
+// recently used page is written to a temporary page file and its buffer freed, and it is
+// read back when touched again.
+//
+// Format: an array of slots of exactly PAGE_SIZE bytes, one page buffer each (all 4000
+// bytes, also those beyond the page's count). A page gets its slot (Page::fileOffset) at
+// its first eviction and keeps it while the text lives; slots are never reused, so the
+// file only grows. No header or index: the descriptors in memory are the only record of
+// which slot holds which page. The file is created exclusively, mode 0600, never through
+// a link, in the per-user temporary directory or the `tmpdirectory` setting.
+#pragma once
+
+#include "platform/types.h"
+#include "store/textpos.h"
+
+constexpr LONG DEFAULT_PAGE_THRESHOLD = 500; // kilobytes
+constexpr int PAGE_FILE_ATTEMPTS = 6;         // names tried by OpenPageFile
+constexpr int PAGE_FILE_NAME_SIZE = 260;      // PageFileName capacity
+
+extern LONG PagesInMemory;          // pages that hold a buffer
+extern LONG PageThreshold;          // kilobytes of buffers before paging starts
+extern bool UseSystemTempFolder;    // page file in the per-user temporary directory
+extern HFILE PageFileHandle;        // HFILE_ERROR while no page file is open
+extern char PageFileName[PAGE_FILE_NAME_SIZE]; // full name while the file exists
+extern LONG PageFileNextOffset;     // offset of the next free slot
+extern bool WriteErrorAsked;        // question 120 asked in this run
+extern int WriteErrorAnswer;        // its answer (IDYES or IDNO)
+extern bool ReloadErrorShown;       // fatal reload message shown in this run
+
+// Gives the page a zero-filled buffer, evicting the least recently used page first when
+// the threshold requires it; stamps the page. 0 when no buffer can be had.
+bool AllocPageBuffer(Page *page);
+// Reads a swapped-out page back from its slot; 0 (buffer freed again) on failure.
+bool ReloadPage(Page *page);
+// Creates the page file; 0 when six names fail or paging is disabled.
+bool OpenPageFile();
+// Closes and deletes the page file; PageFileNextOffset becomes 0.
+void ClosePageFile();
