@@ -46,7 +46,7 @@ extern std::uint8_t AddressFlags;   // ADDR_ bits of the current command
 extern LineNumber32 FirstAddress;   // first address, NO_LINE when absent; 0 is legal
 extern LineNumber32 SecondAddress;  // second address, NO_LINE when absent, LINE_END to the end
 extern std::uint16_t ForceFlag;     // "!" behind the name; cleared behind every ":" command
-extern std::uint16_t AlternateArgFlag; // the file argument was exactly "#"
+extern bool AlternateArgFlag;       // the file argument was exactly "#" (also in files/readfile.h)
 extern std::uint16_t PendingError;  // string id shown when no command matched (102, 104-106, 113)
 extern char *CommandArgument;       // the argument of the last successful name comparison
 extern char ExpandBuffer[EXPAND_BUFFER_SIZE]; // the argument while "%" and "#" are expanded

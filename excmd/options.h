@@ -87,10 +87,9 @@ extern char *TmpDirectory;       // option "tmpdirectory": page-file directory (
 // Settings that are not ":set" options but are kept with them (read from the profile).
 constexpr std::int32_t UNDO_UNLIMITED = -1; // UndoLimit: no limit on undo memory
 extern std::int32_t UndoLimit;     // maximum undo memory in bytes, UNDO_UNLIMITED by default
-extern std::int32_t PageThreshold; // kilobytes of page buffers before paging starts (500), at least 8
-constexpr std::int32_t PAGE_THRESHOLD_DEFAULT = 500; // default of PageThreshold
-constexpr std::int32_t PAGE_THRESHOLD_MIN = 8;       // lowest PageThreshold
-constexpr std::int32_t PAGE_THRESHOLD_MAX = 32767;   // highest PageThreshold (settings page)
+// PageThreshold and UseSystemTempFolder belong to the page file (store/pagefile.h).
+constexpr std::int32_t PAGE_THRESHOLD_MIN = 8;     // lowest PageThreshold the settings accept
+constexpr std::int32_t PAGE_THRESHOLD_MAX = 32767; // highest PageThreshold the settings accept
 
 // ---- Operations ----
 
@@ -106,6 +105,10 @@ const OptionEntry *FindOption(const char *name);
 // The value a number option may take: value within the entry's limits, else its initial
 // value (so values from the profile outside the limits fall back to the default).
 OptionValue ApplyOptionLimits(OptionId id, long value);
+
+// value when it lies within minimum..maximum, else fallback (for settings without an option,
+// such as PageThreshold: LimitedValue(v, PAGE_THRESHOLD_MIN, PAGE_THRESHOLD_MAX, 500)).
+long LimitedValue(long value, long minimum, long maximum, long fallback);
 
 // Stores value into the option's variable after ApplyOptionLimits; booleans become 0/1.
 // No side effects (used by the settings loader). Returns the value stored.
