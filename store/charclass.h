@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+#include <cstdint>
+
 constexpr int CHAR_CLASS_SIZE = 260; // entries of CharClass
 
 // Class bits of CharClass.
@@ -29,7 +31,7 @@ constexpr int CHARSET_TOOLBAR = 0x02; // update the toolbar's character-set butt
 
 extern BYTE CharClass[CHAR_CLASS_SIZE]; // class bits per character code
 extern WORD CharSetMode;                // CHARSET_ANSI, CHARSET_DOS or CHARSET_EBCDIC
-extern bool HexMode;                    // hexadecimal display, 16 bytes per row
+extern std::int16_t HexMode;            // 1: hexadecimal display, 16 bytes per row (option hexmode)
 
 extern const BYTE OemToAnsiTable[256];    // DOS (437) byte -> ANSI character
 extern const BYTE EbcdicToAnsiTable[256]; // EBCDIC byte -> ANSI character (0x7F when none)
