@@ -84,10 +84,8 @@ extern OptionValue ResizeLines;   // option "lines": text rows requested by this
 extern char *Tags;               // option "tags": tag files separated by "," or ";" (heap; null = none)
 extern char *TmpDirectory;       // option "tmpdirectory": page-file directory (heap; null = none)
 
-// Settings that are not ":set" options but are kept with them (read from the profile).
-constexpr std::int32_t UNDO_UNLIMITED = -1; // UndoLimit: no limit on undo memory
-extern std::int32_t UndoLimit;     // maximum undo memory in bytes, UNDO_UNLIMITED by default
-// PageThreshold and UseSystemTempFolder belong to the page file (store/pagefile.h).
+// Settings that are not ":set" options: UndoLimit belongs to the undo log (undo/undo.h),
+// PageThreshold and UseSystemTempFolder to the page file (store/pagefile.h).
 constexpr std::int32_t PAGE_THRESHOLD_MIN = 8;     // lowest PageThreshold the settings accept
 constexpr std::int32_t PAGE_THRESHOLD_MAX = 32767; // highest PageThreshold the settings accept
 
@@ -115,7 +113,7 @@ long LimitedValue(long value, long minimum, long maximum, long fallback);
 OptionValue StoreOption(OptionId id, long value);
 
 // Replaces a string option's value with a heap copy of value (null or "" allowed);
-// 0 and the old value kept when memory is short. Recomputes UseSystemTempFolder.
+// 0 and the old value kept when memory is short. Nothing else changes.
 int SetStringOption(char **variable, const char *value);
 
 // Puts every option variable back to its initial value (start-up and tests).
