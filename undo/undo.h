@@ -7,14 +7,14 @@
 // bytes, otherwise in a separate movable global block (UNDO_BLOCK). Records after
 // UndoPosition have been undone or were made by undoing; they are discarded by the next
 // change that is not an undo's own. UndoMemory charges UNDO_HEADER_CHARGE per record plus
-// the inline bytes plus GlobalSize of every block; UndoLimit (excmd/options.h, a setting
-// kept with the options) drops whole old steps.
+// the inline bytes plus GlobalSize of every block; UndoLimit drops whole old steps.
 #pragma once
 
 #include "platform/types.h"
 #include "store/textpos.h"
 
 constexpr LONG UNDO_NO_OFFSET = -1;      // UndoRecord::offset of a record still empty
+constexpr LONG UNDO_UNLIMITED = -1;      // UndoLimit: no limit
 constexpr DWORD UNDO_HEADER_CHARGE = 28; // memory charged per record header
 constexpr DWORD UNDO_INLINE_MAX = 64000; // largest first deletion kept inline
 
@@ -48,6 +48,7 @@ extern UndoRecord *UndoHead;     // oldest record
 extern UndoRecord *UndoTail;     // newest record
 extern UndoRecord *UndoPosition; // newest record still in effect; null when none
 extern DWORD UndoMemory;         // memory charged to the log
+extern LONG UndoLimit;           // maximum of UndoMemory, UNDO_UNLIMITED by default (profile "UndoLimit")
 extern BYTE UndoFlags;           // flags for the next step (UNDO_SAVED, UNDO_BYUNDO)
 extern bool RedoToggle;          // the last toggling undo undid an undo (a redo)
 extern bool DiscardPending;      // undone records wait to be discarded at the next step
