@@ -1,0 +1,61 @@
+// Settings kept in the profile section "Dorv's Olmar" that are not ex options: the
+// program's flags, colours, window placement and the recent-files list, with the
+// readers and writers of the section.
+//
+// Value formats in the profile: flags "Yes"/"No" (read: '1', 'y' or 't' in either case
+// is true, another non-empty value false, missing or empty the default); numbers "%ld";
+// colours "0x%06lx" (0x00bbggrr); C numbers read like strtol with base 0.
+#pragma once
+
+#include "platform/types.h"
+
+extern const char ProfileSection[];  // "Dorv's Olmar"
+
+// Flags of the section (defaults in brackets).
+extern bool LowerCaseFnames;         // show file names in lower case (No: names keep their case)
+extern bool AutoRestore;             // bring the window to the front when a file is dropped (Yes)
+extern bool QuitIfMoreFiles;         // quit without the more-files warning (No)
+extern bool WrapPos;                 // horizontal cursor movements wrap to the next line (No)
+extern bool DefaultInsert;           // start in insert mode, return to it after commands (Yes)
+extern bool FullRowExtend;           // multi-line !, c, d, y work on entire rows (Yes)
+extern bool BreakLine;               // long lines continue on the next row (No)
+extern bool RefreshBackground;       // refresh the background bitmap after scrolls (No)
+extern bool HexLineNumbers;          // addresses in hexadecimal mode shown in hexadecimal (No)
+extern bool SuppressCaptionAsterisk; // leave the "*" out of the caption (No)
+extern bool Maximized;               // start maximised (No)
+
+// Colours (Windows colour values 0x00bbggrr).
+extern COLORREF TextColor;           // text (system window text)
+extern COLORREF BackgroundColor;     // background (system window)
+extern COLORREF SelectedText;        // selected text (system highlight text)
+extern COLORREF SelectedBackground;  // selection background (system highlight)
+extern COLORREF ShowMatchText;       // text of a highlighted matching bracket (white)
+extern COLORREF ShowMatchBackground; // its background (red)
+extern COLORREF EolColor;            // end-of-line marks (dark red)
+extern BYTE ColourDefaults;          // colours that follow the system: CD_ bits
+constexpr BYTE CD_BACKGROUND = 0x01;
+constexpr BYTE CD_TEXT = 0x02;
+constexpr BYTE CD_SELECTED_BACKGROUND = 0x04;
+constexpr BYTE CD_SELECTED_TEXT = 0x08;
+
+extern char BitmapFile[260];         // background bitmap file, empty for none
+
+// Window placement: the last normal rectangle.
+extern int WindowX, WindowY, WindowWidth, WindowHeight; // 40, 60, 400, 300
+
+// The search dialog's remembered position.
+extern int SearchBoxX, SearchBoxY;   // -500 (unknown) and 50
+extern bool SearchBoxPlaced;         // the position is known
+
+// Readers and writers of the section.
+void LoadSettings();                 // the start-up loader
+void SaveWindowPlacement();          // on quitting and at the end of the session
+void AddRecentFile(const char *name); // after a file was read for editing or written
+int SystemLanguageBase(bool systemOnly); // 7000, 9000, 10000 or 12000 from the profile
+bool DebugEnabled();                 // the "Debug" flag, read each time
+
+// Profile access in the section's formats.
+bool ReadProfileFlag(const char *key, bool defaultValue);
+long ReadProfileCNumber(const char *key, long defaultValue);
+void WriteProfileFlag(const char *key, bool value);
+void WriteProfileNumber(const char *key, long value);
