@@ -1,0 +1,4 @@
+// English dialog templates.
+#include "resources/tables.h"
+
+std::span<const DialogResource> DialogsEnglish() { return {}; }

@@ -1,0 +1,4 @@
+// Spanish dialog templates; a template missing here is taken from the English table.
+#include "resources/tables.h"
+
+std::span<const DialogResource> DialogsSpanish() { return {}; }

@@ -1,0 +1,5 @@
+// French string table, numbered relative to the French language base; a number missing here
+// is taken from the English table.
+#include "resources/tables.h"
+
+std::span<const StringResource> StringsFrench() { return {}; }
