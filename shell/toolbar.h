@@ -1,0 +1,49 @@
+// The toolbar: a strip of 13 bitmap buttons across the top of the main window, drawn by
+// the main window itself. Its button table is also the editor's command state: the
+// disabled, shown-down and checked flags decide the menus' enabling and check marks.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr int TOOLBAR_BUTTONS = 13;
+constexpr int BUTTON_NONE = -1;
+
+// Button indexes, in table order.
+constexpr int BTN_NEW = 0;
+constexpr int BTN_OPEN = 1;
+constexpr int BTN_SAVE = 2;
+constexpr int BTN_PRINT = 3;
+constexpr int BTN_CUT = 4;
+constexpr int BTN_COPY = 5;
+constexpr int BTN_PASTE = 6;
+constexpr int BTN_UNDO = 7;
+constexpr int BTN_SEARCH = 8;
+constexpr int BTN_AGAIN = 9;
+constexpr int BTN_ANSI = 10;
+constexpr int BTN_DOS = 11;
+constexpr int BTN_HEX = 12;
+
+constexpr int BUTTON_WIDTH = 24;
+constexpr int BUTTON_HEIGHT = 22;
+constexpr int BUTTON_LEFT = 12; // buttons start at their table x + 12
+
+// One button of the strip.
+struct ToolbarButton {
+  int command;             // WM_COMMAND id it posts (0 ends the table)
+  int x;                   // x of its images in the bitmap sheet
+  int width;               // 24
+  int partner;             // BUTTON_NONE, the other button of a radio pair, or itself (toggle)
+  bool shownDown;          // drawn pressed
+  bool checked;            // a checked toggle or radio button
+  bool disabled;           // the command is unavailable
+  const char *tooltip;     // its name (from string 905), null until loaded
+  const char *description; // its one-line description (strings 906-908), null until loaded
+};
+
+extern ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1]; // the table and an end record
+
+int ToolbarHeight();                         // 29, or 30 with the newer look
+int ButtonTop();                             // 3, or 4 with the newer look
+void RedrawButton(int index);                // invalidates one button and updates the window
+void SetButtonDisabled(int index, bool disabled); // changes the flag, redrawing on a change
+void SetButtonChecked(int index, bool checked);   // a toggle's or radio button's check
