@@ -7,10 +7,14 @@
 #include "store/textpos.h"
 
 constexpr int CHANGE_LINEEND = 0x01; // the bytes inserted or deleted are exactly one line end
+constexpr LONG MAX_GAP = PAGE_SIZE / 2; // largest gap ChangeText opens (blocks: InsertBytes)
+constexpr int ID_TEXT_TOO_LARGE = 950;  // string: an edit would take the text past 2 GiB - 1
 
 // count > 0: opens a gap of count bytes at the position (which then addresses the gap's
 // first byte, inside one page; the caller writes the bytes). count < 0: deletes -count
 // bytes from the position. Records the change for undo. 0 on failure (reported).
+// In text mode deletions keep lineEnds exact from the bytes themselves (and join a CR LF
+// pair that the deletion brings together across a page end); gaps rely on CHANGE_LINEEND.
 bool ChangeText(TextPos *pos, LONG count, int flags);
 // The position's page no longer matches its page-file copy (and, in hexadecimal mode,
 // is flagged for the recount pass).
@@ -21,5 +25,13 @@ void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffs
                       DWORD absOffset, LONG delta);
 // Moves the marks held in MarkTable as AdjustScreenRows moves the rows.
 void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset);
+// Inserts n bytes at the position with exact line-end bookkeeping (any bytes, any
+// length), recorded for undo as one insertion; the position then addresses the first
+// inserted byte. Not interruptible. 0 on failure (reported); what was inserted stays.
+bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n);
+// Moves the held positions (ScreenTop, the row starts, the marks) in oldPage at offsets
+// of at least oldOffset to newPage, shifting them by newOffset - oldOffset (page splits
+// done outside ChangeText, such as an insert read).
+void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset);
 // Repairs lineEnds, TotalLineEnds and split CR LF pairs after hexadecimal editing.
 void RecountLineEnds();

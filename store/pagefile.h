@@ -18,6 +18,7 @@ constexpr int PAGE_FILE_ATTEMPTS = 6;         // names tried by OpenPageFile
 constexpr int PAGE_FILE_NAME_SIZE = 260;      // PageFileName capacity
 
 extern LONG PagesInMemory;          // pages that hold a buffer
+extern Page *ResidentPages;         // the pages that hold a buffer (eviction candidates)
 extern LONG PageThreshold;          // kilobytes of buffers before paging starts
 extern bool UseSystemTempFolder;    // page file in the per-user temporary directory
 extern HFILE PageFileHandle;        // HFILE_ERROR while no page file is open
@@ -36,3 +37,5 @@ bool ReloadPage(Page *page);
 bool OpenPageFile();
 // Closes and deletes the page file; PageFileNextOffset becomes 0.
 void ClosePageFile();
+// Frees the page's buffer without writing it (the page is being freed or emptied).
+void FreePageBuffer(Page *page);

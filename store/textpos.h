@@ -43,6 +43,8 @@ struct Page {
   DWORD lineEnds;   // line ends from the start of the text to the end of this page
   BYTE flags;       // PAGE_SAVED, PAGE_RECOUNT
   HGLOBAL memory;   // the global block behind bytes, 0 while swapped out
+  Page *residentNext; // next page holding a buffer (unordered list of ResidentPages)
+  Page *residentPrev; // previous page holding a buffer
 };
 
 struct TextPos {

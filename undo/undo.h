@@ -62,6 +62,9 @@ void StartUndoStep();
 bool RecordInsert(const TextPos *pos, DWORD count);
 // Records count bytes about to be deleted from the position; 0 when not recorded.
 bool RecordDelete(const TextPos *pos, DWORD count, int backward);
+// The same with the position's absolute offset already known (the text store's own calls).
+bool RecordInsertAt(DWORD offset, DWORD count);
+bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward);
 // Undoes in one of the UNDO_ modes.
 void Undo(int mode);
 // Empties the log (a file read for editing, a new text).

@@ -1,0 +1,217 @@
+// ChangeText: opening gaps and deleting bytes, with merging into the previous page,
+// splitting full pages, line-end bookkeeping and the moving of held positions.
+#include "store/changetext.h"
+
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "store/charclass.h"
+#include "store/heldpos.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <cstring>
+
+namespace {
+
+// The page's buffer, reloading it; false when it cannot be had (reported by ReloadPage).
+bool Load(Page *page) { return page->bytes != nullptr || ReloadPage(page); }
+
+void AddLineEndsFrom(Page *page, LONG delta) {
+  for (; page != nullptr; page = page->next) page->lineEnds = static_cast<DWORD>(page->lineEnds + delta);
+}
+
+// Refuses a gap that would take the text past MAX_TEXT_SIZE.
+bool GapFits(LONG count) {
+  if (TextLength() + static_cast<DWORD>(count) <= MAX_TEXT_SIZE) return true;
+  ShowMessage(ID_TEXT_TOO_LARGE);
+  return false;
+}
+
+// Case A: the gap is appended to the previous page.
+bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
+  PeekChar(&ScreenTop);
+  Page *next = pos->page;
+  Page *prev = next->prev;
+  if (!Load(prev)) return false;
+  WORD at = prev->count;
+  pos->page = prev;
+  pos->offset = at;
+  prev->count = static_cast<WORD>(prev->count + count);
+  MarkPageModified(pos);
+  if (flags & CHANGE_LINEEND) AddLineEndsFrom(prev, 1);
+  if (ScreenTop.page == next && ScreenTop.offset == 0) {
+    ScreenTop = *pos;
+    if (ScreenRows != nullptr) ScreenRows[0].start = *pos;
+  }
+  AdjustMarks(prev, at, prev, static_cast<WORD>(at + count));
+  AdjustMarks(next, 0, prev, static_cast<WORD>(at + count));
+  AdjustScreenRows(nullptr, 0, nullptr, 0, abs, count);
+  return true;
+}
+
+// Case B: the page is split at the position; the gap ends up in one of the two halves.
+bool SplitPage(TextPos *pos, LONG count, int flags) {
+  Page *page = pos->page;
+  Page *fresh = NewPage();
+  if (fresh == nullptr) return false;
+  if (!Load(page)) {
+    FreePageBuffer(fresh);
+    std::free(fresh);
+    return false;
+  }
+  WORD offset = pos->offset;
+  WORD moved = static_cast<WORD>(page->count - offset);
+  std::memcpy(fresh->bytes, page->bytes + offset, moved);
+  fresh->count = moved;
+  fresh->next = page->next;
+  fresh->prev = page;
+  if (page->next != nullptr) page->next->prev = fresh;
+  else LastPage = fresh;
+  page->next = fresh;
+  fresh->lineEnds = page->lineEnds;
+  page->lineEnds -= CountLineEnds(fresh->bytes, moved, nullptr);
+  page->count = offset;
+  if (moved > 0) {
+    TextPos f = {fresh, 0};
+    MarkPageModified(&f);
+  }
+  AdjustMarks(page, offset, fresh, 0);
+  if (offset + count <= PAGE_SIZE) {
+    AdjustScreenRows(page, static_cast<WORD>(offset + 1), fresh, 1, 0, 0);
+    if (flags & CHANGE_LINEEND) ++page->lineEnds;
+  } else {
+    AdjustScreenRows(page, offset, fresh, 0, 0, 0);
+    pos->page = fresh;
+    pos->offset = 0;
+  }
+  for (Page *p = fresh; p != nullptr; p = p->next) {
+    p->ordinal = p->prev->ordinal + 1;
+    if (flags & CHANGE_LINEEND) ++p->lineEnds;
+  }
+  return true;
+}
+
+// Step D: the gap is opened inside the position's page.
+bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
+  Page *page = pos->page;
+  if (!Load(page)) return false;
+  MarkPageModified(pos);
+  if (pos->offset < page->count) {
+    std::memmove(page->bytes + pos->offset + count, page->bytes + pos->offset, page->count - pos->offset);
+  } else if (page->next != nullptr && ScreenRows != nullptr && ScreenRows[0].start.page == page->next &&
+             ScreenRows[0].start.offset == 0) {
+    ScreenTop = *pos;
+    ScreenRows[0].start = *pos;
+  }
+  page->count = static_cast<WORD>(page->count + count);
+  AdjustMarks(page, pos->offset, page, static_cast<WORD>(pos->offset + count));
+  AdjustScreenRows(page, static_cast<WORD>(pos->offset + 1), page, static_cast<WORD>(pos->offset + count + 1), abs,
+                   count);
+  return true;
+}
+
+bool OpenGap(TextPos *pos, LONG count, int flags, DWORD abs) {
+  if (pos->page->prev != nullptr && pos->offset == 0 && pos->page->prev->count + count < PAGE_SIZE)
+    return MergeIntoPrevious(pos, count, flags, abs);
+  if (pos->page->count + count > PAGE_SIZE) {
+    if (!SplitPage(pos, count, flags)) return false;
+  } else if (flags & CHANGE_LINEEND) {
+    AddLineEndsFrom(pos->page, 1);
+  }
+  return OpenInPage(pos, count, abs);
+}
+
+// Deletes n bytes from the position, a page's run at a time.
+bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
+  Page *first = nullptr;
+  Page *last = nullptr;
+  bool ok = true;
+  while (n > 0) {
+    int code = PeekChar(pos);
+    if (code == CODE_END || pos->page->bytes == nullptr) {
+      ok = false;
+      break;
+    }
+    Page *page = pos->page;
+    WORD run = static_cast<WORD>(page->count - pos->offset < n ? page->count - pos->offset : n);
+    std::memmove(page->bytes + pos->offset, page->bytes + pos->offset + run, page->count - pos->offset - run);
+    page->count = static_cast<WORD>(page->count - run);
+    MarkPageModified(pos);
+    DeleteFromHeldPositions(page, pos->offset, run, abs);
+    if (first == nullptr) first = page;
+    last = page;
+    n -= run;
+  }
+  if (first != nullptr && !HexMode) RecountPages(first, last);
+  return ok;
+}
+
+} // namespace
+
+bool ChangeText(TextPos *pos, LONG count, int flags) {
+  if (pos->page == nullptr || count == 0) return count == 0;
+  if (count > 0) {
+    if (count > MAX_GAP) return false;
+    if (!GapFits(count)) return false;
+    if (flags & CHANGE_LINEEND) ++TotalLineEnds;
+    DWORD abs = PosOffset(pos);
+    RecordInsertAt(abs, static_cast<DWORD>(count));
+    return OpenGap(pos, count, flags, abs);
+  }
+  DWORD n = static_cast<DWORD>(-static_cast<long long>(count));
+  DWORD abs = PosOffset(pos);
+  RecordDeleteAt(pos, abs, n, 0);
+  if (HexMode && (flags & CHANGE_LINEEND)) {
+    --TotalLineEnds;
+  }
+  bool ok = DeleteBytes(pos, n, abs);
+  if (HexMode && (flags & CHANGE_LINEEND) && pos->page != nullptr) AddLineEndsFrom(pos->page, -1);
+  return ok;
+}
+
+void MarkPageModified(TextPos *pos) {
+  Page *page = pos->page;
+  if (page == nullptr) return;
+  page->flags &= static_cast<BYTE>(~PAGE_SAVED);
+  if (!HexMode || page->count == 0) return;
+  // Every hexadecimal edit may have made or unmade line ends anywhere in the page.
+  page->flags |= PAGE_RECOUNT;
+  if (!Load(page)) return;
+  if (page->bytes[0] == 10 && page->prev != nullptr) page->prev->flags |= PAGE_RECOUNT;
+}
+
+bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
+  if (pos->page == nullptr) return false;
+  if (n == 0) return true;
+  if (TextLength() + n > MAX_TEXT_SIZE || TextLength() + n < n) {
+    ShowMessage(ID_TEXT_TOO_LARGE);
+    return false;
+  }
+  DWORD abs = PosOffset(pos);
+  RecordInsertAt(abs, n);
+  TextPos start = *pos;
+  Page *first = nullptr;
+  Page *last = nullptr;
+  bool ok = true;
+  DWORD done = 0;
+  while (done < n) {
+    LONG piece = static_cast<LONG>(n - done < static_cast<DWORD>(MAX_GAP) ? n - done : MAX_GAP);
+    if (!OpenGap(pos, piece, 0, abs + done)) {
+      ok = false;
+      break;
+    }
+    std::memcpy(pos->page->bytes + pos->offset, bytes + done, static_cast<size_t>(piece));
+    if (first == nullptr) first = pos->page;
+    if (done == 0) start = *pos;
+    last = pos->page;
+    done += static_cast<DWORD>(piece);
+    MoveForward(pos, static_cast<DWORD>(piece));
+  }
+  if (first != nullptr) {
+    // A split may have moved bytes of the first page to a page after the last one.
+    Page *end = last->next != nullptr ? last->next : last;
+    if (!HexMode) RecountPages(first->prev != nullptr ? first->prev : first, end);
+  }
+  *pos = start;
+  return ok;
+}

@@ -1,0 +1,167 @@
+// Moving held positions, exact recounts of page runs and joining split CR LF pairs.
+#include "store/heldpos.h"
+
+#include "store/changetext.h"
+#include "store/pagefile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr BYTE CR = 13;
+constexpr BYTE LF = 10;
+
+Page *PrevNonEmpty(Page *p) {
+  for (p = p->prev; p != nullptr && p->count == 0; p = p->prev) {}
+  return p;
+}
+
+Page *NextNonEmpty(Page *p) {
+  for (p = p->next; p != nullptr && p->count == 0; p = p->next) {}
+  return p;
+}
+
+bool Load(Page *page) { return page->bytes != nullptr || ReloadPage(page); }
+
+void Renumber(Page *from) {
+  for (Page *p = from; p != nullptr; p = p->next) p->ordinal = p->prev != nullptr ? p->prev->ordinal + 1 : 1;
+}
+
+// The LF at next's start moves to prev's end.
+void MoveLfBack(Page *prev, Page *next) {
+  WORD at = prev->count;
+  prev->bytes[prev->count++] = LF;
+  std::memmove(next->bytes, next->bytes + 1, next->count - 1u);
+  --next->count;
+  ForEachHeldPosition(true, [&](TextPos &p) {
+    if (p.page == next) {
+      if (p.offset == 0) p = TextPos{prev, at};
+      else --p.offset;
+    }
+  });
+}
+
+// The CR at prev's end moves to next's start.
+void MoveCrForward(Page *prev, Page *next) {
+  WORD last = static_cast<WORD>(prev->count - 1);
+  std::memmove(next->bytes + 1, next->bytes, next->count);
+  next->bytes[0] = CR;
+  ++next->count;
+  --prev->count;
+  ForEachHeldPosition(true, [&](TextPos &p) {
+    if (p.page == next) ++p.offset;
+    else if (p.page == prev && p.offset >= last) p = TextPos{next, static_cast<WORD>(p.offset - last)};
+  });
+}
+
+// Both pages are full: the pair goes to a new page linked before next.
+Page *MoveToNewPage(Page *prev, Page *next) {
+  Page *pair = NewPage();
+  if (pair == nullptr) return nullptr;
+  pair->bytes[0] = CR;
+  pair->bytes[1] = LF;
+  pair->count = 2;
+  pair->prev = next->prev;
+  pair->next = next;
+  next->prev->next = pair;
+  next->prev = pair;
+  WORD last = static_cast<WORD>(prev->count - 1);
+  --prev->count;
+  std::memmove(next->bytes, next->bytes + 1, next->count - 1u);
+  --next->count;
+  ForEachHeldPosition(true, [&](TextPos &p) {
+    if (p.page == prev && p.offset >= last) p = TextPos{pair, static_cast<WORD>(p.offset - last)};
+    else if (p.page == next) p = p.offset == 0 ? TextPos{pair, 1} : TextPos{next, static_cast<WORD>(p.offset - 1)};
+  });
+  Renumber(pair);
+  return pair;
+}
+
+} // namespace
+
+void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
+  ForEachHeldPosition(false, [&](TextPos &p) {
+    if (p.page == page && p.offset > offset) p.offset = static_cast<WORD>(p.offset - run < offset ? offset : p.offset - run);
+  });
+  if (ScreenRows == nullptr) return;
+  ScreenRows[0].start = ScreenTop;
+  for (int i = 0; i <= RowCount; ++i) {
+    DWORD &start = ScreenRows[i].startIndex;
+    if (start > abs) start = start - run < abs ? abs : start - run;
+  }
+}
+
+Page *JoinSplitPair(Page *prev, Page *next) {
+  if (prev == nullptr || next == nullptr || prev->count == 0 || next->count == 0) return nullptr;
+  if (!Load(prev) || !Load(next)) return nullptr;
+  if (prev->bytes[prev->count - 1] != CR || next->bytes[0] != LF) return nullptr;
+  TextPos a = {prev, 0};
+  TextPos b = {next, 0};
+  MarkPageModified(&a);
+  MarkPageModified(&b);
+  if (prev->count < PAGE_SIZE) {
+    MoveLfBack(prev, next);
+    return next;
+  }
+  if (next->count < PAGE_SIZE) {
+    MoveCrForward(prev, next);
+    return next;
+  }
+  return MoveToNewPage(prev, next);
+}
+
+void RecountPages(Page *first, Page *last) {
+  // Join a pair split at either end of the run or inside it; the recount then sees whole
+  // pairs. Empty pages between two halves do not separate them.
+  Page *before = PrevNonEmpty(first);
+  for (Page *p = first;; p = p->next) {
+    if (p->count > 0) JoinSplitPair(PrevNonEmpty(p), p);
+    if (p == last) break;
+  }
+  Page *after = NextNonEmpty(last);
+  if (after != nullptr) JoinSplitPair(PrevNonEmpty(after), after);
+  // Recount from the earliest page that may have changed to the latest one.
+  Page *start = before != nullptr ? before : FirstPage;
+  Page *stop = after != nullptr ? after : LastPage;
+  DWORD running = start->prev != nullptr ? start->prev->lineEnds : 0;
+  LONG delta = 0;
+  for (Page *p = start;; p = p->next) {
+    if (p->count > 0 && Load(p)) running += CountLineEnds(p->bytes, p->count, nullptr);
+    delta = static_cast<LONG>(running - p->lineEnds);
+    p->lineEnds = running;
+    if (p == stop) break;
+  }
+  if (delta != 0)
+    for (Page *p = stop->next; p != nullptr; p = p->next) p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+  TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
+}
+
+void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
+  for (TextPos &m : MarkTable)
+    if (m.page == oldPage && m.offset >= oldOffset)
+      m = TextPos{newPage, static_cast<WORD>(m.offset + newOffset - oldOffset)};
+}
+
+void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset, DWORD absOffset, LONG delta) {
+  if (ScreenRows == nullptr) {
+    if (oldPage != nullptr && ScreenTop.page == oldPage && ScreenTop.offset >= oldOffset)
+      ScreenTop = TextPos{newPage, static_cast<WORD>(ScreenTop.offset + newOffset - oldOffset)};
+    return;
+  }
+  ScreenRows[0].start = ScreenTop;
+  for (int i = 0; i <= RowCount; ++i) {
+    ScreenRow &row = ScreenRows[i];
+    if (oldPage != nullptr && row.start.page == oldPage && row.start.offset >= oldOffset) {
+      row.start = TextPos{newPage, static_cast<WORD>(row.start.offset + newOffset - oldOffset)};
+      if (i == 0) ScreenTop = row.start;
+    }
+    if (row.startIndex > absOffset) row.startIndex = static_cast<DWORD>(row.startIndex + delta);
+  }
+}
+
+void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
+  ForEachHeldPosition(false, [&](TextPos &p) {
+    if (p.page == oldPage && p.offset >= oldOffset) p = TextPos{newPage, static_cast<WORD>(p.offset + newOffset - oldOffset)};
+  });
+}

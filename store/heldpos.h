@@ -1,0 +1,32 @@
+// Inside the text store: moving the positions other parts hold (Cursor, ScreenTop, the
+// marks and the row starts) when bytes move between or within pages, and the exact
+// recount of a run of pages.
+#pragma once
+
+#include "store/textpos.h"
+
+// Calls f(TextPos &) for every held position; withCursor includes Cursor.
+template <class F> void ForEachHeldPosition(bool withCursor, F f);
+
+// Positions in the page at offsets above offset lose up to run bytes (never below offset);
+// cached absolute row starts above abs likewise (a deletion of run bytes at offset).
+void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs);
+// Recomputes lineEnds of first..last from the page before first, joining CR LF pairs
+// split across the pages' ends, and carries the difference to the pages after and to
+// TotalLineEnds.
+void RecountPages(Page *first, Page *last);
+// When prev (non-empty) ends with CR and next (non-empty) starts with LF, puts the pair
+// into one page (moving held positions). Returns the page that ends the pair's region
+// (next, or a new page holding CR LF); null when nothing was joined.
+Page *JoinSplitPair(Page *prev, Page *next);
+
+// ---- implementation of the template ----
+#include "display/screenrows.h"
+
+template <class F> void ForEachHeldPosition(bool withCursor, F f) {
+  if (withCursor) f(Cursor);
+  f(ScreenTop);
+  for (TextPos &m : MarkTable) f(m);
+  if (ScreenRows != nullptr)
+    for (int i = 0; i <= RowCount; ++i) f(ScreenRows[i].start);
+}

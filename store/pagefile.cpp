@@ -1,0 +1,185 @@
+// Page buffers, the least-recently-used eviction and the page file (format: pagefile.h).
+#include "store/pagefile.h"
+
+#include "excmd/options.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/shell.h"
+
+#include <cstring>
+
+LONG PagesInMemory = 0;
+Page *ResidentPages = nullptr;
+LONG PageThreshold = DEFAULT_PAGE_THRESHOLD;
+bool UseSystemTempFolder = true;
+HFILE PageFileHandle = HFILE_ERROR;
+char PageFileName[PAGE_FILE_NAME_SIZE] = "";
+LONG PageFileNextOffset = 0;
+bool WriteErrorAsked = false;
+int WriteErrorAnswer = 0;
+bool ReloadErrorShown = false;
+
+namespace {
+
+// True when one more buffer would take the buffers above the threshold.
+bool OverThreshold() {
+  long long kilobytes = (static_cast<long long>(PagesInMemory) + 1) * PAGE_SIZE >> 10;
+  return kilobytes > PageThreshold;
+}
+
+// The page holding a buffer with the smallest stamp (the nearer the head on a tie). Only
+// the resident pages are looked at, so an eviction costs PagesInMemory steps however long
+// the chain is; the choice is the one a walk of the whole chain would make.
+Page *ChooseVictim(const Page *except) {
+  Page *victim = nullptr;
+  for (Page *p = ResidentPages; p != nullptr; p = p->residentNext) {
+    if (p == except) continue;
+    if (victim == nullptr || p->stamp < victim->stamp ||
+        (p->stamp == victim->stamp && p->ordinal < victim->ordinal))
+      victim = p;
+  }
+  return victim;
+}
+
+void LinkResident(Page *page) {
+  page->residentPrev = nullptr;
+  page->residentNext = ResidentPages;
+  if (ResidentPages != nullptr) ResidentPages->residentPrev = page;
+  ResidentPages = page;
+}
+
+void UnlinkResident(Page *page) {
+  if (page->residentPrev != nullptr) page->residentPrev->residentNext = page->residentNext;
+  else ResidentPages = page->residentNext;
+  if (page->residentNext != nullptr) page->residentNext->residentPrev = page->residentPrev;
+  page->residentNext = page->residentPrev = nullptr;
+}
+
+// Writes the victim's buffer to its slot unless the slot is current.
+bool WriteToSlot(Page *victim) {
+  if (victim->fileOffset == NO_SLOT) {
+    if (PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE - PAGE_SIZE)) return false;
+    victim->fileOffset = PageFileNextOffset;
+    PageFileNextOffset += PAGE_SIZE;
+  }
+  if (victim->flags & PAGE_SAVED) return true;
+  if (_llseek(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
+  return _lwrite(PageFileHandle, victim->bytes, PAGE_SIZE) == PAGE_SIZE;
+}
+
+void DropBuffer(Page *page) {
+  UnlinkResident(page);
+  GlobalUnlock(page->memory);
+  GlobalFree(page->memory);
+  page->memory = HGLOBAL();
+  page->bytes = nullptr;
+  --PagesInMemory;
+}
+
+// Swaps out one page; false when the allocation must fail (question answered No).
+bool SwapOutOne(const Page *except) {
+  Page *victim = ChooseVictim(except);
+  if (victim == nullptr) return true;
+  if (WriteToSlot(victim)) {
+    DropBuffer(victim);
+    victim->flags |= PAGE_SAVED;
+    return true;
+  }
+  if (!WriteErrorAsked) {
+    WriteErrorAnswer = MessageBox(MainWindow, PageFileErrorText, "Olmar", MB_YESNO | MB_ICONQUESTION);
+    WriteErrorAsked = true;
+  }
+  return WriteErrorAnswer == IDYES;
+}
+
+// The directory of the page file with a trailing separator (or "" for the current one).
+void PageFileDirectory(char *dir, int size) {
+  dir[0] = '\0';
+  if (!UseSystemTempFolder && TmpDirectory != nullptr)
+    lstrcpyn(dir, TmpDirectory, size);
+  else if (!GetUserTempDir(dir, size))
+    dir[0] = '\0';
+  int n = lstrlen(dir);
+  if (n > 0 && dir[n - 1] != '\\' && dir[n - 1] != '/' && n + 1 < size) {
+    dir[n] = '/';
+    dir[n + 1] = '\0';
+  }
+}
+
+} // namespace
+
+bool AllocPageBuffer(Page *page) {
+  if (OverThreshold() && (PageFileHandle != HFILE_ERROR || OpenPageFile()))
+    if (!SwapOutOne(page)) return false;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, PAGE_SIZE);
+  if (!memory) return false;
+  BYTE *bytes = static_cast<BYTE *>(GlobalLock(memory));
+  if (bytes == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  page->memory = memory;
+  page->bytes = bytes;
+  LinkResident(page);
+  ++AccessCounter;
+  page->stamp = AccessCounter;
+  ++PagesInMemory;
+  return true;
+}
+
+bool ReloadPage(Page *page) {
+  if (page->bytes != nullptr) return true;
+  if (page->fileOffset == NO_SLOT || PageFileHandle == HFILE_ERROR || !AllocPageBuffer(page)) {
+    if (!ReloadErrorShown && !PagingDisabled) {
+      ReloadErrorShown = true;
+      MessageBox(MainWindow, FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
+    }
+    return false;
+  }
+  if (_llseek(PageFileHandle, page->fileOffset, FILE_BEGIN) == page->fileOffset &&
+      _lread(PageFileHandle, page->bytes, page->count) == static_cast<int>(page->count))
+    return true;
+  // A buffer that does not hold the page's bytes must not be read as text: drop it so
+  // that every access gives CODE_FAIL (and a write reports it) instead of zeros.
+  DropBuffer(page);
+  if (!ReloadErrorShown && !PagingDisabled) {
+    ReloadErrorShown = true;
+    MessageBox(MainWindow, FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
+  }
+  return false;
+}
+
+void FreePageBuffer(Page *page) {
+  if (page->bytes != nullptr) DropBuffer(page);
+}
+
+bool OpenPageFile() {
+  if (PagingDisabled) return false;
+  char dir[PAGE_FILE_NAME_SIZE];
+  PageFileDirectory(dir, sizeof dir);
+  for (int attempt = 0; attempt < PAGE_FILE_ATTEMPTS; ++attempt) {
+    char name[PAGE_FILE_NAME_SIZE + 16];
+    wsnprintf(name, sizeof name, "%s~olm%04x.tmp", dir, static_cast<unsigned>(GetCurrentTask() + attempt));
+    if (lstrlen(name) >= PAGE_FILE_NAME_SIZE) return false;
+    OFSTRUCT of;
+    HFILE file = OpenFile(name, &of, OF_CREATE | OF_CREATE_NEW | OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    if (file != HFILE_ERROR) {
+      PageFileHandle = file;
+      lstrcpyn(PageFileName, name, sizeof PageFileName);
+      PageFileNextOffset = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ClosePageFile() {
+  if (PageFileHandle != HFILE_ERROR) {
+    _lclose(PageFileHandle);
+    OFSTRUCT of;
+    OpenFile(PageFileName, &of, OF_DELETE);
+    PageFileHandle = HFILE_ERROR;
+    PageFileName[0] = '\0';
+  }
+  PageFileNextOffset = 0;
+}

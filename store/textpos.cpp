@@ -1,0 +1,202 @@
+// The access operations over the page chain (reading, stepping, measuring, ordering).
+#include "store/textpos.h"
+
+#include "store/charclass.h"
+#include "store/pagefile.h"
+
+Page *FirstPage = nullptr;
+Page *LastPage = nullptr;
+DWORD AccessCounter = 0;
+LONG TotalLineEnds = 0;
+TextPos Cursor = {nullptr, 0};
+TextPos ScreenTop = {nullptr, 0};
+TextPos MarkTable[MARK_COUNT] = {};
+
+namespace {
+
+constexpr BYTE CR = 13;
+constexpr BYTE LF = 10;
+
+// Marks the page as used now (the counter moves only on a change of page).
+inline void Touch(Page *page) {
+  if (page->stamp != AccessCounter) {
+    ++AccessCounter;
+    page->stamp = AccessCounter;
+  }
+}
+
+// Moves the position forward over page ends; false at the end of the text.
+inline bool NormaliseForward(TextPos *pos) {
+  while (pos->offset >= pos->page->count) {
+    if (pos->page->next == nullptr) return false;
+    pos->offset = static_cast<WORD>(pos->offset - pos->page->count);
+    pos->page = pos->page->next;
+  }
+  return true;
+}
+
+// Brings the page's buffer back; false when it cannot be reloaded.
+inline bool Resident(Page *page) {
+  return page->bytes != nullptr || ReloadPage(page);
+}
+
+// The code at a normalised, resident position without looking past its page.
+inline int CodeInPage(const TextPos *pos) {
+  const Page *page = pos->page;
+  BYTE c = page->bytes[pos->offset];
+  if (c == CR && pos->offset + 1 < page->count && page->bytes[pos->offset + 1] == LF)
+    return CODE_NEWLINE;
+  return c;
+}
+
+} // namespace
+
+int PeekChar(TextPos *pos) {
+  if (pos->page == nullptr) return CODE_FAIL;
+  if (!NormaliseForward(pos)) return CODE_END;
+  if (!Resident(pos->page)) return CODE_FAIL;
+  Touch(pos->page);
+  return CodeInPage(pos);
+}
+
+int GetChar(TextPos *pos) {
+  if (pos->page == nullptr) return CODE_FAIL;
+  if (!NormaliseForward(pos)) return CODE_END;
+  if (!Resident(pos->page)) return CODE_FAIL;
+  Touch(pos->page);
+  BYTE c = pos->page->bytes[pos->offset];
+  ++pos->offset;
+  int code = c;
+  if (c == CR) {
+    TextPos after = *pos;
+    if (PeekChar(&after) == LF) {
+      *pos = after;
+      ++pos->offset;
+      code = CODE_NEWLINE;
+    }
+  }
+  while (pos->offset >= pos->page->count && pos->page->next != nullptr) {
+    pos->page = pos->page->next;
+    pos->offset = 0;
+  }
+  return code;
+}
+
+int StepAndPeek(TextPos *pos) {
+  int code = GetChar(pos);
+  if (CharClass[code] & CC_STOP) return code;
+  return PeekChar(pos);
+}
+
+DWORD MoveBack(TextPos *pos, DWORD n) {
+  if (pos->page == nullptr) return 0;
+  DWORD c = pos->offset;
+  DWORD moved = 0;
+  while (n > c) {
+    moved += c;
+    n -= c;
+    if (pos->page->prev == nullptr) {
+      pos->offset = 0;
+      return moved;
+    }
+    pos->page = pos->page->prev;
+    c = pos->page->count;
+  }
+  pos->offset = static_cast<WORD>(c - n);
+  return moved + n;
+}
+
+int StepBack(TextPos *pos) {
+  if (MoveBack(pos, 1) == 0) return CODE_END;
+  int code = PeekChar(pos);
+  if (code == LF && pos->offset != 0 && pos->page->bytes[pos->offset - 1] == CR) {
+    --pos->offset;
+    return CODE_NEWLINE;
+  }
+  return code;
+}
+
+DWORD MoveForward(TextPos *pos, DWORD n) {
+  if (pos->page == nullptr) return 0;
+  DWORD moved = 0;
+  for (;;) {
+    DWORD avail = static_cast<DWORD>(pos->page->count - pos->offset);
+    if (avail > n) {
+      pos->offset = static_cast<WORD>(pos->offset + n);
+      return moved + n;
+    }
+    moved += avail;
+    n -= avail;
+    if (pos->page->next == nullptr) {
+      pos->offset = pos->page->count;
+      return moved;
+    }
+    pos->page = pos->page->next;
+    pos->offset = 0;
+  }
+}
+
+DWORD PosOffset(const TextPos *pos) {
+  DWORD total = pos->offset;
+  if (pos->page == nullptr) return total;
+  for (const Page *p = pos->page->prev; p != nullptr; p = p->prev) total += p->count;
+  return total;
+}
+
+DWORD PosLine(TextPos *pos) {
+  if (HexMode) return PosOffset(pos) >> 4;
+  if (PeekChar(pos) == CODE_FAIL) return 0;
+  const Page *page = pos->page;
+  DWORD before = page->prev != nullptr ? page->prev->lineEnds : 0;
+  if (pos->offset == 0 || page->bytes == nullptr) return before;
+  return before + CountLineEnds(page->bytes, pos->offset, nullptr);
+}
+
+int ComparePos(const TextPos *a, const TextPos *b) {
+  if (a->page == b->page) return static_cast<int>(a->offset) - static_cast<int>(b->offset);
+  if (a->page == nullptr || b->page == nullptr) return a->page == nullptr ? -1 : 1;
+  return b->page->ordinal > a->page->ordinal ? -1 : 1;
+}
+
+WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats) {
+  WORD lines = 0;
+  int i = static_cast<int>(length) - 1;
+  while (i >= 0) {
+    BYTE c = bytes[i];
+    if (CharClass[c] & CC_LINEEND) {
+      ++lines;
+      if (c == LF && i > 0 && bytes[i - 1] == CR) {
+        --i;
+        if (stats) ++stats->crlf;
+      } else if (c == LF) {
+        if (stats && i > 0) ++stats->lf;
+      } else if (stats) {
+        if (c == 0) ++stats->nul;
+        else if (c == CR) ++stats->cr;
+        else ++stats->rs;
+      }
+    }
+    --i;
+  }
+  return lines;
+}
+
+bool TextEndsWithoutLineEnd() {
+  Page *page = LastPage;
+  while (page != nullptr && page->count == 0) page = page->prev;
+  if (page == nullptr) return false;
+  TextPos last = {page, static_cast<WORD>(page->count - 1)};
+  return (CharClass[PeekChar(&last)] & CC_LINEEND) == 0;
+}
+
+TextPos PosAtOffset(DWORD offset) {
+  TextPos pos = {FirstPage, 0};
+  MoveForward(&pos, offset);
+  return pos;
+}
+
+DWORD TextLength() {
+  DWORD total = 0;
+  for (const Page *p = FirstPage; p != nullptr; p = p->next) total += p->count;
+  return total;
+}
