@@ -14,6 +14,7 @@ using LineNumber32 = std::int32_t; // a 1-based ex line address, or NO_LINE / LI
 
 constexpr LineNumber32 NO_LINE = -1;  // no address given
 constexpr LineNumber32 LINE_END = -2; // the range runs to the end of the text
+constexpr LineNumber32 LINE_BEFORE_START = -3; // an address computed below 0 (".-5" on line 2)
 constexpr LineNumber32 DELETE_TO_END = 2147000000; // ":d" stand-in for LINE_END: past any line
 
 constexpr int CMDLINE_SIZE = 280;     // the command text, terminator included
@@ -52,6 +53,7 @@ extern char *CommandArgument;       // the argument of the last successful name 
 extern char ExpandBuffer[EXPAND_BUFFER_SIZE]; // the argument while "%" and "#" are expanded
 extern char *LastShellCommand;      // last "!" command with its leading "!" (heap), or null
 extern std::uint16_t QuitWarned;    // a quit was refused for more files; the next one goes through
+extern bool QuitInProgress;         // QuitEditor is destroying the main window (the editor ends)
 
 // ---- Operations ----
 
