@@ -1,0 +1,102 @@
+// Profile values the system supplies when the file lacks them: the language of the
+// locale for [intl] "sLanguage" and the default printer for [windows] "device".
+#include "platform/kernel.h"
+#include "platform/kernel_private.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+struct LanguageRow {
+  const char *locale;   // language (and optionally territory) of a locale name
+  const char *language; // the sLanguage abbreviation
+};
+constexpr std::array<LanguageRow, 19> Languages = {{
+    {"en_GB", "eng"}, {"en", "enu"}, {"de", "deu"}, {"es", "esn"}, {"fr", "fra"}, {"it", "ita"},
+    {"nl", "nld"},    {"pt", "ptg"}, {"sv", "sve"}, {"da", "dan"}, {"fi", "fin"}, {"nb", "nor"},
+    {"no", "nor"},    {"pl", "plk"}, {"cs", "csy"}, {"hu", "hun"}, {"ru", "rus"}, {"C", "enu"},
+    {"POSIX", "enu"},
+}};
+static_assert(Languages.size() == 19, "language rows");
+
+// "name" from "Default name/instance options" in a CUPS lpoptions file.
+std::string LpoptionsDefault(const std::string &file) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Default ", 0) != 0)
+      continue;
+    std::string name = line.substr(8);
+    std::size_t end = name.find_first_of(" \t/");
+    return end == std::string::npos ? name : name.substr(0, end);
+  }
+  return "";
+}
+
+// "name" from "<DefaultPrinter name>" of the CUPS server's printer list (readable by root).
+std::string PrintersConfDefault() {
+  std::ifstream in("/etc/cups/printers.conf");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("<DefaultPrinter ", 0) != 0)
+      continue;
+    std::string name = line.substr(16);
+    std::size_t end = name.find('>');
+    return end == std::string::npos ? name : name.substr(0, end);
+  }
+  return "";
+}
+} // namespace
+
+std::string kernel::LanguageFromLocale() {
+  const char *locale = nullptr;
+  for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char *v = std::getenv(variable);
+    if (v && *v) {
+      locale = v;
+      break;
+    }
+  }
+  if (!locale)
+    return "enu";
+  std::string name = locale;
+  name = name.substr(0, name.find_first_of(".@"));
+  for (const LanguageRow &row : Languages) {
+    std::size_t n = std::strlen(row.locale);
+    if (name.compare(0, n, row.locale) == 0 && (name.size() == n || name[n] == '_'))
+      return row.language;
+  }
+  std::string language = name.substr(0, name.find('_'));
+  return language.size() <= 5 ? language : language.substr(0, 5);
+}
+
+std::string kernel::DefaultPrinter() {
+  for (const char *variable : {"PRINTER", "LPDEST"}) {
+    const char *v = std::getenv(variable);
+    if (v && *v)
+      return v;
+  }
+  const char *home = std::getenv("HOME");
+  std::string name = home && *home ? LpoptionsDefault(std::string(home) + "/.cups/lpoptions") : "";
+  if (name.empty())
+    name = LpoptionsDefault("/etc/cups/lpoptions");
+  if (name.empty())
+    name = PrintersConfDefault();
+  return name;
+}
+
+bool kernel::SystemProfileValue(const char *section, const char *key, std::string &value) {
+  if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "sLanguage")) {
+    value = LanguageFromLocale();
+    return true;
+  }
+  if (!lstrcmpi(section, "windows") && !lstrcmpi(key, "device")) {
+    std::string printer = DefaultPrinter();
+    value = printer.empty() ? "" : printer + ",CUPS," + printer;
+    return true;
+  }
+  return false;
+}
