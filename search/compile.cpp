@@ -1,0 +1,299 @@
+// CompilePattern: reads a pattern element by element into the node list.
+//
+// Stages: the empty-pattern case (reuse the previous pattern), the start anchor, then one
+// element at a time (CompileElement), each followed by the star test (TakeStar), then
+// the end checks. Literal characters go through one rule (EmitLiteral) whose flags say
+// whether the character is converted between character sets and whether it folds.
+#include "search/regex.h"
+
+#include "excmd/options.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "search/compile_impl.h"
+#include "search/searching.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Consumes one character of the pattern, keeping it in PatternText.
+char Take(CompileState *cs) {
+  char c = *cs->p++;
+  AppendPatternText(c);
+  return c;
+}
+
+// A star behind an element: "*" with magic, "\*" without. Consumed when present.
+bool TakeStar(CompileState *cs) {
+  if (cs->magic && cs->p[0] == '*') {
+    Take(cs);
+    return true;
+  }
+  if (!cs->magic && cs->p[0] == '\\' && cs->p[1] == '*') {
+    Take(cs);
+    Take(cs);
+    return true;
+  }
+  return false;
+}
+
+// A starred literal is a one-member class of its own.
+void MakeStarredLiteral(CompileState *cs, int value, int flags) {
+  PatternNode *node = AppendNode(NODE_CLASS);
+  if (!node) {
+    cs->ended = true;
+    return;
+  }
+  std::memset(node->exactSet, 0xFF, sizeof node->exactSet);
+  bool convert = flags & LIT_CONVERT;
+  SetSetBit(node->ansiSet, static_cast<unsigned>(value));
+  SetSetBit(node->oemSet, convert ? OemCodeOf(value) : static_cast<unsigned>(value));
+  SetSetBit(node->ebcdicSet, convert ? EbcdicCodeOf(value) : static_cast<unsigned>(value));
+  if (flags & LIT_FOLD) node->exactSet[value >> 3] = 0;
+  node->starred = 1;
+}
+
+// A new run; the first run outside every group becomes the anchor run.
+PatternNode *NewRun() {
+  PatternNode *run = AppendNode(NODE_RUN);
+  if (!run || AnchorRun || GroupDepth != 0) return run;
+  AnchorRun = run;
+  for (PatternNode *n = run->prev; n; n = n->prev) {
+    if (n->kind == NODE_CLASS && n->starred)
+      StarBeforeAnchor = 1;
+    else
+      FixedBeforeAnchor++;
+  }
+  return run;
+}
+
+void AppendToRun(CompileState *cs, int value, int flags) {
+  PatternNode *run = PatternTail;
+  if (!run || run->kind != NODE_RUN || run->length >= RUN_MAX) run = NewRun();
+  if (!run) {
+    cs->ended = true;
+    return;
+  }
+  unsigned i = run->length;
+  if (flags & LIT_CONVERT) SetSetBit(run->convertBits, i);
+  if (flags & LIT_FOLD) SetSetBit(run->foldBits, i);
+  run->chars[i] = static_cast<char>(value);
+  run->chars[i + 1] = 0;
+  run->length = static_cast<BYTE>(i + 1);
+  if (i == 0) ComputeRunFirst(run);
+}
+
+void EmitLiteral(CompileState *cs, int value, int flags) {
+  if (TakeStar(cs))
+    MakeStarredLiteral(cs, value, flags);
+  else
+    AppendToRun(cs, value, flags);
+}
+
+// ".": every character but the line-end bytes.
+void EmitAnyChar(CompileState *cs) {
+  PatternNode *node = AppendNode(NODE_CLASS);
+  if (!node) {
+    cs->ended = true;
+    return;
+  }
+  FillAnyCharSet(node->ansiSet);
+  FillAnyCharSet(node->oemSet);
+  FillAnyCharSet(node->ebcdicSet);
+  std::memset(node->exactSet, 0xFF, sizeof node->exactSet);
+  if (TakeStar(cs)) node->starred = 1;
+}
+
+void EmitBracket(CompileState *cs) {
+  PatternNode *node = CompileBracket(cs);
+  if (node && !cs->ended && TakeStar(cs)) node->starred = 1;
+}
+
+PatternNode *SpecialNode(CompileState *cs, char op) {
+  PatternNode *node = AppendNode(NODE_SPECIAL);
+  if (!node) {
+    cs->ended = true;
+    return nullptr;
+  }
+  node->op = static_cast<BYTE>(op);
+  return node;
+}
+
+void OpenGroup(CompileState *cs) {
+  if (GroupDepth >= MAX_GROUP_DEPTH) return FailCompile(cs, ERR_TOO_DEEP);
+  PatternNode *node = SpecialNode(cs, '(');
+  if (!node) return;
+  GroupDepth++;
+  cs->groupOpen[GroupDepth] = cs->chainEnd[GroupDepth] = node;
+}
+
+void Alternative(CompileState *cs) {
+  if (GroupDepth == 0) return FailCompile(cs, ERR_ALT_OUTSIDE);
+  PatternNode *node = SpecialNode(cs, '|');
+  if (!node) return;
+  cs->chainEnd[GroupDepth]->link = node;
+  cs->chainEnd[GroupDepth] = node;
+}
+
+void CloseGroup(CompileState *cs) {
+  if (GroupDepth == 0) return FailCompile(cs, ERR_TOO_MANY_CLOSE);
+  PatternNode *node = SpecialNode(cs, ')');
+  if (!node) return;
+  if (cs->chainEnd[GroupDepth] != cs->groupOpen[GroupDepth]) {
+    cs->chainEnd[GroupDepth]->link = node;
+    node->link = cs->groupOpen[GroupDepth];
+  }
+  GroupDepth--;
+}
+
+// The group and boundary escapes: "\(" "\)" "\|" "\<" "\>"; a star behind them is eaten.
+void EmitGroupEscape(CompileState *cs, char op) {
+  if (op == '(')
+    OpenGroup(cs);
+  else if (op == ')')
+    CloseGroup(cs);
+  else if (op == '|')
+    Alternative(cs);
+  else
+    SpecialNode(cs, op);
+  if (!cs->ended) TakeStar(cs);
+}
+
+// An element starting with a backslash (cs->p on it).
+void CompileEscape(CompileState *cs) {
+  Take(cs);
+  char c = *cs->p;
+  if (c == 0) {
+    AppendToRun(cs, '\\', LIT_CONVERT);
+    cs->ended = true;
+    return;
+  }
+  if (c == '(' || c == ')' || c == '|' || c == '<' || c == '>') {
+    Take(cs);
+    return EmitGroupEscape(cs, c);
+  }
+  if ((c == '.' || c == '[') && !cs->magic) {
+    Take(cs);
+    return c == '.' ? EmitAnyChar(cs) : EmitBracket(cs);
+  }
+  int value;
+  if (ReadByteEscape(cs, &value)) return EmitLiteral(cs, value, 0);
+  Take(cs);
+  EmitLiteral(cs, static_cast<BYTE>(c), LIT_CONVERT);
+}
+
+bool AtPatternEnd(const CompileState *cs, const char *q) {
+  return *q == 0 || static_cast<BYTE>(*q) == cs->delimiter;
+}
+
+void CompileElement(CompileState *cs) {
+  char c = *cs->p;
+  if (c == '\\') return CompileEscape(cs);
+  if (c == '$' && AtPatternEnd(cs, cs->p + 1)) {
+    Take(cs);
+    AnchorEnd = 1;
+    return;
+  }
+  if (c == '.' && cs->magic) {
+    Take(cs);
+    return EmitAnyChar(cs);
+  }
+  if (c == '[' && cs->magic) {
+    Take(cs);
+    return EmitBracket(cs);
+  }
+  if (c == '/' || c == '?') {
+    cs->p++;
+    // Kept escaped in PatternText so that it reads as one pattern after its introducer.
+    if (c == PatternText[0]) AppendPatternText('\\');
+    AppendPatternText(c);
+    return EmitLiteral(cs, c, LIT_CONVERT);
+  }
+  Take(cs);
+  int flags = (c == '$' || c == '.' || c == '[') ? LIT_CONVERT : LIT_CONVERT | LIT_FOLD;
+  EmitLiteral(cs, static_cast<BYTE>(c), flags);
+}
+
+// Behind the closing delimiter, also after a failure stopped the compilation early.
+const char *SkipToPatternEnd(const CompileState *cs) {
+  const char *q = cs->p;
+  while (!AtPatternEnd(cs, q)) q += (q[0] == '\\' && q[1]) ? 2 : 1;
+  return *q ? q + 1 : q;
+}
+
+// "//" and "??": the previous pattern with the new direction.
+const char *ReuseLastPattern(const char *p, char introducer, int delimiter) {
+  if (PatternText[0] == 0)
+    StartPatternText(introducer);
+  else
+    PatternText[0] = introducer;
+  if (*p && static_cast<BYTE>(*p) == delimiter) p++;
+  if (!PatternValid) HavePattern();
+  return p;
+}
+
+} // namespace
+
+bool ReadByteEscape(CompileState *cs, int *value) {
+  const char *p = cs->p;
+  if (p[0] == '%' && HexValue(p[1]) >= 0) {
+    Take(cs);
+    int v = HexValue(Take(cs));
+    if (HexValue(*cs->p) >= 0) v = v * 16 + HexValue(Take(cs));
+    *value = v;
+    return true;
+  }
+  if (!IsOctal(p[0])) return false;
+  int v = Take(cs) - '0';
+  if (IsOctal(*cs->p)) {
+    v = v * 8 + (Take(cs) - '0');
+    if (v < 32 && IsOctal(*cs->p)) v = v * 8 + (Take(cs) - '0');
+  }
+  *value = v;
+  return true;
+}
+
+void FillAnyCharSet(BYTE *set) {
+  std::memset(set, 0, SET_BYTES);
+  std::memset(set, 0xFF, 32);
+  ClearSetBit(set, 0);
+  ClearSetBit(set, 10);
+  ClearSetBit(set, 13);
+  ClearSetBit(set, 30);
+}
+
+const char *CompilePattern(const char *text, int delimiter, int *errorOut) {
+  GroupDepth = 0;
+  char introducer = text[0];
+  PatternForward = introducer == '/';
+  const char *p = text + 1;
+  if (*p == 0 || static_cast<BYTE>(*p) == delimiter) return ReuseLastPattern(p, introducer, delimiter);
+
+  FreePatternNodes();
+  AnchorRun = nullptr;
+  FixedBeforeAnchor = StarBeforeAnchor = AnchorStart = AnchorEnd = 0;
+  StartPatternText(introducer);
+  CompileState cs{};
+  cs.p = p;
+  cs.delimiter = delimiter;
+  cs.magic = magic != 0;
+  cs.errorOut = errorOut;
+  if (*cs.p == '^') {
+    AnchorStart = 1;
+    Take(&cs);
+  }
+  PatternValid = 1;
+  while (!cs.ended && !AtPatternEnd(&cs, cs.p)) CompileElement(&cs);
+  if (PatternValid && GroupDepth != 0) FailCompile(&cs, ERR_TOO_MANY_OPEN);
+  if (!PatternValid) MessageBeep(MB_ICONEXCLAMATION);
+  return SkipToPatternEnd(&cs);
+}
