@@ -1,0 +1,123 @@
+// The message pump and the busy bracket. The main loop and every long operation run the
+// same pump: PumpMessages(true) blocks for the next message, PumpMessages(false) drains
+// what is pending so that a long operation stays responsive and can be interrupted.
+#include "shell/shell.h"
+
+#include "display/caret.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/toolbar.h"
+
+HINSTANCE hInst;
+HWND MainWindow;
+int LanguageBase = LANG_ENGLISH_BASE;
+WORD VersionWord = VERSION_NEW_LOOK;
+int BusyLevel;
+int BusyNesting;
+bool InterruptRequest;
+bool IdleRefreshPending;
+bool QuoteNextChar;
+bool CompletionRunning;
+bool CaretHiddenForErase;
+bool PagingDisabled;
+bool PrintOnStart;
+bool OpenReadOnly;
+HGLOBAL MemoryReserve;
+
+namespace {
+
+void RepaintToolbar() {
+  if (!MainWindow)
+    return;
+  RECT strip{0, 0, ClientRect.right, ToolbarHeight()};
+  InvalidateRect(MainWindow, &strip, FALSE);
+  UpdateWindow(MainWindow);
+}
+
+// Refreshes the background of one marked row; false when no row is left.
+bool IdleRefreshStep() {
+  for (int i = 0; ScreenRows && i < RowCount; ++i) {
+    if (!(ScreenRows[i].flags & ROW_REFRESH_BACKGROUND))
+      continue;
+    ScreenRows[i].flags &= static_cast<BYTE>(~ROW_REFRESH_BACKGROUND);
+    if (!RefreshBackground)
+      return false;
+    int top = i * RowHeight + TextTop + 2;
+    RECT r{0, top, ClientRect.right, top + RowHeight};
+    InvalidateRect(MainWindow, &r, TRUE);
+    return i != RowCount - 1;
+  }
+  return false;
+}
+
+void IdleRefresh() {
+  if (!IdleRefreshStep()) {
+    IdleRefreshPending = false;
+    ShowEditCaret();
+  }
+}
+
+} // namespace
+
+int PumpMessages(bool wait) {
+  MSG msg;
+  for (;;) {
+    if (wait && !IdleRefreshPending) {
+      if (!GetMessage(&msg, HWND(), 0, 0))
+        return static_cast<int>(msg.wParam);
+    } else if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+      if (!IdleRefreshPending || !MainWindow)
+        return 0;
+      IdleRefresh();
+      continue;
+    } else if (msg.message == WM_QUIT) {
+      // A quit met while draining interrupts the operation and goes on to the main loop.
+      InterruptRequest = true;
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return 0;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    if (!wait && !MainWindow)
+      return 0;
+    if (wait && CaretHiddenForErase && !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) {
+      CaretHiddenForErase = false;
+      ShowEditCaret();
+    }
+  }
+}
+
+void BeginBusy(int level) {
+  RemoveCaret();
+  ++BusyNesting;
+  if (level < BusyLevel)
+    return;
+  if (level != 0)
+    RepaintToolbar();
+  SetPointer(PTR_BEGIN_WAIT);
+  BusyLevel = level + 1;
+}
+
+void EndBusy() {
+  if (BusyNesting > 0)
+    --BusyNesting;
+  if (BusyNesting > 0)
+    return;
+  int was = BusyLevel;
+  BusyLevel = 0;
+  if (was == 2)
+    RepaintToolbar();
+  SetPointer(PTR_END_WAIT);
+}
+
+bool ReleaseMemoryReserve() {
+  if (!MemoryReserve)
+    return false;
+  GlobalFree(MemoryReserve);
+  MemoryReserve = HGLOBAL();
+  MessageBoxId(MB_OK | MB_ICONEXCLAMATION, 313);
+  return true;
+}
