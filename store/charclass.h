@@ -37,6 +37,8 @@ extern const BYTE OemToAnsiTable[256];    // DOS (437) byte -> ANSI character
 extern const BYTE EbcdicToAnsiTable[256]; // EBCDIC byte -> ANSI character (0x7F when none)
 extern const BYTE CaseSwapTable[256];     // ANSI upper <-> lower case
 
+// Restores the class table as it is at start (before the font code rewrote CC_CONTROL).
+void ResetCharClass();
 // The ANSI character shown for a file byte that is not a line end, in the current mode.
 BYTE ToDisplayChar(BYTE c);
 // The file byte as ANSI for case-insensitive comparison, in the current mode.

@@ -2,9 +2,9 @@
 // inserted, the bytes deleted), grouped into steps, one per editing command.
 //
 // The log is a doubly linked list of UndoRecord, oldest (UndoHead) to newest (UndoTail).
-// A record's saved bytes lie directly behind its header (the record is reallocated to
-// header plus bytes) while the first deletion saved in it was at most UNDO_INLINE_MAX
-// bytes, otherwise in a separate movable global block (UNDO_BLOCK). Records after
+// A record's saved bytes are kept with it (charged as if behind its header) while the
+// first deletion saved in it was at most UNDO_INLINE_MAX bytes, otherwise in a separate
+// movable global block (UNDO_BLOCK). Records after
 // UndoPosition have been undone or were made by undoing; they are discarded by the next
 // change that is not an undo's own. UndoMemory charges UNDO_HEADER_CHARGE per record plus
 // the inline bytes plus GlobalSize of every block; UndoLimit drops whole old steps.
@@ -41,7 +41,9 @@ struct UndoRecord {
   DWORD inserted;     // bytes inserted at offset by this record's change
   HGLOBAL block;      // the separate block of saved bytes when UNDO_BLOCK
   BYTE flags;         // UNDO_STEP ... UNDO_BLOCK
-  // deleted bytes follow the header when UNDO_BLOCK is clear
+  BYTE *data;         // the saved bytes when UNDO_BLOCK is clear (null while none)
+  DWORD serial;       // creation number: the log holds increasing serials head to tail
+  DWORD resumeSerial; // serial of resume, to tell a resume dropped by the limit
 };
 
 extern UndoRecord *UndoHead;     // oldest record
@@ -65,6 +67,9 @@ bool RecordDelete(const TextPos *pos, DWORD count, int backward);
 // The same with the position's absolute offset already known (the text store's own calls).
 bool RecordInsertAt(DWORD offset, DWORD count);
 bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward);
+// Frees the undone records after UndoPosition (starting a step when newStep); true when
+// there were any.
+bool DiscardUndone(bool newStep);
 // Undoes in one of the UNDO_ modes.
 void Undo(int mode);
 // Empties the log (a file read for editing, a new text).

@@ -1,0 +1,118 @@
+// The two display switches: the character-set mode and hexadecimal mode.
+#include "command/insert.h"
+#include "command/interp.h"
+#include "command/motion.h"
+#include "display/caret.h"
+#include "display/fonts.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "platform/user.h"
+#include "shell/shell.h"
+#include "shell/toolbar.h"
+#include "store/changetext.h"
+#include "store/charclass.h"
+#include "store/textpos.h"
+
+namespace {
+
+void Repaint() {
+  RedrawAll();
+  ShowEditCaret();
+}
+
+void SetCharSetButtons(WORD mode) {
+  ToolbarButtons[BTN_ANSI].shownDown = ToolbarButtons[BTN_ANSI].checked = mode == CHARSET_ANSI;
+  ToolbarButtons[BTN_DOS].shownDown = ToolbarButtons[BTN_DOS].checked = mode == CHARSET_DOS;
+  RedrawButton(BTN_ANSI);
+  RedrawButton(BTN_DOS);
+}
+
+// Puts ScreenTop on a multiple of 16 so that the cursor keeps its screen row.
+void EnterHex() {
+  DWORD col = PosOffset(&Cursor) & 15;
+  ScreenTop = Cursor;
+  int row = CursorRow > 0 ? CursorRow : 0;
+  MoveBack(&ScreenTop, 16u * static_cast<DWORD>(row) + col);
+  HorizontalOffset = 0;
+  RowHeight = HexRowHeight > 0 ? HexRowHeight : RowHeight;
+}
+
+// Repairs the line counts, takes the cursor off the LF of a pair and off a line end, and
+// finds the top row again.
+void LeaveHex() {
+  // The recount first: it joins split CR LF pairs, so the cursor rules below see them whole.
+  RecountLineEnds();
+  int code = PeekChar(&Cursor);
+  if (CharClass[code] & CC_LINEEND) {
+    if (code == 10) {
+      TextPos back = Cursor;
+      int before = StepBack(&back);
+      Cursor = back;
+      if (before != CODE_NEWLINE && before != CODE_END) GetChar(&Cursor);
+    }
+    if (Mode == MODE_COMMAND) {
+      TextPos back = Cursor;
+      int before = StepBack(&back);
+      if (before != CODE_END) {
+        Cursor = back;
+        if (CharClass[before] & CC_LINEEND) GetChar(&Cursor);
+      }
+    }
+  }
+  ScreenTop = Cursor;
+  int passed = 0;
+  int rows = (CursorRow > 0 ? CursorRow : 0) + 1;
+  int code2 = 0;
+  while (passed < rows) {
+    code2 = StepBack(&ScreenTop);
+    if (code2 == CODE_END) break;
+    if (CharClass[code2] & CC_LINEEND) ++passed;
+  }
+  if (code2 != CODE_END) GetChar(&ScreenTop);
+  RowHeight = TextRowHeight > 0 ? TextRowHeight : RowHeight;
+}
+
+} // namespace
+
+void SetCharSetMode(WORD mode, int flags) {
+  if (mode == CHARSET_EBCDIC && CharSetMode != CHARSET_EBCDIC) {
+    CharSetMode = CHARSET_EBCDIC;
+    RetranslatePattern();
+    SetCharSetButtons(CHARSET_EBCDIC);
+    if (flags & CHARSET_REPAINT) Repaint();
+    return;
+  }
+  if (CharSetMode == CHARSET_EBCDIC) flags |= CHARSET_TOOLBAR;
+  if (mode == CharSetMode) return;
+  CharSetMode = mode;
+  RetranslatePattern();
+  if (ToolbarButtons[BTN_ANSI].shownDown != (mode == CHARSET_ANSI)) flags |= CHARSET_TOOLBAR;
+  if (flags & CHARSET_TOOLBAR) SetCharSetButtons(mode);
+  if (flags & CHARSET_REPAINT) Repaint();
+}
+
+void SetHexMode(bool on) {
+  HexTextColumn = false;
+  HexNibble = HEX_NIBBLE_NONE;
+  RemoveCaret();
+  HexMode = on ? 1 : 0;
+  if (on) EnterHex();
+  else LeaveHex();
+  int bottom = ClientRect.bottom;
+  AdaptToHeight(bottom, bottom);
+  UpdateScrollBar();
+  RedrawAll();
+  FollowCursor(Cursor);
+  ShowEditCaret();
+  RefreshDesiredX();
+}
+
+void SwitchHexMode() {
+  bool request = ToolbarButtons[BTN_HEX].checked;
+  if (request == (HexMode != 0)) {
+    request = !request;
+    ToolbarButtons[BTN_HEX].checked = ToolbarButtons[BTN_HEX].shownDown = request;
+    RedrawButton(BTN_HEX);
+  }
+  SetHexMode(request);
+}

@@ -1,0 +1,130 @@
+// The store fixture and its helpers.
+#include "tests/store/storetest.h"
+
+#include "platform/faults.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <cstring>
+
+void StoreTest::SetUp() {
+  ResetFaults();
+  HexMode = 0;
+  CharSetMode = CHARSET_ANSI;
+  ResetCharClass();
+  PageThreshold = 1000000;
+  WriteErrorAsked = false;
+  WriteErrorAnswer = 0;
+  ReloadErrorShown = false;
+  ResetTextStore();
+  ResetUndo();
+}
+
+void StoreTest::TearDown() {
+  ResetFaults();
+  ResetUndo();
+  FreeTextStore();
+  ClosePageFile();
+}
+
+void LoadText(const std::vector<std::string> &pieces) {
+  ResetTextStore();
+  Page *page = FirstPage;
+  DWORD lines = 0;
+  bool first = true;
+  for (const std::string &piece : pieces) {
+    if (!first) {
+      Page *fresh = NewPage();
+      ASSERT_NE(fresh, nullptr);
+      fresh->prev = LastPage;
+      LastPage->next = fresh;
+      fresh->ordinal = LastPage->ordinal + 1;
+      LastPage = fresh;
+      page = fresh;
+    }
+    first = false;
+    ASSERT_LE(piece.size(), static_cast<size_t>(PAGE_SIZE));
+    if (page->bytes == nullptr) ASSERT_TRUE(ReloadPage(page));
+    std::memcpy(page->bytes, piece.data(), piece.size());
+    page->count = static_cast<WORD>(piece.size());
+    page->flags &= static_cast<BYTE>(~PAGE_SAVED);
+    lines += CountLineEnds(page->bytes, page->count, nullptr);
+    page->lineEnds = lines;
+  }
+  TotalLineEnds = static_cast<LONG>(lines);
+  Cursor = ScreenTop = TextPos{FirstPage, 0};
+}
+
+void LoadFullPages(const std::string &text) {
+  std::vector<std::string> pieces;
+  for (size_t at = 0; at < text.size(); at += PAGE_SIZE) pieces.push_back(text.substr(at, PAGE_SIZE));
+  if (pieces.empty()) pieces.emplace_back();
+  LoadText(pieces);
+}
+
+std::string StoreBytes() {
+  std::string out;
+  for (Page *p = FirstPage; p != nullptr; p = p->next) {
+    if (p->count == 0) continue;
+    if (p->bytes == nullptr && !ReloadPage(p)) {
+      out += "<FAIL>";
+      continue;
+    }
+    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
+  }
+  return out;
+}
+
+std::string ReadAllByGetChar() {
+  std::string out;
+  TextPos p = {FirstPage, 0};
+  for (;;) {
+    int c = GetChar(&p);
+    if (c == CODE_END) break;
+    if (c == CODE_FAIL) {
+      out += "<FAIL>";
+      break;
+    }
+    if (c == CODE_NEWLINE) out += "\r\n";
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+long ModelLineEnds(const std::string &b) {
+  long n = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
+      ++n;
+      ++i;
+    } else if (c == 0 || c == '\n' || c == '\r' || c == 0x1E) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+::testing::AssertionResult ChainIsConsistent() {
+  if (FirstPage == nullptr || FirstPage->prev != nullptr) return ::testing::AssertionFailure() << "bad head";
+  DWORD lines = 0;
+  DWORD ordinal = 0;
+  const Page *prev = nullptr;
+  for (Page *p = FirstPage; p != nullptr; p = p->next) {
+    if (p->prev != prev) return ::testing::AssertionFailure() << "bad prev link at ordinal " << p->ordinal;
+    if (p->ordinal != ++ordinal) return ::testing::AssertionFailure() << "ordinal " << p->ordinal << " at " << ordinal;
+    if (p->count > PAGE_SIZE) return ::testing::AssertionFailure() << "count " << p->count;
+    if (p->count > 0) {
+      if (p->bytes == nullptr && !ReloadPage(p)) return ::testing::AssertionFailure() << "reload failed";
+      lines += CountLineEnds(p->bytes, p->count, nullptr);
+    }
+    if (p->lineEnds != lines)
+      return ::testing::AssertionFailure() << "lineEnds " << p->lineEnds << " expected " << lines << " at page " << ordinal;
+    prev = p;
+  }
+  if (LastPage != prev) return ::testing::AssertionFailure() << "bad tail";
+  if (TotalLineEnds != static_cast<LONG>(lines))
+    return ::testing::AssertionFailure() << "TotalLineEnds " << TotalLineEnds << " expected " << lines;
+  return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,30 @@
+// A fixture for tests of the text store: resets the store, the undo log and the fault
+// hooks, and loads texts into real pages laid out as the test asks.
+#pragma once
+
+#include "store/textpos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Fills the store with one page per piece (each at most 4000 bytes), as a file read would,
+// with exact lineEnds, ordinals and TotalLineEnds. Cursor and ScreenTop go to the start.
+void LoadText(const std::vector<std::string> &pieces);
+// Fills the store with text cut into full 4000-byte pages (the last one shorter).
+void LoadFullPages(const std::string &text);
+// The whole text, read page by page from the buffers (reloading swapped-out pages).
+std::string StoreBytes();
+// The whole text through GetChar, with CODE_NEWLINE written back as CR LF.
+std::string ReadAllByGetChar();
+// Line ends of a byte string as the store counts them (CR LF once).
+long ModelLineEnds(const std::string &bytes);
+// Checks the chain's invariants: links, ordinals, counts, cumulative lineEnds (text mode).
+::testing::AssertionResult ChainIsConsistent();
+
+class StoreTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+};
