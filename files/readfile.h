@@ -12,7 +12,6 @@
 #include <cstdint>
 
 constexpr int NAME_SIZE = 260;             // file-name buffers: 259 characters and a NUL
-constexpr std::int64_t MAX_TEXT_FILE = 0x7FFFFFFF; // largest file the store can hold (2 GiB - 1)
 
 // The alternate file: the file edited before the current one.
 struct AlternateRecord {

@@ -8,6 +8,7 @@
 // a complete copy of its old bytes is safe; the copy is put back when the write fails.
 #pragma once
 
+#include "platform/filereplace.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -16,16 +17,8 @@ constexpr int WRITE_FORCED = 0x01;    // "!": no overwrite question, readonly li
 constexpr std::int32_t WHOLE_TEXT = -1; // from line: the whole text
 constexpr std::int32_t TO_TEXT_END = -2; // to line: up to the end of the text
 
-// The modification stamp of the current file at read or last write.
-struct FileStamp {
-  bool valid;            // a stamp was taken
-  std::int64_t mtimeNs;  // modification time in nanoseconds
-  std::int64_t size;     // size in bytes
-  std::uint64_t device;  // device and inode: the file's identity
-  std::uint64_t inode;
-};
-
-extern FileStamp CurrentFileStamp; // the current file as it was at read or last write
+extern FileStampInfo CurrentFileStamp; // the current file as it was at read or last write
+extern bool CurrentStampValid;          // CurrentFileStamp was taken
 extern bool WholeTextWritten;      // the last write wrote the whole text
 extern const char AppTitle[];      // "Olmar"
 
@@ -45,6 +38,3 @@ void ClearModified(bool savePoint);
 
 // Builds the window caption; with set, gives it to the main window. Returns the text.
 const char *UpdateCaption(bool set);
-
-// Takes the stamp of a file now; false when it cannot be examined.
-bool TakeFileStamp(const char *name, FileStamp *stamp);

@@ -1,0 +1,606 @@
+// The edit read and the insert read. Both run the same loop: one _lread per page straight
+// into the page buffer, a CR at a page's end held back and written again as the first byte
+// of the next page (so a CR LF pair never straddles pages), line ends counted per page, and
+// the message pump run after every page so the user can scroll, interrupt or close.
+#include "files/readfile.h"
+
+#include "command/interp.h"
+#include "command/motion.h"
+#include "display/caret.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "excmd/excmd.h"
+#include "excmd/options.h"
+#include "files/arglist.h"
+#include "files/filemsg.h"
+#include "files/writefile.h"
+#include "platform/kernel.h"
+#include "platform/shell.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "shell/toolbar.h"
+#include "store/changetext.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <cstring>
+
+char CurrentName[NAME_SIZE];
+bool ReadOnlyFile;
+bool NotEdited;
+bool Modified;
+int NewlineCode = CODE_NEWLINE;
+const char *LineEndSuffix = "";
+bool ReadingFile;
+std::uint32_t StartOffset;
+AlternateRecord AlternateFile;
+bool AlternateArgFlag;
+TextPos InsertPoint;
+bool ReadOnlyDialogChoice;
+char DialogFileName[NAME_SIZE];
+
+namespace {
+
+constexpr std::int64_t BUSY_GREY_SIZE = 50000; // larger reads grey the toolbar
+
+// The line-end style of an edit read.
+struct LineEndStyle {
+  int code;           // NewlineCode
+  const char *suffix; // LineEndSuffix
+};
+constexpr LineEndStyle LineEndStyles[] = {{CODE_NEWLINE, ""}, {13, " [Cr]"}, {10, " [Lf]"}};
+static_assert(sizeof LineEndStyles / sizeof LineEndStyles[0] == 3);
+
+char StatusText[STATUS_TEXT_SIZE]; // the reading and final messages
+
+// State of one run of the read loop.
+struct ReadLoop {
+  HFILE file;            // the open file
+  std::int64_t remaining; // bytes still to read
+  Page *page;            // the page being filled
+  DWORD ordinal;         // ordinal of the last page filled
+  bool used;             // page holds bytes of this read already
+  DWORD total;           // line ends read
+  DWORD running;         // cumulative line ends up to the end of page
+  int lastByte;          // last byte read, -1 before any
+  LineEndStats stats;    // line-end statistics of the bytes read
+  bool memoryFailed;     // NewPage failed
+  bool interrupted;      // the user interrupted
+  bool windowGone;       // the main window was destroyed
+};
+
+int StyleIndex(const LineEndStats &s) {
+  if (s.crlf > 0 || (s.cr == 0 && s.lf == 0))
+    return 0;
+  return s.cr > s.lf ? 1 : 2;
+}
+
+void LinkAfter(Page *page, Page *after) {
+  page->prev = after;
+  page->next = after->next;
+  if (after->next)
+    after->next->prev = page;
+  else
+    LastPage = page;
+  after->next = page;
+}
+
+void LinkBefore(Page *page, Page *before) {
+  page->next = before;
+  page->prev = before->prev;
+  if (before->prev)
+    before->prev->next = page;
+  else
+    FirstPage = page;
+  before->prev = page;
+}
+
+// Fills one page; false when the loop must end.
+bool ReadOnePage(ReadLoop &r, int &carry) {
+  if (r.used) {
+    Page *next = NewPage();
+    if (!next) {
+      r.memoryFailed = true;
+      return false;
+    }
+    LinkAfter(next, r.page);
+    r.page = next;
+  }
+  r.used = true;
+  Page *p = r.page;
+  p->bytes[0] = 13; // the carried CR, or overwritten by the read
+  p->ordinal = ++r.ordinal;
+  p->flags &= static_cast<BYTE>(~PAGE_SAVED);
+  std::int64_t want = PAGE_SIZE - carry;
+  if (want > r.remaining)
+    want = r.remaining; // a file that grows while it is read ends where it was
+  int got = _lread(r.file, p->bytes + carry, static_cast<UINT>(want));
+  if (got <= 0) {
+    // A read error: a CR carried from the page before stays in the text.
+    p->count = static_cast<WORD>(carry);
+    WORD ends = CountLineEnds(p->bytes, p->count, &r.stats);
+    r.total += ends;
+    r.running += ends;
+    p->lineEnds = r.running;
+    if (carry)
+      r.lastByte = 13;
+    carry = 0;
+    return false;
+  }
+  r.remaining -= got;
+  int count = got + carry;
+  carry = (r.remaining > 0 && p->bytes[count - 1] == 13) ? 1 : 0;
+  count -= carry;
+  p->count = static_cast<WORD>(count);
+  if (count > 0)
+    r.lastByte = p->bytes[count - 1];
+  WORD ends = CountLineEnds(p->bytes, p->count, &r.stats);
+  r.total += ends;
+  r.running += ends;
+  p->lineEnds = r.running;
+  HWND window = MainWindow;
+  PumpMessages(false);
+  if (window && !MainWindow) {
+    r.windowGone = true;
+    return false;
+  }
+  if (InterruptRequest) {
+    r.interrupted = true;
+    return false;
+  }
+  return true;
+}
+
+void RunReadLoop(ReadLoop &r, std::int64_t size) {
+  r.remaining = size;
+  r.total = 0;
+  r.lastByte = -1;
+  r.stats = LineEndStats{};
+  r.memoryFailed = r.interrupted = r.windowGone = false;
+  InterruptRequest = false;
+  BeginBusy(size > BUSY_GREY_SIZE ? 1 : 0);
+  ReadingFile = true;
+  int carry = 0;
+  while (r.remaining > 0 && ReadOnePage(r, carry)) {
+  }
+  ReadingFile = false;
+}
+
+// Puts the counts read right in the pages behind the last page read and in the total.
+void AccountForRead(ReadLoop &r) {
+  DWORD ordinal = r.page->ordinal;
+  for (Page *p = r.page->next; p; p = p->next) {
+    p->lineEnds += r.total;
+    p->ordinal = ++ordinal;
+  }
+  TotalLineEnds += static_cast<LONG>(r.total);
+}
+
+// Gives up the bytes of an insert read that ran out of memory: its pages stay in the
+// chain, empty, and the line counts are those from before the read.
+void DropInsertedPages(Page *first, ReadLoop &r, DWORD before) {
+  for (Page *p = first;; p = p->next) {
+    p->count = 0;
+    p->lineEnds = before;
+    if (p == r.page)
+      break;
+  }
+  r.total = 0;
+}
+
+void ShowReadMessage(const char *name, ReadLoop &r, std::int64_t bytesRead, bool edit) {
+  FormatNameMessage(StatusText, name);
+  if (edit) {
+    if (ReadOnlyFile)
+      AppendMessageString(StatusText, 282);
+    const LineEndStyle &style = LineEndStyles[StyleIndex(r.stats)];
+    NewlineCode = style.code;
+    LineEndSuffix = style.suffix;
+    AppendText(StatusText, LineEndSuffix);
+  }
+  DWORD lines = r.total + (r.lastByte >= 0 && !(CharClass[r.lastByte] & CC_LINEEND) ? 1 : 0);
+  AppendCounts(StatusText, lines, static_cast<DWORD>(bytesRead));
+  SetStatusField(FIELD_MESSAGE, StatusText, STYLE_NORMAL);
+}
+
+// Reports an early end; true when the text was replaced by an empty one.
+bool ReportEarlyEnd(ReadLoop &r, bool edit) {
+  if (r.memoryFailed) {
+    if (edit)
+      NewUntitledText(MainWindow, false);
+    return edit;
+  }
+  if (r.interrupted)
+    ShowMessage(ID_INTERRUPT);
+  else
+    MessageBox(MainWindow, "Read Error", nullptr, MB_OK | MB_ICONERROR);
+  if (edit)
+    NotEdited = true;
+  return false;
+}
+
+void ShowReadingMessage(const char *name) {
+  FormatNameMessage(StatusText, name);
+  AppendMessageString(StatusText, 286);
+  SetStatusField(FIELD_MESSAGE, StatusText, STYLE_PROGRESS);
+}
+
+void SetDrops(bool accept) {
+  if (MainWindow)
+    DragAcceptFiles(MainWindow, accept ? TRUE : FALSE);
+}
+
+// The end of both kinds of read.
+bool FinishRead(bool insert, bool opened, bool afterTop, bool busy) {
+  if (insert) {
+    TextPos before = Cursor;
+    if (opened && afterTop && StepBack(&before) != CODE_END) {
+      InvalidateSpan(before, 1, 0x0F);
+      if (MainWindow)
+        UpdateWindow(MainWindow);
+    } else {
+      CentreOn(Cursor);
+    }
+  } else {
+    PlaceCursorAtOffset(StartOffset);
+  }
+  UpdateScrollBar();
+  if (busy)
+    EndBusy();
+  if (Mode != MODE_COMMAND && !DefaultInsert) {
+    Mode = MODE_COMMAND;
+    SetPointer(8);
+  }
+  if (HexMode) {
+    FollowCursor(Cursor);
+    ShowEditCaret();
+  } else {
+    Motion(1, '^', 0);
+  }
+  SetDrops(true);
+  return opened;
+}
+
+// The size of a file, or a negative value when it cannot be had.
+std::int64_t FileSize(HFILE file) {
+  LONG end = _llseek(file, 0, FILE_END);
+  if (end == HFILE_ERROR)
+    return -1;
+  _llseek(file, 0, FILE_BEGIN);
+  return end;
+}
+
+// True (and the file closed, the refusal shown) when a file is too large for the store.
+bool RefuseLargeFile(const char *name, HFILE file, std::int64_t size, std::int64_t room) {
+  if (size >= 0 && size <= room)
+    return false;
+  _lclose(file);
+  ShowTooLarge(name);
+  return true;
+}
+
+bool OpenForReading(const char *name, HFILE *file, UINT *error) {
+  char openName[NAME_SIZE + 2];
+  if (!FormOpenName(name, openName, sizeof openName)) {
+    *error = DOSERR_PATH_NOT_FOUND;
+    return false;
+  }
+  OFSTRUCT of;
+  *file = OpenFile(openName, &of, OF_READ);
+  *error = of.nErrCode;
+  return *file != HFILE_ERROR;
+}
+
+void OpenFailureEdit(const char *name, UINT error, bool readOnlyRead) {
+  NotEdited = true;
+  PutSingleEmptyLine();
+  NewlineCode = CODE_NEWLINE;
+  LineEndSuffix = "";
+  if (error == DOSERR_FILE_NOT_FOUND) {
+    FormatNameMessage(StatusText, name);
+    AppendMessageString(StatusText, 285);
+    if (readOnlyRead)
+      AppendMessageString(StatusText, 282);
+    ReadOnlyFile = readOnlyRead;
+    SetStatusField(FIELD_MESSAGE, StatusText, STYLE_NORMAL);
+  } else {
+    ShowFileError(name, static_cast<int>(error), DOSERR_HIGHEST);
+  }
+}
+
+bool EditRead(const char *requested) {
+  QuitWarned = 0;
+  if (requested && std::strlen(requested) >= NAME_SIZE) {
+    ShowFileError(requested, DOSERR_PATH_NOT_FOUND, DOSERR_HIGHEST);
+    return false;
+  }
+  if (!QuerySaveChanges(MainWindow, 0)) {
+    if (requested && *requested)
+      RememberAlternate(requested, nullptr);
+    return false;
+  }
+  bool readOnlyRead = OpenReadOnly || readonly || viewonly;
+  char name[NAME_SIZE];
+  if (!requested || !*requested) {
+    char cwd[NAME_SIZE];
+    bool haveCwd = DosGetCwd(cwd, sizeof cwd) != nullptr;
+    if (!AskFileToOpen(FILEDLG_OPEN)) {
+      if (haveCwd)
+        DosChDir(cwd);
+      return false;
+    }
+    std::strcpy(name, DialogFileName);
+    readOnlyRead = readOnlyRead || ReadOnlyDialogChoice;
+    ArgCurrent = ArgIndex(name);
+  } else {
+    std::strcpy(name, requested);
+  }
+
+  // A file the store cannot hold is refused before the current text is touched.
+  HFILE file;
+  UINT error;
+  bool opened = OpenForReading(name, &file, &error);
+  std::int64_t size = opened ? FileSize(file) : 0;
+  if (opened && RefuseLargeFile(name, file, size, MAX_TEXT_SIZE))
+    return false;
+
+  int alternateMode = AlternateFile.charSetMode;
+  NotEdited = false;
+  Modified = false;
+  SetButtonDisabled(BTN_SAVE, true);
+  ResetUndo();
+  if (std::strcmp(name, CurrentName) != 0 && (CurrentName[0] || AlternateArgFlag))
+    RememberAlternate(CurrentName, &Cursor);
+  std::strcpy(CurrentName, name);
+  UpdateCaption(true);
+  SetDrops(false);
+  ShowReadingMessage(name);
+  ResetTextStore();
+
+  if (!opened || !FirstPage) {
+    if (opened)
+      _lclose(file);
+    OpenFailureEdit(name, opened ? DOSERR_NOT_ENOUGH_MEMORY : error, readOnlyRead);
+    return FinishRead(false, false, false, false);
+  }
+  UINT attributes = 0;
+  ReadOnlyFile = readOnlyRead || (DosGetFileAttr(name, &attributes) == 0 && (attributes & FA_READONLY));
+  TotalLineEnds = 0;
+  if (AlternateArgFlag)
+    SetCharSetMode(static_cast<WORD>(alternateMode), CHARSET_TOOLBAR);
+
+  ReadLoop r{};
+  r.file = file;
+  r.page = FirstPage;
+  r.ordinal = 0;
+  r.running = 0;
+  RunReadLoop(r, size);
+  if (r.windowGone) {
+    _lclose(file);
+    SetDrops(true);
+    return false;
+  }
+  _lclose(file);
+  TakeCurrentFileStamp();
+  AddRecentFile(name);
+  std::int64_t bytesRead = size - r.remaining;
+  ShowReadMessage(name, r, bytesRead, true);
+  bool replaced = false;
+  if (r.remaining > 0)
+    replaced = ReportEarlyEnd(r, true);
+  if (!replaced)
+    AccountForRead(r);
+  return FinishRead(false, true, false, true);
+}
+
+// Splits the cursor's page at the insertion point; false when no page could be had.
+bool SplitAtInsertPoint(DWORD *before) {
+  Page *cp = Cursor.page;
+  WORD off = Cursor.offset;
+  if (!cp->bytes && !ReloadPage(cp))
+    return false;
+  if (off != 0 && off != cp->count) {
+    Page *np = NewPage();
+    if (!np)
+      return false;
+    WORD moved = static_cast<WORD>(cp->count - off);
+    std::memcpy(np->bytes, cp->bytes + off, moved);
+    np->count = moved;
+    np->lineEnds = cp->lineEnds;
+    cp->lineEnds -= CountLineEnds(cp->bytes + off, moved, nullptr);
+    cp->count = off;
+    cp->flags &= static_cast<BYTE>(~PAGE_SAVED);
+    LinkAfter(np, cp);
+    np->ordinal = cp->ordinal; // renumbered once the read is accounted for
+    AdjustScreenRows(cp, off, np, 0, PosOffset(&Cursor), 0);
+    if (SelectionStart.page == cp && SelectionStart.offset >= off)
+      SelectionStart = TextPos{np, static_cast<WORD>(SelectionStart.offset - off)};
+  }
+  if (off != 0)
+    *before = cp->lineEnds;
+  else
+    *before = cp->prev ? cp->prev->lineEnds : 0;
+  return true;
+}
+
+bool InsertRead(const char *requested) {
+  char name[NAME_SIZE];
+  if (!requested || !*requested) {
+    if (viewonly) {
+      ShowMessage(236);
+      return false;
+    }
+    if (!AskFileToOpen(FILEDLG_INSERT))
+      return false;
+    std::strcpy(name, DialogFileName);
+  } else {
+    if (std::strlen(requested) >= NAME_SIZE) {
+      ShowFileError(requested, DOSERR_PATH_NOT_FOUND, DOSERR_HIGHEST);
+      return false;
+    }
+    std::strcpy(name, requested);
+  }
+  RememberAlternate(name, nullptr);
+  if (viewonly) {
+    ShowMessage(236);
+    return false;
+  }
+  SetDrops(false);
+  ShowReadingMessage(name);
+  HFILE file;
+  UINT error;
+  if (!OpenForReading(name, &file, &error)) {
+    ShowFileError(name, static_cast<int>(error), DOSERR_HIGHEST);
+    return FinishRead(true, false, false, false);
+  }
+  std::int64_t size = FileSize(file);
+  if (RefuseLargeFile(name, file, size, static_cast<std::int64_t>(MAX_TEXT_SIZE) - TextLength())) {
+    SetDrops(true);
+    return false;
+  }
+  Cursor = InsertPoint;
+  bool afterTop = ComparePos(&InsertPoint, &ScreenTop) > 0;
+  DWORD before = 0;
+  if (!SplitAtInsertPoint(&before)) {
+    _lclose(file);
+    MessageBoxId(MB_OK | MB_ICONSTOP, 313);
+    SetDrops(true);
+    return false;
+  }
+  Page *cp = Cursor.page;
+  ReadLoop r{};
+  r.file = file;
+  r.page = cp;
+  r.running = before;
+  r.ordinal = cp->ordinal;
+  Page *first = nullptr;
+  if (size > 0) {
+    Page *rp = NewPage();
+    if (!rp) {
+      _lclose(file);
+      MessageBoxId(MB_OK | MB_ICONSTOP, 313);
+      SetDrops(true);
+      return false;
+    }
+    if (Cursor.offset != 0) {
+      LinkAfter(rp, cp);
+    } else {
+      LinkBefore(rp, cp);
+      r.ordinal = cp->ordinal - 1;
+    }
+    first = rp;
+    r.page = rp;
+    Cursor = TextPos{rp, 0};
+  }
+  DWORD startOffset = PosOffset(&Cursor);
+  RunReadLoop(r, size);
+  if (r.windowGone) {
+    _lclose(file);
+    SetDrops(true);
+    return false;
+  }
+  _lclose(file);
+  std::int64_t bytesRead = size - r.remaining;
+  ShowReadMessage(name, r, bytesRead, false);
+  if (r.remaining > 0)
+    ReportEarlyEnd(r, false);
+  if (r.memoryFailed && first) {
+    DropInsertedPages(first, r, before);
+    bytesRead = 0;
+  }
+  AccountForRead(r);
+  if (bytesRead > 0) {
+    AdjustScreenRows(Cursor.page, Cursor.offset, Cursor.page, Cursor.offset, startOffset,
+                     static_cast<LONG>(bytesRead));
+    RecordInsert(&Cursor, static_cast<DWORD>(bytesRead));
+  }
+  return FinishRead(true, true, afterTop, true);
+}
+
+} // namespace
+
+bool ReadTextFile(const char *name, bool insert) { return insert ? InsertRead(name) : EditRead(name); }
+
+void PlaceCursorAtOffset(std::uint32_t offset) {
+  Cursor = TextPos{FirstPage, 0};
+  DWORD left = offset;
+  for (Page *p = FirstPage; p; p = p->next) {
+    Cursor.page = p;
+    if (left < p->count || (left == p->count && !p->next)) {
+      Cursor.offset = static_cast<WORD>(left);
+      break;
+    }
+    left -= p->count;
+    Cursor.offset = p->count;
+  }
+  if (offset != 0)
+    FitCursorToLine(&Cursor, FIT_NO_FOLLOW);
+  CentreOn(Cursor);
+}
+
+void RememberAlternate(const char *name, const TextPos *position) {
+  std::strncpy(AlternateFile.name, name, NAME_SIZE - 1);
+  AlternateFile.name[NAME_SIZE - 1] = 0;
+  AlternateFile.offset = position ? PosOffset(position) : 0;
+  AlternateFile.charSetMode = CharSetMode;
+}
+
+void RefreshReadOnly() {
+  if (OpenReadOnly || readonly || viewonly) {
+    ReadOnlyFile = true;
+    return;
+  }
+  UINT attributes = 0;
+  if (!NotEdited && CurrentName[0] && DosGetFileAttr(CurrentName, &attributes) == 0 &&
+      (attributes & FA_READONLY))
+    ReadOnlyFile = true;
+}
+
+void ShowFileInfo() {
+  RefreshReadOnly();
+  FormatNameMessage(StatusText, CurrentName[0] ? CurrentName : UntitledName());
+  if (ReadOnlyFile)
+    AppendMessageString(StatusText, 282);
+  if (NotEdited)
+    AppendMessageString(StatusText, 283);
+  if (Modified)
+    AppendMessageString(StatusText, 284);
+  AppendText(StatusText, LineEndSuffix);
+  TextPos at = Cursor;
+  DWORD line = PosLine(&at) + 1;
+  DWORD total = static_cast<DWORD>(TotalLineEnds) + (TextEndsWithoutLineEnd() ? 1 : 0);
+  AppendFormattedString(StatusText, 288, line, total);
+  SetStatusField(FIELD_MESSAGE, StatusText, STYLE_NORMAL);
+}
+
+void ShowFileError(const char *name, int code, int highest) {
+  char text[MESSAGE_SIZE];
+  if (code > 0 && code <= highest && LoadMessageString(400 + code, text, sizeof text) > 0) {
+    ShowMessage(114, name, text);
+    return;
+  }
+  if (LoadMessageString(115, text, sizeof text) > 0) {
+    ShowMessage(115, name, code);
+    return;
+  }
+  wsprintf(StatusText, "%s: file error %d", name, code);
+  SetStatusField(FIELD_MESSAGE, StatusText, STYLE_ERROR);
+}
+
+bool FormOpenName(const char *name, char *out, int size) {
+  int length = static_cast<int>(std::strlen(name));
+  bool plain = !std::strchr(name, '\\') && !std::strchr(name, '/');
+  int need = length + (plain ? 2 : 0) + 1;
+  if (length == 0 || need > size || length >= NAME_SIZE)
+    return false;
+  if (plain) {
+    out[0] = '.';
+    out[1] = '\\';
+    std::memcpy(out + 2, name, length + 1);
+  } else {
+    std::memcpy(out, name, length + 1);
+  }
+  return true;
+}

@@ -1,0 +1,356 @@
+// Reading and writing files through the real read loop, page store and write path.
+#include "files/arglist.h"
+#include "files/readfile.h"
+#include "files/writefile.h"
+#include "platform/faults.h"
+#include "platform/kernel.h"
+#include "platform/user_test.h"
+#include "store/changetext.h"
+#include "store/pagefile.h"
+#include "store/textpos.h"
+#include "tests/support/testutil.h"
+#include "display/status.h"
+#include "excmd/excmd.h"
+#include "excmd/options.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string StoreBytes() {
+  std::string out;
+  for (Page *p = FirstPage; p; p = p->next) {
+    if (!p->bytes)
+      ReloadPage(p);
+    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
+  }
+  return out;
+}
+
+std::string FileBytes(const std::string &name) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(name, bytes)) << name;
+  return bytes;
+}
+
+class FilesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ResetFaults();
+    MessageBoxClearScript();
+    MessageBoxResetLog();
+    Modified = false;
+    ForceFlag = 0;
+    CurrentName[0] = 0;
+    readonly = 0;
+    viewonly = 0;
+    terse = 0;
+    ClearArgs();
+    NewUntitledText(HWND(), false);
+  }
+};
+
+// Every byte comes back exactly, whatever the line ends and wherever the page edges fall.
+TEST_F(FilesTest, RoundTripKeepsEveryByte) {
+  std::mt19937 random(7);
+  std::string all256;
+  for (int i = 0; i < 256; ++i)
+    all256 += static_cast<char>(i);
+  std::string randomBytes;
+  for (int i = 0; i < 20000; ++i)
+    randomBytes += static_cast<char>("ab\r\n\0\x1e\xe9"[random() % 7]);
+  const std::string cases[] = {
+      "",
+      "abc",
+      "a\r\nb\rc\nd\0e\x1e",
+      std::string(3999, 'x') + "\r\n" + "tail",
+      std::string(3999, 'x') + "\r" + "\n",
+      std::string(4000, 'y'),
+      std::string(4001, 'z'),
+      std::string(4000, '\r'),
+      all256 + all256,
+      randomBytes,
+  };
+  int n = 0;
+  for (const std::string &bytes : cases) {
+    std::string name = "round" + std::to_string(n++) + ".txt";
+    ASSERT_TRUE(WriteWholeFile(name, bytes));
+    ASSERT_TRUE(ReadTextFile(name.c_str(), false)) << name;
+    EXPECT_EQ(StoreBytes(), bytes) << name;
+    ASSERT_TRUE(WriteCurrent(""));
+    EXPECT_EQ(FileBytes(name), bytes) << name;
+    EXPECT_FALSE(Modified);
+  }
+}
+
+TEST_F(FilesTest, CrLfAtPageEdgeStaysTogether) {
+  std::string bytes = std::string(3999, 'a') + "\r\n";
+  ASSERT_TRUE(WriteWholeFile("edge.txt", bytes));
+  ASSERT_TRUE(ReadTextFile("edge.txt", false));
+  ASSERT_NE(FirstPage->next, nullptr);
+  EXPECT_EQ(FirstPage->count, 3999);
+  EXPECT_EQ(FirstPage->next->count, 2);
+  EXPECT_EQ(TotalLineEnds, 1);
+  EXPECT_EQ(FirstPage->next->lineEnds, 1u);
+  EXPECT_EQ(FirstPage->next->ordinal, 2u);
+}
+
+TEST_F(FilesTest, LineEndStyleDecidesNewLinesAndSuffix) {
+  struct Case {
+    const char *bytes;
+    int code;
+    const char *suffix;
+  } cases[] = {
+      {"a\nb\n", 10, " [Lf]"},   {"a\rb\r", 13, " [Cr]"},     {"a\nb\r\nc\n", 256, ""},
+      {"abc", 256, ""},          {"\n", 256, ""},             {"a\rb\nc", 10, " [Lf]"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(WriteWholeFile("style.txt", c.bytes));
+    ASSERT_TRUE(ReadTextFile("style.txt", false));
+    EXPECT_EQ(NewlineCode, c.code) << c.bytes;
+    EXPECT_STREQ(LineEndSuffix, c.suffix) << c.bytes;
+  }
+}
+
+TEST_F(FilesTest, ReadMessageCountsUnterminatedLastLine) {
+  ASSERT_TRUE(WriteWholeFile("abc.txt", "abc"));
+  ASSERT_TRUE(ReadTextFile("abc.txt", false));
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find(" 1 lines, 3 characters"), std::string::npos)
+      << StatusFieldText(FIELD_MESSAGE);
+  ASSERT_TRUE(WriteWholeFile("two.txt", "a\nb\n"));
+  ASSERT_TRUE(ReadTextFile("two.txt", false));
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find(" 2 lines, 4 characters"), std::string::npos)
+      << StatusFieldText(FIELD_MESSAGE);
+}
+
+TEST_F(FilesTest, MissingFileIsANewFileWithOneEmptyLine) {
+  EXPECT_FALSE(ReadTextFile("nothere.txt", false));
+  EXPECT_TRUE(NotEdited);
+  EXPECT_EQ(StoreBytes(), "\r\n");
+  EXPECT_EQ(TotalLineEnds, 1);
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("[New file]"), std::string::npos);
+  EXPECT_STREQ(CurrentName, "nothere.txt");
+}
+
+TEST_F(FilesTest, InsertReadPutsBytesBehindTheLine) {
+  ASSERT_TRUE(WriteWholeFile("base.txt", "one\ntwo\nthree\n"));
+  ASSERT_TRUE(WriteWholeFile("ins.txt", "X\nY\n"));
+  ASSERT_TRUE(ReadTextFile("base.txt", false));
+  ASSERT_TRUE(ReadIntoText(1, "ins.txt"));
+  EXPECT_EQ(StoreBytes(), "one\nX\nY\ntwo\nthree\n");
+  EXPECT_EQ(TotalLineEnds, 5);
+  EXPECT_TRUE(Modified);
+  DWORD ordinal = 0;
+  for (Page *p = FirstPage; p; p = p->next)
+    EXPECT_EQ(p->ordinal, ++ordinal);
+  ASSERT_TRUE(ReadIntoText(0, "ins.txt"));
+  EXPECT_EQ(StoreBytes(), "X\nY\none\nX\nY\ntwo\nthree\n");
+  EXPECT_EQ(TotalLineEnds, 7);
+}
+
+TEST_F(FilesTest, InsertReadRefusedInViewOnly) {
+  ASSERT_TRUE(WriteWholeFile("ins.txt", "X\n"));
+  viewonly = 1;
+  EXPECT_FALSE(ReadTextFile("ins.txt", true));
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("File cannot be changed"), std::string::npos);
+}
+
+TEST_F(FilesTest, LineRangesAndAppend) {
+  ASSERT_TRUE(WriteWholeFile("lines.txt", "1\n2\n3\n"));
+  ASSERT_TRUE(ReadTextFile("lines.txt", false));
+  ASSERT_TRUE(WriteText(2, 3, "part.txt", 0));
+  EXPECT_EQ(FileBytes("part.txt"), "2\n3\n");
+  EXPECT_FALSE(WholeTextWritten);
+  ASSERT_TRUE(WriteText(1, 5, "whole.txt", 0)); // past the end: the whole text
+  EXPECT_EQ(FileBytes("whole.txt"), "1\n2\n3\n");
+  EXPECT_TRUE(WholeTextWritten);
+  EXPECT_TRUE(WriteText(4, TO_TEXT_END, "beyond.txt", 0)); // nothing to write
+  EXPECT_FALSE(ReadWholeFile("beyond.txt", *new std::string));
+  ASSERT_TRUE(WriteText(1, 1, ">> part.txt", 0));
+  EXPECT_EQ(FileBytes("part.txt"), "2\n3\n1\n");
+}
+
+TEST_F(FilesTest, AppendNeverMarksTheTextSaved) {
+  ASSERT_TRUE(WriteWholeFile("cur.txt", "a\n"));
+  ASSERT_TRUE(ReadTextFile("cur.txt", false));
+  SetModified();
+  ASSERT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, ">>", 0));
+  EXPECT_TRUE(Modified);
+  EXPECT_EQ(FileBytes("cur.txt"), "a\na\n");
+}
+
+TEST_F(FilesTest, EmptiedTextWritesAnEmptyFile) {
+  ASSERT_TRUE(WriteWholeFile("empty.txt", "content\n"));
+  ASSERT_TRUE(ReadTextFile("empty.txt", false));
+  TextPos start{FirstPage, 0};
+  ASSERT_TRUE(ChangeText(&start, -8, 0));
+  ASSERT_TRUE(WriteCurrent(""));
+  EXPECT_EQ(FileBytes("empty.txt"), "");
+}
+
+TEST_F(FilesTest, ExistingOtherFileAsksAndCancelKeepsIt) {
+  ASSERT_TRUE(WriteWholeFile("mine.txt", "new\n"));
+  ASSERT_TRUE(WriteWholeFile("other.txt", "old\n"));
+  ASSERT_TRUE(ReadTextFile("mine.txt", false));
+  MessageBoxScriptAnswer(IDCANCEL);
+  EXPECT_FALSE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "other.txt", 0));
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_EQ(MessageBoxLog()[0].text, "Existing file will be overwritten!");
+  EXPECT_EQ(FileBytes("other.txt"), "old\n");
+  MessageBoxScriptAnswer(IDOK);
+  EXPECT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "other.txt", 0));
+  EXPECT_EQ(FileBytes("other.txt"), "new\n");
+  EXPECT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "other.txt", WRITE_FORCED)); // no question
+  EXPECT_EQ(MessageBoxLog().size(), 2u);
+}
+
+TEST_F(FilesTest, FileChangedOnDiskAsks) {
+  ASSERT_TRUE(WriteWholeFile("changed.txt", "first\n"));
+  ASSERT_TRUE(ReadTextFile("changed.txt", false));
+  sleep(0);
+  ASSERT_TRUE(WriteWholeFile("changed.txt", "someone else wrote this\n"));
+  MessageBoxScriptAnswer(IDCANCEL);
+  EXPECT_FALSE(WriteCurrent(""));
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_EQ(MessageBoxLog()[0].text, "File on disk has been modified.\nOverride changes?");
+  EXPECT_EQ(FileBytes("changed.txt"), "someone else wrote this\n");
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTheOldBytes) {
+  std::string old = std::string(9000, 'o');
+  ASSERT_TRUE(WriteWholeFile("keep.txt", old));
+  ASSERT_TRUE(ReadTextFile("keep.txt", false));
+  SetModified();
+  // Replace the text's bytes in memory by writing a different file's contents? Simply
+  // fail the second page's write: the disk file must still hold every old byte.
+  FailAfter(FAULT_WRITE, 1, 1, ENOSPC);
+  EXPECT_FALSE(WriteCurrent(""));
+  EXPECT_EQ(FileBytes("keep.txt"), old);
+  EXPECT_TRUE(Modified);
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("WRITE ERROR"), std::string::npos);
+}
+
+TEST_F(FilesTest, HardLinkedFileIsRewrittenInPlace) {
+  ASSERT_TRUE(WriteWholeFile("linked.txt", "before\n"));
+  ASSERT_EQ(link("linked.txt", "alias.txt"), 0);
+  ASSERT_TRUE(ReadTextFile("linked.txt", false));
+  TextPos start{FirstPage, 0};
+  ASSERT_TRUE(ChangeText(&start, -3, 0));
+  ASSERT_TRUE(WriteCurrent(""));
+  EXPECT_EQ(FileBytes("alias.txt"), "ore\n");
+  struct stat a, b;
+  ASSERT_EQ(stat("linked.txt", &a), 0);
+  ASSERT_EQ(stat("alias.txt", &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+}
+
+TEST_F(FilesTest, SymbolicLinkKeepsTheLink) {
+  ASSERT_TRUE(WriteWholeFile("real.txt", "x\n"));
+  ASSERT_EQ(symlink("real.txt", "link.txt"), 0);
+  ASSERT_TRUE(ReadTextFile("link.txt", false));
+  SetModified();
+  ASSERT_TRUE(WriteCurrent(""));
+  struct stat st;
+  ASSERT_EQ(lstat("link.txt", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(FileBytes("real.txt"), "x\n");
+}
+
+TEST_F(FilesTest, ModeIsKept) {
+  ASSERT_TRUE(WriteWholeFile("mode.txt", "m\n"));
+  ASSERT_EQ(chmod("mode.txt", 0640), 0);
+  ASSERT_TRUE(ReadTextFile("mode.txt", false));
+  ASSERT_TRUE(WriteCurrent(""));
+  struct stat st;
+  ASSERT_EQ(stat("mode.txt", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FilesTest, DirectoryAsTargetIsRefused) {
+  ASSERT_EQ(mkdir("adir", 0700), 0);
+  EXPECT_FALSE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "adir", WRITE_FORCED));
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("adir"), std::string::npos);
+}
+
+TEST_F(FilesTest, TooLongNameIsRefusedNotCut) {
+  std::string name(300, 'n');
+  EXPECT_FALSE(ReadTextFile(name.c_str(), false));
+  EXPECT_FALSE(WriteText(WHOLE_TEXT, WHOLE_TEXT, name.c_str(), WRITE_FORCED));
+  EXPECT_FALSE(ReadWholeFile(name.substr(0, 255), *new std::string));
+}
+
+TEST_F(FilesTest, ReadOnlyOptionProtectsTheCurrentFile) {
+  ASSERT_TRUE(WriteWholeFile("ro.txt", "r\n"));
+  readonly = 1;
+  ASSERT_TRUE(ReadTextFile("ro.txt", false));
+  EXPECT_TRUE(ReadOnlyFile);
+  EXPECT_FALSE(WriteCurrent(""));
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("file is read-only!"), std::string::npos);
+  EXPECT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "", WRITE_FORCED));
+}
+
+TEST_F(FilesTest, SaveQueryAsksNothingForOneEmptyLine) {
+  SetModified();
+  EXPECT_TRUE(QuerySaveChanges(HWND(), 0));
+  EXPECT_TRUE(MessageBoxLog().empty());
+  ASSERT_TRUE(WriteWholeFile("lf.txt", "\n"));
+  ASSERT_TRUE(ReadTextFile("lf.txt", false));
+  SetModified();
+  MessageBoxScriptAnswer(IDCANCEL);
+  EXPECT_FALSE(QuerySaveChanges(HWND(), 0));
+  EXPECT_EQ(MessageBoxLog().size(), 1u);
+}
+
+TEST_F(FilesTest, ArgListExpandsWildcardsAndKeepsQuotedNames) {
+  ASSERT_TRUE(WriteWholeFile("w1.txt", "1"));
+  ASSERT_TRUE(WriteWholeFile("w2.txt", "2"));
+  ASSERT_TRUE(WriteWholeFile("w3.dat", "3"));
+  ASSERT_EQ(mkdir("wdir.txt", 0700), 0);
+  ClearArgs();
+  AddArg("w*.txt", 6, true);
+  ASSERT_EQ(ArgCount, 2);
+  std::string a = ArgName(0), b = ArgName(1);
+  EXPECT_TRUE((a == "w1.txt" && b == "w2.txt") || (a == "w2.txt" && b == "w1.txt"));
+  AddArg("\"with blank.txt\"", 16, true);
+  EXPECT_STREQ(ArgName(2), "with blank.txt");
+  AddArg("none*.zz", 8, true);
+  EXPECT_STREQ(ArgName(3), "none*.zz");
+  EXPECT_EQ(AddArg("wdir*", 5, true), ARG_NONE);
+  EXPECT_EQ(ArgIndex("W1.TXT"), 4); // names are case-sensitive: a new entry
+}
+
+TEST_F(FilesTest, NextFileWalksTheList) {
+  ASSERT_TRUE(WriteWholeFile("n1.txt", "first\n"));
+  ASSERT_TRUE(WriteWholeFile("n2.txt", "second\n"));
+  ASSERT_TRUE(NextFile("n1.txt n2.txt"));
+  EXPECT_STREQ(CurrentName, "n1.txt");
+  ASSERT_TRUE(NextFile(nullptr));
+  EXPECT_STREQ(CurrentName, "n2.txt");
+  EXPECT_EQ(StoreBytes(), "second\n");
+  EXPECT_FALSE(NextFile(nullptr));
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("No more files"), std::string::npos);
+}
+
+TEST_F(FilesTest, InterruptedReadKeepsCountsRight) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i)
+    bytes += "line of text\n";
+  ASSERT_TRUE(WriteWholeFile("big.txt", bytes));
+  FailAfter(FAULT_READ, 2, 1, EIO);
+  EXPECT_TRUE(ReadTextFile("big.txt", false));
+  EXPECT_TRUE(NotEdited);
+  std::string got = StoreBytes();
+  EXPECT_EQ(got, bytes.substr(0, got.size()));
+  LONG ends = 0;
+  for (char c : got)
+    ends += c == '\n';
+  EXPECT_EQ(TotalLineEnds, ends);
+  EXPECT_EQ(LastPage->lineEnds, static_cast<DWORD>(ends));
+}
+
+} // namespace
