@@ -35,12 +35,6 @@ constexpr BYTE MARK_RS = 0x68;
 constexpr BYTE MARK_CRLF = 0xC9;
 constexpr BYTE MARK_NO_LINE_END = 0xF3;
 
-// Where the caret goes in hexadecimal mode (chosen by the hexadecimal typing code).
-constexpr int HEX_CARET_DIGITS = 0;       // on the byte's two hexadecimal digits
-constexpr int HEX_CARET_CHARS = 1;        // on the byte's character in the character column
-constexpr int HEX_CARET_SECOND_DIGIT = 2; // on the second digit (it is being typed)
-
-extern int HexCaretPlace;   // HEX_CARET_ value the painter uses for the caret
 extern int ColumnOfCursor;  // 1-based display column of the cursor, found by the painter
 extern HBRUSH SelectionBrush; // solid brush of SelectedBackground; 0 until first needed
 

@@ -93,6 +93,12 @@ void DestroyScreenRows();
 // Records a new client size (WM_SIZE) before AdaptToHeight is called.
 void SetClientSize(int width, int height);
 
+// Sets the top of the text area (the toolbar's height).
+void SetTextTop(int top);
+
+// True while scrolling requests are ignored (the session is ending, or there is no table).
+bool ScrollingRefused();
+
 // Recomputes TextHeight, RowCount and FullRowCount from the geometry.
 void ComputeRowCounts();
 

@@ -34,7 +34,8 @@ constexpr int STYLE_PROGRESS = 3; // green, sunken: progress and echo texts
 constexpr int STYLE_TOOLTIP = 4;  // button text, no frame: toolbar button descriptions
 constexpr int STATUS_STYLES = 5;
 
-constexpr int MESSAGE_SIZE = 201;    // a message: at most 200 characters and a NUL
+constexpr int STRING_SIZE = 201;     // a string resource: at most 200 characters and a NUL
+constexpr int MESSAGE_SIZE = 512;    // a formatted message (a string with file names in it) and a NUL
 constexpr int COMMAND_FIELD_SIZE = 64; // the command field's buffer
 constexpr int STRING_MISSING_RESULT = 2; // MessageBoxId when the string does not exist (IDCANCEL)
 constexpr int DEFAULT_STATUS_HEIGHT = 25; // when the status font cannot be measured
@@ -65,6 +66,7 @@ extern StatusField StatusFields[STATUS_FIELDS]; // the seven fields
 extern StatusStyle StatusStyles[STATUS_STYLES]; // the style table (colours from the settings)
 extern int StatusLineHeight;  // height of the status line at the bottom of the client area
 extern HFONT StatusFont;      // the status font (10-point "Helv")
+extern int CommandLineHeight; // height of the command-line window that sits on field 0
 extern bool ErrorBeepSuppressed; // error messages do not beep while set (searches from dialogs)
 extern HWND MessageBoxOwner;  // owner of MessageBoxId boxes; 0 means the main window
 
@@ -112,9 +114,13 @@ int StatusLineTop();
 // Loads string id + LanguageBase into buffer (size bytes); returns its length, 0 if missing.
 int LoadMessageString(int id, char *buffer, int size);
 
-// Formats string id + LanguageBase with a va_list into buffer (MESSAGE_SIZE bytes);
+// Formats string id + LanguageBase with a va_list into buffer (MESSAGE_SIZE bytes, cut
+// there);
 // returns false when the string does not exist.
 bool FormatMessageString(char *buffer, int id, std::va_list args);
+
+// Puts the fields, their texts and digit counts back to their start state (tests).
+void ResetStatusLine();
 
 // For tests and diagnostics: a field's text as a plain string, its style and colour.
 std::string StatusFieldText(int field);

@@ -1,0 +1,311 @@
+// Keeping the cursor in view: following it after a move, re-centring, scrolling to a
+// scroll-bar position, and invalidating the rows that show a span of text.
+#include "display/screenrows.h"
+
+#include "command/interp.h"
+#include "command/motion.h"
+#include "display/caret.h"
+#include "display/paint.h"
+#include "display/rowlayout.h"
+#include "display/status.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+
+namespace {
+
+constexpr int MOTION_DOWN = 'j'; // the motion that moves the cursor down by rows
+
+std::uint32_t TopIndex() {
+  if ((ScreenRows[0].flags & ROW_VALID) && SamePos(NormalisedPos(ScreenRows[0].start), NormalisedPos(ScreenTop)))
+    return ScreenRows[0].startIndex;
+  return PosOffset(&ScreenTop);
+}
+
+bool RowHasStart(int row) { return (ScreenRows[row].flags & ROW_VALID) && ScreenRows[row].start.page; }
+
+// The last valid row, from FullRowCount upwards, that starts at or before the cursor and
+// does not begin at the end of the text. The walk stops at row 0.
+int FindCursorRow(std::uint32_t cursorIndex) {
+  for (int row = FullRowCount; row > 0; --row) {
+    const ScreenRow &r = ScreenRows[row];
+    if (RowHasStart(row) && !(r.flags & ROW_AT_END) && r.startIndex <= cursorIndex)
+      return row;
+  }
+  return 0;
+}
+
+// Places the caret on the cursor's row, moving down over rows of a broken line.
+void PlaceCaretOnScreen(std::uint32_t cursorIndex) {
+  int row = FindCursorRow(cursorIndex);
+  for (;;) {
+    CursorRow = row;
+    CaretX = LeftMargin - (Mode == MODE_INSERT ? 1 : 0);
+    CaretY = RowTop(row, false);
+    CaretHeight = RowHeight;
+    if (Mode == MODE_REPLACE) {
+      CaretY += RowHeight - 3;
+      CaretHeight = 3;
+    }
+    CaretWidth = Mode == MODE_INSERT ? INSERT_CARET_WIDTH : AverageWidth;
+    RowLayout layout;
+    BeginLayout(&layout, HDC(), row, RowTop(row, false), LAYOUT_STOP_AT_CARET);
+    if (!LayoutRow(&layout))
+      return;
+    const ScreenRow &next = ScreenRows[row + 1];
+    if (!(next.flags & ROW_VALID) || (next.flags & ROW_AT_END) || next.startIndex > cursorIndex) {
+      TextPos probe = NormalisedPos(Cursor);
+      if ((CharClass[PeekChar(&probe)] & CC_STOP) && !(ScreenRows[row].flags & ROW_AT_END))
+        CaretY += RowHeight;
+      return;
+    }
+    ++row;
+    if (row >= FullRowCount) {
+      ScrollOneRow(SCROLL_FORWARD);
+      --row;
+    }
+  }
+}
+
+void ShowPosition(std::uint32_t cursorIndex, std::uint32_t cursorLine) {
+  if (HexMode)
+    UpdatePositionFields(cursorIndex / HEX_BYTES_PER_ROW + 1, cursorIndex % HEX_BYTES_PER_ROW, TotalDisplayLines());
+  else
+    UpdatePositionFields(cursorLine + 1, static_cast<std::uint32_t>(ColumnOfCursor), TotalDisplayLines());
+}
+
+// Hexadecimal mode: the start of the text moved to offset, then back to a multiple of 16.
+TextPos HexRowStart(TextPos pos, std::uint32_t rowsBack) {
+  std::uint32_t offset = PosOffset(&pos);
+  MoveBack(&pos, offset % HEX_BYTES_PER_ROW + rowsBack * HEX_BYTES_PER_ROW);
+  return pos;
+}
+
+// Text mode: the first byte after the target-th line end.
+TextPos LineStart(std::uint32_t target) {
+  Page *page = FirstPage;
+  while (page && page->lineEnds < target)
+    page = page->next;
+  if (!page)
+    return TextPos{LastPage, LastPage ? LastPage->count : WORD(0)};
+  std::uint32_t before = page->prev ? page->prev->lineEnds : 0;
+  TextPos pos{page, 0};
+  for (std::uint32_t passed = 0; passed < target - before;) {
+    int c = GetChar(&pos);
+    if (CharClass[c] & CC_STOP)
+      break;
+    if (CharClass[c] & CC_LINEEND)
+      ++passed;
+  }
+  return pos;
+}
+
+std::uint32_t ThumbTarget(int position) {
+  if (ScrollMaximum == 0)
+    return 0;
+  std::uint64_t scaled = static_cast<std::uint64_t>(position) << ScrollShift;
+  return static_cast<std::uint32_t>(scaled + scaled / static_cast<std::uint64_t>(ScrollMaximum));
+}
+
+TextPos ThumbTop(std::uint32_t target) {
+  if (HexMode) {
+    TextPos pos = PosAtOffset(static_cast<DWORD>((static_cast<std::uint64_t>(target) + FullRowCount) * 16));
+    MoveBack(&pos, static_cast<DWORD>(FullRowCount * 16 - 15));
+    return HexRowStart(pos, 0);
+  }
+  std::int64_t limit = static_cast<std::int64_t>(TotalDisplayLines()) - FullRowCount;
+  if (static_cast<std::int64_t>(target) > limit)
+    target = limit > 0 ? static_cast<std::uint32_t>(limit) : 0;
+  return LineStart(target);
+}
+
+// Moves the records and pixels by shift rows (positive: the text moves up).
+void ShiftRowsBy(int shift) {
+  int size = RowCount + ROW_TABLE_EXTRA;
+  if (shift > 0) {
+    for (int i = 0; i + shift < size; ++i)
+      ScreenRows[i] = ScreenRows[i + shift];
+    for (int i = size - shift; i < size; ++i)
+      ScreenRows[i] = ScreenRow{};
+    for (int i = RowCount - shift + 1; i <= RowCount && i >= 0; ++i)
+      ScreenRows[i].flags = 0;
+  } else {
+    for (int i = size - 1; i + shift >= 0; --i)
+      ScreenRows[i] = ScreenRows[i + shift];
+    for (int i = 0; i < -shift && i < size; ++i)
+      ScreenRows[i].flags = 0;
+  }
+}
+
+bool ScrollThumbByPixels(TextPos top, std::int64_t difference) {
+  HDC hdc = MainWindow ? GetDC(MainWindow) : HDC();
+  if (!hdc)
+    return false;
+  RECT inner = ClientRect;
+  TextAreaRect(&inner, true);
+  RECT update = inner;
+  int shift = static_cast<int>(difference);
+  RemoveCaret();
+  ScrollDC(hdc, 0, -shift * RowHeight, &inner, &inner, HRGN(), &update);
+  ReleaseDC(MainWindow, hdc);
+  ShiftRowsBy(shift);
+  ScreenTop = top;
+  FirstLineNumber = static_cast<std::uint32_t>(static_cast<std::int64_t>(FirstLineNumber) + difference);
+  InvalidateRect(MainWindow, &update, TRUE);
+  UpdateWindow(MainWindow);
+  return true;
+}
+
+// The cursor takes the start of its old screen row (or the nearest row above that has one,
+// then moves down with "j" over the rows skipped). False when "j" placed it.
+bool CursorToOldRow() {
+  int row = CursorRow < RowCount ? CursorRow : RowCount - 1;
+  int skipped = 0;
+  while (row > 0 && !RowHasStart(row)) {
+    --row;
+    ++skipped;
+  }
+  if (!RowHasStart(row)) {
+    RowLayout layout;
+    BeginLayout(&layout, HDC(), 0, RowTop(0, false), 0);
+    LayoutRow(&layout);
+  }
+  Cursor = ScreenRows[row].start;
+  if (skipped == 0)
+    return true;
+  Motion(static_cast<DWORD>(skipped), MOTION_DOWN, 0);
+  ShowEditCaret();
+  return false;
+}
+
+} // namespace
+
+void FollowCursor(TextPos position) {
+  if (ScrollingRefused())
+    return;
+  Cursor = position;
+  std::uint32_t cursorIndex = PosOffset(&Cursor);
+  std::uint32_t cursorLine = PosLine(&Cursor);
+  int maxScroll = EffectiveMaxScroll();
+  if (cursorIndex < TopIndex()) {
+    if (static_cast<std::int64_t>(FirstLineNumber) - cursorLine <= maxScroll) {
+      RemoveCaret();
+      while (cursorIndex < TopIndex() && !(TopIndex() == 0))
+        ScrollOneRow(SCROLL_BACK);
+    } else {
+      CentreOn(Cursor);
+    }
+    UpdateScrollBar();
+  } else {
+    ScreenRow &edge = ScreenRows[FullRowCount];
+    if (RowHasStart(FullRowCount) && !(edge.flags & ROW_AT_END) && edge.startIndex <= cursorIndex) {
+      TextPos edgeStart = edge.start;
+      if (static_cast<std::int64_t>(cursorLine) - PosLine(&edgeStart) < maxScroll) {
+        RemoveCaret();
+        while (RowHasStart(FullRowCount) && !(ScreenRows[FullRowCount].flags & ROW_AT_END) &&
+               cursorIndex >= ScreenRows[FullRowCount].startIndex)
+          ScrollOneRow(SCROLL_FORWARD);
+      } else {
+        CentreOn(Cursor);
+      }
+      UpdateScrollBar();
+    }
+  }
+  PlaceCaretOnScreen(cursorIndex);
+  ShowPosition(cursorIndex, cursorLine);
+  ShowEditCaret();
+}
+
+void CentreOn(TextPos position) {
+  if (ScrollingRefused())
+    return;
+  TextPos top = position;
+  if (HexMode) {
+    top = HexRowStart(position, static_cast<std::uint32_t>((RowCount - 1) / 2));
+  } else {
+    int wanted = (RowCount + 1) / 2;
+    for (int passed = 0;;) {
+      int c = StepBack(&top);
+      if (c == CODE_END)
+        break;
+      if ((CharClass[c] & CC_LINEEND) && ++passed == wanted) {
+        GetChar(&top);
+        break;
+      }
+    }
+  }
+  ScreenTop = top;
+  RemoveCaret();
+  RedrawAll();
+}
+
+void ScrollToThumb(int position) {
+  if (ScrollingRefused() || position == ScrollPosition)
+    return;
+  if (SelectionLength)
+    ClearSelection();
+  std::uint32_t target = ThumbTarget(position);
+  TextPos top = ThumbTop(target);
+  TextPos probe = top;
+  std::uint32_t newLine = PosLine(&probe);
+  std::int64_t difference = static_cast<std::int64_t>(newLine) - FirstLineNumber;
+  bool small = difference > -FullRowCount && difference < FullRowCount;
+  if (small && ScrollThumbByPixels(top, difference)) {
+    if (!CursorToOldRow())
+      return;
+  } else {
+    ScreenTop = top;
+    RedrawAll();
+    CursorToOldRow();
+  }
+  TextPos place = Cursor;
+  GoToDesiredX(&place, Mode == MODE_INSERT ? GOX_INSERT : 0);
+  FollowCursor(place);
+  ShowEditCaret();
+}
+
+void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {
+  if (!MainWindow || !ScreenRows)
+    return;
+  TextPos from = NormalisedPos(position);
+  std::uint32_t fromIndex = PosOffset(&from);
+  int row = 0;
+  while (row < RowCount && !(ScreenRows[row].flags & ROW_AT_END) && RowHasStart(row + 1) &&
+         ScreenRows[row + 1].startIndex <= fromIndex)
+    ++row;
+  if ((ScreenRows[row].flags & ROW_AT_END) && row > 0 && ScreenRows[row - 1].startIndex <= fromIndex) {
+    --row;
+    flags |= SPAN_WHOLE_LAST;
+  }
+  RECT inner = ClientRect;
+  TextAreaRect(&inner, true);
+  bool erase = (flags & SPAN_ERASE) != 0;
+  TextPos end = from;
+  std::uint32_t endIndex = fromIndex + MoveForward(&end, length);
+  int left = fromIndex > ScreenRows[row].startIndex ? XOfPosition(row, from) + LeftMargin - 1 : 0;
+  int firstRow = row;
+  for (; row < RowCount; ++row) {
+    RECT r{left, RowTop(row, false), inner.right, RowTop(row, false) + RowHeight};
+    bool nextAtOrAfterEnd = !RowHasStart(row + 1) || ScreenRows[row + 1].startIndex >= endIndex ||
+                            (ScreenRows[row + 1].flags & ROW_AT_END);
+    bool last = false;
+    if (nextAtOrAfterEnd) {
+      if (!(flags & SPAN_TO_BOTTOM))
+        last = true;
+      else if (!(flags & SPAN_ALWAYS_BOTTOM) && row == firstRow)
+        last = true;
+    }
+    if (last && !(flags & (SPAN_TO_BOTTOM | SPAN_WHOLE_LAST)) && !HexMode && endIndex > ScreenRows[row].startIndex)
+      r.right = XOfPosition(row, end) + LeftMargin + 1;
+    if (r.top < inner.top)
+      r.top = inner.top;
+    if (r.bottom > inner.bottom)
+      r.bottom = inner.bottom;
+    if (r.right > r.left && r.bottom > r.top)
+      InvalidateRect(MainWindow, &r, erase);
+    left = 0;
+    if (last)
+      break;
+  }
+}
