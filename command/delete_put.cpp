@@ -1,0 +1,137 @@
+// Deleting the selection, putting a register and inserting a block of bytes.
+#include "command/registers.h"
+
+#include "command/insert.h"
+#include "command/interp.h"
+#include "command/motion.h"
+#include "command/textwalk.h"
+#include "display/caret.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "files/writefile.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/shell.h"
+#include "store/changetext.h"
+
+namespace {
+
+constexpr DWORD PUMP_EVERY = 0x2000; // bytes between two turns of the message loop
+
+// True when the byte is a line end (the last byte of a line-wise text).
+bool IsLineEndByte(BYTE b) { return IsLineEndCode(b); }
+
+// The last byte of the selection is a line end.
+bool SelectionEndsLine() {
+  TextPos last = SelectionStart;
+  MoveForward(&last, SelectionLength - 1);
+  int c = PeekChar(&last);
+  return IsLineEndCode(c) && !IsStopCode(c);
+}
+
+// Moves the top of the screen back before a selection that starts above it.
+int KeepTopBeforeSelection() {
+  if (ComparePos(&SelectionStart, &ScreenTop) >= 0 && PosOffset(&SelectionStart) >= PosOffset(&ScreenTop))
+    return HexMode ? SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM : SPAN_ERASE | SPAN_TO_BOTTOM;
+  TextPos top = SelectionStart;
+  if (HexMode) {
+    DWORD row = PosOffset(&top) / 16;
+    top = PosAtOffset((row > 2 ? row - 2 : 0) * 16);
+  } else {
+    BackLines(&top, 3);
+  }
+  ScreenTop = top;
+  if (ScreenRows) ScreenRows[0].start = top;
+  return SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM;
+}
+
+} // namespace
+
+void DeleteSelection(int flags) {
+  if (SelectionLength == 0) return;
+  if (ChangeRefused()) return;
+  if (!(flags & DS_NO_YANK)) YankRange(SelectionStart, SelectionLength, SelectionEndsLine());
+  int spanFlags = KeepTopBeforeSelection();
+  if (flags & DS_DISPLAY) InvalidateSpan(SelectionStart, SelectionLength, spanFlags);
+  TextPos at = SelectionStart;
+  DWORD startOffset = SelectionOffset;
+  ChangeText(&at, -static_cast<LONG>(SelectionLength), 0);
+  SelectionLength = 0;
+  TextPos start = PosAtOffset(startOffset);
+  if (flags & DS_DISPLAY) {
+    if (MainWindow) UpdateWindow(MainWindow);
+    FollowCursor(start);
+    if (!(flags & DS_NO_FIT)) FitCursorToLine(&Cursor, Mode == MODE_INSERT ? FIT_INSERT | FIT_KEEP_END : 0);
+    UpdateScrollBar();
+  } else {
+    Cursor = start;
+  }
+  if (!(flags & DS_NO_MODIFY)) SetModified();
+}
+
+int InsertBlock(const BYTE *data, DWORD length, int flags) {
+  if (length == 0 || !MainWindow || ChangeRefused()) return 0;
+  DWORD at = PosOffset(&Cursor);
+  InterruptRequest = false;
+  bool busy = false;
+  DWORD done = 0;
+  while (done < length) {
+    DWORD piece = length - done < PUMP_EVERY ? length - done : PUMP_EVERY;
+    TextPos pos = Cursor;
+    if (!InsertBytes(&pos, data + done, piece)) break;
+    done += piece;
+    Cursor = PosAtOffset(at + done);
+    if (done < length) {
+      if (!busy) {
+        BeginBusy(1);
+        SetModified();
+        busy = true;
+      }
+      PumpMessages(false);
+      if (InterruptRequest) {
+        ShowMessage(218);
+        break;
+      }
+    }
+  }
+  if (busy) EndBusy();
+  SetModified();
+  TextPos first = PosAtOffset(at);
+  if (at == 0) ScreenTop = first;
+  InvalidateSpan(first, done, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
+  if (MainWindow) UpdateWindow(MainWindow);
+  if (flags & IB_FIT) FitCursorToLine(&Cursor, (Mode == MODE_INSERT ? FIT_INSERT : 0) | (HexMode ? FIT_KEEP_END : 0));
+  UpdateScrollBar();
+  AutoindentPending = false;
+  return done > 0 ? 1 : 0;
+}
+
+int PutRegister(WORD count, int after) {
+  int slot = LastRegisterSlot;
+  if (IsRegisterName(RegisterName)) slot = RegisterSlotOf(RegisterName, false);
+  RegisterSlot reg = Registers[slot];
+  if (!reg.handle || reg.length == 0 || ChangeRefused()) return 0;
+  RemoveCaret();
+  const BYTE *block = static_cast<const BYTE *>(GlobalLock(reg.handle));
+  if (!block) return 0;
+  bool linewise = IsLineEndByte(block[reg.length - 1]);
+  TextPos point = Cursor;
+  if (!linewise) {
+    if (after && !IsLineEndCode(PeekChar(&point))) GetChar(&point);
+  } else if (after) {
+    PastLineEnd(&point);
+  } else {
+    ToLineStart(&point);
+  }
+  DWORD at = PosOffset(&point);
+  Cursor = point;
+  for (WORD i = 0; i < (count > 1 ? count : 1); ++i)
+    if (!InsertBlock(block, reg.length, 0)) break;
+  GlobalUnlock(reg.handle);
+  Cursor = PosAtOffset(at);
+  PeekChar(&Cursor);
+  if (linewise) SkipBlanks(&Cursor);
+  FitCursorToLine(&Cursor, 0);
+  ShowEditCaret();
+  return 1;
+}

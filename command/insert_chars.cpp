@@ -1,0 +1,268 @@
+// Typing: inserting and overwriting characters, Backspace, new lines with automatic
+// indentation, the case toggle and the timed display of a matching bracket.
+#include "command/insert.h"
+
+#include "command/interp_impl.h"
+#include "command/motion.h"
+#include "command/registers.h"
+#include "command/textwalk.h"
+#include "display/caret.h"
+#include "display/screenrows.h"
+#include "excmd/options.h"
+#include "files/writefile.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "store/changetext.h"
+#include "store/charclass.h"
+#include "undo/undo.h"
+
+#include <string>
+
+namespace {
+
+constexpr DWORD MATCH_SHOW_MS = 1000; // how long a matching bracket is shown
+constexpr UINT CARET_BLINK_MESSAGE = 280;
+
+BYTE FileByteOf(int ch) {
+  BYTE c = static_cast<BYTE>(ch);
+  if (RawByte) return c;
+  if (CharSetMode == CHARSET_DOS && c >= 128) return ReverseLookup(OemToAnsiTable, c);
+  if (CharSetMode == CHARSET_EBCDIC) return ReverseLookup(EbcdicToAnsiTable, c);
+  return c;
+}
+
+// Inserts bytes at the cursor and moves the cursor behind them.
+bool InsertAtCursor(const BYTE *bytes, DWORD n) {
+  DWORD at = PosOffset(&Cursor);
+  TextPos pos = Cursor;
+  if (!InsertBytes(&pos, bytes, n)) return false;
+  Cursor = PosAtOffset(at + n);
+  return true;
+}
+
+void AfterChange() {
+  RemoveCaret();
+  if (MainWindow) UpdateWindow(MainWindow);
+  FollowCursor(Cursor);
+  if (HexMode) UpdateScrollBar();
+  ShowEditCaret();
+  RefreshDesiredX();
+}
+
+// Types the automatic indentation of a new line (the line end is already in place).
+void Autoindent(int flags) {
+  TextPos reference = Cursor;
+  if (flags & NL_ABOVE) {
+    StepBack(&reference);
+    PastLineEnd(&reference); // the line after the new one
+  } else {
+    StepBack(&reference);
+    ToLineStart(&reference);
+  }
+  LONG width = 0, bytes = 0;
+  LONG tab = TabStop > 0 ? TabStop : 1;
+  TextPos walk = reference;
+  for (;; ++bytes) {
+    int c = PeekChar(&walk);
+    if (c == ' ') ++width;
+    else if (c == '\t') width = (width / tab + 1) * tab;
+    else break;
+    GetChar(&walk);
+  }
+  if ((flags & NL_CLEAR_BLANKS) && width && IsLineEndCode(PeekChar(&walk)) && !IsStopCode(PeekChar(&walk))) {
+    DWORD cursorAt = PosOffset(&Cursor);
+    bool before = PosOffset(&reference) < cursorAt;
+    TextPos at = reference;
+    ChangeText(&at, -bytes, 0);
+    Cursor = PosAtOffset(before ? cursorAt - static_cast<DWORD>(bytes) : cursorAt);
+  }
+  AutoindentLength = 0;
+  AutoindentPending = true;
+  WORD savedMode = Mode;
+  Mode = MODE_INSERT;
+  std::string text;
+  if (tab > 1) text.append(static_cast<size_t>(width / tab), '\t');
+  text.append(static_cast<size_t>(tab > 1 ? width % tab : width), ' ');
+  for (char c : text) InsertChar(c);
+  Mode = savedMode;
+}
+
+} // namespace
+
+void InsertChar(int ch) {
+  if (ChangeRefused()) return;
+  SetModified();
+  BYTE b = FileByteOf(ch);
+  TextPos here = Cursor;
+  int under = PeekChar(&here);
+  bool overwrite = Mode == MODE_REPLACE && !(HexMode ? under == CODE_END : IsLineEndCode(under));
+  if (overwrite) {
+    RecordDelete(&here, 1, 0);
+    RecordInsert(&here, 1);
+    here.page->bytes[here.offset] = b;
+    MarkPageModified(&here);
+    Cursor = here;
+    MoveForward(&Cursor, 1);
+    if (!HexMode && IsLineEndCode(b)) RecountLineEnds();
+  } else if (!InsertAtCursor(&b, 1)) {
+    return;
+  }
+  InvalidateSpan(PosAtOffset(PosOffset(&Cursor) - 1), 1, HexMode ? 7 : 9);
+  if (!SingleReplace) AfterChange();
+  if (AutoindentPending) {
+    if (IsBlankCode(b)) ++AutoindentLength;
+    else AutoindentPending = false;
+  }
+}
+
+int Backspace() {
+  if (ChangeRefused()) return 0;
+  TextPos back = Cursor;
+  if (HexMode) {
+    if (MoveBack(&back, 1) == 0) return 0;
+  } else {
+    int c = StepBack(&back);
+    if (c == CODE_END) return 0;
+    if (IsLineEndCode(c)) {
+      if (!WrapPos) return 0;
+      Cursor = back;
+      TextPos at = back;
+      ChangeText(&at, -LineEndLength(back), CHANGE_LINEEND);
+      SetModified();
+      AfterChange();
+      return 1;
+    }
+  }
+  SetModified();
+  RemoveCaret();
+  DWORD at = PosOffset(&back);
+  DWORD n = PosOffset(&Cursor) - at;
+  if (HexMode) n = 1;
+  ChangeText(&back, -static_cast<LONG>(n), 0);
+  Cursor = PosAtOffset(at);
+  InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
+  if (!HexMode && PeekChar(&Cursor) == CODE_END) {
+    TextPos prev = Cursor;
+    int c = StepBack(&prev);
+    if (IsLineEndCode(c) && c != CODE_END) Cursor = prev;
+  }
+  AfterChange();
+  if (AutoindentPending && AutoindentLength > 0) --AutoindentLength;
+  return 1;
+}
+
+void InsertNewline(int flags, int code) {
+  if (ChangeRefused()) return;
+  SetModified();
+  TextPos before = Cursor;
+  int previous = StepBack(&before);
+  TextPos here = Cursor;
+  int next = PeekChar(&here);
+  if (code == 256) {
+    const BYTE pair[2] = {13, 10};
+    InsertAtCursor(pair, 2);
+  } else {
+    BYTE b = static_cast<BYTE>(code);
+    InsertAtCursor(&b, 1);
+    if (code == 13 && next == 10) { // the LF after it now ends a CR LF pair
+      GetChar(&Cursor);
+      RedrawAll();
+      ShowEditCaret();
+      return;
+    }
+    if (code == 10 && previous == 13) { // only a lone CR merges; after a pair the LF is its own line end
+      RedrawAll();
+      ShowEditCaret();
+      return;
+    }
+  }
+  if (!HexMode) ScrollRowsBelowCursor(1, flags & NL_INSERT_ROWS);
+  if (!(flags & NL_NO_INDENT) && autoindent) {
+    if (flags & NL_ABOVE) {
+      StepBack(&Cursor);
+      Autoindent(flags);
+    } else {
+      Autoindent(flags);
+    }
+  } else if (flags & NL_ABOVE) {
+    StepBack(&Cursor);
+  }
+  FollowCursor(Cursor);
+  if (MainWindow) UpdateWindow(MainWindow);
+  UpdateScrollBar();
+  ShowEditCaret();
+  RefreshDesiredX();
+}
+
+void ToggleCase(WORD count) {
+  if (ChangeRefused()) return;
+  bool changed = false, stepped = false;
+  for (WORD i = 0; i < count; ++i) {
+    TextPos here = Cursor;
+    int c = PeekChar(&here);
+    if (HexMode ? c == CODE_END : IsLineEndCode(c)) break;
+    if (!here.page || !here.page->bytes) break;
+    if (c < 256) {
+      BYTE shown = static_cast<BYTE>(c);
+      bool translated = CharSetMode != CHARSET_ANSI;
+      if (translated) shown = ToDisplayChar(shown);
+      BYTE swapped = shown == 0x7F && translated ? shown : CaseSwapTable[shown];
+      BYTE result = translated ? ReverseLookup(CharSetMode == CHARSET_DOS ? OemToAnsiTable : EbcdicToAnsiTable, swapped)
+                               : swapped;
+      if (translated && shown == 0x7F) result = static_cast<BYTE>(c);
+      if (result != c) {
+        if (!changed) StartUndoStep();
+        changed = true;
+        RecordDelete(&here, 1, 0);
+        RecordInsert(&here, 1);
+        here.page->bytes[here.offset] = result;
+        MarkPageModified(&here);
+        InvalidateSpan(here, 1, SPAN_ERASE);
+      }
+    }
+    GetChar(&Cursor);
+    stepped = true;
+  }
+  if (stepped && !HexMode && IsLineEndCode(PeekChar(&Cursor))) StepBack(&Cursor);
+  if (changed) SetModified();
+  FollowCursor(Cursor);
+  ShowEditCaret();
+  RefreshDesiredX();
+}
+
+void ShowMatch(bool afterTyping) {
+  if (!showmatch || Replaying) return;
+  TextPos saved = Cursor;
+  if (afterTyping) MoveBack(&Cursor, 1);
+  if (!Motion(0, '%', MF_MEASURE | MF_NO_CARET | MF_ON_SCREEN)) {
+    Cursor = saved;
+    return;
+  }
+  TextPos match = Cursor;
+  if (MotionDistance < 0) MoveBack(&match, static_cast<DWORD>(-MotionDistance));
+  else MoveForward(&match, static_cast<DWORD>(MotionDistance));
+  SelectionStart = match;
+  SelectionOffset = PosOffset(&match);
+  SelectionLength = 1;
+  MatchHighlight = true;
+  InvalidateSpan(match, 1, SPAN_ERASE);
+  if (MainWindow) UpdateWindow(MainWindow);
+  SelectionLength = 0;
+  Cursor = saved;
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < MATCH_SHOW_MS && ComparePos(&Cursor, &saved) == 0) {
+    MSG msg;
+    if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) {
+      ShowEditCaret();
+      Yield();
+      continue;
+    }
+    if (msg.message != WM_KEYUP && msg.message != CARET_BLINK_MESSAGE) break;
+    PeekMessage(&msg, HWND(), msg.message, msg.message, PM_REMOVE);
+    DispatchMessage(&msg);
+  }
+  MatchHighlight = false;
+  InvalidateSpan(match, 1, SPAN_ERASE);
+}

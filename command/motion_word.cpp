@@ -1,0 +1,103 @@
+// The word motions w, W, e, E, b and B. A word is a run of characters that agree in
+// the class bits WORD_BITS (word character, blank, line end); the upper-case motions
+// separate words only by blanks and line ends (BIG_WORD_BITS).
+#include "command/motion_impl.h"
+#include "command/textwalk.h"
+#include "store/charclass.h"
+
+namespace {
+
+constexpr BYTE WORD_BITS = CC_WORD | CC_BLANK | CC_LINEEND;       // 0x19
+constexpr BYTE BIG_WORD_BITS = CC_BLANK | CC_LINEEND;             // 0x11
+constexpr BYTE BACK_BITS = CC_WORD | CC_BLANK | CC_LINEEND | CC_STOP; // 0x39
+constexpr BYTE WHITE_BITS = CC_BLANK | CC_LINEEND;                // 0x11
+
+bool BigWord(int type) { return type == 'W' || type == 'E' || type == 'B'; }
+
+// The white an operator's last word skips: blanks only, so it stays on its line.
+BYTE WhiteFor(const MotionState &m, bool last) {
+  return (last && (m.flags & MF_MEASURE)) ? CC_BLANK : WHITE_BITS;
+}
+
+// Skips white forward; false when the end of the text was reached (unless only blanks).
+bool SkipWhiteForward(TextPos *pos, BYTE white) {
+  while (ClassOf(PeekChar(pos)) & white) {
+    if (IsStopCode(PeekChar(pos))) return false;
+    GetChar(pos);
+  }
+  return white == CC_BLANK || !IsStopCode(PeekChar(pos));
+}
+
+// Steps over the word at pos (characters agreeing with the first in bits).
+void OverWord(TextPos *pos, BYTE bits) {
+  BYTE kind = ClassOf(PeekChar(pos)) & bits;
+  if (IsStopCode(PeekChar(pos))) return;
+  do {
+    GetChar(pos);
+  } while (!IsStopCode(PeekChar(pos)) && (ClassOf(PeekChar(pos)) & bits) == kind);
+}
+
+int Forward(MotionState &m) {
+  BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : WORD_BITS;
+  DWORD remaining = m.count;
+  if (ClassOf(PeekChar(&m.target)) & WHITE_BITS) {
+    if (IsStopCode(PeekChar(&m.target))) return MR_FAIL;
+    if (!SkipWhiteForward(&m.target, WhiteFor(m, remaining == 1))) return MR_FAIL;
+    --remaining;
+  }
+  for (; remaining > 0; --remaining) {
+    bool last = remaining == 1;
+    OverWord(&m.target, bits);
+    if (last && (m.flags & MF_CHANGE)) break;
+    if (last && (m.flags & MF_MEASURE) && IsLineEndCode(PeekChar(&m.target))) break;
+    if (!SkipWhiteForward(&m.target, WhiteFor(m, last))) return MR_FAIL;
+  }
+  return MR_END;
+}
+
+int ToEnd(MotionState &m) {
+  BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : WORD_BITS;
+  if (!(m.flags & MF_EXCLUSIVE)) GetChar(&m.target);
+  for (DWORD i = 0; i < m.count; ++i) {
+    if ((ClassOf(PeekChar(&m.target)) & WHITE_BITS) && !SkipWhiteForward(&m.target, WHITE_BITS))
+      return MR_FAIL;
+    if (IsStopCode(PeekChar(&m.target))) return MR_FAIL;
+    OverWord(&m.target, bits);
+  }
+  if (!(m.flags & (MF_EXCLUSIVE | MF_MEASURE))) StepBack(&m.target);
+  return MR_END;
+}
+
+int Backward(MotionState &m) {
+  BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : BACK_BITS;
+  bool atStart = StepBack(&m.target) == CODE_END;
+  for (DWORD remaining = m.count; remaining > 0 && !atStart; --remaining) {
+    BYTE white = WhiteFor(m, remaining == 1);
+    int c = PeekChar(&m.target);
+    while (ClassOf(c) & white) {
+      c = StepBack(&m.target);
+      if (c == CODE_END) return MR_FAIL;
+    }
+    if (IsLineEndCode(c)) break;
+    BYTE kind = ClassOf(c) & bits;
+    for (;;) {
+      int before = StepBack(&m.target);
+      if (before == CODE_END) {
+        atStart = true;
+        break;
+      }
+      if ((ClassOf(before) & bits) != kind) break;
+    }
+  }
+  if (!atStart) GetChar(&m.target);
+  return MR_END;
+}
+
+} // namespace
+
+int WordMotion(MotionState &m) {
+  m.refresh = true;
+  if (m.type == 'w' || m.type == 'W') return Forward(m);
+  if (m.type == 'e' || m.type == 'E') return ToEnd(m);
+  return Backward(m);
+}

@@ -1,0 +1,171 @@
+// The register slots: yanking into them with the numbered-register rotation and the
+// aliases of line-wise deletions into letter registers.
+//
+// Ownership: a block belongs to exactly one slot. A numbered slot whose alias names a
+// letter slot shares that letter's block without owning it: it never frees it, and when
+// the letter slot is about to change its block, the numbered slot takes the block over
+// (the alias is dropped) and the letter slot works on a copy of its own.
+#include "command/registers.h"
+
+#include "command/interp.h"
+#include "display/caret.h"
+#include "display/status.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+RegisterSlot Registers[REGISTER_SLOTS] = {};
+BYTE RegisterAlias[REGISTER_LAST_NUMBERED + 1] = {};
+int LastRegisterSlot = 0;
+
+namespace {
+
+constexpr int NO_SLOT_TO_CLEAR = -1; // the yank clears no numbered slot
+
+bool IsNumbered(int slot) { return slot >= REGISTER_FIRST_NUMBERED && slot <= REGISTER_LAST_NUMBERED; }
+bool IsLetterSlot(int slot) { return slot >= REGISTER_FIRST_LETTER; }
+bool IsUpper(char name) { return name >= 'A' && name <= 'Z'; }
+
+// Empties a slot, freeing its block only when the slot owns it.
+void EmptySlot(int slot) {
+  bool shared = IsNumbered(slot) && RegisterAlias[slot] != REGISTER_NO_ALIAS;
+  if (Registers[slot].handle && !shared) GlobalFree(Registers[slot].handle);
+  Registers[slot] = RegisterSlot{0, 0};
+  if (IsNumbered(slot)) RegisterAlias[slot] = REGISTER_NO_ALIAS;
+}
+
+// Moves the numbered registers up: 1-8 to 2-9, the old 9 to 1.
+void RotateNumbered() {
+  RegisterSlot oldest = Registers[REGISTER_LAST_NUMBERED];
+  BYTE oldestAlias = RegisterAlias[REGISTER_LAST_NUMBERED];
+  for (int n = REGISTER_LAST_NUMBERED; n > REGISTER_FIRST_NUMBERED; --n) {
+    Registers[n] = Registers[n - 1];
+    RegisterAlias[n] = RegisterAlias[n - 1];
+  }
+  Registers[REGISTER_FIRST_NUMBERED] = oldest;
+  RegisterAlias[REGISTER_FIRST_NUMBERED] = oldestAlias;
+}
+
+// A new block holding a copy of a slot's bytes; 0 when memory ran out.
+HGLOBAL CopyBlock(const RegisterSlot &from) {
+  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, from.length);
+  if (!copy) return 0;
+  BYTE *to = static_cast<BYTE *>(GlobalLock(copy));
+  const BYTE *src = static_cast<const BYTE *>(GlobalLock(from.handle));
+  if (to && src) hmemcpy(to, src, static_cast<long>(from.length));
+  GlobalUnlock(from.handle);
+  GlobalUnlock(copy);
+  if (!to || !src) {
+    GlobalFree(copy);
+    return 0;
+  }
+  return copy;
+}
+
+// A letter slot about to change: numbered slots sharing its block take it over.
+bool DetachAliases(int letter, bool appending) {
+  bool shared = false;
+  for (int n = REGISTER_FIRST_NUMBERED; n <= REGISTER_LAST_NUMBERED; ++n) {
+    if (RegisterAlias[n] != letter) continue;
+    RegisterAlias[n] = REGISTER_NO_ALIAS;
+    shared = true;
+  }
+  if (!shared || !Registers[letter].handle) return true;
+  HGLOBAL own = appending ? CopyBlock(Registers[letter]) : 0;
+  if (appending && !own) {
+    Registers[letter] = RegisterSlot{0, 0};
+    return false;
+  }
+  Registers[letter].handle = own;
+  if (!own) Registers[letter].length = 0;
+  return true;
+}
+
+// Copies length bytes of the text from start to dest.
+void CopyText(TextPos start, DWORD length, BYTE *dest) {
+  for (DWORD done = 0; done < length;) {
+    int c = PeekChar(&start);
+    if (c == CODE_END || c == CODE_FAIL || !start.page->bytes) break;
+    DWORD run = static_cast<DWORD>(start.page->count - start.offset);
+    if (run > length - done) run = length - done;
+    hmemcpy(dest + done, start.page->bytes + start.offset, static_cast<long>(run));
+    done += run;
+    MoveForward(&start, run);
+  }
+}
+
+int YankFailed(int slot, bool fresh, HGLOBAL block) {
+  if (fresh && block) GlobalFree(block);
+  Registers[slot] = RegisterSlot{0, 0};
+  MessageBoxId(MB_ICONERROR, 308);
+  ShowEditCaret();
+  return 0;
+}
+
+// Step 2 of a line-wise yank: the numbered slot that is cleared for it.
+int ClearNumberedFor(char name) {
+  int clear = REGISTER_FIRST_NUMBERED;
+  if (name >= '1' && name <= '9') clear = name & 15;
+  else RotateNumbered();
+  EmptySlot(clear);
+  return clear;
+}
+
+} // namespace
+
+int RegisterSlotOf(char name, bool linewise) {
+  if (name >= '1' && name <= '9') return name & 15;
+  if ((name >= 'a' && name <= 'z') || (name >= 'A' && name <= 'Z')) return (name & 31) + 9;
+  return linewise ? REGISTER_FIRST_NUMBERED : 0;
+}
+
+int YankRange(TextPos start, DWORD length, int linewise) {
+  char name = IsRegisterName(RegisterName) ? RegisterName : 0;
+  int slot = RegisterSlotOf(name, false);
+  LastRegisterSlot = slot;
+  int cleared = NO_SLOT_TO_CLEAR;
+  if (linewise & 1) {
+    cleared = ClearNumberedFor(name);
+    if (!name) LastRegisterSlot = slot = cleared;
+  }
+  bool append = IsUpper(name);
+  if (IsLetterSlot(slot) && !DetachAliases(slot, append)) return YankFailed(slot, false, 0);
+  RegisterSlot &target = Registers[slot];
+  if (target.handle && !append) EmptySlot(slot);
+  if (length == 0) return 1;
+  DWORD old = target.handle ? target.length : 0;
+  bool fresh = target.handle == 0;
+  HGLOBAL block = fresh ? GlobalAlloc(GMEM_MOVEABLE, length) : GlobalReAlloc(target.handle, old + length, GMEM_MOVEABLE);
+  if (!block) {
+    EmptySlot(slot);
+    return YankFailed(slot, false, 0);
+  }
+  BYTE *dest = static_cast<BYTE *>(GlobalLock(block));
+  if (!dest) return YankFailed(slot, true, block);
+  CopyText(start, length, dest + old);
+  GlobalUnlock(block);
+  target = RegisterSlot{block, old + length};
+  if (cleared != NO_SLOT_TO_CLEAR && cleared != slot) {
+    Registers[cleared] = target;
+    RegisterAlias[cleared] = static_cast<BYTE>(IsLetterSlot(slot) ? slot : REGISTER_NO_ALIAS);
+  }
+  return 1;
+}
+
+int RegisterBytes(int slot, BYTE *out, DWORD room) {
+  if (slot < 0 || slot >= REGISTER_SLOTS || !Registers[slot].handle) return 0;
+  const BYTE *src = static_cast<const BYTE *>(GlobalLock(Registers[slot].handle));
+  if (!src) return 0;
+  DWORD n = Registers[slot].length < room ? Registers[slot].length : room;
+  hmemcpy(out, src, static_cast<long>(n));
+  GlobalUnlock(Registers[slot].handle);
+  return static_cast<int>(n);
+}
+
+void ClearRegisters() {
+  for (int n = REGISTER_FIRST_NUMBERED; n <= REGISTER_LAST_NUMBERED; ++n) {
+    if (RegisterAlias[n] != REGISTER_NO_ALIAS) Registers[n] = RegisterSlot{0, 0};
+    RegisterAlias[n] = REGISTER_NO_ALIAS;
+  }
+  for (int slot = 0; slot < REGISTER_SLOTS; ++slot) EmptySlot(slot);
+  LastRegisterSlot = 0;
+}

@@ -1,0 +1,161 @@
+// The key record, the "." repeat and the repetition of counted insertions; the
+// selection helpers; the entry from the command-line window.
+#include "command/interp_impl.h"
+
+#include "command/insert.h"
+#include "command/motion.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "store/textpos.h"
+#include "undo/undo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+char RepeatCommand[REPEAT_COMMAND_SIZE] = "";
+WORD RepeatCount = 0;
+char KeyRecord[KEY_RECORD_BLOCK] = {};
+KeyRecordBlock *KeyRecordChain = nullptr;
+DWORD KeyRecordLength = 0;
+char InsertRepeatCommand = 'i';
+bool Replaying = false;
+bool SingleReplace = false;
+int LastInsertKey = 0;
+TextPos LastInsertPos = {nullptr, 0};
+
+namespace {
+
+// The block that holds character index i (beyond the first block), allocating it
+// when the record first grows into it; null when it cannot be had.
+KeyRecordBlock *BlockFor(DWORD index, bool grow) {
+  KeyRecordBlock **link = &KeyRecordChain;
+  for (DWORD block = index / KEY_RECORD_BLOCK; block > 0; --block) {
+    if (!*link) {
+      if (!grow) return nullptr;
+      *link = new (std::nothrow) KeyRecordBlock{};
+      if (!*link) return nullptr;
+    }
+    if (block == 1) return *link;
+    link = &(*link)->next;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void RecordKey(int ch) {
+  DWORD i = KeyRecordLength;
+  if (i < KEY_RECORD_BLOCK) {
+    KeyRecord[i] = static_cast<char>(ch);
+  } else {
+    KeyRecordBlock *block = BlockFor(i, true);
+    if (!block) return;
+    block->keys[i % KEY_RECORD_BLOCK] = static_cast<char>(ch);
+  }
+  KeyRecordLength = i + 1;
+}
+
+void ReplayRecordedKeys(DWORD n) {
+  for (DWORD i = 0; i < n; ++i) {
+    char ch;
+    if (i < KEY_RECORD_BLOCK) {
+      ch = KeyRecord[i];
+    } else {
+      KeyRecordBlock *block = BlockFor(i, false);
+      if (!block) return;
+      ch = block->keys[i % KEY_RECORD_BLOCK];
+    }
+    InterpretKey(static_cast<unsigned char>(ch), 0);
+  }
+}
+
+void RepeatLastChange() {
+  if (std::strcmp(RepeatCommand, "u") == 0) {
+    EchoSet("u");
+    ShowEcho(true);
+    Undo(UNDO_ONE_STEP);
+    ShowEcho(false);
+    return;
+  }
+  if (!RepeatCommand[0]) {
+    if (!CountTyping) {
+      EchoSet(".");
+      ShowEcho(false);
+    }
+    ShowMessage(235);
+    return;
+  }
+  DWORD saved = KeyRecordLength;
+  char command[REPEAT_COMMAND_SIZE];
+  std::memcpy(command, RepeatCommand, sizeof command);
+  WORD count = Count;
+  Count = 0;
+  CountTyping = false;
+  char digits[8] = "";
+  if (count) std::snprintf(digits, sizeof digits, "%u", count);
+  else if (RepeatCount) std::snprintf(digits, sizeof digits, "%u", RepeatCount);
+  for (const char *d = digits; *d; ++d) InterpretKey(*d, 0);
+  for (const char *c = command; *c; ++c) InterpretKey(static_cast<unsigned char>(*c), 0);
+  if (Mode != MODE_COMMAND) ReplayRecordedKeys(saved);
+}
+
+void RepeatInsertion() {
+  WORD n = Count;
+  Count = 0;
+  Replaying = true;
+  for (WORD i = 1; i < n; ++i) {
+    DWORD saved = KeyRecordLength;
+    InterpretKey(InsertRepeatCommand, 0);
+    ReplayRecordedKeys(saved);
+    Mode = MODE_COMMAND;
+  }
+  Replaying = false;
+}
+
+void SearchEntered(bool cancelled, const char *text) {
+  if (!cancelled && text && (text[0] == '/' || text[0] == '?')) {
+    if (Mode == MODE_OPERATOR && SearchForOperator) {
+      int ok = ApplyOperator(SavedCount, 'n', 'n', 0);
+      if (ok && Operator == '!') return;
+    } else {
+      Motion(Count, 'n', Mode == MODE_INSERT ? MF_EXCLUSIVE : 0);
+    }
+  }
+  if (cancelled || Mode == MODE_COMMAND) ResetCommandState();
+}
+
+void SelectAll() {
+  SelectionStart = TextPos{FirstPage, 0};
+  SelectionOffset = 0;
+  SelectionLength = TextLength();
+  RedrawAll();
+}
+
+void ClearSelection() {
+  if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  SelectionLength = 0;
+}
+
+int OpenCommandWindow(int) {
+  // The command-line window is not part of the program yet: the line cannot be typed.
+  KeyBeep();
+  return 0;
+}
+
+void ResetInterpreter() {
+  Mode = MODE_COMMAND;
+  Count = SavedCount = RepeatCount = 0;
+  CountTyping = SearchForOperator = Replaying = SingleReplace = false;
+  RegisterName = Operator = OperatorPrefix = 0;
+  FindCommand = FindChar = MarkCommand = MarkName = BracketChar = 0;
+  SavedMode = MODE_COMMAND;
+  SelectionStart = TextPos{nullptr, 0};
+  SelectionOffset = SelectionLength = 0;
+  EchoText[0] = 0;
+  RepeatCommand[0] = 0;
+  KeyRecordLength = 0;
+  InsertRepeatCommand = 'i';
+  LastInsertKey = 0;
+  LastInsertPos = TextPos{nullptr, 0};
+}
