@@ -47,3 +47,11 @@ int ButtonTop();                             // 3, or 4 with the newer look
 void RedrawButton(int index);                // invalidates one button and updates the window
 void SetButtonDisabled(int index, bool disabled); // changes the flag, redrawing on a change
 void SetButtonChecked(int index, bool checked);   // a toggle's or radio button's check
+
+// Painting, pressing and tooltips.
+void PaintToolbar(HDC hdc, const RECT *rect);               // draws the strip
+bool ToolbarMouse(UINT message, WPARAM wParam, LPARAM lParam); // mouse in the strip; true when used
+void TooltipTimer();                                        // timer 101 and every timer but 100
+void HideTooltip(int button);                               // hides it; button (or BUTTON_NONE) becomes current
+void RecolourToolbar();                                     // pens, brushes and bitmap from the system colours
+void ReleaseToolbar();                                      // deletes them (WM_DESTROY)

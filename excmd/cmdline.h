@@ -1,0 +1,17 @@
+// The command-line window: a one-line "Edit" control (id 161) over the status line's
+// message field where ":", "/", "?" and "!" lines are typed, with file-name completion by
+// Tab (a popup menu of candidates, ids 4000 and up).
+#pragma once
+
+#include "platform/types.h"
+
+constexpr int CMDLINE_ID = 161;       // control id of the edit
+constexpr int COMPLETION_FIRST = 4000; // first command id of the completion menu
+
+extern HWND CommandLineWindow; // the edit while the field is open, else 0
+
+void OpenCommandLine(int first);    // opens the field with ":" "/" "?" or "!"
+void CloseCommandLine(int cancel);  // closes it, executing (0) or discarding (1) the line
+int CompleteCommandLine(HWND window); // one completion (Tab); 1 when it changed something
+void TakeCompletion(int command);   // a completion-menu item was chosen
+void DestroyCompletionMenu();       // destroys the completion popup if it exists

@@ -1,0 +1,12 @@
+// The clipboard: copy, cut and paste of the selection, and copying the status line's
+// message field. Text that holds NUL bytes is kept exactly: the block carries the bytes
+// after the first NUL behind a marker that our instances read back, while other programs
+// see the text up to the NUL.
+#pragma once
+
+#include "platform/types.h"
+
+int CopySelection();             // copies the selection; 1 on success
+int CutSelection();              // copies, then deletes the selection; 1 on success
+int PasteClipboard();            // inserts the clipboard text at the cursor, replacing the selection
+int CopyStatusField(int command); // 910 the message field, 911 the file name in it; 0 otherwise
