@@ -225,3 +225,36 @@ int Search(TextPos *pos, int flags) {
   if (!AnchorRun) return WrappedSlowScan(&r);
   return r.forward ? FastScanForward(&r) : FastScanBackward(&r);
 }
+
+LONG ByteDistance(const TextPos *a, const TextPos *b) {
+  if (a->page == b->page) return static_cast<LONG>(b->offset) - static_cast<LONG>(a->offset);
+  if (!a->page || !b->page) return 0;
+  if (a->page->ordinal > b->page->ordinal) return -ByteDistance(b, a);
+  LONG n = static_cast<LONG>(a->page->count) - a->offset;
+  for (const Page *p = a->page->next; p && p != b->page; p = p->next) n += p->count;
+  return n + b->offset;
+}
+
+DWORD TextLineAt(const TextPos *pos) {
+  TextPos p = NormalisedPos(*pos);
+  if (!p.page) return 0;
+  DWORD before = p.page->prev ? p.page->prev->lineEnds : 0;
+  if (p.offset == 0) return before;
+  TextPos t{p.page, 0};
+  if (!p.page->bytes && PeekChar(&t) == CODE_FAIL) return before;
+  return before + CountLineEnds(p.page->bytes, p.offset, nullptr);
+}
+
+TextPos TextLineStart(DWORD n) {
+  Page *page = FirstPage;
+  if (!page || n == 0) return TextPos{page, 0};
+  while (page->next && page->lineEnds < n) page = page->next;
+  DWORD seen = page->prev ? page->prev->lineEnds : 0;
+  TextPos p{page, 0};
+  while (seen < n) {
+    int c = GetChar(&p);
+    if (c == CODE_END || c == CODE_FAIL) break;
+    if (CharClass[c] & CC_LINEEND) seen++;
+  }
+  return p;
+}

@@ -1,0 +1,375 @@
+// The ex command substitute: argument split, flags, the match-and-replace loop over a
+// line range, the report, and the repainting afterwards.
+//
+// Line bookkeeping. The loop keeps the text line of its position L in a LineTrack: the
+// line of a later position in the same page is the tracked line plus the line ends in
+// between, so a substitution over a large text does not recount whole pages per match.
+// The range end moves with the line ends that replacements add or remove (lineDelta).
+#include "search/substitute.h"
+
+#include "command/interp.h"
+#include "command/motion.h"
+#include "display/caret.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "excmd/options.h"
+#include "files/writefile.h"
+#include "platform/kernel.h"
+#include "platform/shell.h"
+#include "search/regex.h"
+#include "search/search_impl.h"
+#include "search/searching.h"
+#include "shell/shell.h"
+#include "store/changetext.h"
+#include "store/charclass.h"
+#include "undo/undo.h"
+
+#include <cstring>
+#include <vector>
+
+char *LastReplacement = nullptr;
+
+namespace {
+
+// The parts of the argument.
+struct SubstArgs {
+  bool hasDelimiter;        // a pattern and replacement were given
+  std::vector<char> pattern; // "/" and the pattern, NUL-terminated (empty: keep the pattern)
+  std::vector<char> replacement; // NUL-terminated
+  const char *flags;        // the rest
+  char delimiter;           // the delimiter character
+};
+
+// A position with its text line.
+struct LineTrack {
+  TextPos pos; // a normalised position
+  DWORD line;  // its 0-based text line
+};
+
+// One substitute command in progress.
+struct SubstRun {
+  LONG last;           // last line (1-based) or LINE_END
+  bool global;         // flag "g"
+  bool confirm;        // flag "c"
+  LONG substitutions;  // replacements made
+  LONG linesMatched;   // lines with a match
+  LONG previousLine;   // 0-based line of the previous match
+  LONG lineDelta;      // line ends added minus removed so far
+  bool changed;        // the text was changed
+  bool guardSet;       // the empty-match guard is set
+  TextPos guard;       // its position
+  TextPos L;           // where the next search starts
+  LineTrack track;     // the text line of L
+};
+
+constexpr LONG NO_PREVIOUS_LINE = -1;
+
+bool IsFlagChar(char c) { return c == 'g' || c == 'c' || c == ' ' || c == '\t'; }
+
+// Up to the next c not behind a backslash (the backslash stays); s is left on c or the NUL.
+void CopyPart(const char *&s, char c, std::vector<char> &out) {
+  while (*s && *s != c) {
+    if (*s == '\\' && s[1]) out.push_back(*s++);
+    out.push_back(*s++);
+  }
+  out.push_back(0);
+}
+
+void SplitArgument(const char *arg, SubstArgs *a) {
+  BYTE c = static_cast<BYTE>(arg[0]);
+  a->hasDelimiter = !(c == 0 || c == ' ' || c < 32 || c == 127 || c >= 128 || (CharClass[c] & CC_WORD));
+  a->flags = arg;
+  if (!a->hasDelimiter) return;
+  a->delimiter = static_cast<char>(c);
+  const char *s = arg + 1;
+  a->pattern.push_back('/');
+  CopyPart(s, a->delimiter, a->pattern);
+  if (*s) s++;
+  CopyPart(s, a->delimiter, a->replacement);
+  if (*s) s++;
+  a->flags = s;
+}
+
+bool ReadFlags(const char *s, SubstRun *run) {
+  for (; *s; s++) {
+    if (!IsFlagChar(*s)) {
+      ShowMessage(MSG_RUBBISH);
+      return false;
+    }
+    if (*s == 'g') run->global = true;
+    if (*s == 'c') run->confirm = true;
+  }
+  return true;
+}
+
+bool KeepReplacement(const std::vector<char> &text) {
+  HLOCAL h = LocalAlloc(LPTR, static_cast<UINT>(text.size()));
+  char *copy = h ? static_cast<char *>(LocalLock(h)) : nullptr;
+  if (!copy) {
+    if (h) LocalFree(h);
+    ShowMessage(MSG_REPL_NO_MEMORY);
+    return false;
+  }
+  std::memcpy(copy, text.data(), text.size());
+  if (LastReplacement) LocalFree(LocalHandle(LastReplacement));
+  LastReplacement = copy;
+  return true;
+}
+
+// Steps 2 to 5: the argument, the flags, the pattern and the replacement.
+bool PrepareSubstitute(const char *arg, SubstRun *run) {
+  SubstArgs a{};
+  SplitArgument(arg, &a);
+  if (!a.hasDelimiter && !LastReplacement) {
+    ShowMessage(MSG_NO_PREV_SUBST);
+    return false;
+  }
+  if (!ReadFlags(a.flags, run)) return false;
+  if (a.hasDelimiter) {
+    if (a.pattern[1] != 0) CompilePattern(a.pattern.data(), static_cast<BYTE>(a.delimiter), nullptr);
+    if (!KeepReplacement(a.replacement)) return false;
+  }
+  return HavePattern() && CountGroups();
+}
+
+// The text line of pos, at or after the tracked position.
+DWORD LineOf(SubstRun *run, const TextPos *pos) {
+  TextPos p = NormalisedPos(*pos);
+  LineTrack &t = run->track;
+  DWORD line;
+  if (p.page == t.pos.page && p.offset >= t.pos.offset && p.page->bytes) {
+    const BYTE *b = p.page->bytes;
+    WORD from = t.pos.offset;
+    line = t.line + CountLineEnds(b + from, static_cast<WORD>(p.offset - from), nullptr);
+    // An LF right behind a CR was counted with the CR already.
+    if (p.offset > from && from > 0 && b[from] == 10 && b[from - 1] == 13) line--;
+  } else {
+    line = TextLineAt(&p);
+  }
+  t = LineTrack{p, line};
+  return line;
+}
+
+// Moves L past the next line end (or to the end of the text).
+void PassLineEnd(SubstRun *run) {
+  for (;;) {
+    int c = GetChar(&run->L);
+    if (c == CODE_END || c == CODE_FAIL) return;
+    if (CharClass[c] & CC_LINEEND) break;
+  }
+  run->track = LineTrack{NormalisedPos(run->L), run->track.line + 1};
+}
+
+// The line ends a match spans: the removed ones (a match that ends inside a CR LF pair
+// does not remove the pair).
+LONG SpannedLines(SubstRun *run, DWORD line) {
+  TextPos end = MatchEnd;
+  LONG spanned = static_cast<LONG>(LineOf(run, &end)) - static_cast<LONG>(line);
+  TextPos t = end;
+  if (PeekChar(&t) == 10) {
+    TextPos b = end;
+    if (MoveBack(&b, 1) == 1 && PeekChar(&b) == CODE_NEWLINE) spanned--;
+  }
+  return spanned;
+}
+
+// The confirmation of one match: CONFIRM_REPLACE, CONFIRM_SKIP or CONFIRM_STOP.
+int AskConfirm(const TextPos &at, LONG length) {
+  SelectionStart = at;
+  SelectionOffset = PosOffset(&at);
+  SelectionLength = static_cast<DWORD>(length);
+  FollowCursor(at);
+  InvalidateSpan(at, static_cast<DWORD>(length), 0);
+  return ConfirmReplace();
+}
+
+// Line ends in a buffer of any length, a CR LF pair once also where pieces meet.
+DWORD LineEndsIn(const BYTE *bytes, LONG n) {
+  constexpr LONG PIECE = 0x7000;
+  DWORD total = 0;
+  for (LONG at = 0; at < n; at += PIECE) {
+    LONG len = n - at < PIECE ? n - at : PIECE;
+    total += CountLineEnds(bytes + at, static_cast<WORD>(len), nullptr);
+    if (at > 0 && bytes[at] == 10 && bytes[at - 1] == 13) total--;
+  }
+  return total;
+}
+
+// Inserts the built replacement at L, moving L behind it; updates the line bookkeeping.
+bool InsertReplacement(SubstRun *run, DWORD matchLine) {
+  LONG n = ReplacementLength;
+  std::vector<BYTE> bytes(static_cast<size_t>(n > 0 ? n : 1));
+  CopyReplacement(bytes.data());
+  LONG before = TotalLineEnds;
+  int byteBefore = CODE_END;
+  TextPos b = run->L;
+  if (MoveBack(&b, 1) == 1) byteBefore = PeekChar(&b) == CODE_NEWLINE ? 13 : PeekChar(&b);
+  TextPos at = run->L;
+  if (n > 0 && !InsertBytes(&at, bytes.data(), static_cast<DWORD>(n))) return false;
+  if (n > 0) run->changed = true;
+  Cursor = at;
+  run->L = at;
+  MoveForward(&run->L, static_cast<DWORD>(n));
+  DWORD inserted = LineEndsIn(bytes.data(), n);
+  if (n > 0 && bytes[0] == 10 && byteBefore == 13) inserted--;
+  if (n > 0 && bytes[static_cast<size_t>(n - 1)] == 13) {
+    // A final CR that met an LF of the text now forms a pair with it: pass the pair.
+    TextPos t = run->L;
+    if (PeekChar(&t) == 10) MoveForward(&run->L, 1);
+  }
+  run->lineDelta += TotalLineEnds - before;
+  run->track = LineTrack{NormalisedPos(run->L), matchLine + inserted};
+  return true;
+}
+
+enum class Pass { NEXT, STOP, FAIL };
+
+// One pass of the loop: search, guard, range test, confirmation, replacement.
+Pass SubstitutePass(SubstRun *run) {
+  bool continueOnLine = run->global;
+  TextPos m = run->L;
+  if (!Search(&m, SEARCH_FORWARD | SEARCH_HERE)) return Pass::STOP;
+  if (run->guardSet && SamePlace(&MatchEnd, &run->guard)) {
+    // An empty match where the last replacement ended: step one character (a CR LF pair
+    // as a whole), never into the middle of a pair.
+    run->guardSet = false;
+    run->L = m;
+    LineOf(run, &run->L);
+    int c = GetChar(&run->L);
+    if (c == CODE_END || c == CODE_FAIL) return Pass::STOP;
+    run->track = LineTrack{NormalisedPos(run->L), run->track.line + ((CharClass[c] & CC_LINEEND) ? 1u : 0u)};
+    return Pass::NEXT;
+  }
+  run->guardSet = false;
+  DWORD line = LineOf(run, &m);
+  if (run->last >= 0 && static_cast<LONG>(line) >= run->last + run->lineDelta) return Pass::STOP;
+  run->L = m;
+  LONG matchLength = ByteDistance(&m, &MatchEnd);
+  if (static_cast<LONG>(line) != run->previousLine) {
+    run->previousLine = static_cast<LONG>(line);
+    run->linesMatched++;
+  }
+  if (run->confirm) {
+    int answer = AskConfirm(m, matchLength);
+    if (answer == CONFIRM_STOP) {
+      ClearSelection();
+      RedrawAll();
+      return Pass::STOP;
+    }
+    if (answer == CONFIRM_SKIP) {
+      ClearSelection();
+      MoveForward(&run->L, static_cast<DWORD>(matchLength));
+      if (matchLength == 0) {
+        // Skipping an empty match steps one character, or it would be offered again.
+        int c = GetChar(&run->L);
+        if (c == CODE_END || c == CODE_FAIL) return Pass::STOP;
+      }
+      run->track = LineTrack{NormalisedPos(run->L), TextLineAt(&run->L)};
+      if (!run->global) PassLineEnd(run);
+      return Pass::NEXT;
+    }
+    SelectionLength = 0;
+  }
+  LONG length;
+  if (!BuildReplacement(LastReplacement, &length, m, matchLength, 0)) return Pass::FAIL;
+  run->substitutions++;
+  LONG spanned = SpannedLines(run, line);
+  if (spanned != 0) continueOnLine = true;
+  if (matchLength != 0) {
+    LONG before = TotalLineEnds;
+    if (!ChangeText(&run->L, -matchLength, 0)) {
+      FreeReplacement();
+      return Pass::FAIL;
+    }
+    run->changed = true;
+    run->lineDelta -= before - TotalLineEnds;
+  }
+  bool inserted = InsertReplacement(run, line);
+  FreeReplacement();
+  if (!inserted) return Pass::FAIL;
+  if (continueOnLine) {
+    run->guard = run->L;
+    run->guardSet = true;
+  } else {
+    PassLineEnd(run);
+  }
+  return Pass::NEXT;
+}
+
+void Report(const SubstRun &run, bool ranged) {
+  if (InterruptRequest) return ShowMessage(MSG_INTERRUPT);
+  if (run.substitutions == 0) return ShowMessage(MSG_NO_MATCH);
+  if (ranged && run.global && run.substitutions > 1) {
+    if (run.linesMatched == 1)
+      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_ONE_LINE, static_cast<long>(run.substitutions));
+    else
+      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_N_LINES, static_cast<long>(run.substitutions),
+                        static_cast<long>(run.linesMatched));
+    return;
+  }
+  if (run.substitutions == 1)
+    ShowStatusMessage(STYLE_NORMAL, MSG_ONE_SUBST);
+  else
+    ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS, static_cast<long>(run.substitutions));
+}
+
+void Finish(int nesting) {
+  while (BusyNesting > nesting) EndBusy();
+  if (MainWindow) DragAcceptFiles(MainWindow, TRUE);
+  ShowEditCaret();
+  SetPointer(PTR_END_WAIT);
+}
+
+} // namespace
+
+int Substitute(LONG first, LONG last, const char *arg) {
+  if (viewonly) {
+    ShowMessage(MSG_SUBST_VIEWONLY);
+    return 0;
+  }
+  SubstRun run{};
+  run.last = last;
+  run.previousLine = NO_PREVIOUS_LINE;
+  if (!PrepareSubstitute(arg, &run)) return 0;
+  bool ranged = first != last;
+  if (ranged) SetPointer(PTR_BEGIN_WAIT);
+  DWORD firstLine = first > 1 ? static_cast<DWORD>(first - 1) : 0;
+  run.L = TextLineStart(firstLine);
+  run.track = LineTrack{NormalisedPos(run.L), TextLineAt(&run.L)};
+  OptionValue savedWrapscan = wrapscan;
+  wrapscan = 0;
+  InterruptRequest = false;
+  int nesting = BusyNesting;
+  StartUndoStep();
+  if (MainWindow) DragAcceptFiles(MainWindow, FALSE);
+  Pass pass = Pass::NEXT;
+  for (;;) {
+    TextPos t = run.L;
+    int c = PeekChar(&t);
+    if (c == CODE_END || c == CODE_FAIL) break;
+    pass = SubstitutePass(&run);
+    if (pass != Pass::NEXT) break;
+  }
+  wrapscan = savedWrapscan;
+  // What was changed before a failure stays changed, and is marked so.
+  if (run.changed) SetModified();
+  if (pass == Pass::FAIL) {
+    Finish(nesting);
+    return 0;
+  }
+  Report(run, ranged);
+  if (run.substitutions > 0) {
+    RedrawAll();
+    FitCursorToLine(&Cursor, Mode == MODE_INSERT ? FIT_INSERT : 0);
+  }
+  Finish(nesting);
+  return 1;
+}
+
+void ResetSubstituteState() {
+  if (LastReplacement) LocalFree(LocalHandle(LastReplacement));
+  LastReplacement = nullptr;
+  FreeReplacement();
+  ReplacementLength = 0;
+  GroupCount = 0;
+}
