@@ -128,3 +128,47 @@ long ModelLineEnds(const std::string &b) {
     return ::testing::AssertionFailure() << "TotalLineEnds " << TotalLineEnds << " expected " << lines;
   return ::testing::AssertionSuccess();
 }
+
+char PatternByte(DWORD page, DWORD offset) {
+  DWORD v = page * 2654435761u + offset * 40503u;
+  if (offset % 61 == 60) return '\n';
+  return static_cast<char>('a' + (v >> 7) % 26);
+}
+
+void LoadPatternPages(DWORD pages) {
+  ResetTextStore();
+  DWORD lines = 0;
+  for (DWORD i = 0; i < pages; ++i) {
+    Page *page = FirstPage;
+    if (i > 0) {
+      page = NewPage();
+      ASSERT_NE(page, nullptr) << "page " << i;
+      page->prev = LastPage;
+      LastPage->next = page;
+      page->ordinal = LastPage->ordinal + 1;
+      LastPage = page;
+    }
+    for (DWORD j = 0; j < PAGE_SIZE; ++j) page->bytes[j] = static_cast<BYTE>(PatternByte(i, j));
+    page->count = PAGE_SIZE;
+    lines += CountLineEnds(page->bytes, page->count, nullptr);
+    page->lineEnds = lines;
+  }
+  TotalLineEnds = static_cast<LONG>(lines);
+  Cursor = ScreenTop = TextPos{FirstPage, 0};
+}
+
+::testing::AssertionResult StoreHoldsPattern(DWORD pages) {
+  TextPos p = {FirstPage, 0};
+  for (DWORD i = 0; i < pages; ++i) {
+    for (DWORD j = 0; j < PAGE_SIZE; ++j) {
+      int c = PeekChar(&p);
+      if (c == CODE_FAIL) return ::testing::AssertionFailure() << "CODE_FAIL at page " << i;
+      BYTE b = p.page->bytes[p.offset];
+      if (b != static_cast<BYTE>(PatternByte(i, j)))
+        return ::testing::AssertionFailure() << "byte " << j << " of page " << i << " differs";
+      ++p.offset;
+    }
+  }
+  if (PeekChar(&p) != CODE_END) return ::testing::AssertionFailure() << "text goes on";
+  return ::testing::AssertionSuccess();
+}

@@ -28,3 +28,11 @@ protected:
   void SetUp() override;
   void TearDown() override;
 };
+
+// The byte at offset j of page i of the generated pattern text (some line ends included).
+char PatternByte(DWORD page, DWORD offset);
+// Fills the store with `pages` full pages of the pattern text through NewPage, as a file
+// read does (so paging happens as the pages are filled).
+void LoadPatternPages(DWORD pages);
+// True when every byte of the store equals the pattern (read through GetChar's pages).
+::testing::AssertionResult StoreHoldsPattern(DWORD pages);

@@ -1,15 +1,251 @@
 // Pages, positions and the access operations over real pages.
 #include "store/textpos.h"
 
+#include "store/charclass.h"
 #include "tests/store/storetest.h"
 
 #include <gtest/gtest.h>
 
-TEST_F(StoreTest, GetCharWalksPairsAndEnd) {
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> ForwardCodes(TextPos p) {
+  std::vector<int> codes;
+  for (int i = 0; i < 20; ++i) {
+    int c = GetChar(&p);
+    codes.push_back(c);
+    if (c == CODE_END || c == CODE_FAIL) break;
+  }
+  return codes;
+}
+
+std::vector<int> BackwardCodes(TextPos p) {
+  std::vector<int> codes;
+  for (int i = 0; i < 20; ++i) {
+    int c = StepBack(&p);
+    codes.push_back(c);
+    if (c == CODE_END) break;
+  }
+  return codes;
+}
+
+TextPos EndOfText() { return TextPos{LastPage, LastPage->count}; }
+
+} // namespace
+
+TEST_F(StoreTest, PairsWithinAPageReadAsOneCharacterBothWays) {
   LoadText({"a\r\nb"});
+  EXPECT_EQ(ForwardCodes({FirstPage, 0}), (std::vector<int>{'a', CODE_NEWLINE, 'b', CODE_END}));
+  TextPos end = EndOfText();
+  EXPECT_EQ(BackwardCodes(end), (std::vector<int>{'b', CODE_NEWLINE, 'a', CODE_END}));
+  TextPos p = EndOfText();
+  StepBack(&p);
+  EXPECT_EQ(StepBack(&p), CODE_NEWLINE);
+  EXPECT_EQ(p.offset, 1) << "after the pair the position is on the CR";
+  TextPos lf = {FirstPage, 2};
+  EXPECT_EQ(PeekChar(&lf), '\n');
+  EXPECT_EQ(GetChar(&lf), '\n');
+  EXPECT_EQ(lf.offset, 3);
+}
+
+TEST_F(StoreTest, PairSplitAcrossPagesIsJoinedByGetCharOnly) {
+  LoadText({"x\r", "\ny"});
+  TextPos cr = {FirstPage, 1};
+  EXPECT_EQ(PeekChar(&cr), '\r');
+  EXPECT_EQ(GetChar(&cr), CODE_NEWLINE);
+  EXPECT_EQ(cr.page, FirstPage->next);
+  EXPECT_EQ(cr.offset, 1);
+  TextPos behind = {FirstPage->next, 1};
+  EXPECT_EQ(StepBack(&behind), '\n');
+  EXPECT_EQ(StepBack(&behind), '\r');
+}
+
+TEST_F(StoreTest, EndAndStartOfText) {
+  LoadText({"ab"});
+  TextPos end = EndOfText();
+  EXPECT_EQ(GetChar(&end), CODE_END);
+  EXPECT_EQ(end.offset, 2);
+  TextPos start = {FirstPage, 0};
+  EXPECT_EQ(StepBack(&start), CODE_END);
+  EXPECT_EQ(StepAndPeek(&end), CODE_END);
+  TextPos none = {nullptr, 0};
+  EXPECT_EQ(PeekChar(&none), CODE_FAIL);
+  EXPECT_EQ(GetChar(&none), CODE_FAIL);
+  EXPECT_EQ(StepAndPeek(&none), CODE_FAIL);
+}
+
+TEST_F(StoreTest, EmptyPagesAreInvisible) {
+  LoadText({"", "ab", "", "", "c", ""});
+  EXPECT_EQ(ForwardCodes({FirstPage, 0}), (std::vector<int>{'a', 'b', 'c', CODE_END}));
+  EXPECT_EQ(BackwardCodes(EndOfText()), (std::vector<int>{'c', 'b', 'a', CODE_END}));
   TextPos p = {FirstPage, 0};
-  EXPECT_EQ(GetChar(&p), 'a');
-  EXPECT_EQ(GetChar(&p), CODE_NEWLINE);
-  EXPECT_EQ(GetChar(&p), 'b');
-  EXPECT_EQ(GetChar(&p), CODE_END);
+  EXPECT_EQ(MoveForward(&p, 3), 3u);
+  EXPECT_EQ(PosOffset(&p), 3u);
+  EXPECT_EQ(MoveBack(&p, 1), 1u);
+  EXPECT_EQ(PeekChar(&p), 'c');
+  TextPos q = {FirstPage->next, 1};
+  EXPECT_EQ(StepAndPeek(&q), 'c');
+}
+
+TEST_F(StoreTest, MoveBackAndForwardStopAtTheEnds) {
+  LoadText({"abc", "defg"});
+  TextPos p = {FirstPage->next, 2};
+  EXPECT_EQ(MoveBack(&p, 100), 5u);
+  EXPECT_EQ(p.page, FirstPage);
+  EXPECT_EQ(p.offset, 0);
+  TextPos q = {FirstPage, 1};
+  EXPECT_EQ(MoveForward(&q, 100), 6u);
+  EXPECT_EQ(q.page, LastPage);
+  EXPECT_EQ(q.offset, 4);
+  TextPos r = {FirstPage->next, 2};
+  EXPECT_EQ(MoveBack(&r, 2), 2u);
+  EXPECT_EQ(r.page, FirstPage->next) << "moving back by exactly the offset stays in the page";
+  EXPECT_EQ(MoveBack(&r, 1), 1u);
+  EXPECT_EQ(r.page, FirstPage);
+  EXPECT_EQ(r.offset, 2);
+  TextPos s = {FirstPage, 3};
+  EXPECT_EQ(MoveForward(&s, 0), 0u);
+  EXPECT_EQ(s.page, FirstPage->next) << "a request of 0 at a page end moves to the successor";
+  TextPos t = {FirstPage, 1};
+  MoveForward(&t, 2);
+  EXPECT_EQ(t.page, FirstPage->next) << "consuming the rest of a page goes to the next page";
+  EXPECT_EQ(t.offset, 0);
+}
+
+TEST_F(StoreTest, ComparePosOrdersByPageThenOffset) {
+  LoadText({"abc", "def"});
+  TextPos endK = {FirstPage, 3};
+  TextPos startNext = {FirstPage->next, 0};
+  EXPECT_EQ(ComparePos(&endK, &startNext), -1);
+  EXPECT_EQ(ComparePos(&startNext, &endK), 1);
+  TextPos a = {FirstPage, 1};
+  TextPos b = {FirstPage, 3};
+  EXPECT_LT(ComparePos(&a, &b), 0);
+  EXPECT_GT(ComparePos(&b, &a), 0);
+  EXPECT_EQ(ComparePos(&a, &a), 0);
+}
+
+TEST_F(StoreTest, OrdinalsPastSixteenBitsStillOrderPositions) {
+  // 70000 pages: a 16-bit ordinal would wrap after 65535 and misorder the last pages. The
+  // pages between the first and the last are empty descriptors (empty pages need no buffer).
+  LoadText({"a"});
+  for (DWORD i = 2; i < 70000; ++i) {
+    Page *p = static_cast<Page *>(std::calloc(1, sizeof(Page)));
+    p->fileOffset = NO_SLOT;
+    p->prev = LastPage;
+    LastPage->next = p;
+    p->ordinal = i;
+    p->lineEnds = LastPage->lineEnds;
+    LastPage = p;
+  }
+  Page *last = NewPage();
+  ASSERT_NE(last, nullptr);
+  last->bytes[0] = 'z';
+  last->count = 1;
+  last->prev = LastPage;
+  LastPage->next = last;
+  last->ordinal = 70000;
+  LastPage = last;
+  TextPos early = {FirstPage->next, 0};
+  TextPos late = {LastPage, 0};
+  EXPECT_EQ(ComparePos(&early, &late), -1);
+  EXPECT_EQ(ComparePos(&late, &early), 1);
+  EXPECT_EQ(PosOffset(&late), 1u);
+  TextPos walk = {FirstPage, 0};
+  EXPECT_EQ(GetChar(&walk), 'a');
+  EXPECT_EQ(GetChar(&walk), 'z');
+  EXPECT_EQ(walk.page, LastPage);
+  // Splitting the last page renumbers past 65535 too.
+  TextPos at = {LastPage, 0};
+  EXPECT_EQ(PeekChar(&at), 'z');
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
+TEST_F(StoreTest, PosLineCountsEveryLineEndKind) {
+  struct Case {
+    std::vector<std::string> pieces;
+    DWORD offsetInLast; // position in the last page
+    DWORD line;
+  };
+  const Case cases[] = {
+      {{std::string("x\0y", 3)}, 2, 1},    // NUL ends a line
+      {{"a\x1e" "b"}, 2, 1},               // RS ends a line
+      {{"a\r\nb\rc\nd"}, 7, 3},             // pair, lone CR, lone LF
+      {{"a\r\n", "b\n", "c"}, 1, 2},        // cumulative counts of earlier pages
+      {{"ab\n"}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    LoadText(c.pieces);
+    TextPos p = {LastPage, static_cast<WORD>(c.offsetInLast)};
+    EXPECT_EQ(PosLine(&p), c.line) << c.pieces[0];
+  }
+  HexMode = 1;
+  LoadText({std::string(40, 'a')});
+  TextPos p = {FirstPage, 33};
+  EXPECT_EQ(PosLine(&p), 2u) << "hexadecimal rows of 16 bytes";
+  HexMode = 0;
+  TextPos none = {nullptr, 5};
+  EXPECT_EQ(PosLine(&none), 0u);
+  EXPECT_EQ(PosOffset(&none), 5u);
+}
+
+TEST_F(StoreTest, CountLineEndsStatistics) {
+  struct Case {
+    std::string bytes;
+    WORD lines;
+    LineEndStats stats;
+  };
+  const Case cases[] = {
+      {"\r\n", 1, {1, 0, 0, 0, 0}},
+      {"\n", 1, {0, 0, 0, 0, 0}},     // an LF at the range start enters no statistic
+      {"a\n", 1, {0, 0, 1, 0, 0}},
+      {std::string("\r\r\n\x1e\0a\n", 7), 5, {1, 1, 1, 1, 1}},
+      {"abc", 0, {0, 0, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    LineEndStats s = {};
+    EXPECT_EQ(CountLineEnds(reinterpret_cast<const BYTE *>(c.bytes.data()), static_cast<WORD>(c.bytes.size()), &s),
+              c.lines);
+    EXPECT_EQ(s.crlf, c.stats.crlf);
+    EXPECT_EQ(s.cr, c.stats.cr);
+    EXPECT_EQ(s.lf, c.stats.lf);
+    EXPECT_EQ(s.rs, c.stats.rs);
+    EXPECT_EQ(s.nul, c.stats.nul);
+  }
+}
+
+TEST_F(StoreTest, TextEndsWithoutLineEnd) {
+  LoadText({"abc", ""});
+  EXPECT_TRUE(TextEndsWithoutLineEnd());
+  LoadText({"abc\r\n", "", ""});
+  EXPECT_FALSE(TextEndsWithoutLineEnd());
+  LoadText({""});
+  EXPECT_FALSE(TextEndsWithoutLineEnd());
+}
+
+TEST_F(StoreTest, ResetLeavesOneEmptyPage) {
+  LoadText({"abc", "def"});
+  MarkTable[3] = TextPos{LastPage, 1};
+  ResetTextStore();
+  ASSERT_NE(FirstPage, nullptr);
+  EXPECT_EQ(FirstPage, LastPage);
+  EXPECT_EQ(FirstPage->ordinal, 1u);
+  EXPECT_EQ(FirstPage->fileOffset, NO_SLOT);
+  EXPECT_EQ(PosOffset(&Cursor), 0u);
+  EXPECT_EQ(PeekChar(&Cursor), CODE_END);
+  EXPECT_EQ(MarkTable[3].page, nullptr);
+}
+
+TEST_F(StoreTest, EveryByteValueReadsBackExactly) {
+  std::string all;
+  for (int round = 0; round < 40; ++round)
+    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  all += "\r";  // a final lone CR, no line end after it
+  LoadFullPages(all);
+  EXPECT_EQ(ReadAllByGetChar(), all);
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(all));
+  EXPECT_TRUE(ChainIsConsistent());
 }

@@ -1,0 +1,157 @@
+// Paging through a real page file on disk: the threshold, the slots, clean and dirty
+// pages, a page file that cannot be written, and pages that cannot be read back.
+#include "store/pagefile.h"
+
+#include "platform/faults.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "platform/user_test.h"
+#include "shell/shell.h"
+#include "store/changetext.h"
+#include "excmd/options.h"
+#include "tests/store/storetest.h"
+#include "tests/support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+class PageFileTest : public StoreTest {
+protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    PageThreshold = DEFAULT_PAGE_THRESHOLD;
+    MessageBoxClearScript();
+    MessageBoxResetLog();
+  }
+};
+
+long FileSize(const char *name) {
+  struct stat st;
+  if (stat(name, &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+std::string ReadSlot(LONG offset) {
+  std::ifstream in(PageFileName, std::ios::binary);
+  in.seekg(offset);
+  std::string slot(PAGE_SIZE, '\0');
+  in.read(slot.data(), PAGE_SIZE);
+  return in ? slot : std::string();
+}
+
+Page *PageAt(DWORD index) {
+  Page *p = FirstPage;
+  while (index-- > 0 && p != nullptr) p = p->next;
+  return p;
+}
+
+std::string PatternPage(DWORD i) {
+  std::string s;
+  for (DWORD j = 0; j < PAGE_SIZE; ++j) s += PatternByte(i, j);
+  return s;
+}
+
+std::string StringResource(int id) {
+  char buffer[256];
+  LoadString(hInst, static_cast<UINT>(id + LanguageBase), buffer, sizeof buffer);
+  return buffer;
+}
+
+} // namespace
+
+TEST_F(PageFileTest, HundredMegabytesKeepAtMost128BuffersAndOneSlotPerPage) {
+  const DWORD pages = 25000; // 100 MB
+  LoadPatternPages(pages);
+  EXPECT_EQ(PagesInMemory, 128);
+  ASSERT_NE(PageFileHandle, HFILE_ERROR);
+  EXPECT_EQ(FileSize(PageFileName), static_cast<long>(pages - 128) * PAGE_SIZE);
+  // Pages went out in the order they were filled, each to its own slot.
+  for (DWORD i = 0; i < pages - 128; i += 997) EXPECT_EQ(PageAt(i)->fileOffset, static_cast<LONG>(i) * PAGE_SIZE);
+  EXPECT_EQ(ReadSlot(0), PatternPage(0));
+  EXPECT_EQ(ReadSlot(static_cast<LONG>(pages - 129) * PAGE_SIZE), PatternPage(pages - 129));
+  EXPECT_TRUE(StoreHoldsPattern(pages));
+  EXPECT_LE(PagesInMemory, 128);
+  EXPECT_TRUE(ChainIsConsistent());
+  EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(PageFileTest, PageFileIsPrivateAndDeletedOnReset) {
+  LoadPatternPages(200);
+  ASSERT_NE(PageFileHandle, HFILE_ERROR);
+  char dir[512];
+  ASSERT_TRUE(GetUserTempDir(dir, sizeof dir));
+  std::string name = PageFileName;
+  EXPECT_EQ(name.rfind(std::string(dir) + "/~olm", 0), 0u) << name;
+  EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+  struct stat st;
+  ASSERT_EQ(lstat(name.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ResetTextStore();
+  EXPECT_EQ(PageFileHandle, HFILE_ERROR);
+  EXPECT_NE(lstat(name.c_str(), &st), 0) << "the page file is deleted";
+  EXPECT_EQ(PageFileNextOffset, 0);
+}
+
+TEST_F(PageFileTest, TmpDirectorySettingChoosesTheDirectory) {
+  std::string dir = TestDir() + "/pages";
+  ASSERT_EQ(DosMkDir(dir.c_str()), 0u);
+  char *saved = TmpDirectory;
+  TmpDirectory = dir.data();
+  UseSystemTempFolder = false;
+  LoadPatternPages(200);
+  std::string name = PageFileName;
+  TmpDirectory = saved;
+  UseSystemTempFolder = true;
+  EXPECT_EQ(name.rfind(dir + "/~olm", 0), 0u) << name;
+  EXPECT_TRUE(StoreHoldsPattern(200));
+}
+
+TEST_F(PageFileTest, CleanPagesAreDroppedWithoutWriting) {
+  const DWORD pages = 600;
+  LoadPatternPages(pages);
+  EXPECT_TRUE(StoreHoldsPattern(pages)); // the last pages filled are written once here
+  long size = FileSize(PageFileName);
+  EXPECT_EQ(size, static_cast<long>(pages) * PAGE_SIZE);
+  // Every write would now fail; reading the whole text twice swaps every page in and out
+  // again, which must not write (and so must not ask the write-error question).
+  FailNext(FAULT_WRITE, 1000000, ENOSPC);
+  EXPECT_TRUE(StoreHoldsPattern(pages));
+  EXPECT_TRUE(StoreHoldsPattern(pages));
+  EXPECT_EQ(FaultsPending(FAULT_WRITE), 1000000) << "no page was written";
+  EXPECT_TRUE(MessageBoxLog().empty());
+  EXPECT_EQ(FileSize(PageFileName), size);
+  EXPECT_LE(PagesInMemory, 128);
+}
+
+TEST_F(PageFileTest, ChangedPageIsWrittenAgainToItsOwnSlot) {
+  const DWORD pages = 400;
+  LoadPatternPages(pages);
+  EXPECT_TRUE(StoreHoldsPattern(pages)); // every page has its slot now
+  Page *page = PageAt(3);
+  ASSERT_EQ(page->bytes, nullptr);
+  LONG slot = page->fileOffset;
+  ASSERT_NE(slot, NO_SLOT);
+  TextPos at = {page, 10};
+  ASSERT_TRUE(ChangeText(&at, -1, 0));
+  EXPECT_EQ(page->flags & PAGE_SAVED, 0);
+  long size = FileSize(PageFileName);
+  std::string model;
+  for (DWORD i = 0; i < pages; ++i) model += PatternPage(i);
+  model.erase(3 * PAGE_SIZE + 10, 1);
+  EXPECT_EQ(StoreBytes(), model);
+  ASSERT_EQ(page->bytes, nullptr) << "reading everything evicted it again";
+  EXPECT_EQ(page->fileOffset, slot);
+  EXPECT_EQ(FileSize(PageFileName), size) << "no new slot";
+  std::string expected;
+  for (DWORD j = 0; j < PAGE_SIZE; ++j)
+    if (j != 10) expected += PatternByte(3, j);
+  EXPECT_EQ(ReadSlot(slot).substr(0, PAGE_SIZE - 1), expected);
+}
