@@ -58,7 +58,7 @@ std::string PatternPage(DWORD i) {
   return s;
 }
 
-std::string StringResource(int id) {
+std::string LoadedString(int id) {
   char buffer[256];
   LoadString(hInst, static_cast<UINT>(id + LanguageBase), buffer, sizeof buffer);
   return buffer;
@@ -154,4 +154,90 @@ TEST_F(PageFileTest, ChangedPageIsWrittenAgainToItsOwnSlot) {
   for (DWORD j = 0; j < PAGE_SIZE; ++j)
     if (j != 10) expected += PatternByte(3, j);
   EXPECT_EQ(ReadSlot(slot).substr(0, PAGE_SIZE - 1), expected);
+}
+
+TEST_F(PageFileTest, WriteFailureAskedOnceAndYesKeepsEverythingInMemory) {
+  FailNext(FAULT_WRITE, 1000000, ENOSPC);
+  MessageBoxScriptAnswer(IDYES);
+  const DWORD pages = 300;
+  LoadPatternPages(pages);
+  ASSERT_EQ(MessageBoxLog().size(), 1u) << "asked once for all the failures";
+  const MessageBoxRecord &box = MessageBoxLog()[0];
+  EXPECT_EQ(box.text, LoadedString(120));
+  EXPECT_FALSE(box.text.empty());
+  EXPECT_EQ(box.title, "Olmar");
+  EXPECT_EQ(box.type & MB_TYPEMASK, MB_YESNO);
+  EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONQUESTION);
+  EXPECT_TRUE(WriteErrorAsked);
+  EXPECT_EQ(WriteErrorAnswer, IDYES);
+  EXPECT_EQ(PagesInMemory, static_cast<LONG>(pages)) << "memory grows beyond the threshold";
+  EXPECT_TRUE(StoreHoldsPattern(pages));
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
+TEST_F(PageFileTest, WriteFailureAnsweredNoRefusesEveryLaterBuffer) {
+  LoadPatternPages(128);
+  FailNext(FAULT_WRITE, 1000000, EIO);
+  MessageBoxScriptAnswer(IDNO);
+  EXPECT_EQ(NewPage(), nullptr);
+  ASSERT_EQ(MessageBoxLog().size(), 2u);
+  EXPECT_EQ(MessageBoxLog()[0].text, LoadedString(120));
+  EXPECT_EQ(MessageBoxLog()[1].text, LoadedString(121)) << "No more virtual memory available";
+  EXPECT_EQ(MessageBoxLog()[1].type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(NewPage(), nullptr) << "every later allocation that needs a swap fails";
+  EXPECT_EQ(MessageBoxLog().size(), 3u) << "without asking again";
+  EXPECT_EQ(MessageBoxLog()[2].text, LoadedString(121));
+  EXPECT_EQ(PagesInMemory, 128);
+  EXPECT_TRUE(StoreHoldsPattern(128)) << "the text already there is intact";
+}
+
+TEST_F(PageFileTest, PageFileThatCannotBeCreatedIsSkipped) {
+  FailNext(FAULT_OPEN, PAGE_FILE_ATTEMPTS, EACCES);
+  LoadPatternPages(129);
+  EXPECT_EQ(PagesInMemory, 129) << "the allocation went ahead without paging";
+  EXPECT_EQ(PageFileHandle, HFILE_ERROR);
+  LoadPatternPages(200);
+  EXPECT_NE(PageFileHandle, HFILE_ERROR) << "the next allocation above the threshold tries again";
+  EXPECT_EQ(PagesInMemory, 128);
+  EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+TEST_F(PageFileTest, FailedReloadGivesCodeFailEveryTimeAndTheMessageOnce) {
+  LoadPatternPages(300);
+  Page *lost = PageAt(5);
+  Page *other = PageAt(9);
+  ASSERT_EQ(lost->bytes, nullptr);
+  ASSERT_EQ(other->bytes, nullptr);
+  LONG inMemory = PagesInMemory;
+  FailNext(FAULT_READ, 1, EIO);
+  TextPos p = {lost, 0};
+  EXPECT_EQ(PeekChar(&p), CODE_FAIL);
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_EQ(MessageBoxLog()[0].text, LoadedString(124));
+  EXPECT_EQ(MessageBoxLog()[0].title, LoadedString(123));
+  EXPECT_EQ(MessageBoxLog()[0].type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(lost->bytes, nullptr) << "the buffer of a failed read is given up";
+  EXPECT_EQ(PagesInMemory, inMemory - 1) << "one page made room, and the failed buffer is gone";
+  // The read works again now, but the page must not show zeros in the meantime: the next
+  // access reads the page from its slot or fails, never returns a byte that is not text.
+  FailNext(FAULT_READ, 1, EIO);
+  TextPos q = {lost, 3};
+  EXPECT_EQ(GetChar(&q), CODE_FAIL);
+  FailNext(FAULT_READ_SHORT, 1, EIO);
+  TextPos r = {other, 0};
+  EXPECT_EQ(PeekChar(&r), CODE_FAIL) << "a short read is a failure too";
+  EXPECT_EQ(MessageBoxLog().size(), 1u) << "the fatal message is shown once per run";
+  TextPos s = {lost, 0};
+  EXPECT_EQ(PeekChar(&s), PatternByte(5, 0)) << "a later successful read gives the real bytes";
+}
+
+TEST_F(PageFileTest, NoReloadMessageOnceTheSessionEnds) {
+  LoadPatternPages(200);
+  PagingDisabled = true;
+  ClosePageFile();
+  TextPos p = {PageAt(0), 0};
+  EXPECT_EQ(PeekChar(&p), CODE_FAIL);
+  EXPECT_FALSE(OpenPageFile());
+  PagingDisabled = false;
+  EXPECT_TRUE(MessageBoxLog().empty());
 }
