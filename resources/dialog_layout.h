@@ -91,7 +91,7 @@ constexpr std::array<DialogControlResource, 12> SettingsControls(const SettingsT
       Push(3, t.apply, 252, 226, 44),
       {"Button", 102, "", kChild | BS_PUSHBUTTON, 0, 0, 0, 0},
       Hidden(Label(t.profile, 212, 200, 84, 1148)),
-      Hidden({"ComboBox", 1111, "", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 212, 210, 84, 60}),
+      Hidden({"ComboBox", 1111, "", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 212, 180, 84, 60}),
       Hidden({"Static", 1110, "", kChild | SS_LEFT, 8, 228, 40, 8}),
   }};
 }
