@@ -181,6 +181,11 @@ void ClearArgs() {
     RemoveHead();
 }
 
+void RemoveFirstArg() {
+  if (ArgHead)
+    RemoveHead();
+}
+
 bool QuerySaveChanges(HWND owner, int flags) {
   if (!Modified || ForceFlag)
     return true;

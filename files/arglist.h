@@ -37,6 +37,9 @@ int ArgIndex(const char *name);
 // Empties the list.
 void ClearArgs();
 
+// Removes entry 0 (ArgCurrent goes down by one unless it is 0).
+void RemoveFirstArg();
+
 // True when the current text may be abandoned (asks, or writes with autowrite).
 bool QuerySaveChanges(HWND owner, int flags);
 

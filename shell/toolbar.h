@@ -55,3 +55,4 @@ void TooltipTimer();                                        // timer 101 and eve
 void HideTooltip(int button);                               // hides it; button (or BUTTON_NONE) becomes current
 void RecolourToolbar();                                     // pens, brushes and bitmap from the system colours
 void ReleaseToolbar();                                      // deletes them (WM_DESTROY)
+LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam); // the tooltip window

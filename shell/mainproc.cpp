@@ -1,0 +1,535 @@
+// The main window procedure. Every input of the editor passes through here (apart from the
+// key pre-processing of the message pump): keys go to the special-key handler and the
+// command interpreter, mouse messages to the mouse code, commands to their operations.
+#include "shell/mainproc.h"
+
+#include "command/interp.h"
+#include "command/specialkeys.h"
+#include "display/caret.h"
+#include "display/paint.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "excmd/cmdline.h"
+#include "excmd/excmd.h"
+#include "excmd/tags.h"
+#include "files/arglist.h"
+#include "files/readfile.h"
+#include "files/writefile.h"
+#include "platform/kernel.h"
+#include "platform/shell.h"
+#include "platform/user.h"
+#include "search/searching.h"
+#include "settings/settings.h"
+#include "shell/clipboard.h"
+#include "shell/instances.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+#include "shell/toolbar.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <cstring>
+
+RECT RestoredRect;
+bool PositionChanged;
+bool WindowNormal = true;
+UINT WheelMessage;
+HWND WheelDriver;
+UINT WheelLinesQuery;
+int WheelLines = 3;
+UINT WheelKind;
+char EventText[80];
+DWORD EventTick;
+
+namespace {
+
+constexpr int MIN_CLIENT_WIDTH = 271;
+constexpr int SIZE_FREEZE_EXTRA = 33;
+
+void AboutBox();
+
+// Mode switches of the context menu: 117 insert, 118 replace, 119 command.
+void SwitchMode(HWND hwnd, WORD target) {
+  if (target != Mode) {
+    if (Mode != MODE_COMMAND) {
+      InterpretKey(27, 0);
+      InterpretKey(' ', 0);
+    } else {
+      InterpretKey(27, 0);
+    }
+    if (target == MODE_INSERT)
+      InterpretKey('i', 0);
+    else if (target == MODE_REPLACE)
+      InterpretKey('R', 0);
+  }
+  if ((RightClickPoint.x || RightClickPoint.y) && SelectionLength == 0) {
+    LPARAM at = MAKELPARAM(static_cast<WORD>(RightClickPoint.x), static_cast<WORD>(RightClickPoint.y));
+    MouseMessage(WM_LBUTTONDOWN, 0, at);
+    MouseMessage(WM_LBUTTONUP, 0, at);
+  }
+  RightClickPoint = POINT{0, 0};
+  (void)hwnd;
+}
+
+void CmdNew(HWND hwnd) { NewUntitledText(hwnd, true); }
+void CmdNewWindow(HWND) { ExecuteCommandLine(":vi"); }
+void CmdOpen(HWND) { ReadTextFile("", false); }
+void CmdSave(HWND) { WriteCurrent(""); }
+void CmdSaveAs(HWND) { WriteCurrent(nullptr); }
+void CmdAlternate(HWND) { ExecuteCommandLine(":e#"); }
+void CmdInsertFile(HWND) { ReadIntoText(-1, ""); }
+void CmdFileList(HWND) { ShowFileList(); }
+void CmdExit(HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }
+void CmdCut(HWND) { CutSelection(); }
+void CmdCopy(HWND) { CopySelection(); }
+void CmdPaste(HWND) { PasteClipboard(); }
+void CmdDelete(HWND) {
+  if (SelectionLength)
+    InterpretKey(8, 0);
+}
+void CmdTag(HWND) { TagJumpAtCursor(); }
+void CmdTagBack(HWND) { TagBack(1); }
+void CmdInsertMode(HWND hwnd) { SwitchMode(hwnd, MODE_INSERT); }
+void CmdReplaceMode(HWND hwnd) { SwitchMode(hwnd, MODE_REPLACE); }
+void CmdCommandMode(HWND hwnd) { SwitchMode(hwnd, MODE_COMMAND); }
+void CmdSelectAll(HWND) { SelectAll(); }
+void CmdRefresh(HWND) { TranslateVirtualKey(VK_F5); }
+void CmdAbout(HWND) { AboutBox(); }
+void CmdUndo(HWND) { Undo(UNDO_ONE_RECORD); }
+void CmdDos(HWND) { SetCharSetMode(CHARSET_DOS, CHARSET_REPAINT | CHARSET_TOOLBAR); }
+void CmdAnsi(HWND) { SetCharSetMode(CHARSET_ANSI, CHARSET_REPAINT | CHARSET_TOOLBAR); }
+void CmdEbcdic(HWND) { SetCharSetMode(CHARSET_EBCDIC, CHARSET_REPAINT | CHARSET_TOOLBAR); }
+void CmdHex(HWND) { SwitchHexMode(); }
+void CmdSearchDialog(HWND) { OpenSearchDialog(); }
+void CmdSearchAgain(HWND) { FindAndSelect(FIND_DIALOG); }
+void CmdCommandLineEdit(HWND) {
+  if (CommandLineWindow && GetWindowTextLength(CommandLineWindow) == 0 && IsWindowVisible(CommandLineWindow))
+    PostMessage(MainWindow, WM_CLOSE_CMDLINE, 0, 0);
+}
+void CmdCopyStatus(HWND) { CopyStatusField(910); }
+void CmdCopyName(HWND) { CopyStatusField(911); }
+// Printing, page setup and the settings dialog come with later parts of the program.
+void CmdNotAvailable(HWND) { MessageBeep(0); }
+
+// One menu or toolbar command.
+struct CommandEntry {
+  int id;
+  void (*run)(HWND);
+};
+
+constexpr CommandEntry Commands[] = {
+    {100, CmdNew},           {101, CmdNewWindow},    {102, CmdOpen},          {103, CmdSave},
+    {104, CmdSaveAs},        {105, CmdAlternate},    {106, CmdInsertFile},    {107, CmdFileList},
+    {108, CmdNotAvailable},  {109, CmdNotAvailable}, {110, CmdExit},          {111, CmdCut},
+    {112, CmdCopy},          {113, CmdPaste},        {114, CmdDelete},        {115, CmdTag},
+    {116, CmdTagBack},       {117, CmdInsertMode},   {118, CmdReplaceMode},   {119, CmdCommandMode},
+    {120, CmdSelectAll},     {121, CmdRefresh},      {125, CmdAbout},         {133, CmdNotAvailable},
+    {141, CmdUndo},          {151, CmdDos},          {152, CmdAnsi},          {153, CmdHex},
+    {161, CmdCommandLineEdit}, {171, CmdSearchDialog}, {172, CmdSearchAgain}, {315, CmdEbcdic},
+    {910, CmdCopyStatus},    {911, CmdCopyName},
+};
+static_assert(sizeof Commands / sizeof Commands[0] == 34);
+
+BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG)
+    return TRUE;
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void AboutBox() { DialogBox(hInst, static_cast<UINT>(305 + LanguageBase), MainWindow, AboutProc); }
+
+void OnSize(HWND hwnd, WPARAM kind) {
+  if (kind == SIZE_MINIMIZED)
+    return;
+  RECT old = ClientRect;
+  GetClientRect(hwnd, &ClientRect);
+  WindowNormal = kind != SIZE_MAXIMIZED;
+  bool widthChanged = old.right != ClientRect.right;
+  bool heightChanged = old.bottom != ClientRect.bottom;
+  if (widthChanged) {
+    RemoveCaret();
+    LayoutStatusLine();
+  }
+  if (widthChanged || heightChanged) {
+    AdaptToHeight(old.bottom, ClientRect.bottom);
+    if (heightChanged)
+      UpdateScrollBar();
+  }
+  if (WindowNormal) {
+    RECT now;
+    GetWindowRect(hwnd, &now);
+    if (std::memcmp(&now, &RestoredRect, sizeof now) != 0) {
+      RestoredRect = now;
+      PositionChanged = true;
+      WindowX = now.left;
+      WindowY = now.top;
+      WindowWidth = now.right - now.left;
+      WindowHeight = now.bottom - now.top;
+    }
+  }
+  if (widthChanged)
+    ShowEditCaret();
+}
+
+LRESULT OnEraseBackground(HDC hdc) {
+  if (!MainWindow)
+    return 1;
+  if (CaretShown && !CaretHiddenForErase) {
+    RemoveCaret();
+    CaretHiddenForErase = true;
+  }
+  RECT r;
+  TextAreaRect(&r, false);
+  HBRUSH brush = CreateSolidBrush(BackgroundColor);
+  FillRect(hdc, &r, brush);
+  DeleteObject(brush);
+  return 1;
+}
+
+void OnMinMaxInfo(HWND hwnd, MINMAXINFO *info) {
+  RECT window, client;
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  int width = window.right - window.left;
+  int height = window.bottom - window.top;
+  if (width <= 40)
+    return;
+  if (BusyLevel && height > StatusLineHeight + SIZE_FREEZE_EXTRA) {
+    info->ptMinTrackSize = POINT{width, height};
+    info->ptMaxTrackSize = POINT{width, height};
+    return;
+  }
+  int frameX = width - client.right;
+  int frameY = height - client.bottom;
+  info->ptMinTrackSize = POINT{frameX + MIN_CLIENT_WIDTH, frameY + StatusLineHeight + RowHeight + SIZE_FREEZE_EXTRA};
+}
+
+void OnKeyDown(WPARAM vk) {
+  HideTooltip(BUTTON_NONE);
+  if (BusyLevel) {
+    if (vk == VK_CANCEL) {
+      InterruptRequest = true;
+      return;
+    }
+    bool passes = vk == VK_NUMLOCK || vk == VK_CAPITAL || vk == VK_SHIFT || vk == VK_CONTROL;
+    if (vk == 'C' && (GetKeyState(VK_CONTROL) & 0x8000))
+      return;
+    if (!passes) {
+      MessageBeep(0);
+      return;
+    }
+  }
+  if (BusyLevel && (vk == 'C' || vk == 'Q' || vk == 'S'))
+    return;
+  TranslateVirtualKey(static_cast<int>(vk));
+}
+
+void OnChar(WPARAM ch) {
+  if (BusyLevel) {
+    if (ch == 3)
+      InterruptRequest = true;
+    return;
+  }
+  InterpretKey(static_cast<int>(ch & 0xFF), 0);
+}
+
+void ContextMenuAtCaret(HWND hwnd) {
+  ShowContextMenu(hwnd, CaretX - HorizontalOffset, CaretY + CaretHeight);
+}
+
+LRESULT OnSysKeyDown(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
+  HideTooltip(BUTTON_NONE);
+  if (vk == VK_F3) {
+    PostMessage(hwnd, WM_COMMAND, 171, 0);
+    return 0;
+  }
+  if (vk == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+    if (GetKeyState(VK_CONTROL) & 0x8000) {
+      POINT p{20, ClientRect.bottom};
+      ClientToScreen(hwnd, &p);
+      ShowStatusFieldMenu(p);
+    } else {
+      ContextMenuAtCaret(hwnd);
+    }
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, vk, lParam);
+}
+
+void OnRightButton(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  POINT p = MAKEPOINT(lParam);
+  if (p.y < TextTop)
+    return;
+  if (p.y >= ClientRect.bottom - StatusLineHeight) {
+    MouseMessage(WM_RBUTTONDOWN, wParam, lParam);
+    return;
+  }
+  if (SelectionLength == 0) {
+    RightClickPoint = p;
+    MouseMessage(WM_LBUTTONDOWN, 0, lParam);
+    MouseMessage(WM_LBUTTONUP, 0, lParam);
+  }
+  ShowContextMenu(hwnd, p.x, p.y);
+}
+
+void OnWheel(UINT message, WPARAM wParam) {
+  if (BusyLevel)
+    return;
+  if (!WheelKind)
+    WheelKind = message;
+  if (message != WheelKind)
+    return;
+  if (WheelLinesQuery && WheelDriver)
+    WheelLines = static_cast<int>(SendMessage(WheelDriver, WheelLinesQuery, 0, 0));
+  int code = (wParam & 0x8000) ? 1 : 0;
+  for (int i = 0; i < WheelLines; ++i)
+    ScrollBarCommand(code, 0);
+  wsprintf(EventText, "Wheel scrolling, uMsg=%s, wParam=0x%04x",
+           message == WM_MOUSEWHEEL ? "WM_MOUSEWHEEL" : "MSWHEEL_ROLLMSG", static_cast<UINT>(wParam & 0xFFFF));
+  EventTick = GetTickCount();
+}
+
+void OnDropFiles(HWND hwnd, HDROP drop) {
+  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    char name[NAME_SIZE];
+    UINT length = DragQueryFile(drop, i, name, sizeof name);
+    if (length >= sizeof name)
+      continue; // a name that does not fit is never cut and opened
+    if (shift) {
+      StartInstance(name);
+    } else {
+      int index = ArgIndex(name);
+      if (i == 0)
+        ArgCurrent = index;
+    }
+  }
+  if (!shift && count > 0)
+    ReadTextFile(ArgName(ArgCurrent), false);
+  DragFinish(drop);
+  if (!shift && AutoRestore) {
+    if (IsIconic(hwnd))
+      ShowWindow(hwnd, SW_SHOWNORMAL);
+    else
+      BringWindowToTop(hwnd);
+  }
+}
+
+void OnDestroy() {
+  ReleaseToolbar();
+  DestroyCompletionMenu();
+  if (ContextMenu) {
+    DestroyMenu(ContextMenu);
+    ContextMenu = HMENU();
+  }
+  PostQuitMessage(0);
+  ClosePageFile();
+  MainWindow = HWND();
+}
+
+void OnClose(HWND hwnd) {
+  if (QuerySaveChanges(hwnd, 0))
+    QuitEditor(1);
+}
+
+LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_DESTROY:
+    OnDestroy();
+    return 0;
+  case WM_MOVE:
+    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
+      GetWindowRect(hwnd, &RestoredRect);
+      PositionChanged = true;
+      WindowX = RestoredRect.left;
+      WindowY = RestoredRect.top;
+    }
+    return 0;
+  case WM_SIZE:
+    OnSize(hwnd, wParam);
+    return 0;
+  case WM_SETFOCUS:
+    if (CommandLineWindow) {
+      SetFocus(CommandLineWindow);
+    } else {
+      ShowEditCaret();
+      UpdateCommandState();
+    }
+    return 0;
+  case WM_KILLFOCUS:
+    MouseButton(WM_LBUTTONUP, 0, 0, true);
+    RemoveCaret();
+    return 0;
+  case WM_PAINT: {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (MainWindow) {
+      if (ps.rcPaint.top < TextTop)
+        PaintToolbar(hdc, &ps.rcPaint);
+      PaintRows(hdc, &ps.rcPaint);
+      PaintStatusLine(hdc, &ps.rcPaint);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  case WM_CLOSE:
+    OnClose(hwnd);
+    return 0;
+  case WM_QUERYENDSESSION:
+    if (!QuerySaveChanges(hwnd, 0))
+      return 0;
+    SaveWindowPlacement();
+    return 1;
+  case WM_ERASEBKGND:
+    return OnEraseBackground(FromParam<HDC>(wParam));
+  case WM_SYSCOLORCHANGE:
+    RecolourToolbar();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+  case WM_ENDSESSION:
+    if (wParam) {
+      ClosePageFile();
+      PagingDisabled = true;
+    }
+    return 0;
+  case WM_ACTIVATEAPP:
+    if (wParam) {
+      TranslateVirtualKey(VK_NUMLOCK);
+      TranslateVirtualKey(VK_CAPITAL);
+    } else {
+      HideTooltip(BUTTON_NONE);
+    }
+    return 0;
+  case WM_MOUSEACTIVATE:
+    MouseActivated = true;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  case WM_GETMINMAXINFO:
+    OnMinMaxInfo(hwnd, reinterpret_cast<MINMAXINFO *>(lParam));
+    return 0;
+  case WM_CONTEXTMENU:
+    if (lParam == -1)
+      ContextMenuAtCaret(hwnd);
+    return 0;
+  case WM_KEYDOWN:
+    OnKeyDown(wParam);
+    return 0;
+  case WM_CHAR:
+    OnChar(wParam);
+    return 0;
+  case WM_SYSKEYDOWN:
+    return OnSysKeyDown(hwnd, message, wParam, lParam);
+  case WM_SYSCHAR:
+    if (wParam == 8) {
+      if (BusyLevel)
+        MessageBeep(0);
+      else
+        Undo(UNDO_ONE_RECORD);
+      return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  case WM_COMMAND:
+    MenuCommand(hwnd, static_cast<int>(LOWORD(wParam)), lParam);
+    return 0;
+  case WM_SYSCOMMAND:
+    if (FieldTip)
+      DestroyFieldTip();
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  case WM_TIMER:
+    if (wParam == DRAG_TIMER_ID)
+      DragScroll(WM_TIMER, DragX, DragDirection);
+    else
+      TooltipTimer();
+    return 0;
+  case WM_VSCROLL:
+    if (!BusyLevel)
+      ScrollBarCommand(static_cast<int>(wParam), static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))));
+    return 0;
+  case WM_INITMENUPOPUP:
+    if (HIWORD(static_cast<std::uintptr_t>(lParam)))
+      return 0;
+    if (LOWORD(static_cast<std::uintptr_t>(lParam)) == 4)
+      FillWindowsMenu(hwnd, FromParam<HMENU>(wParam));
+    else
+      InitMenuPopup(LOWORD(static_cast<std::uintptr_t>(lParam)), FromParam<HMENU>(wParam));
+    return 0;
+  case WM_MOUSEMOVE:
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONUP:
+  case WM_LBUTTONDBLCLK:
+    MouseMessage(message, wParam, lParam);
+    return 0;
+  case WM_RBUTTONDOWN:
+    OnRightButton(hwnd, wParam, lParam);
+    return 0;
+  case WM_MOUSEWHEEL:
+    OnWheel(message, wParam);
+    return 0;
+  case WM_DROPFILES:
+    if (BusyLevel) {
+      // A read started from here would free the text under the running operation.
+      MessageBeep(0);
+      DragFinish(FromParam<HDROP>(wParam));
+      return 0;
+    }
+    OnDropFiles(hwnd, FromParam<HDROP>(wParam));
+    return 0;
+  case WM_CLOSE_CMDLINE:
+    CloseCommandLine(static_cast<int>(wParam));
+    return 0;
+  case WM_RESERVED_2259:
+  case WM_RESERVED_2260:
+    return 0;
+  default:
+    break;
+  }
+  if (message == WheelMessage && WheelMessage) {
+    OnWheel(message, wParam);
+    return 0;
+  }
+  if (message == InstanceMessage && InstanceMessage) {
+    ++InstanceQueries;
+    return InstanceNumber;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+void InitWheel() {
+  WheelMessage = RegisterWindowMessage("MSWHEEL_ROLLMSG");
+  WheelDriver = FindWindow("MouseZ", "Magellan MSWHEEL");
+  if (WheelDriver)
+    WheelLinesQuery = RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
+}
+
+void MenuCommand(HWND hwnd, int id, LPARAM lParam) {
+  (void)lParam;
+  if (BusyLevel && id != 110) {
+    MessageBeep(0);
+    return;
+  }
+  for (const CommandEntry &c : Commands) {
+    if (c.id == id) {
+      c.run(hwnd);
+      return;
+    }
+  }
+  if (ActivateInstance(id))
+    return;
+  if (id >= COMPLETION_FIRST) {
+    TakeCompletion(id);
+    return;
+  }
+  OpenRecentFile(id);
+}
+
+LRESULT MAINPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return OnMessage(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,17 @@
+// Start-up of the program: the command line, the main window and the first file.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr int CMDLINE_TEXT_SIZE = 280; // an ex command line, as typed
+
+extern const char MainClassName[]; // "Dorv's Olmar", also the profile section's name
+
+// Splits the command line into options and the file list; returns the show command.
+int ParseCommandLine(const char *line, int show);
+// The index of the first file-list entry that is not a "+" entry, or ARG_NONE.
+int ChooseCurrentFile();
+// Runs the "+" entries at the head of the file list as ex commands.
+void RunPlusEntries();
+// Creates the main window and reads the first file; false when the window fails.
+bool InitInstance(HINSTANCE instance, const char *commandLine, int show);

@@ -1,0 +1,226 @@
+// Start-up: the language, the window classes, the settings, the command line, the main
+// window and the first file; then the message loop until the main window is destroyed.
+#include "shell/startup.h"
+
+#include "command/interp.h"
+#include "display/caret.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "excmd/excmd.h"
+#include "files/arglist.h"
+#include "files/readfile.h"
+#include "files/writefile.h"
+#include "platform/kernel.h"
+#include "platform/shell.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/instances.h"
+#include "shell/mainproc.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "shell/toolbar.h"
+
+#include <cstring>
+
+const char MainClassName[] = "Dorv's Olmar";
+
+namespace {
+
+constexpr int DEFAULT_X = 40, DEFAULT_Y = 60, DEFAULT_WIDTH = 400, DEFAULT_HEIGHT = 300;
+
+char NumText[10];  // string 902, "Num"
+char CapsText[10]; // string 903, "Caps"
+
+bool RegisterClasses(HINSTANCE instance) {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = MAINPROC;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIcon(instance, 100);
+  wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+  wc.lpszMenuName = MAKEINTRESOURCE(100 + LanguageBase);
+  wc.lpszClassName = MainClassName;
+  if (!RegisterClass(&wc))
+    return false;
+  WNDCLASS tip;
+  tip.style = CS_DBLCLKS;
+  tip.lpfnWndProc = TooltipProc;
+  tip.cbWndExtra = 16;
+  tip.hInstance = instance;
+  tip.lpszClassName = "Olmar - ToolTip";
+  RegisterClass(&tip); // without it the toolbar just shows no tips
+  return true;
+}
+
+// "-p", "-p:printer", "-R"; false when the word is not an option (it is then a name).
+bool ParseOption(const char *word, int length, int *show) {
+  if (length == 2 && (word[1] == 'p' || word[1] == 'P')) {
+    PrintOnStart = true;
+    *show = SW_SHOWMINNOACTIVE;
+    return true;
+  }
+  if (length > 3 && (word[1] == 'p' || word[1] == 'P') && word[2] == ':') {
+    // Choosing a printer by name needs the print job, which this program does not have yet.
+    MessageBoxId(MB_OK | MB_ICONSTOP, 248);
+    return true;
+  }
+  if (length == 2 && word[1] == 'R') {
+    OpenReadOnly = true;
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+int ParseCommandLine(const char *line, int show) {
+  char module[NAME_SIZE];
+  int n = GetModuleFileName(hInst, module, sizeof module);
+  const char *base = module;
+  for (int i = 0; i < n; ++i)
+    if (module[i] == '\\' || module[i] == '/')
+      base = module + i + 1;
+  if (n > 0 && (*base == 'N' || *base == 'n')) {
+    if ((line[0] == '/' && (line[1] == 'p' || line[1] == 'P')) && (line[2] == ' ' || !line[2])) {
+      PrintOnStart = true;
+      show = SW_SHOWMINNOACTIVE;
+      line += line[2] ? 3 : 2;
+    }
+    if (*line)
+      AddArg(line, static_cast<int>(std::strlen(line)), true);
+    return show;
+  }
+  const char *p = line;
+  for (;;) {
+    while (*p == ' ')
+      ++p;
+    if (!*p)
+      break;
+    const char *start = p;
+    bool quoted = false;
+    while (*p && (quoted || *p != ' ')) {
+      if (*p == '"')
+        quoted = !quoted;
+      ++p;
+    }
+    int length = static_cast<int>(p - start);
+    if (*start != '-' || !ParseOption(start, length, &show))
+      AddArg(start, length, true);
+  }
+  return show;
+}
+
+int ChooseCurrentFile() {
+  for (int i = 0; i < ArgCount; ++i)
+    if (ArgName(i)[0] != '+')
+      return i;
+  return ARG_NONE;
+}
+
+void RunPlusEntries() {
+  while (ArgCount > 0 && ArgName(0)[0] == '+') {
+    char command[CMDLINE_TEXT_SIZE];
+    std::strncpy(command, ArgName(0), sizeof command - 1);
+    command[sizeof command - 1] = 0;
+    // Remove entry 0 (ClearArgs-style removal keeps ArgCurrent in step).
+    RemoveFirstArg();
+    command[0] = ':';
+    ExecuteCommandLine(command);
+  }
+}
+
+static void CreateFurniture() {
+  LoadMessageString(902, NumText, sizeof NumText);
+  LoadMessageString(903, CapsText, sizeof CapsText);
+  RecolourToolbar();
+  CreateStatusFont();
+  LayoutStatusLine();
+  CreateScreenRows();
+  UpdateCommandState();
+  LoadPointers();
+}
+
+static void ReadFirstFile(int show) {
+  int current = ChooseCurrentFile();
+  if (current != ARG_NONE) {
+    ArgCurrent = current;
+    ReadingFile = true;
+    SetPointer(PTR_BEGIN_WAIT);
+    ShowWindow(MainWindow, show);
+    if (!ReadTextFile(ArgName(current), false)) {
+      ReadingFile = false;
+      RedrawAll();
+    }
+  } else {
+    NewUntitledText(MainWindow, false);
+    ShowWindow(MainWindow, show);
+  }
+}
+
+bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
+  DWORD version = GetVersion();
+  VersionWord = static_cast<WORD>(((version & 0xFF) << 8) | ((version >> 8) & 0xFF));
+  TextColor = GetSysColor(COLOR_WINDOWTEXT);
+  BackgroundColor = GetSysColor(COLOR_WINDOW);
+  InitWheel();
+  LoadSettings();
+  if (Maximized && (show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT))
+    show = SW_SHOWMAXIMIZED;
+  show = ParseCommandLine(commandLine, show);
+  int current = ChooseCurrentFile();
+  if (current != ARG_NONE) {
+    std::strncpy(CurrentName, ArgName(current), NAME_SIZE - 1);
+    CurrentName[NAME_SIZE - 1] = 0;
+  }
+  const char *caption = UpdateCaption(false);
+  CurrentName[0] = 0; // the read takes the name again
+  MainWindow = CreateWindow(MainClassName, caption, WS_OVERLAPPEDWINDOW, WindowX, WindowY, WindowWidth,
+                            WindowHeight, HWND(), HMENU(), instance, nullptr);
+  if (!MainWindow) {
+    MessageBox(HWND(), "CreateWindow failed!", nullptr, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  DragAcceptFiles(MainWindow, TRUE);
+  GetClientRect(MainWindow, &ClientRect);
+  WindowNormal = true;
+  CreateFurniture();
+  ReadFirstFile(show);
+  RunPlusEntries();
+  if (MainWindow)
+    UpdateWindow(MainWindow);
+  SetPointer(PTR_END_WAIT);
+  if (!MainWindow)
+    return true;
+  if (DefaultInsert)
+    InterpretKey('i', 0);
+  ShowEditCaret();
+  NumberThisInstance();
+  MemoryReserve = GlobalAlloc(GMEM_MOVEABLE, 1024);
+  if (ScrollBarWindow)
+    InvalidateRect(ScrollBarWindow, nullptr, FALSE);
+  return true;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  hInst = instance;
+  LanguageBase = SystemLanguageBase(false);
+  UINT mode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+  LoadLibrary("ctl3d.dll"); // never present here: the program runs with plain controls
+  SetErrorMode(mode);
+  if (!previous && !RegisterClasses(instance)) {
+    MessageBox(HWND(), "RegisterClass failed!", nullptr, MB_OK | MB_ICONERROR);
+    return 1;
+  }
+  if (!InitInstance(instance, commandLine ? commandLine : "", show))
+    return 1;
+  if (PrintOnStart) {
+    // Printing is not part of this program yet: say so instead of ending silently.
+    MessageBoxId(MB_OK | MB_ICONSTOP, 248);
+    if (MainWindow)
+      DestroyWindow(MainWindow);
+    return 1;
+  }
+  if (!MainWindow)
+    return 0;
+  return PumpMessages(true);
+}
