@@ -74,11 +74,19 @@ void SwitchMode(HWND hwnd, WORD target) {
 }
 
 void CmdNew(HWND hwnd) { NewUntitledText(hwnd, true); }
-void CmdNewWindow(HWND) { ExecuteCommandLine(":vi"); }
+// Runs an ex command given as a constant (the parser may write into its text).
+void RunEx(const char *command) {
+  char text[CMDLINE_TEXT_SIZE];
+  std::strncpy(text, command, sizeof text - 1);
+  text[sizeof text - 1] = 0;
+  ExecuteCommandLine(text);
+}
+
+void CmdNewWindow(HWND) { RunEx(":vi"); }
 void CmdOpen(HWND) { ReadTextFile("", false); }
 void CmdSave(HWND) { WriteCurrent(""); }
 void CmdSaveAs(HWND) { WriteCurrent(nullptr); }
-void CmdAlternate(HWND) { ExecuteCommandLine(":e#"); }
+void CmdAlternate(HWND) { RunEx(":e#"); }
 void CmdInsertFile(HWND) { ReadIntoText(-1, ""); }
 void CmdFileList(HWND) { ShowFileList(); }
 void CmdExit(HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }
