@@ -9,10 +9,9 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
+#include "shell/menus.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
-
-void UpdateCommandState(); // the menus' and toolbar's command state (shell)
 
 namespace {
 
