@@ -12,6 +12,7 @@
 #include "platform/user.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
+#include "shell/toolbar.h"
 #include "store/charclass.h"
 
 #include <cstring>
@@ -311,11 +312,16 @@ void PaintRows(HDC hdc, const RECT *rect) {
     MeasureAverageWidth(hdc);
   if (RightLimit == 0)
     RightLimit = GetSystemMetrics(SM_CXVSCROLL) + 4;
-  int saved = hdc ? SaveDC(hdc) : 0;
-  if (hdc && rect->bottom > StatusLineTop())
-    PaintStatusLine(hdc, rect);
-  if (saved)
+  if (hdc && rect->top < TextTop) {
+    int saved = SaveDC(hdc);
+    PaintToolbar(hdc, rect);
     RestoreDC(hdc, saved);
+  }
+  if (hdc && rect->bottom > StatusLineTop()) {
+    int saved = SaveDC(hdc);
+    PaintStatusLine(hdc, rect);
+    RestoreDC(hdc, saved);
+  }
   if (hdc && NewLook()) {
     DrawTextAreaFrame(hdc, rect);
     int frame = 2;

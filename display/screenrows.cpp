@@ -5,6 +5,7 @@
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/status.h"
+#include "excmd/cmdline.h"
 #include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -260,6 +261,10 @@ void AdaptToHeight(int oldBottom, int newBottom) {
   TableHandle = handle;
   PlaceScrollBar();
   InvalidateAfterResize(oldBarX, oldBottom, newBottom, shift > 0);
+  if (CommandLineWindow) {
+    const StatusField &field = StatusFields[FIELD_MESSAGE];
+    MoveWindow(CommandLineWindow, field.x + 1, StatusLineTop() + 5, field.width - 1, CommandLineHeight, TRUE);
+  }
   if (MainWindow) {
     UpdateWindow(MainWindow);
     if (shift > 0)

@@ -7,6 +7,7 @@
 // per cent, line and column, the command; the message field always stays.
 #include "display/status.h"
 
+#include "command/specialkeys.h"
 #include "display/screenrows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -350,6 +351,7 @@ void SetStatusField(int field, const char *text, int style) {
     MessageBeep(MB_ICONEXCLAMATION);
     ++ErrorBeepCount;
   }
+  DestroyFieldTip();
   RefreshPointerAfterMessage();
 }
 
