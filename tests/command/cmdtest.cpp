@@ -1,0 +1,129 @@
+// The command-mode fixture: see cmdtest.h.
+#include "tests/command/cmdtest.h"
+
+#include "command/insert.h"
+#include "command/interp.h"
+#include "command/motion.h"
+#include "command/registers.h"
+#include "display/paint.h"
+#include "display/screenrows.h"
+#include "excmd/options.h"
+#include "files/readfile.h"
+#include "platform/faults.h"
+#include "platform/user.h"
+#include "platform/user_test.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "tests/support/testutil.h"
+#include "undo/undo.h"
+
+#include <vector>
+
+namespace {
+
+LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    PaintRows(hdc, &ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void MakeWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = TestWindowProc;
+    wc.hInstance = hInst;
+    wc.lpszClassName = "OlmarCommandTest";
+    RegisterClass(&wc);
+    registered = true;
+  }
+  if (!MainWindow) {
+    MainWindow = CreateWindow("OlmarCommandTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, HWND(), HMENU(),
+                              hInst, nullptr);
+  }
+  RECT rc;
+  GetClientRect(MainWindow, &rc);
+  SetClientSize(rc.right - rc.left, rc.bottom - rc.top);
+  if (!ScreenRows) CreateScreenRows();
+}
+
+} // namespace
+
+void CommandTest::SetUp() {
+  ResetFaults();
+  HexMode = 0;
+  CharSetMode = CHARSET_ANSI;
+  ResetCharClass();
+  viewonly = 0;
+  autoindent = 0;
+  showmatch = 0;
+  wrapscan = 1;
+  TabStop = 8;
+  ShiftWidth = 4;
+  FullRowExtend = true;
+  WrapPos = false;
+  DefaultInsert = false;
+  ResetInterpreter();
+  ClearRegisters();
+  HexNibble = HEX_NIBBLE_NONE;
+  HexTextColumn = false;
+  AutoindentPending = false;
+  DesiredX = {0, 0};
+  MessageBeepCount = 0;
+  MakeWindow();
+  ResetTextStore();
+  ResetUndo();
+}
+
+void CommandTest::TearDown() {
+  ResetInterpreter();
+  ClearRegisters();
+  ResetUndo();
+}
+
+void LoadFile(const std::string &bytes) {
+  std::string name = TestDir() + "/work/text.txt";
+  ASSERT_TRUE(WriteWholeFile(name, bytes));
+  ASSERT_TRUE(ReadTextFile(name.c_str(), false));
+  ResetUndo();
+  Cursor = TextPos{FirstPage, 0};
+  FollowCursor(Cursor);
+  RedrawAll();
+  DesiredX = {0, 0};
+  MessageBeepCount = 0;
+}
+
+void Type(const std::string &keys) {
+  for (unsigned char c : keys) InterpretKey(c, 0);
+}
+
+std::string Text() {
+  std::string out;
+  for (Page *p = FirstPage; p; p = p->next) {
+    if (!p->bytes) ReloadPage(p);
+    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
+  }
+  return out;
+}
+
+DWORD CursorAt() { return PosOffset(&Cursor); }
+
+void PutCursor(DWORD offset) {
+  Cursor = PosAtOffset(offset);
+  PeekChar(&Cursor);
+  FollowCursor(Cursor);
+  RefreshDesiredX();
+}
+
+std::string RegisterText(int slot) {
+  std::vector<BYTE> bytes(Registers[slot].length + 1);
+  int n = RegisterBytes(slot, bytes.data(), Registers[slot].length);
+  return std::string(reinterpret_cast<const char *>(bytes.data()), static_cast<size_t>(n));
+}

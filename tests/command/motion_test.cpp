@@ -1,0 +1,215 @@
+// Cursor motions through InterpretKey on a real text store: a table per family.
+#include "tests/command/cmdtest.h"
+
+#include "command/interp.h"
+#include "command/motion.h"
+#include "platform/user_test.h"
+#include "store/charclass.h"
+
+namespace {
+
+struct MotionCase {
+  const char *text; // the file
+  DWORD start;      // cursor offset before the keys
+  const char *keys; // typed in command mode
+  DWORD expected;   // cursor offset afterwards
+};
+
+void PrintTo(const MotionCase &c, std::ostream *os) {
+  *os << testing::PrintToString(std::string(c.text)) << " at " << c.start << " keys " << c.keys;
+}
+
+class MotionTest : public CommandTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionTest, MovesTheCursor) {
+  const MotionCase &c = GetParam();
+  LoadFile(c.text);
+  PutCursor(c.start);
+  Type(c.keys);
+  EXPECT_EQ(CursorAt(), c.expected) << "keys " << c.keys << " on " << testing::PrintToString(std::string(c.text));
+  EXPECT_EQ(Mode, MODE_COMMAND);
+}
+
+const MotionCase HorizontalCases[] = {
+    {"abc def\n", 0, "l", 1},
+    {"abc def\n", 0, "3l", 3},
+    {"abc def\n", 0, "20l", 6},
+    {"abc def\n", 6, "l", 6},
+    {"abc def\n", 5, "h", 4},
+    {"abc def\n", 5, "10h", 0},
+    {"abc\r\ndef\r\n", 5, "h", 5},
+    {"abc def\n", 2, "0", 0},
+    {"   abc\n", 5, "^", 3},
+    {"abc def\n", 0, "$", 6},
+    {"abc\r\ndef\r\n", 0, "$", 2},
+    {"abc\rdef\r", 0, "2$", 6},
+    {"a\tb\n", 0, "9|", 2},
+    {"a\tb\n", 0, "5|", 1},
+    {"abcdef\n", 0, "4|", 3},
+    {"abc def\n", 0, " ", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Horizontal, MotionTest, ::testing::ValuesIn(HorizontalCases));
+
+const MotionCase VerticalCases[] = {
+    {"one\ntwo\nthree\n", 0, "j", 4},
+    {"one\ntwo\nthree\n", 0, "2j", 8},
+    {"one\ntwo\nthree\n", 8, "j", 8},
+    {"one\ntwo\nthree\n", 8, "k", 4},
+    {"one\ntwo\nthree\n", 0, "k", 0},
+    {"one\r\ntwo\r\nthree\r\n", 0, "j", 5},
+    {"one\rtwo\rthree\r", 0, "2j", 8},
+    {"one\x1etwo\x1ethree", 0, "2j", 8},
+    {"one\n  two\nthree\n", 0, "+", 6},
+    {"one\n  two\nthree\n", 10, "+", 10},
+    {"  one\ntwo\n", 6, "-", 2},
+    {"  one\ntwo\n", 3, "-", 2},
+    {"a\nb\nc\nd\n", 6, "3^", 2},
+    {"a\nb\nc\nd\n", 0, "G", 6},
+    {"a\nb\nc\nd\n", 6, "1G", 0},
+    {"a\nb\nc\nd\n", 0, "3G", 4},
+    {"a\nb\nc\nd\n", 0, "20G", 6},
+    {"a\nb\nc\nd", 0, "G", 6},
+    {"one\ntwo\nthree\n", 0, "10j", 0},
+    {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n", 0, "10j", 21},
+};
+INSTANTIATE_TEST_SUITE_P(Vertical, MotionTest, ::testing::ValuesIn(VerticalCases));
+
+const MotionCase WordCases[] = {
+    {"foo bar baz\n", 0, "w", 4},
+    {"foo bar baz\n", 0, "2w", 8},
+    {"foo.bar baz\n", 0, "w", 3},
+    {"foo.bar baz\n", 0, "W", 8},
+    {"foo bar\nbaz\n", 4, "w", 8},
+    {"foo bar\r\nbaz\r\n", 4, "w", 9},
+    {"foo bar baz\n", 0, "e", 2},
+    {"foo bar baz\n", 0, "2e", 6},
+    {"foo bar baz\n", 8, "b", 4},
+    {"foo bar baz\n", 8, "2b", 0},
+    {"foo\nbar\n", 4, "b", 0},
+    {"a.b c\n", 4, "B", 0},
+    {"a.b c.d\n", 0, "E", 2},
+};
+INSTANTIATE_TEST_SUITE_P(Words, MotionTest, ::testing::ValuesIn(WordCases));
+
+const MotionCase FindCases[] = {
+    {"abcabc\n", 0, "fc", 2},
+    {"abcabc\n", 0, "2fc", 5},
+    {"abcabc\n", 0, "tc", 1},
+    {"abcabc\n", 5, "Fa", 3},
+    {"abcabc\n", 5, "Ta", 4},
+    {"abcabc\n", 0, "fz", 0},
+    {"abc\nabc\n", 0, "fa", 0},
+    {"abcabc\n", 0, "fc;", 5},
+    {"abcabc\n", 2, "Fa,", 3},
+    {"abcabc\n", 0, "fc,", 2},
+    {"ab\x1b" "cd\n", 0, "f\x1b", 2},
+};
+INSTANTIATE_TEST_SUITE_P(Find, MotionTest, ::testing::ValuesIn(FindCases));
+
+const MotionCase BracketCases[] = {
+    {"a(b[c]d)e\n", 1, "%", 7},
+    {"a(b[c]d)e\n", 7, "%", 1},
+    {"a(b[c]d)e\n", 0, "%", 7},
+    {"abc\n", 0, "%", 0},
+    {"{\nx\n}\n", 0, "%", 4},
+    {"x\n{\na\n}\n{\n", 0, "]]", 2},
+    {"x\n{\na\n}\n{\n", 0, "2]]", 8},
+    {"x\ny\n", 0, "]]", 2},
+    {"x\n{\ny\n", 4, "[[", 2},
+    {"x\ny\n", 2, "[[", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Brackets, MotionTest, ::testing::ValuesIn(BracketCases));
+
+const MotionCase MarkCases[] = {
+    {"one\n  two\nthree\n", 8, "majj'a", 6},
+    {"one\n  two\nthree\n", 8, "majj`a", 8},
+    {"one\n  two\nthree\n", 8, "mAjj`a", 8},
+    {"one\ntwo\nthree\n", 5, "G``", 5},
+    {"one\ntwo\nthree\n", 5, "G''", 4},
+};
+INSTANTIATE_TEST_SUITE_P(Marks, MotionTest, ::testing::ValuesIn(MarkCases));
+
+using MotionEdgeTest = CommandTest;
+
+TEST_F(MotionEdgeTest, CommaWithoutPreviousFindBeepsAndStays) {
+  LoadFile("abc\n");
+  Type(",");
+  EXPECT_EQ(CursorAt(), 0u);
+  EXPECT_EQ(MessageBeepCount, 1);
+  Type("d,");
+  EXPECT_EQ(Text(), "abc\n");
+}
+
+TEST_F(MotionEdgeTest, UnsetMarkAndNonLetterMarkBeep) {
+  LoadFile("abc\n");
+  Type("'b");
+  EXPECT_EQ(MessageBeepCount, 1);
+  Type("m1");
+  EXPECT_EQ(MessageBeepCount, 2);
+  Type("m\xdf"); // a Latin-1 letter is no mark name
+  EXPECT_EQ(MessageBeepCount, 3);
+  for (int i = 1; i < 27; ++i) EXPECT_EQ(MarkTable[i].page, nullptr) << "mark " << i;
+}
+
+TEST_F(MotionEdgeTest, NulIsALineEnd) {
+  LoadFile(std::string("one\0two\nthree\n", 14));
+  Type("j");
+  EXPECT_EQ(CursorAt(), 4u);
+  Type("j$");
+  EXPECT_EQ(CursorAt(), 12u);
+}
+
+TEST_F(MotionEdgeTest, CountsAreDigitsAndZeroIsAMotionAlone) {
+  LoadFile("abcdefghijklmnop\n");
+  Type("10l");
+  EXPECT_EQ(CursorAt(), 10u);
+  Type("0");
+  EXPECT_EQ(CursorAt(), 0u);
+  Type("65536l"); // overlong: 65535 with one beep, and the motion still runs
+  EXPECT_EQ(MessageBeepCount, 1);
+  EXPECT_EQ(CursorAt(), 15u);
+}
+
+TEST_F(MotionEdgeTest, DollarThenJGoesToLineEnds) {
+  LoadFile("ab\nabcdef\nx\n");
+  Type("$j");
+  EXPECT_EQ(CursorAt(), 8u);
+  Type("j");
+  EXPECT_EQ(CursorAt(), 10u);
+}
+
+TEST_F(MotionEdgeTest, MotionsAcrossFullPages) {
+  std::string text;
+  while (text.size() < 9000) text += "word ";
+  text += "\n";
+  LoadFile(text);
+  PutCursor(3995);
+  Type("w");
+  EXPECT_EQ(CursorAt(), 4000u);
+  Type("w");
+  EXPECT_EQ(CursorAt(), 4005u);
+  Type("b");
+  EXPECT_EQ(CursorAt(), 4000u);
+  Type("$");
+  EXPECT_EQ(CursorAt(), text.size() - 2);
+  Type("0");
+  EXPECT_EQ(CursorAt(), 0u);
+}
+
+TEST_F(MotionEdgeTest, HexModeMotionsMoveByBytesAndRows) {
+  std::string text(40, 'x');
+  text[3] = '\n';
+  LoadFile(text);
+  SetHexMode(true);
+  PutCursor(0);
+  struct {
+    const char *keys;
+    DWORD expected;
+  } steps[] = {{"l", 1}, {"3l", 4}, {"h", 3}, {"j", 19}, {"j", 35}, {"j", 35}, {"k", 19}, {"$", 31}, {"0", 16}, {"G", 39}, {"1G", 0}};
+  for (const auto &s : steps) {
+    Type(s.keys);
+    EXPECT_EQ(CursorAt(), s.expected) << s.keys;
+  }
+}
+
+} // namespace
