@@ -25,6 +25,7 @@ enum FaultKind : int {
   FAULT_TRUNCATE,         // DosTruncate, DosCutHere and _lwrite of 0 bytes fail
   FAULT_EXEC,             // WinExec, WinExecArgs, WinExecShell fail as if exec gave the errno
   FAULT_PROFILE_WRITE,    // WriteProfileString fails before changing the file
+  FAULT_GETCWD,           // DosGetCwd returns null (the working directory cannot be read)
   FAULT_KIND_COUNT        // number of kinds
 };
 

@@ -1,5 +1,6 @@
 // DOS error codes, the name mapping, attributes, the working directory and the
 // per-user directories (rules in kernel.h).
+#include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/kernel_private.h"
 
@@ -157,6 +158,8 @@ UINT DosChDir(LPCSTR directory) {
 }
 
 LPSTR DosGetCwd(LPSTR buffer, int size) {
+  if (TakeFault(FAULT_GETCWD, nullptr))
+    return nullptr;
   if (!buffer || size <= 0 || !getcwd(buffer, static_cast<std::size_t>(size)))
     return nullptr;
   return buffer;

@@ -32,12 +32,14 @@ std::string Contents(const std::string &name) {
   return bytes;
 }
 
+constexpr int CHILD_CANNOT_DROP_ROOT = 99; // exit code of a child that could not leave root
+
 // Runs body in a child process (as user nobody when run as root) and returns its exit code.
 template <class Body> int InChild(bool dropRoot, Body body) {
   pid_t pid = fork();
   if (pid == 0) {
     if (dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-      _exit(99);
+      _exit(CHILD_CANNOT_DROP_ROOT);
     _exit(body());
   }
   int status = 0;
@@ -243,6 +245,8 @@ TEST_F(Files, PermissionDeniedIsFive) {
     return of.nErrCode == DOSERR_ACCESS_DENIED ? 0 : 100 + of.nErrCode;
   });
   chmod(TestDir().c_str(), 0700);
+  if (code == CHILD_CANNOT_DROP_ROOT)
+    GTEST_SKIP() << "cannot become another user to test permissions";
   EXPECT_EQ(code, 0);
 }
 

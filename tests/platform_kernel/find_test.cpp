@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -108,6 +109,8 @@ TEST_F(Find, WorkingDirectoryAndDrives) {
   ASSERT_NE(DosGetCwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(std::string(cwd), dir);
   EXPECT_EQ(DosGetCwd(cwd, 3), nullptr) << "too small a buffer fails";
+  FailNext(FAULT_GETCWD, 1, EACCES);
+  EXPECT_EQ(DosGetCwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(DosChDir("sub.txt"), DOSERR_NONE);
   ASSERT_NE(DosGetCwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(std::string(cwd), dir + "/sub.txt");
