@@ -23,6 +23,7 @@ constexpr StringResource kStrings[] = {
     {123, "Olmar - Schwerer Fehler"},
     {124, "Schwerer Fehler! Bitte in neue Datei sichern!"},
     {125, "Befehlsausführung nicht unterstützt!"},
+    {126, "%s: Datei zu groß (2 GiB oder mehr)"},
     {203, "Vorhandene Datei wird überschrieben!"},
     {204, "Datei auf der Platte wurde geändert.\nÄnderungen überschreiben?"},
     {205, "«%s»  noch nicht gespeichert.\n\nJetzt schreiben?"},
@@ -239,8 +240,9 @@ constexpr StringResource kStrings[] = {
     {911, "&Dateinamen kopieren"},
     {912, "Anzeige,Bearbeiten,Dateien,Farben,Schriften,Drucken,Sprache"},
     {913, "ÜDT"},
+    {950, "Der Text würde größer als 2 GiB"},
 };
-static_assert(std::size(kStrings) == 232);
+static_assert(std::size(kStrings) == 234);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // English string table: every message, label and list text of the program, numbered
 // relative to the language base (9000). The DOS error texts are 400 + the DOS error code,
-// the process-start errors 700 + the result code.
+// the process-start errors 700 + the result code. 126 and 950 are the refusals of texts of
+// 2 GiB or more (a file that is too large to read, an edit that would grow the text past it).
 #include "resources/tables.h"
 
 #include <iterator>
@@ -29,6 +30,7 @@ constexpr StringResource kStrings[] = {
     {123, "Olmar - Fatal Error"},
     {124, "Fatal Error!  Please save into a new file!"},
     {125, "Command execution not supported!"},
+    {126, "%s: file too large (2 GiB or more)"},
     // files
     {203, "Existing file will be overwritten!"},
     {204, "File on disk has been modified.\nOverride changes?"},
@@ -252,8 +254,9 @@ constexpr StringResource kStrings[] = {
     {911, "Copy &file name"},
     {912, "Display,Edit,Files,Colors,Fonts,Print,Language"},
     {913, "APT"},
+    {950, "Text would grow beyond 2 GiB"},
 };
-static_assert(std::size(kStrings) == 232);
+static_assert(std::size(kStrings) == 234);
 
 } // namespace
 

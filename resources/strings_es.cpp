@@ -23,6 +23,7 @@ constexpr StringResource kStrings[] = {
     {123, "Olmar - Error grave"},
     {124, "¡Error grave! Guarde en un archivo nuevo."},
     {125, "¡Ejecución de órdenes no admitida!"},
+    {126, "%s: archivo demasiado grande (2 GiB o más)"},
     {203, "¡Se sobrescribirá el archivo existente!"},
     {204, "El archivo en disco ha cambiado.\n¿Sobrescribir los cambios?"},
     {205, "«%s»  aún no se ha guardado.\n\n¿Escribirlo ahora?"},
@@ -239,8 +240,9 @@ constexpr StringResource kStrings[] = {
     {911, "Copiar nombre de &archivo"},
     {912, "Pantalla,Edición,Archivos,Colores,Fuentes,Impresión,Idioma"},
     {913, "APT"},
+    {950, "El texto superaría los 2 GiB"},
 };
-static_assert(std::size(kStrings) == 232);
+static_assert(std::size(kStrings) == 234);
 
 } // namespace
 

@@ -23,6 +23,7 @@ constexpr StringResource kStrings[] = {
     {123, "Olmar - Erreur fatale"},
     {124, "Erreur fatale ! Enregistrez dans un nouveau fichier !"},
     {125, "Exécution de commandes non prise en charge !"},
+    {126, "%s: fichier trop grand (2 Gio ou plus)"},
     {203, "Le fichier existant sera écrasé !"},
     {204, "Le fichier sur disque a été modifié.\nÉcraser les modifications ?"},
     {205, "«%s»  pas encore enregistré.\n\nL'écrire maintenant ?"},
@@ -239,8 +240,9 @@ constexpr StringResource kStrings[] = {
     {911, "Copier le nom de &fichier"},
     {912, "Affichage,Édition,Fichiers,Couleurs,Polices,Impression,Langue"},
     {913, "APT"},
+    {950, "Le texte dépasserait 2 Gio"},
 };
-static_assert(std::size(kStrings) == 232);
+static_assert(std::size(kStrings) == 234);
 
 } // namespace
 

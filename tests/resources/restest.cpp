@@ -66,3 +66,13 @@ const std::vector<UINT> &RequiredStringIds() {
   }();
   return ids;
 }
+
+const std::vector<UINT> &AllStringIds() {
+  static const std::vector<UINT> ids = [] {
+    std::vector<UINT> v = RequiredStringIds();
+    v.push_back(126);
+    v.push_back(950);
+    return v;
+  }();
+  return ids;
+}

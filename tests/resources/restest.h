@@ -25,3 +25,6 @@ int Mnemonic(const std::string &text);
 
 // The three-digit ids the Parts name, with the DOS and process-start families.
 const std::vector<UINT> &RequiredStringIds();
+
+// Those and the program's own additions (the refusals of texts of 2 GiB or more).
+const std::vector<UINT> &AllStringIds();

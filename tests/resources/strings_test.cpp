@@ -25,12 +25,12 @@ std::size_t CommaParts(const std::string &s) {
 TEST(StringTable, EveryNamedIdExistsInEveryLanguage) {
   EXPECT_EQ(RequiredStringIds().size(), 232u);
   for (UINT base : AllBases())
-    for (UINT id : RequiredStringIds())
+    for (UINT id : AllStringIds())
       EXPECT_NE(FindOwnStringResource(base + id), nullptr) << "string " << id << " of base " << base;
 }
 
 TEST(StringTable, NoTextOutsideTheNamedIds) {
-  std::set<UINT> required(RequiredStringIds().begin(), RequiredStringIds().end());
+  std::set<UINT> required(AllStringIds().begin(), AllStringIds().end());
   std::size_t count = 0;
   const LanguageResources *langs = LanguageTables(&count);
   ASSERT_EQ(count, 4u);
@@ -60,7 +60,7 @@ TEST(StringTable, GuillemetsAreAnsiBytes) {
 
 TEST(StringTable, FormatsMatchEnglishInEveryLanguage) {
   for (UINT base : AllBases())
-    for (UINT id : RequiredStringIds()) {
+    for (UINT id : AllStringIds()) {
       std::string english = Own(LANG_BASE_ENGLISH + id);
       std::string own = Own(base + id);
       EXPECT_EQ(Conversions(own), Conversions(english)) << "string " << id << " of base " << base << ": " << own;
@@ -73,7 +73,7 @@ TEST(StringTable, TextsFitTheBuffersTheyAreLoadedInto) {
                                                {912, 100}, {120, 170}, {121, 50}, {123, 30}, {124, 60},
                                                {240, 36}, {241, 36}, {242, 36}, {243, 36}};
   for (UINT base : AllBases())
-    for (UINT id : RequiredStringIds()) {
+    for (UINT id : AllStringIds()) {
       std::string t = Own(base + id);
       auto it = buffers.find(id);
       std::size_t limit = it == buffers.end() ? 200 : it->second;
