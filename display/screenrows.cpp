@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/shell.h"
+#include "shell/toolbar.h"
 #include "store/charclass.h"
 
 #include <cstring>
@@ -43,7 +44,8 @@ constexpr std::int32_t SCROLL_RANGE_LIMIT = 32000; // SetScrollRange takes 16-bi
 constexpr std::uint32_t FIRST_DIGIT_DIVISOR = 1000; // line numbers have at least 4 digits
 constexpr int MIN_LINE_DIGITS = 4;
 
-HLOCAL TableHandle; // the block behind ScreenRows
+HLOCAL TableHandle;      // the block behind ScreenRows
+bool TextTopFixed = false; // SetTextTop chose the text top (otherwise: the toolbar's height)
 
 bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
 
@@ -134,7 +136,10 @@ void SetClientSize(int width, int height) {
   ClientRect = RECT{0, 0, width, height};
 }
 
-void SetTextTop(int top) { TextTop = top; }
+void SetTextTop(int top) {
+  TextTop = top;
+  TextTopFixed = true;
+}
 
 void ComputeRowCounts() {
   TextHeight = ClientRect.bottom - TextTop - StatusLineHeight;
@@ -188,6 +193,8 @@ void TextAreaRect(RECT *rect, bool inner) {
 }
 
 int CreateScreenRows() {
+  if (!TextTopFixed && MainWindow)
+    TextTop = ToolbarHeight();
   ComputeRowCounts();
   FreeTable();
   ScreenRows = AllocateTable(RowCount, &TableHandle);

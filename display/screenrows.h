@@ -93,7 +93,7 @@ void DestroyScreenRows();
 // Records a new client size (WM_SIZE) before AdaptToHeight is called.
 void SetClientSize(int width, int height);
 
-// Sets the top of the text area (the toolbar's height).
+// Sets the top of the text area; without it the table takes the toolbar's height.
 void SetTextTop(int top);
 
 // True while scrolling requests are ignored (the session is ending, or there is no table).

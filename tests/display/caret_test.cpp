@@ -81,7 +81,10 @@ TEST_F(CaretTest, ReplaceModeIsAFlatBarAtTheBottom) {
 TEST_F(CaretTest, EndOfTextAfterTheLastLineEndIsOnTheTildeRow) {
   Load("abc\r\n");
   CursorTo(5);
-  EXPECT_EQ(CaretY, RowTop(1, false) + RowHeight / 2);
+  // The cursor's row is the last line's; the caret goes down one row onto the "~" row.
+  EXPECT_EQ(CursorRow, 0);
+  EXPECT_EQ(CaretY, RowTop(1, false));
+  EXPECT_EQ(CaretX, LeftMargin);
   EXPECT_EQ(StatusFieldText(FIELD_LINE), "00002");
 }
 

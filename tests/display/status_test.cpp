@@ -32,7 +32,7 @@ TEST_F(StatusTest, ErrorMessageIsRedAndBeepsOnce) {
 TEST_F(StatusTest, MessagesAreFormattedFromTheLanguagesStrings) {
   ShowMessage(114, "«a.txt»", "gone");
   EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "«a.txt»: gone");
-  ShowMessage(243, 12L, 3L);
+  ShowMessage(243, 12, 3);
   EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "12 substitutions in 3 lines");
   SetLockIndicator(FIELD_CAPS, true);
   EXPECT_EQ(StatusFieldText(FIELD_CAPS), "Caps");
