@@ -20,6 +20,24 @@ void AddLineEndsFrom(Page *page, LONG delta) {
   for (; page != nullptr; page = page->next) page->lineEnds = static_cast<DWORD>(page->lineEnds + delta);
 }
 
+// Rows (and ScreenTop) that start at offset 0 of `after` denote the place of a gap that
+// was opened just before that page; they move to the gap so that the inserted bytes
+// become their first characters.
+void AttachRowsToGap(const Page *after, const TextPos &gap) {
+  if (ScreenTop.page == after && ScreenTop.offset == 0) ScreenTop = gap;
+  if (ScreenRows == nullptr) return;
+  for (int i = 0; i <= RowCount; ++i)
+    if (ScreenRows[i].start.page == after && ScreenRows[i].start.offset == 0) ScreenRows[i].start = gap;
+  ScreenRows[0].start = ScreenTop;
+}
+
+// Marks at the end of a page denote the same place as the start of the next non-empty
+// page; putting them there first lets an insertion at that place leave them behind it.
+void NormaliseMarks() {
+  for (TextPos &m : MarkTable)
+    if (m.page != nullptr && m.offset >= m.page->count && m.page->next != nullptr) PeekChar(&m);
+}
+
 // Refuses a gap that would take the text past MAX_TEXT_SIZE.
 bool GapFits(LONG count) {
   if (TextLength() + static_cast<DWORD>(count) <= MAX_TEXT_SIZE) return true;
@@ -39,12 +57,8 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
   prev->count = static_cast<WORD>(prev->count + count);
   MarkPageModified(pos);
   if (flags & CHANGE_LINEEND) AddLineEndsFrom(prev, 1);
-  if (ScreenTop.page == next && ScreenTop.offset == 0) {
-    ScreenTop = *pos;
-    if (ScreenRows != nullptr) ScreenRows[0].start = *pos;
-  }
+  AttachRowsToGap(next, *pos);
   AdjustMarks(prev, at, prev, static_cast<WORD>(at + count));
-  AdjustMarks(next, 0, prev, static_cast<WORD>(at + count));
   AdjustScreenRows(nullptr, 0, nullptr, 0, abs, count);
   return true;
 }
@@ -98,10 +112,8 @@ bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
   MarkPageModified(pos);
   if (pos->offset < page->count) {
     std::memmove(page->bytes + pos->offset + count, page->bytes + pos->offset, page->count - pos->offset);
-  } else if (page->next != nullptr && ScreenRows != nullptr && ScreenRows[0].start.page == page->next &&
-             ScreenRows[0].start.offset == 0) {
-    ScreenTop = *pos;
-    ScreenRows[0].start = *pos;
+  } else if (page->next != nullptr) {
+    AttachRowsToGap(page->next, *pos);
   }
   page->count = static_cast<WORD>(page->count + count);
   AdjustMarks(page, pos->offset, page, static_cast<WORD>(pos->offset + count));
@@ -111,6 +123,7 @@ bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
 }
 
 bool OpenGap(TextPos *pos, LONG count, int flags, DWORD abs) {
+  NormaliseMarks();
   if (pos->page->prev != nullptr && pos->offset == 0 && pos->page->prev->count + count < PAGE_SIZE)
     return MergeIntoPrevious(pos, count, flags, abs);
   if (pos->page->count + count > PAGE_SIZE) {
@@ -183,7 +196,7 @@ void MarkPageModified(TextPos *pos) {
 bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
   if (pos->page == nullptr) return false;
   if (n == 0) return true;
-  if (TextLength() + n > MAX_TEXT_SIZE || TextLength() + n < n) {
+  if (static_cast<unsigned long long>(TextLength()) + n > MAX_TEXT_SIZE) {
     ShowMessage(ID_TEXT_TOO_LARGE);
     return false;
   }

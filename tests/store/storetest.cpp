@@ -2,6 +2,8 @@
 #include "tests/store/storetest.h"
 
 #include "platform/faults.h"
+#include "platform/kernel.h"
+#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
@@ -171,4 +173,10 @@ void LoadPatternPages(DWORD pages) {
   }
   if (PeekChar(&p) != CODE_END) return ::testing::AssertionFailure() << "text goes on";
   return ::testing::AssertionSuccess();
+}
+
+std::string LoadedStoreString(int id) {
+  char buffer[256];
+  LoadString(hInst, static_cast<UINT>(id + LanguageBase), buffer, sizeof buffer);
+  return buffer;
 }

@@ -36,3 +36,5 @@ char PatternByte(DWORD page, DWORD offset);
 void LoadPatternPages(DWORD pages);
 // True when every byte of the store equals the pattern (read through GetChar's pages).
 ::testing::AssertionResult StoreHoldsPattern(DWORD pages);
+// String id + the language base, as loaded by the store's messages.
+std::string LoadedStoreString(int id);

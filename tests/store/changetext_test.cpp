@@ -1,0 +1,314 @@
+// ChangeText and InsertBytes on real pages: merging, splitting, deleting across pages,
+// line-end bookkeeping, the screen rows, the marks and the size limit.
+#include "store/changetext.h"
+
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "tests/store/storetest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A screen row table owned by the test (the display's table is not created here).
+class ChangeTextTest : public StoreTest {
+protected:
+  static constexpr int ROWS = 6;
+  ScreenRow rows[ROWS + ROW_TABLE_EXTRA] = {};
+  ScreenRow *savedRows = nullptr;
+  int savedCount = 0;
+
+  void SetUp() override {
+    StoreTest::SetUp();
+    savedRows = ScreenRows;
+    savedCount = RowCount;
+    ScreenRows = rows;
+    RowCount = ROWS;
+  }
+  void TearDown() override {
+    ScreenRows = savedRows;
+    RowCount = savedCount;
+    StoreTest::TearDown();
+  }
+  // Puts row i at absolute offset `at`.
+  void PlaceRow(int i, DWORD at) {
+    rows[i].start = PosAtOffset(at);
+    rows[i].startIndex = at;
+    rows[i].flags = ROW_VALID;
+    if (i == 0) ScreenTop = rows[0].start;
+  }
+};
+
+bool Insert(TextPos *pos, const std::string &bytes) {
+  return InsertBytes(pos, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size()));
+}
+
+// Opens a gap with ChangeText and writes the bytes into it, as the typing code does.
+bool Gap(TextPos *pos, const std::string &bytes, int flags) {
+  if (!ChangeText(pos, static_cast<LONG>(bytes.size()), flags)) return false;
+  std::memcpy(pos->page->bytes + pos->offset, bytes.data(), bytes.size());
+  return true;
+}
+
+Page *Nth(int n) {
+  Page *p = FirstPage;
+  while (n-- > 0) p = p->next;
+  return p;
+}
+
+} // namespace
+
+TEST_F(ChangeTextTest, GapAtPageStartGoesToThePredecessorWhenItHasRoom) {
+  struct Case {
+    size_t before;      // bytes in the predecessor
+    size_t here;        // bytes in the page
+    Page *(*expected)(); // the page the gap lands in
+    WORD offset;        // its offset there
+  };
+  const Case cases[] = {
+      {3998, 10, [] { return Nth(0); }, 3998},  // 3998 + 1 is below 4000: appended
+      {3999, 10, [] { return Nth(1); }, 0},     // into the page itself
+      {3999, 4000, [] { return Nth(1); }, 0},   // the full page splits: its bytes go to a new page
+  };
+  for (const Case &c : cases) {
+    std::string a(c.before, 'a'), b(c.here, 'b');
+    LoadText({a, b});
+    TextPos at = {FirstPage->next, 0};
+    ASSERT_TRUE(Gap(&at, "X", 0));
+    EXPECT_EQ(at.page, c.expected()) << c.before << "/" << c.here;
+    EXPECT_EQ(at.offset, c.offset);
+    EXPECT_EQ(StoreBytes(), a + "X" + b);
+    EXPECT_TRUE(ChainIsConsistent());
+  }
+}
+
+TEST_F(ChangeTextTest, SplittingAFullPage) {
+  std::string full(4000, 'f');
+  for (size_t i = 0; i < full.size(); ++i) full[i] = static_cast<char>('a' + i % 26);
+  LoadText({full});
+  TextPos at = {FirstPage, 3999};
+  ASSERT_TRUE(Gap(&at, "XY", 0));
+  ASSERT_NE(FirstPage->next, nullptr);
+  EXPECT_EQ(at.page, FirstPage->next) << "the gap is at the start of the new page";
+  EXPECT_EQ(at.offset, 0);
+  EXPECT_EQ(FirstPage->count, 3999);
+  EXPECT_EQ(FirstPage->next->count, 3) << "the new page holds the last byte behind the gap";
+  std::string model = full;
+  model.insert(3999, "XY");
+  EXPECT_EQ(StoreBytes(), model);
+
+  LoadText({full});
+  TextPos mid = {FirstPage, 100};
+  ASSERT_TRUE(Gap(&mid, "Z", 0));
+  EXPECT_EQ(mid.page, FirstPage) << "the gap stays at the end of the shortened page";
+  EXPECT_EQ(FirstPage->count, 101);
+  EXPECT_EQ(FirstPage->next->count, 3900);
+  EXPECT_EQ(FirstPage->next->ordinal, 2u);
+  model = full;
+  model.insert(100, "Z");
+  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
+TEST_F(ChangeTextTest, DeletingAcrossAPageEnd) {
+  LoadText({"abcdef", "ghij"});
+  TextPos at = {FirstPage, 4};
+  ASSERT_TRUE(ChangeText(&at, -3, 0));
+  EXPECT_EQ(FirstPage->count, 4);
+  EXPECT_EQ(FirstPage->next->count, 3);
+  EXPECT_EQ(StoreBytes(), "abcdhij");
+  TextPos end = {LastPage, LastPage->count};
+  EXPECT_FALSE(ChangeText(&end, -1, 0)) << "nothing to delete at the end";
+  LoadText({"abc", "", "def"});
+  TextPos all = {FirstPage, 0};
+  ASSERT_TRUE(ChangeText(&all, -6, 0));
+  EXPECT_EQ(StoreBytes(), "");
+  EXPECT_NE(FirstPage->next, nullptr) << "emptied pages stay in the chain";
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
+TEST_F(ChangeTextTest, LineEndCountsFollowEveryEdit) {
+  LoadText({"one\r\ntwo\r", "\nthree\n", "four"});
+  EXPECT_EQ(TotalLineEnds, 4) << "loaded as a split pair counts twice before any edit";
+  // Deleting "two" joins nothing; deleting the split pair's CR leaves the LF alone.
+  TextPos at = PosAtOffset(5);
+  ASSERT_TRUE(ChangeText(&at, -3, 0));
+  EXPECT_TRUE(ChainIsConsistent());
+  // A typed line end with the flag.
+  TextPos typed = PosAtOffset(2);
+  ASSERT_TRUE(Gap(&typed, "\r\n", CHANGE_LINEEND));
+  EXPECT_TRUE(ChainIsConsistent());
+  // Any block with InsertBytes, line ends of every kind.
+  TextPos block = PosAtOffset(7);
+  ASSERT_TRUE(Insert(&block, std::string("a\0b\x1e" "c\rd\ne\r\n", 11)));
+  EXPECT_TRUE(ChainIsConsistent());
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(StoreBytes()));
+}
+
+TEST_F(ChangeTextTest, DeletionThatBringsCrAndLfTogetherJoinsThemInOnePage) {
+  struct Case {
+    std::vector<std::string> pieces;
+    DWORD at;
+    LONG n;
+  };
+  std::string full(4000, 'x');
+  std::string fullCr = std::string(3999, 'x') + "\r";
+  const Case cases[] = {
+      {{"ab\r", "Q\ncd"}, 3, 1},                  // the LF moves back to the CR
+      {{fullCr, "Q\ncd"}, 4000, 1},               // the CR moves forward to the LF
+      {{fullCr, "Q" + std::string(3999, 'y')}, 4000, 0}, // no pair: nothing moves
+      {{"ab\rZ", "", "\ncd"}, 3, 1},              // an empty page between the halves
+  };
+  for (const Case &c : cases) {
+    LoadText(c.pieces);
+    std::string model;
+    for (const std::string &p : c.pieces) model += p;
+    if (c.n > 0) {
+      TextPos at = PosAtOffset(c.at);
+      ASSERT_TRUE(ChangeText(&at, -c.n, 0));
+      model.erase(c.at, static_cast<size_t>(c.n));
+    }
+    EXPECT_EQ(StoreBytes(), model);
+    EXPECT_EQ(ReadAllByGetChar(), model);
+    EXPECT_TRUE(ChainIsConsistent());
+    EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(model));
+  }
+  // Both pages full: the pair gets a page of its own.
+  std::string endsCr = std::string(3999, 'x') + "\r";
+  std::string startsLf = "\n" + std::string(3998, 'y') + "Q";
+  LoadText({endsCr, "Q" + startsLf.substr(0, 3999)});
+  std::string model = endsCr + "Q" + startsLf.substr(0, 3999);
+  // Delete the Q between them: the page after is then 3999 bytes, so the CR moves forward.
+  TextPos q = PosAtOffset(4000);
+  ASSERT_TRUE(ChangeText(&q, -1, 0));
+  model.erase(4000, 1);
+  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_TRUE(ChainIsConsistent());
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(model));
+}
+
+TEST_F(ChangeTextTest, RowsKeepTheirTextAndARowAtTheInsertionPointShowsIt) {
+  std::string a(3000, 'a'), b(4000, 'b');
+  LoadText({a, b});
+  PlaceRow(0, 0);
+  PlaceRow(1, 3000); // starts exactly at the insertion point (offset 0 of page 2)
+  PlaceRow(2, 5000);
+  PlaceRow(3, 7000);
+  TextPos at = PosAtOffset(3000);
+  ASSERT_EQ(at.page, FirstPage->next);
+  ASSERT_TRUE(Insert(&at, "XYZ")); // merges into the first page
+  EXPECT_EQ(rows[1].startIndex, 3000u);
+  EXPECT_EQ(PosOffset(&rows[1].start), 3000u);
+  TextPos r1 = rows[1].start;
+  EXPECT_EQ(PeekChar(&r1), 'X') << "the inserted text is the row's first characters";
+  EXPECT_EQ(rows[2].startIndex, 5003u);
+  EXPECT_EQ(PosOffset(&rows[2].start), 5003u);
+  EXPECT_EQ(rows[3].startIndex, 7003u);
+  EXPECT_EQ(PosOffset(&rows[3].start), 7003u);
+  // A split of the full page: the row at the split point keeps its position.
+  PlaceRow(4, 5000);
+  TextPos split = PosAtOffset(5000);
+  ASSERT_TRUE(Gap(&split, "Q", 0));
+  EXPECT_EQ(PosOffset(&rows[4].start), 5000u);
+  TextPos r4 = rows[4].start;
+  EXPECT_EQ(PeekChar(&r4), 'Q');
+  EXPECT_EQ(PosOffset(&rows[3].start), 7004u);
+  EXPECT_EQ(rows[3].startIndex, 7004u);
+  // A deletion over row starts moves them to the deletion point.
+  TextPos del = PosAtOffset(4990);
+  ASSERT_TRUE(ChangeText(&del, -20, 0));
+  EXPECT_EQ(PosOffset(&rows[4].start), 4990u);
+  EXPECT_EQ(rows[4].startIndex, 4990u);
+  EXPECT_EQ(rows[3].startIndex, 6984u);
+  EXPECT_EQ(PosOffset(&rows[3].start), 6984u);
+  EXPECT_EQ(ScreenRows[0].start.page, ScreenTop.page);
+  EXPECT_EQ(PosOffset(&ScreenTop), 0u);
+}
+
+TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  LoadFullPages(text);
+  const DWORD marked[] = {5000, 12003, 20000, 30001};
+  for (int i = 0; i < 4; ++i) MarkTable[i + 1] = PosAtOffset(marked[i]);
+  std::string model = text;
+  auto check = [&](const char *what) {
+    for (int i = 0; i < 4; ++i) {
+      TextPos m = MarkTable[i + 1];
+      DWORD at = PosOffset(&m);
+      EXPECT_EQ(StoreBytes().substr(at, 6), model.substr(at, 6)) << what;
+    }
+  };
+  // Insert a line above every mark, and a big block, and delete text above them.
+  TextPos p = PosAtOffset(100);
+  ASSERT_TRUE(Insert(&p, "new line\r\n"));
+  model.insert(100, "new line\r\n");
+  check("after an insertion above");
+  std::string big(9000, 'B');
+  TextPos q = PosAtOffset(4000);
+  ASSERT_TRUE(Insert(&q, big));
+  model.insert(4000, big);
+  check("after a block insertion above");
+  TextPos r = PosAtOffset(50);
+  ASSERT_TRUE(ChangeText(&r, -1000, 0));
+  model.erase(50, 1000);
+  check("after a deletion above");
+  EXPECT_EQ(StoreBytes(), model);
+  // A mark inside deleted text moves to the deletion point.
+  TextPos m2 = MarkTable[2];
+  DWORD at2 = PosOffset(&m2);
+  TextPos d = PosAtOffset(at2 - 10);
+  ASSERT_TRUE(ChangeText(&d, -30, 0));
+  TextPos after = MarkTable[2];
+  EXPECT_EQ(PosOffset(&after), at2 - 10);
+  // A mark behind an insertion at its own place still marks its character.
+  TextPos m3 = MarkTable[3];
+  DWORD at3 = PosOffset(&m3);
+  char c3 = StoreBytes()[at3];
+  TextPos here = MarkTable[3];
+  ASSERT_TRUE(Gap(&here, "W", 0));
+  TextPos moved = MarkTable[3];
+  EXPECT_EQ(PosOffset(&moved), at3 + 1);
+  EXPECT_EQ(PeekChar(&moved), static_cast<unsigned char>(c3));
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
+TEST_F(ChangeTextTest, EditsPastTwoGigabytesAreRefusedAndChangeNothing) {
+  // A text of MAX_TEXT_SIZE bytes: the first page in memory, the rest descriptors of
+  // swapped-out pages that are never touched.
+  LoadText({"abc"});
+  DWORD total = 3;
+  while (total < MAX_TEXT_SIZE) {
+    Page *p = static_cast<Page *>(std::calloc(1, sizeof(Page)));
+    ASSERT_NE(p, nullptr);
+    p->fileOffset = NO_SLOT;
+    p->count = static_cast<WORD>(MAX_TEXT_SIZE - total < PAGE_SIZE ? MAX_TEXT_SIZE - total : PAGE_SIZE);
+    total += p->count;
+    p->prev = LastPage;
+    p->ordinal = LastPage->ordinal + 1;
+    p->lineEnds = LastPage->lineEnds;
+    p->flags = PAGE_SAVED;
+    LastPage->next = p;
+    LastPage = p;
+  }
+  ASSERT_EQ(TextLength(), MAX_TEXT_SIZE);
+  TextPos at = {FirstPage, 1};
+  EXPECT_FALSE(ChangeText(&at, 1, 0));
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), LoadedStoreString(ID_TEXT_TOO_LARGE));
+  EXPECT_FALSE(StatusFieldText(FIELD_MESSAGE).empty());
+  EXPECT_FALSE(Insert(&at, "xy"));
+  EXPECT_EQ(TextLength(), MAX_TEXT_SIZE);
+  EXPECT_EQ(FirstPage->count, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(FirstPage->bytes), 3), "abc");
+  EXPECT_EQ(TotalLineEnds, 0);
+  TextPos del = {FirstPage, 0};
+  EXPECT_TRUE(ChangeText(&del, -1, 0)) << "deleting is still possible";
+  EXPECT_TRUE(ChangeText(&del, 1, 0)) << "and then inserting up to the limit";
+}
