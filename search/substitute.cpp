@@ -301,16 +301,16 @@ void Report(const SubstRun &run, bool ranged) {
   if (run.substitutions == 0) return ShowMessage(MSG_NO_MATCH);
   if (ranged && run.global && run.substitutions > 1) {
     if (run.linesMatched == 1)
-      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_ONE_LINE, static_cast<long>(run.substitutions));
+      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_ONE_LINE, run.substitutions);
     else
-      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_N_LINES, static_cast<long>(run.substitutions),
-                        static_cast<long>(run.linesMatched));
+      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_N_LINES, run.substitutions,
+                        run.linesMatched);
     return;
   }
   if (run.substitutions == 1)
     ShowStatusMessage(STYLE_NORMAL, MSG_ONE_SUBST);
   else
-    ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS, static_cast<long>(run.substitutions));
+    ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS, run.substitutions);
 }
 
 void Finish(int nesting) {

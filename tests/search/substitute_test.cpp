@@ -1,0 +1,261 @@
+// The substitute command over the real store and undo log: a table of (text, range,
+// argument, expected bytes, message), then confirmation, undo, line ends, the empty-match
+// guard and the failures.
+#include "tests/search/searchtest.h"
+
+#include "command/interp.h"
+#include "display/status.h"
+#include "excmd/excmd.h"
+#include "excmd/options.h"
+#include "platform/user.h"
+#include "search/regex.h"
+#include "search/searching.h"
+#include "search/substitute.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+#include "undo/undo.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct SubstCase {
+  std::string text;     // the text before
+  LONG first;           // first line (1-based)
+  LONG last;            // last line or LINE_END
+  const char *arg;      // the argument behind "s"
+  std::string expected; // the text after
+  const char *message;  // the message shown
+  bool magicOn;         // option magic
+};
+
+const SubstCase SubstCases[] = {
+    {"aaa", 1, 1, "/a/b/", "baa", "1 substitution", true},
+    {"aaa", 1, 1, "/a/b/g", "bbb", "3 substitutions", true},
+    {"aa\naa\n", 1, LINE_END, "/a/b/g", "bb\nbb\n", "4 substitutions in 2 lines", true},
+    {"aa\naa\n", 1, 2, "/a/b/g", "bb\nbb\n", "4 substitutions in 2 lines", true},
+    {"aa\naa\n", 1, 2, "/a/b/", "ba\nba\n", "2 substitutions", true},
+    {"xa\naa\n", 1, 2, "/a/b/g", "xb\nbb\n", "3 substitutions in 2 lines", true},
+    {"aa\nxx\n", 1, 2, "/a/b/g", "bb\nxx\n", "2 substitutions in 1 line", true},
+    {"a\nb\na\n", 2, 3, "/a/z/", "a\nb\nz\n", "1 substitution", true},
+    {"a\na\na\n", 2, 2, "/a/z/", "a\nz\na\n", "1 substitution", true},
+    {"abc", 1, 1, "/x*/-/g", "-a-b-c", "3 substitutions", true},
+    {"ab", 1, 1, "/\\(a\\)\\(b\\)/\\2\\1/", "ba", "1 substitution", true},
+    {"ab", 1, 1, "/\\(a\\)\\(b\\)/\\3/", "\x03", "1 substitution", true},
+    {"ab", 1, 1, "/a/&&/", "aab", "1 substitution", true},
+    {"ab", 1, 1, "/a/[\\&]/", "[&]b", "1 substitution", true},
+    {"ab", 1, 1, "/a/&/", "&b", "1 substitution", false},
+    {"ab", 1, 1, "/a/[\\&]/", "[a]b", "1 substitution", false},
+    {"ab\n", 1, 1, "/$/x/", "abx\n", "1 substitution", true},
+    {"ab\r\ncd\r\n", 1, LINE_END, "/$/;/g", "ab;\r\ncd;\r\n", "2 substitutions in 2 lines", true},
+    {"ab\r\ncd\r\n", 1, LINE_END, "/x*/-/g", "-a-b-\r\n-c-d-\r\n", "6 substitutions in 2 lines", true},
+    {"ab\rcd\r", 1, LINE_END, "/$/;/g", "ab;\rcd;\r", "2 substitutions in 2 lines", true},
+    {"a\nb\nc\n", 1, 2, "/\\012/+/", "a+b+c\n", "2 substitutions", true},
+    {"a\nb\nc\n", 1, 2, "/\\012/+/g", "a+b+c\n", "2 substitutions in 1 line", true},
+    {"a,b\nc,d\ne,f\n", 1, 2, "/,/\\%0a/g", "a\nb\nc\nd\ne,f\n", "2 substitutions in 2 lines", true},
+    {"a,b\nc,d\n", 1, LINE_END, "/,/\\015\\012/", "a\r\nb\nc\r\nd\n", "2 substitutions", true},
+    {"ab\ncd\n", 1, LINE_END, "/b$/X\\%0d/", "aX\r\ncd\n", "1 substitution", true},
+    {"a/b", 1, 1, "#/#\\##", "a#b", "1 substitution", true},
+    {"a/b", 1, 1, "/\\//-", "a-b", "1 substitution", true},
+    {"abc", 1, 1, "/b", "ac", "1 substitution", true},
+    {"a%b", 1, 1, "/%/\\%/", "a%b", "1 substitution", true},
+    {"ab", 1, 1, "/b/\\n\\/\\\\/", "an/\\", "1 substitution", true},
+    {"abc", 1, 1, "/x/y/", "abc", "No match", true},
+    {"abc", 1, 1, "/b/y/q", "abc", "Rubbish after command", true},
+    {"ab", 1, 1, "/\\(a\\)\\(b\\)/\\9/", "ab", "Illegal escaped digit", true},
+    {"ab", 1, 1, "/a\\)/x/", "ab", "Too many \\)", true},
+    {"ab", 1, 1, "/\\(a/x/", "ab", "Too many \\(", true},
+};
+
+class SubstituteTest : public SearchTest {
+protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    ClearMessage();
+  }
+};
+
+TEST_F(SubstituteTest, TableOfCommands) {
+  for (const SubstCase &c : SubstCases) {
+    ResetSubstituteState();
+    magic = c.magicOn ? 1 : 0;
+    LoadText(c.text);
+    ClearMessage();
+    Substitute(c.first, c.last, c.arg);
+    EXPECT_EQ(TextBytes(), c.expected) << "s" << c.arg << " on " << c.text;
+    EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), c.message) << "s" << c.arg << " on " << c.text;
+    EXPECT_EQ(TotalLineEnds, CountEnds(c.expected)) << "s" << c.arg << " on " << c.text;
+  }
+}
+
+// The same commands on texts cut into tiny pages: matches, groups and replacements
+// cross page boundaries.
+TEST_F(SubstituteTest, TableOnTinyPages) {
+  for (const SubstCase &c : SubstCases) {
+    ResetSubstituteState();
+    magic = c.magicOn ? 1 : 0;
+    LoadText(c.text, 2);
+    Substitute(c.first, c.last, c.arg);
+    EXPECT_EQ(TextBytes(), c.expected) << "s" << c.arg << " on " << c.text;
+    EXPECT_EQ(TotalLineEnds, CountEnds(c.expected)) << "s" << c.arg << " on " << c.text;
+  }
+}
+
+TEST_F(SubstituteTest, RepeatingTheLastSubstitution) {
+  LoadText("aaa\naaa\n");
+  EXPECT_EQ(Substitute(1, 1, ""), 0);
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "No previous substitute");
+  ASSERT_EQ(Substitute(1, 1, "/a/b/"), 1);
+  EXPECT_EQ(TextBytes(), "baa\naaa\n");
+  ASSERT_EQ(Substitute(2, 2, ""), 1);
+  EXPECT_EQ(TextBytes(), "baa\nbaa\n");
+  ASSERT_EQ(Substitute(2, 2, "g"), 1);
+  EXPECT_EQ(TextBytes(), "baa\nbbb\n");
+  ASSERT_EQ(Substitute(1, 1, " g"), 1);
+  EXPECT_EQ(TextBytes(), "bbb\nbbb\n");
+  // An empty pattern keeps the last one; the replacement is new.
+  LoadText("xax");
+  ASSERT_EQ(Substitute(1, 1, "//c-/"), 1);
+  EXPECT_EQ(TextBytes(), "xc-x");
+  // "n" after ":s#a#b#" searches forward and shows the pattern after "/".
+  LoadText("a a a");
+  CompilePattern("?z", DELIM_TO_END, nullptr);
+  ASSERT_EQ(Substitute(1, 1, "#a#b#"), 1);
+  EXPECT_EQ(PatternForward, 1);
+  EXPECT_STREQ(PatternText, "/a");
+}
+
+TEST_F(SubstituteTest, ViewOnlyRefuses) {
+  LoadText("abc");
+  viewonly = 1;
+  EXPECT_EQ(Substitute(1, 1, "/a/b/"), 0);
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "File cannot be changed");
+  EXPECT_EQ(TextBytes(), "abc");
+}
+
+TEST_F(SubstituteTest, DosModeStoresTheOemCode) {
+  CharSetMode = CHARSET_DOS;
+  LoadText("x");
+  ASSERT_EQ(Substitute(1, 1, "/x/\xe4/"), 1);
+  EXPECT_EQ(TextBytes(), "\x84");
+  CharSetMode = CHARSET_EBCDIC;
+  LoadText("\xa7");
+  ASSERT_EQ(Substitute(1, 1, "/x/a b/"), 1);
+  EXPECT_EQ(TextBytes(), "\x81\x40\x82");
+}
+
+TEST_F(SubstituteTest, UndoRestoresEveryByteInOneStep) {
+  std::string text;
+  for (int i = 0; i < 3000; i++) text += "line a\r\nx,y\rz\n";
+  LoadText(text);
+  ASSERT_EQ(Substitute(1, LINE_END, "/a\\|,/\\%0a/g"), 0); // "\|" outside a group fails
+  ASSERT_EQ(Substitute(1, LINE_END, "/\\(a\\|,\\)/[\\1]\\%0a/g"), 1);
+  std::string changed = TextBytes();
+  EXPECT_NE(changed, text);
+  EXPECT_EQ(TotalLineEnds, CountEnds(changed));
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "6000 substitutions in 6000 lines");
+  Undo(UNDO_TOGGLE);
+  EXPECT_EQ(TextBytes(), text);
+  EXPECT_EQ(TotalLineEnds, CountEnds(text));
+  Undo(UNDO_TOGGLE);
+  EXPECT_EQ(TextBytes(), changed);
+}
+
+// Scripted answers for the confirmation; after the script every answer is Stop.
+std::vector<int> Answers;
+int AnswerCalls = 0;
+int ScriptedAnswer() {
+  int i = AnswerCalls++;
+  return i < static_cast<int>(Answers.size()) ? Answers[static_cast<size_t>(i)] : CONFIRM_STOP;
+}
+
+TEST_F(SubstituteTest, ConfirmedSubstitution) {
+  struct ConfirmCase {
+    std::string text;         // before
+    const char *arg;          // argument
+    std::vector<int> answers; // the answers given in turn
+    std::string expected;     // after
+    int asked;                // confirmations shown
+    const char *message;      // message
+  };
+  const ConfirmCase cases[] = {
+      {"aaa", "/a/b/gc", {CONFIRM_STOP}, "aaa", 1, "No match"},
+      {"aaa", "/a/b/gc", {CONFIRM_SKIP, CONFIRM_REPLACE, CONFIRM_SKIP}, "aba", 3, "1 substitution"},
+      {"aaa\naa", "/a/b/c", {CONFIRM_SKIP, CONFIRM_REPLACE}, "aaa\nba", 2, "1 substitution"},
+      {"ab\ncd\n", "/^/# /gc", {CONFIRM_SKIP, CONFIRM_REPLACE}, "ab\n# cd\n", 2, "1 substitution"},
+      {"ab\ncd\n", "/x*/-/gc", {CONFIRM_SKIP, CONFIRM_SKIP, CONFIRM_REPLACE, CONFIRM_STOP}, "ab-\ncd\n", 4,
+       "1 substitution"},
+  };
+  ConfirmReplaceHook = ScriptedAnswer;
+  for (const ConfirmCase &c : cases) {
+    LoadText(c.text);
+    Answers = c.answers;
+    AnswerCalls = 0;
+    ASSERT_EQ(Substitute(1, LINE_END, c.arg), 1) << c.arg;
+    EXPECT_EQ(TextBytes(), c.expected) << c.arg << " on " << c.text;
+    EXPECT_EQ(AnswerCalls, c.asked) << c.arg << " on " << c.text;
+    EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), c.message) << c.arg;
+    EXPECT_EQ(SelectionLength, 0u);
+  }
+}
+
+TEST_F(SubstituteTest, InterruptStopsTheCommand) {
+  std::string text;
+  for (int i = 0; i < 100; i++) text += "a\n";
+  LoadText(text);
+  int nesting = BusyNesting;
+  BeginBusy(1);
+  PostQuitMessage(0);
+  EXPECT_EQ(Substitute(1, LINE_END, "/a/b/"), 1);
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "Interrupt");
+  EXPECT_EQ(TextBytes(), text);
+  EndBusy();
+  EXPECT_EQ(BusyNesting, nesting);
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {}
+}
+
+TEST_F(SubstituteTest, BuildReplacementModes) {
+  LoadText("xyz");
+  ASSERT_TRUE(Compile("y"));
+  ASSERT_TRUE(CountGroups());
+  struct BuildCase {
+    const char *text;     // replacement text
+    int flags;            // REPL_ flags
+    int result;           // expected result
+    std::string expected; // bytes built
+  };
+  const BuildCase cases[] = {
+      {"<&>", 0, 1, "<y>"},
+      {"<&>", REPL_LITERAL, 1, "<&>"},
+      {"a\\b", REPL_LITERAL, 1, "a\\b"},
+      {"41 4a4", REPL_HEX, 1, "AJ\x04"},
+      {"0D0a", REPL_HEX, 1, "\r\n"},
+      {"4g", REPL_HEX, 0, ""},
+      {"\\%41\\%4", 0, 1, "A\x04"},
+      {"\\", 0, 1, "\\"},
+  };
+  for (const BuildCase &c : cases) {
+    LONG length = -1;
+    int r = BuildReplacement(c.text, &length, At(1), 1, c.flags);
+    EXPECT_EQ(r, c.result) << c.text;
+    if (!r) continue;
+    std::string out(static_cast<size_t>(length), '\0');
+    CopyReplacement(reinterpret_cast<BYTE *>(out.data()));
+    EXPECT_EQ(out, c.expected) << c.text;
+    FreeReplacement();
+  }
+  // A replacement longer than one chunk keeps every byte.
+  std::string longText(1000, 'q');
+  LONG length = 0;
+  ASSERT_EQ(BuildReplacement(longText.c_str(), &length, At(1), 1, 0), 1);
+  std::string out(static_cast<size_t>(length), '\0');
+  CopyReplacement(reinterpret_cast<BYTE *>(out.data()));
+  EXPECT_EQ(out, longText);
+  FreeReplacement();
+}
+
+} // namespace
