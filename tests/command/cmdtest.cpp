@@ -91,6 +91,7 @@ void CommandTest::TearDown() {
 void LoadFile(const std::string &bytes) {
   std::string name = TestDir() + "/work/text.txt";
   ASSERT_TRUE(WriteWholeFile(name, bytes));
+  Modified = false; // a new file for every case: no question about the old text
   ASSERT_TRUE(ReadTextFile(name.c_str(), false));
   ResetUndo();
   Cursor = TextPos{FirstPage, 0};
