@@ -190,7 +190,8 @@ struct DOSFIND {
   char name[260] = {};    // its name (without directory); longer names are skipped
   void *state = nullptr;  // the open search (private); null when closed
 };
-UINT DosFindFirst(LPCSTR pattern, UINT attributes, DOSFIND *find); // 0 and the first entry, or 2, 3, 18 (none matched) ...
+UINT DosFindFirst(LPCSTR pattern, UINT attributes, DOSFIND *find); // 0 and the first entry; 18 when nothing matched,
+                                                                   // 3 for a missing directory, 5 for an unreadable one
 UINT DosFindNext(DOSFIND *find);                                   // 0 and the next entry, or 18 at the end (the search then closes)
 void DosFindClose(DOSFIND *find);                                  // ends a search early (harmless when closed)
 
