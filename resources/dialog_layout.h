@@ -86,9 +86,9 @@ constexpr std::array<DialogControlResource, 12> SettingsControls(const SettingsT
       Sentinel(100),
       Radio(1112, t.permanent, 8, 200, 200, true),
       Radio(1113, t.temporary, 8, 212, 200, false),
-      Grouped(DefPush(1, t.ok, 156, 226, 44)),
-      Push(2, t.cancel, 204, 226, 44),
-      Push(3, t.apply, 252, 226, 44),
+      Grouped(DefPush(1, t.ok, 138, 226, 50)),
+      Push(2, t.cancel, 192, 226, 50),
+      Push(3, t.apply, 246, 226, 50),
       {"Button", 102, "", kChild | BS_PUSHBUTTON, 0, 0, 0, 0},
       Hidden(Label(t.profile, 212, 200, 84, 1148)),
       Hidden({"ComboBox", 1111, "", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 212, 180, 84, 60}),
@@ -149,9 +149,9 @@ constexpr std::array<DialogControlResource, 17> SearchControls(const SearchTexts
       Check(1016, t.matchCase, 6, 48, 130),
       Check(1017, t.wholeWord, 6, 60, 130),
       Check(1003, t.wrap, 6, 72, 130),
-      Group(t.direction, 140, 22, 60, 38),
-      Radio(1022, t.up, 146, 33, 50, true),
-      Radio(1021, t.down, 146, 45, 50, false),
+      Group(t.direction, 138, 22, 64, 38),
+      Radio(1022, t.up, 143, 33, 56, true),
+      Radio(1021, t.down, 143, 45, 56, false),
       Grouped(DefPush(1, t.findNext, 206, 6, 64)),
       Push(2, t.cancel, 206, 23, 64),
       Push(1014, t.replaceMore, 206, 40, 64),
@@ -372,11 +372,11 @@ constexpr std::array<DialogControlResource, 56> ColorsControls(const ColorsTexts
   c[n++] = Radio(1051, t.system, 10, 124, 110, false);
   c[n++] = Radio(1052, t.user, 10, 136, 110, false);
   c[n++] = Radio(1053, t.bitmap, 10, 148, 110, false);
-  c[n++] = Label("", 124, 125, 100, 1153);
-  c[n++] = Grouped(Push(1154, t.choose, 226, 120, 52));
+  c[n++] = Label("", 124, 125, 94, 1153);
+  c[n++] = Grouped(Push(1154, t.choose, 222, 120, 56));
   c[n++] = {"Static", 1151, "", kChild | SS_BLACKFRAME, 124, 146, 12, 12};
-  c[n++] = Grouped(Edit(1152, 140, 147, 82));
-  c[n++] = Push(1062, t.browse, 226, 146, 52);
+  c[n++] = Grouped(Edit(1152, 140, 147, 78));
+  c[n++] = Push(1062, t.browse, 222, 146, 56);
   c[n++] = Sentinel(101);
   return c;
 }
