@@ -4,6 +4,7 @@
 #include "files/writefile.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 #include "platform/user_test.h"
 #include "store/changetext.h"
 #include "store/pagefile.h"
