@@ -368,15 +368,15 @@ constexpr std::array<DialogControlResource, 56> ColorsControls(const ColorsTexts
     c[n++] = ColorSquare(static_cast<WORD>(16 + i), t.slots[i], x, y, i == 0);
     c[n++] = Label(t.names[i], static_cast<short>(x + 20), static_cast<short>(y + 2), 44);
   }
-  c[n++] = Radio(1050, t.basicRadio, 10, 112, 110, true);
-  c[n++] = Radio(1051, t.system, 10, 124, 110, false);
-  c[n++] = Radio(1052, t.user, 10, 136, 110, false);
-  c[n++] = Radio(1053, t.bitmap, 10, 148, 110, false);
-  c[n++] = Label("", 124, 125, 94, 1153);
-  c[n++] = Grouped(Push(1154, t.choose, 222, 120, 56));
-  c[n++] = {"Static", 1151, "", kChild | SS_BLACKFRAME, 124, 146, 12, 12};
-  c[n++] = Grouped(Edit(1152, 140, 147, 78));
-  c[n++] = Push(1062, t.browse, 222, 146, 56);
+  c[n++] = Radio(1050, t.basicRadio, 10, 108, 110, true);
+  c[n++] = Radio(1051, t.system, 10, 121, 110, false);
+  c[n++] = Radio(1052, t.user, 10, 134, 110, false);
+  c[n++] = Radio(1053, t.bitmap, 10, 149, 110, false);
+  c[n++] = Label("", 124, 122, 94, 1153);
+  c[n++] = Grouped(Push(1154, t.choose, 222, 132, 56));
+  c[n++] = {"Static", 1151, "", kChild | SS_BLACKFRAME, 124, 148, 12, 12};
+  c[n++] = Grouped(Edit(1152, 140, 148, 78));
+  c[n++] = Push(1062, t.browse, 222, 148, 56);
   c[n++] = Sentinel(101);
   return c;
 }
