@@ -14,6 +14,7 @@
 #include "files/writefile.h"
 #include "platform/user.h"
 #include "settings/settings.h"
+#include "shell/clipboard.h"
 #include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
@@ -209,7 +210,12 @@ int InsertModeKey(int ch, int quiet) {
     SelectAll();
     return IK_END_NOW;
   }
-  if (ch == CTRL_C) return IK_END_NOW; // copying belongs to the clipboard code
+  if (ch == CTRL_C) {
+    CopySelection();
+    return IK_END_NOW;
+  }
+  if (ch == CTRL_V) PasteClipboard();
+  if (ch == CTRL_X) CutSelection();
   if (SelectionLength) {
     if (ch == ESC) {
       ClearSelection();

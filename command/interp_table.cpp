@@ -13,6 +13,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
+#include "shell/clipboard.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
@@ -87,9 +88,10 @@ int DoSelectAll(int) {
   return KR_DONE;
 }
 
-int DoClipboard(int) {
-  // The clipboard commands belong to the shell; until they exist the key is refused.
-  KeyBeep();
+int DoClipboard(int ch) {
+  if (ch == 3) CopySelection();
+  else if (ch == 22) PasteClipboard();
+  else CutSelection();
   return KR_DONE;
 }
 

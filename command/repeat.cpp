@@ -6,6 +6,8 @@
 #include "command/motion.h"
 #include "display/screenrows.h"
 #include "display/status.h"
+#include "excmd/cmdline.h"
+#include "shell/menus.h"
 #include "store/textpos.h"
 #include "undo/undo.h"
 
@@ -130,17 +132,18 @@ void SelectAll() {
   SelectionOffset = 0;
   SelectionLength = TextLength();
   RedrawAll();
+  UpdateCommandState();
 }
 
 void ClearSelection() {
   if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   SelectionLength = 0;
+  UpdateCommandState();
 }
 
-int OpenCommandWindow(int) {
-  // The command-line window is not part of the program yet: the line cannot be typed.
-  KeyBeep();
-  return 0;
+int OpenCommandWindow(int first) {
+  OpenCommandLine(first);
+  return 1;
 }
 
 void ResetInterpreter() {

@@ -77,6 +77,7 @@ void CommandTest::SetUp() {
   AutoindentPending = false;
   DesiredX = {0, 0};
   MessageBeepCount = 0;
+  PageThreshold = 1000000;
   MakeWindow();
   ResetTextStore();
   ResetUndo();

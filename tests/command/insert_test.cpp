@@ -1,0 +1,198 @@
+// Insert and replace mode: typing, new lines with the file's line end, Backspace,
+// Ctrl+W, automatic indentation, hexadecimal input and the character sets.
+#include "tests/command/cmdtest.h"
+
+#include "command/insert.h"
+#include "command/interp.h"
+#include "command/registers.h"
+#include "excmd/options.h"
+#include "files/readfile.h"
+#include "platform/user_test.h"
+#include "settings/settings.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "tests/command/fake_platform.h"
+
+#include <string>
+
+namespace {
+
+struct InsertCase {
+  std::string text;     // the file
+  DWORD start;          // cursor offset before the keys
+  std::string keys;     // typed from command mode
+  std::string expected; // the text afterwards
+  DWORD cursor;         // cursor offset afterwards
+};
+
+void PrintTo(const InsertCase &c, std::ostream *os) {
+  *os << testing::PrintToString(c.text) << " at " << c.start << " keys " << testing::PrintToString(c.keys);
+}
+
+class InsertTest : public CommandTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertTest, TypesTheText) {
+  const InsertCase &c = GetParam();
+  LoadFile(c.text);
+  PutCursor(c.start);
+  Type(c.keys);
+  EXPECT_EQ(Text(), c.expected);
+  EXPECT_EQ(CursorAt(), c.cursor);
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  EXPECT_EQ(TotalLineEnds, [&] {
+    long n = 0;
+    const std::string t = Text();
+    for (size_t i = 0; i < t.size(); ++i) {
+      char b = t[i];
+      if (b == '\r' && i + 1 < t.size() && t[i + 1] == '\n') continue;
+      if (b == '\n' || b == '\r' || b == 0 || b == 0x1e) ++n;
+    }
+    return n;
+  }());
+}
+
+const InsertCase TypingCases[] = {
+    {"x\n", 0, "iab\x1b", "abx\n", 1},
+    {"x\n", 0, "aab\x1b", "xab\n", 2},
+    {"  x\n", 3, "Iab\x1b", "  abx\n", 3},
+    {"x y\n", 0, "Aab\x1b", "x yab\n", 4},
+    {"x\ny\n", 0, "oab\x1b", "x\nab\ny\n", 3},
+    {"x\ny\n", 2, "Oab\x1b", "x\nab\ny\n", 3},
+    {"x\r\ny\r\n", 0, "oab\x1b", "x\r\nab\r\ny\r\n", 4},
+    {"x\ry\r", 0, "oab\x1b", "x\rab\ry\r", 3},
+    {"ab\r\n", 1, "i\r\x1b", "a\r\nb\r\n", 3},
+    {"ab\n", 1, "i\rc\x1b", "a\ncb\n", 2},
+    {"ab\n", 1, "i\n\x1b", "a\nb\n", 2},
+    {"a\rb\n", 2, "i\n\x1b", "a\r\nb\n", 3},
+    {"a\r\nb\n", 3, "i\n\x1b", "a\r\n\nb\n", 4},
+    {"abc\n", 3, "i\b\b\x1b", "a\n", 0},
+    {"ab\ncd\n", 3, "i\b\x1b", "ab\ncd\n", 3},
+    {"foo bar  \n", 9, "a\x17\x1b", "foo \n", 3},
+    {"foo bar  \n", 9, "a\x17\x17\x1b", "\n", 0},
+    {"abc\n", 0, "Rx\ry\x1b", "x\ny\n", 2},
+    {"ab\n", 2, "R\rz\x1b", "ab\nz\n", 3},
+    {"abc\n", 1, "3ix\x1b", "axxxbc\n", 3},
+    {"abc\n", 0, "cwX\b\bY\x1b", "Y\n", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Typing, InsertTest, ::testing::ValuesIn(TypingCases));
+
+using InsertModeTest = CommandTest;
+
+TEST_F(InsertModeTest, AutoindentCopiesTheIndentationAndEscRemovesIt) {
+  autoindent = 1;
+  LoadFile("\t  foo\nbar\n");
+  Type("A\rx\x1b");
+  EXPECT_EQ(Text(), "\t  foo\n\t  x\nbar\n");
+  Type("o\x1b");
+  EXPECT_EQ(Text(), "\t  foo\n\t  x\n\nbar\n");
+  Type("1GA\r\r\x1b");
+  EXPECT_EQ(Text(), "\t  foo\n\n\n\t  x\n\nbar\n");
+}
+
+TEST_F(InsertModeTest, EnterTwiceLeavesTheMiddleLineEmpty) {
+  autoindent = 1;
+  LoadFile("    foo\n");
+  Type("A\r\rx\x1b");
+  EXPECT_EQ(Text(), "    foo\n\n    x\n");
+}
+
+// Ctrl+D after the indentation of a new line removes it; Esc must then delete nothing,
+// and never the end of the line above.
+TEST_F(InsertModeTest, EscAfterCtrlDKeepsThePreviousLine) {
+  autoindent = 1;
+  ShiftWidth = 4;
+  LoadFile("    foo\r\nbar\r\n");
+  Type("A\r\x04\x1b");
+  EXPECT_EQ(Text(), "    foo\r\n\r\nbar\r\n");
+  Type("u");
+  LoadFile("    foo\nbar\n");
+  Type("A\r\x14\x1b"); // Ctrl+T: eight blanks, the indentation is removed in full
+  EXPECT_EQ(Text(), "    foo\n\nbar\n");
+}
+
+TEST_F(InsertModeTest, ZeroCtrlDRemovesAllIndentation) {
+  autoindent = 1;
+  LoadFile("        foo\n");
+  Type("A\r0\x04x\x1b");
+  EXPECT_EQ(Text(), "        foo\nx\n");
+}
+
+TEST_F(InsertModeTest, EbcdicAndDosTypingStoreTheFileCharacterSet) {
+  LoadFile("x\n");
+  SetCharSetMode(CHARSET_EBCDIC, 0);
+  Type("iA\x1b");
+  EXPECT_EQ(static_cast<unsigned char>(Text()[0]), 0xC1);
+  SetCharSetMode(CHARSET_DOS, 0);
+  Type("i\xe4\x1b");
+  EXPECT_EQ(static_cast<unsigned char>(Text()[0]), 0x84);
+  SetCharSetMode(CHARSET_ANSI, 0);
+}
+
+TEST_F(InsertModeTest, HexInputStoresTheTypedBytes) {
+  LoadFile("abcd\n");
+  SetHexMode(true);
+  HexTextColumn = false;
+  PutCursor(1);
+  Type("i410a\x1b");
+  EXPECT_EQ(Text(), std::string("aA\nbcd\n"));
+  Type("i4\x1b");
+  EXPECT_EQ(Text().substr(0, 4), std::string("aA@\n"));
+  PutCursor(0);
+  Type("R0a\x1b");
+  EXPECT_EQ(Text().substr(0, 2), std::string("\nA"));
+  MessageBeepCount = 0;
+  Type("ig\x1b");
+  EXPECT_EQ(MessageBeepCount, 1);
+  SetHexMode(false);
+  EXPECT_EQ(TotalLineEnds, 3);
+}
+
+// Overwriting in the hexadecimal column on a page that was paged out and read back must
+// mark the page changed, or the page file's old copy comes back.
+TEST_F(InsertModeTest, HexReplaceOnAReloadedPageIsKept) {
+  PageThreshold = 8; // two buffers: the other pages live in the page file
+  std::string text(40000, 'a');
+  LoadFile(text);
+  ASSERT_EQ(Text(), text); // every page has been out and back
+  SetHexMode(true);
+  PutCursor(100);
+  Type("R42\x1b");
+  PutCursor(39000);
+  Type("i4\x1b");
+  ASSERT_EQ(Text().size(), 40001u); // the first page goes out again
+  std::string after = Text();       // and comes back from the page file
+  EXPECT_EQ(static_cast<unsigned char>(after[100]), 0x42);
+  EXPECT_EQ(static_cast<unsigned char>(after[39000]), 0x40);
+  SetHexMode(false);
+}
+
+TEST_F(InsertModeTest, BackspaceCrossesLinesOnlyWithWrapping) {
+  LoadFile("ab\ncd\n");
+  PutCursor(3);
+  Type("i\b\x1b");
+  EXPECT_EQ(Text(), "ab\ncd\n");
+  WrapPos = true;
+  PutCursor(3);
+  Type("i\b\x1b");
+  EXPECT_EQ(Text(), "abcd\n");
+  WrapPos = false;
+}
+
+TEST_F(InsertModeTest, TypingIsOneUndoStep) {
+  LoadFile("x\n");
+  Type("ione\rtwo\x1b");
+  EXPECT_EQ(Text(), "one\ntwox\n");
+  Type("u");
+  EXPECT_EQ(Text(), "x\n");
+}
+
+TEST_F(InsertModeTest, CtrlZUndoesInInsertMode) {
+  LoadFile("x\n");
+  Type("iab");
+  Type("\x1a");
+  EXPECT_EQ(Mode, MODE_INSERT);
+  Type("\x1b");
+  EXPECT_NE(Text(), "abx\n");
+}
+
+} // namespace

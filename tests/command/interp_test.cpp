@@ -1,0 +1,145 @@
+// The interpreter: the echo of incomplete commands, the mode machine, the beeps of keys
+// without an action, and the refusals under viewonly.
+#include "tests/command/cmdtest.h"
+
+#include "command/interp.h"
+#include "display/status.h"
+#include "excmd/options.h"
+#include "platform/user_test.h"
+
+#include <string>
+
+namespace {
+
+struct EchoCase {
+  const char *keys; // typed from command mode
+  const char *echo; // EchoText afterwards
+  WORD mode;        // Mode afterwards
+};
+
+void PrintTo(const EchoCase &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.keys)); }
+
+class EchoTest : public CommandTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(EchoTest, ShowsThePendingCommand) {
+  LoadFile("one two three\nfour five\n");
+  Type(GetParam().keys);
+  EXPECT_EQ(std::string(EchoText), GetParam().echo);
+  EXPECT_EQ(Mode, GetParam().mode);
+  if (EchoText[0]) EXPECT_EQ(StatusFieldText(FIELD_COMMAND), GetParam().echo);
+}
+
+const EchoCase EchoCases[] = {
+    {"3", "3", MODE_COMMAND},
+    {"12", "12", MODE_COMMAND},
+    {"d", "d", MODE_OPERATOR},
+    {"3d", "3 d", MODE_OPERATOR},
+    {"d3", "d 3", MODE_OPERATOR},
+    {"2d3", "2 d 3", MODE_OPERATOR},
+    {"\"", "\"", MODE_REGISTER},
+    {"\"a", "\"a", MODE_COMMAND},
+    {"2\"a", "2 \"a", MODE_COMMAND},
+    {"\"a3", "\"a 3", MODE_COMMAND},
+    {"\"ad", "\"a d", MODE_OPERATOR},
+    {"\"a2d3", "\"a 2 d 3", MODE_OPERATOR},
+    {"df", "d f", MODE_OPERATOR},
+    {"f", "f", MODE_FIND_CHAR},
+    {"m", "m", MODE_MARK_CHAR},
+    {"[", "[", MODE_BRACKET},
+    {"Z", "Z", MODE_OPERATOR},
+    {"dw", "", MODE_COMMAND},
+    {"i", "i", MODE_INSERT},
+    {"3i", "3 i", MODE_INSERT},
+    {"cw", "cw", MODE_INSERT},
+};
+INSTANTIATE_TEST_SUITE_P(Echo, EchoTest, ::testing::ValuesIn(EchoCases));
+
+using InterpTest = CommandTest;
+
+TEST_F(InterpTest, FinishedCommandsLeaveTheirTextShown) {
+  LoadFile("one two\n");
+  Type("3l");
+  EXPECT_EQ(std::string(EchoText), "");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "3 l");
+  EXPECT_EQ(StatusFieldStyle(FIELD_COMMAND), STYLE_FINISHED);
+  Type("w");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "w");
+  Type("\x04");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "^D");
+  Type("\x1b");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), " ");
+}
+
+TEST_F(InterpTest, KeysWithoutActionBeep) {
+  LoadFile("abc\n");
+  const char keys[] = {'=', '@', 'K', 'Q', 'V', '\\', '_', 'g', 'v', 11, 17, 18, 23, 28, 31, '(', ')', '{', '}', 'q'};
+  for (char k : keys) {
+    MessageBeepCount = 0;
+    InterpretKey(static_cast<unsigned char>(k), 0);
+    EXPECT_EQ(MessageBeepCount, 1) << static_cast<int>(k);
+    EXPECT_EQ(Mode, MODE_COMMAND);
+  }
+  MessageBeepCount = 0;
+  InterpretKey(127, 0);
+  InterpretKey(200, 0);
+  EXPECT_EQ(MessageBeepCount, 2);
+  EXPECT_EQ(Text(), "abc\n");
+}
+
+TEST_F(InterpTest, PrefixModesReturnAndBeepOnBadCharacters) {
+  LoadFile("abc\n");
+  struct {
+    const char *keys;
+    int beeps;
+  } cases[] = {{"[x", 1}, {"Zx", 1}, {"zx", 1}, {"d\x1b", 0}, {"\"\x1b", 0}, {"m\x1b", 0}, {"dh", 1}};
+  for (const auto &c : cases) {
+    MessageBeepCount = 0;
+    Type(c.keys);
+    EXPECT_EQ(MessageBeepCount, c.beeps) << c.keys;
+    EXPECT_EQ(Mode, MODE_COMMAND) << c.keys;
+    EXPECT_EQ(Count, 0);
+  }
+  EXPECT_EQ(Text(), "abc\n");
+}
+
+TEST_F(InterpTest, NothingToRepeatIsReported) {
+  LoadFile("abc\n");
+  Type(".");
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("Nothing to repeat"), std::string::npos);
+  EXPECT_EQ(Text(), "abc\n");
+}
+
+TEST_F(InterpTest, ViewonlyRefusesChangesWithAMessage) {
+  LoadFile("abc\nxyz\n");
+  viewonly = 1;
+  for (const char *keys : {"dd", "x", "ohi\x1b", "J", "~", "rx", "p", ">>", "ZQ"}) {
+    Type(keys);
+    EXPECT_EQ(Mode, MODE_COMMAND) << keys;
+    EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("File cannot be changed"), std::string::npos) << keys;
+  }
+  Type("ihi\x1b"); // i still enters insert mode, where typing is refused
+  EXPECT_EQ(Text(), "abc\nxyz\n");
+  viewonly = 0;
+}
+
+TEST_F(InterpTest, SelectAllAndClearSelection) {
+  LoadFile("abc\ndef\n");
+  Type("\x01");
+  EXPECT_EQ(SelectionLength, 8u);
+  Type("\x1b");
+  EXPECT_EQ(SelectionLength, 0u);
+  Type("\x01\b");
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(InterpTest, KeyRecordGrowsBeyondItsFirstBlock) {
+  LoadFile("x\n");
+  std::string typed(300, 'k');
+  typed[150] = 'm';
+  Type("i" + typed + "\x1b");
+  EXPECT_EQ(KeyRecordLength, 301u);
+  Type("0.");
+  EXPECT_EQ(Text(), typed + typed + "x\n");
+}
+
+} // namespace
