@@ -180,3 +180,16 @@ std::string LoadedStoreString(int id) {
   LoadString(hInst, static_cast<UINT>(id + LanguageBase), buffer, sizeof buffer);
   return buffer;
 }
+
+::testing::AssertionResult SameBytes(const std::string &got, const std::string &want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  auto around = [i](const std::string &s) {
+    std::string out;
+    for (size_t j = i < 8 ? 0 : i - 8; j < s.size() && j < i + 8; ++j) out += std::to_string(static_cast<unsigned char>(s[j])) + " ";
+    return out;
+  };
+  return ::testing::AssertionFailure() << "sizes " << got.size() << "/" << want.size() << ", first difference at " << i
+                                       << ": got [" << around(got) << "] want [" << around(want) << "]";
+}

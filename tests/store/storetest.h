@@ -38,3 +38,5 @@ void LoadPatternPages(DWORD pages);
 ::testing::AssertionResult StoreHoldsPattern(DWORD pages);
 // String id + the language base, as loaded by the store's messages.
 std::string LoadedStoreString(int id);
+// Equal byte strings, or where the first difference is (without printing megabytes).
+::testing::AssertionResult SameBytes(const std::string &got, const std::string &want);
