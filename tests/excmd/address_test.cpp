@@ -3,6 +3,8 @@
 
 #include "display/status.h"
 #include "excmd/excmd.h"
+#include "excmd/options.h"
+#include "search/regex.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 
@@ -145,6 +147,75 @@ TEST_F(AddressTest, LineCountCountsAnUnterminatedLastLine) {
   EXPECT_EQ(LineCount(), 2);
   LoadText("");
   EXPECT_EQ(LineCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class PatternAddressTest : public ExFixture {
+protected:
+  void SetUp() override {
+    ExFixture::SetUp();
+    ResetPatternState();
+    wrapscan = 0;
+    LoadText(NumberedLines(10));
+    GoToLine(4);
+  }
+};
+
+TEST_F(PatternAddressTest, PatternsSearchFromTheNextOrPreviousLine) {
+  const GotoCase cases[] = {
+      {":/line 7/", 7},  {"://", 7},        {":/ine 1/", 10}, {":?line 2?", 2},
+      {":?ine?", 3},     {":/line 5", 5},   {":/5/+2", 7},    {":?2?-1", 1},
+      {":/e 6/ ", 6},    {":/[89]/", 8},
+  };
+  for (const GotoCase &c : cases) {
+    SCOPED_TRACE(c.line);
+    GoToLine(4);
+    EXPECT_EQ(Run(c.line), 1);
+    EXPECT_EQ(CursorLine(), c.expected);
+  }
+}
+
+TEST_F(PatternAddressTest, PatternRangesDelete) {
+  EXPECT_EQ(Run(":/line 6/,/line 8/d"), 1);
+  EXPECT_EQ(Text(), "line 1\nline 2\nline 3\nline 4\nline 5\nline 9\nline 10\n");
+  GoToLine(5);
+  EXPECT_EQ(Run(":?line 2?,.d"), 1);
+  EXPECT_EQ(Text(), "line 1\nline 9\nline 10\n");
+}
+
+TEST_F(PatternAddressTest, FailedPatternsReportAndChangeNothing) {
+  ClearMessage();
+  EXPECT_EQ(Run("://d"), 0);
+  EXPECT_EQ(Message(), "No previous regular expression");
+  const ErrorCase cases[] = {
+      {":/nomatch/d", "No match to bottom"},
+      {":?nomatch?d", "No match to top"},
+      {":/line 4/", "No match to bottom"}, // the cursor's own line is not searched
+      {":/line 2/", "No match to bottom"}, // above the cursor, without wrapscan
+  };
+  for (const ErrorCase &c : cases) {
+    SCOPED_TRACE(c.line);
+    GoToLine(4);
+    ClearMessage();
+    EXPECT_EQ(Run(c.line), 0);
+    EXPECT_EQ(Message(), c.message);
+    EXPECT_EQ(CursorLine(), 4);
+    EXPECT_EQ(Text(), NumberedLines(10));
+  }
+  wrapscan = 1;
+  EXPECT_EQ(Run(":/line 2/"), 1) << "wrapscan lets the address search go round";
+  EXPECT_EQ(CursorLine(), 2);
+}
+
+// The line of a pattern match is a text line in hexadecimal mode, as "." is.
+TEST_F(PatternAddressTest, HexadecimalModePatternLines) {
+  HexMode = 1;
+  EXPECT_EQ(Run(":/line 9/="), 1);
+  HexMode = 0;
+  EXPECT_EQ(Message(), "9");
 }
 
 } // namespace

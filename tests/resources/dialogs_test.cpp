@@ -370,3 +370,28 @@ TEST(DialogTemplates, LanguageButtonsNameEveryLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+// The settings frame takes Alt plus the letters of string 913 for itself, whatever page has
+// the focus, so no page control may use them. The one exception is the quoted English
+// "&AutoIndent", whose Alt+A applies the settings instead.
+TEST(DialogTemplates, PagesLeaveTheFrameLettersToTheFrame) {
+  for (UINT base : AllBases()) {
+    std::string letters = FindStringResource(base + 913);
+    for (auto [id, walk] : kWalkStarts) {
+      const DialogResource *d = FindDialogTemplate(base + id);
+      for (std::size_t i = 0; i < d->count; ++i) {
+        const DialogControlResource &c = d->controls[i];
+        if (!Visible(c) || (base == LANG_BASE_ENGLISH && id == 323 && c.id == 1010))
+          continue;
+        int m = Mnemonic(c.text);
+        for (char letter : letters)
+          EXPECT_NE(m, static_cast<unsigned char>(letter))
+              << "page " << id << " base " << base << ": \"" << c.text << "\" takes a letter of the frame";
+      }
+    }
+  }
+}
+
+} // namespace
