@@ -15,3 +15,8 @@ void CloseCommandLine(int cancel);  // closes it, executing (0) or discarding (1
 int CompleteCommandLine(HWND window); // one completion (Tab); 1 when it changed something
 void TakeCompletion(int command);   // a completion-menu item was chosen
 void DestroyCompletionMenu();       // destroys the completion popup if it exists
+
+// The pump's look at a message before it is translated: keys for the open field (Ctrl+V
+// quoting, Tab completion, Enter, Escape) are handled here. True when the message was
+// taken and must not be dispatched.
+bool FilterCommandLineMessage(MSG *msg);

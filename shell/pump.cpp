@@ -6,6 +6,7 @@
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
+#include "excmd/cmdline.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
@@ -79,6 +80,8 @@ int PumpMessages(bool wait) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return 0;
     }
+    if (CommandLineWindow && FilterCommandLineMessage(&msg))
+      continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
     if (!wait && !MainWindow)
