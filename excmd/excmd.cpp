@@ -16,7 +16,6 @@ std::uint8_t AddressFlags = 0;
 LineNumber32 FirstAddress = NO_LINE;
 LineNumber32 SecondAddress = NO_LINE;
 std::uint16_t ForceFlag = 0;
-bool AlternateArgFlag = false;
 std::uint16_t PendingError = MSG_NOT_COMMAND;
 char *CommandArgument = nullptr;
 char ExpandBuffer[EXPAND_BUFFER_SIZE];

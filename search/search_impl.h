@@ -4,7 +4,7 @@
 #include "store/textpos.h"
 
 // The position moved forward over page ends (and empty pages) while a next page exists.
-TextPos NormalisedPos(TextPos p);
+TextPos ForwardNormalisedPos(TextPos p);
 // ComparePos of the normalised positions: two positions of one place compare equal.
 int ComparePlace(const TextPos *a, const TextPos *b);
 // The two positions denote the same place.

@@ -193,13 +193,13 @@ int WrappedSlowScan(SearchRun *r) {
 } // namespace
 
 int ComparePlace(const TextPos *a, const TextPos *b) {
-  TextPos na = NormalisedPos(*a), nb = NormalisedPos(*b);
+  TextPos na = ForwardNormalisedPos(*a), nb = ForwardNormalisedPos(*b);
   return ComparePos(&na, &nb);
 }
 
 bool SamePlace(const TextPos *a, const TextPos *b) { return ComparePlace(a, b) == 0; }
 
-TextPos NormalisedPos(TextPos p) {
+TextPos ForwardNormalisedPos(TextPos p) {
   while (p.page && p.offset >= p.page->count && p.page->next) {
     p.page = p.page->next;
     p.offset = 0;
@@ -210,7 +210,7 @@ TextPos NormalisedPos(TextPos p) {
 int Search(TextPos *pos, int flags) {
   SearchWrapped = 0;
   if (InterruptCheck()) return 0;
-  SearchRun r{pos, NormalisedPos(*pos), *pos, (flags & SEARCH_FORWARD) != 0, CODE_END};
+  SearchRun r{pos, ForwardNormalisedPos(*pos), *pos, (flags & SEARCH_FORWARD) != 0, CODE_END};
   LazyBackStar = 0;
   bool fast = !(flags & SEARCH_HERE) && FirstStep(&r, flags);
   if (!fast) {
@@ -236,7 +236,7 @@ LONG ByteDistance(const TextPos *a, const TextPos *b) {
 }
 
 DWORD TextLineAt(const TextPos *pos) {
-  TextPos p = NormalisedPos(*pos);
+  TextPos p = ForwardNormalisedPos(*pos);
   if (!p.page) return 0;
   DWORD before = p.page->prev ? p.page->prev->lineEnds : 0;
   if (p.offset == 0) return before;

@@ -134,7 +134,7 @@ bool PrepareSubstitute(const char *arg, SubstRun *run) {
 
 // The text line of pos, at or after the tracked position.
 DWORD LineOf(SubstRun *run, const TextPos *pos) {
-  TextPos p = NormalisedPos(*pos);
+  TextPos p = ForwardNormalisedPos(*pos);
   LineTrack &t = run->track;
   DWORD line;
   if (p.page == t.pos.page && p.offset >= t.pos.offset && p.page->bytes) {
@@ -157,7 +157,7 @@ void PassLineEnd(SubstRun *run) {
     if (c == CODE_END || c == CODE_FAIL) return;
     if (CharClass[c] & CC_LINEEND) break;
   }
-  run->track = LineTrack{NormalisedPos(run->L), run->track.line + 1};
+  run->track = LineTrack{ForwardNormalisedPos(run->L), run->track.line + 1};
 }
 
 // The line ends a match spans: the removed ones (a match that ends inside a CR LF pair
@@ -218,7 +218,7 @@ bool InsertReplacement(SubstRun *run, DWORD matchLine) {
     if (PeekChar(&t) == 10) MoveForward(&run->L, 1);
   }
   run->lineDelta += TotalLineEnds - before;
-  run->track = LineTrack{NormalisedPos(run->L), matchLine + inserted};
+  run->track = LineTrack{ForwardNormalisedPos(run->L), matchLine + inserted};
   return true;
 }
 
@@ -237,7 +237,7 @@ Pass SubstitutePass(SubstRun *run) {
     LineOf(run, &run->L);
     int c = GetChar(&run->L);
     if (c == CODE_END || c == CODE_FAIL) return Pass::STOP;
-    run->track = LineTrack{NormalisedPos(run->L), run->track.line + ((CharClass[c] & CC_LINEEND) ? 1u : 0u)};
+    run->track = LineTrack{ForwardNormalisedPos(run->L), run->track.line + ((CharClass[c] & CC_LINEEND) ? 1u : 0u)};
     return Pass::NEXT;
   }
   run->guardSet = false;
@@ -264,7 +264,7 @@ Pass SubstitutePass(SubstRun *run) {
         int c = GetChar(&run->L);
         if (c == CODE_END || c == CODE_FAIL) return Pass::STOP;
       }
-      run->track = LineTrack{NormalisedPos(run->L), TextLineAt(&run->L)};
+      run->track = LineTrack{ForwardNormalisedPos(run->L), TextLineAt(&run->L)};
       if (!run->global) PassLineEnd(run);
       return Pass::NEXT;
     }
@@ -335,7 +335,7 @@ int Substitute(LONG first, LONG last, const char *arg) {
   if (ranged) SetPointer(PTR_BEGIN_WAIT);
   DWORD firstLine = first > 1 ? static_cast<DWORD>(first - 1) : 0;
   run.L = TextLineStart(firstLine);
-  run.track = LineTrack{NormalisedPos(run.L), TextLineAt(&run.L)};
+  run.track = LineTrack{ForwardNormalisedPos(run.L), TextLineAt(&run.L)};
   OptionValue savedWrapscan = wrapscan;
   wrapscan = 0;
   InterruptRequest = false;
