@@ -98,10 +98,10 @@ void BeginBusy(int level) {
   ++BusyNesting;
   if (level < BusyLevel)
     return;
-  if (level != 0)
-    RepaintToolbar();
-  SetPointer(PTR_BEGIN_WAIT);
   BusyLevel = level + 1;
+  if (level != 0)
+    RepaintToolbar(); // drawn greyed at level 2
+  SetPointer(PTR_BEGIN_WAIT);
 }
 
 void EndBusy() {

@@ -56,3 +56,5 @@ void HideTooltip(int button);                               // hides it; button 
 void RecolourToolbar();                                     // pens, brushes and bitmap from the system colours
 void ReleaseToolbar();                                      // deletes them (WM_DESTROY)
 LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam); // the tooltip window
+bool ToolbarButtonHeld();                                   // a button holds the mouse (the main window keeps the focus)
+void ForgetToolbarTexts();                                  // reload the texts at the next paint (language change)
