@@ -148,6 +148,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void DestroyControlState(Window *w);                // frees w->control
+QWidget *CreateDialogControlWidget(Window *w, QWidget *parentWidget); // Button, Static, ListBox, ComboBox (platform/user_ctl_*.cpp)
+void DestroyDialogControlState(Window *w);          // frees w->control of those controls and dialogs
 
 // Sends WM_COMMAND notification code to the parent of control w.
 void NotifyParent(Window *w, WORD code);
