@@ -166,6 +166,14 @@ void MoveToFront(int order[], int from) {
 
 } // namespace
 
+int ReadRecentOrder(int order[RECENT_SLOTS]) { return ReadOrder(order); }
+
+bool ReadRecentKey(int slot, bool dir, char *buffer, int size) {
+  char key[20];
+  SlotKey(key, dir ? "RecentDir" : "RecentFile", slot);
+  return ReadText(key, buffer, size) && buffer[0];
+}
+
 bool ReadProfileFlag(const char *key, bool defaultValue) {
   char value[4];
   if (GetProfileString(ProfileSection, key, "", value, sizeof value) <= 0)

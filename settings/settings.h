@@ -51,6 +51,11 @@ extern bool SearchBoxPlaced;         // the position is known
 void LoadSettings();                 // the start-up loader
 void SaveWindowPlacement();          // on quitting and at the end of the session
 void AddRecentFile(const char *name); // after a file was read for editing or written
+// The recent-files order (slot numbers 0..5, most recent first, -1 after the last);
+// returns how many there are.
+int ReadRecentOrder(int order[6]);
+// The "RecentFile%d" (dir false) or "RecentDir%d" (dir true) value of a slot; false when unset or empty.
+bool ReadRecentKey(int slot, bool dir, char *buffer, int size);
 int SystemLanguageBase(bool systemOnly); // 7000, 9000, 10000 or 12000 from the profile
 bool DebugEnabled();                 // the "Debug" flag, read each time
 

@@ -17,3 +17,4 @@ void ShowContextMenu(HWND window, int x, int y); // at a client point
 void ShowStatusFieldMenu(POINT screen);       // the message field's menu
 void InsertRecentFiles(HMENU menu);           // the recent files into the File popup
 int OpenRecentFile(int command);              // 3000-3005; 0 for other ids
+void ForgetRecentEntries();                   // a new menu bar holds no recent entries yet
