@@ -1,0 +1,155 @@
+// Other instances: every running editor numbers itself 0..19 by asking the others for
+// their numbers with the registered message, lists them in the Windows menu and steps
+// through them with Ctrl+F6.
+#include "shell/instances.h"
+
+#include "platform/user.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+
+#include <cstring>
+#include <string>
+
+UINT InstanceMessage;
+int InstanceNumber = INSTANCE_NONE;
+int InstanceQueries;
+
+namespace {
+
+constexpr int CLASS_NAME_SIZE = 21;   // class names are compared up to 20 characters
+constexpr int CAPTION_SIZE = 263;     // captions are read up to 262 characters
+constexpr char OLD_CAPTION_PREFIX[] = "Olmar - ";
+constexpr std::size_t APP_SUFFIX = 8; // " - Olmar" ends the newer captions
+
+HWND Slots[INSTANCE_SLOTS];
+int Unnumbered; // windows that answered without a number during the pass
+
+BOOL EnumProc(HWND hwnd, LPARAM) {
+  char name[CLASS_NAME_SIZE];
+  int length = GetClassName(hwnd, name, sizeof name);
+  if (length <= 0 || std::strncmp(name, MainClassName, CLASS_NAME_SIZE - 1) != 0)
+    return TRUE;
+  LRESULT answer = SendMessage(hwnd, InstanceMessage, ToParam(hwnd), 0);
+  if (answer >= 0 && answer < INSTANCE_SLOTS) {
+    if (!Slots[answer])
+      Slots[answer] = hwnd;
+  } else {
+    ++Unnumbered;
+  }
+  return TRUE;
+}
+
+// The caption without the application's name.
+std::string ListedName(const char *caption) {
+  std::size_t n = std::strlen(caption);
+  std::string text;
+  if (std::strncmp(caption, OLD_CAPTION_PREFIX, sizeof OLD_CAPTION_PREFIX - 1) == 0)
+    text.assign(caption + sizeof OLD_CAPTION_PREFIX - 1);
+  else
+    text.assign(caption, n > APP_SUFFIX ? n - APP_SUFFIX : 0);
+  std::string doubled;
+  for (char c : text) {
+    doubled += c;
+    if (c == '&')
+      doubled += '&';
+  }
+  return doubled;
+}
+
+int OwnSlot() {
+  for (int i = 0; i < INSTANCE_SLOTS; ++i)
+    if (Slots[i] && Slots[i] == MainWindow)
+      return i;
+  return -1;
+}
+
+} // namespace
+
+void EnumerateInstances() {
+  for (HWND &slot : Slots)
+    slot = HWND();
+  Unnumbered = 0;
+  if (InstanceMessage)
+    EnumWindows(EnumProc, 0);
+}
+
+void NumberThisInstance() {
+  InstanceMessage = RegisterWindowMessage("Olmar - Message");
+  if (!InstanceMessage)
+    return;
+  // Another instance numbering itself at the same moment queries this one too; the pass
+  // is then repeated until only our own query arrived, so both see each other's claim.
+  for (int pass = 0; pass < 50; ++pass) {
+    InstanceQueries = 0;
+    EnumerateInstances();
+    if (InstanceQueries <= 1)
+      break;
+    PumpMessages(false);
+  }
+  for (int i = 0; i < INSTANCE_SLOTS; ++i) {
+    if (!Slots[i] || Slots[i] == MainWindow) {
+      InstanceNumber = i;
+      Slots[i] = MainWindow;
+      return;
+    }
+  }
+  InstanceNumber = INSTANCE_NONE;
+}
+
+void FillWindowsMenu(HWND own, HMENU menu) {
+  if (!InstanceMessage)
+    return;
+  while (DeleteMenu(menu, 0, MENU_BYPOSITION)) {
+  }
+  EnumerateInstances();
+  UINT position = 0;
+  for (int i = 0; i < INSTANCE_SLOTS; ++i) {
+    if (!Slots[i])
+      continue;
+    char caption[CAPTION_SIZE];
+    GetWindowText(Slots[i], caption, sizeof caption);
+    std::string text = "&";
+    text += static_cast<char>(i < 9 ? '1' + i : 'a' + i - 9);
+    text += " \t";
+    text += ListedName(caption);
+    UINT flags = MENU_BYPOSITION | MENU_STRING | (Slots[i] == own ? MENU_CHECKED : MENU_UNCHECKED);
+    InsertMenu(menu, position++, flags, static_cast<UINT>(WINDOWS_MENU_FIRST + i), text.c_str());
+  }
+}
+
+int ActivateInstance(int command) {
+  if (command < WINDOWS_MENU_FIRST || command >= WINDOWS_MENU_FIRST + INSTANCE_SLOTS)
+    return 0;
+  HWND w = Slots[command - WINDOWS_MENU_FIRST];
+  if (w && IsWindow(w)) {
+    if (IsIconic(w))
+      ShowWindow(w, SW_RESTORE);
+    else
+      SetActiveWindow(w);
+  }
+  return 1;
+}
+
+void StepInstance(bool backwards) {
+  if (!InstanceMessage)
+    return;
+  EnumerateInstances();
+  int own = OwnSlot();
+  if (own < 0)
+    return;
+  HWND chosen;
+  int end = own == 0 ? INSTANCE_SLOTS : own; // from 0 the walk ends at 19
+  for (int j = own + 1;; ++j) {
+    if (j == INSTANCE_SLOTS && own != 0)
+      j = 0;
+    if (j == end)
+      break;
+    if (!Slots[j])
+      continue;
+    chosen = Slots[j];
+    if (!backwards)
+      break;
+  }
+  if (chosen)
+    SetActiveWindow(chosen);
+}
