@@ -5,6 +5,9 @@
 // the used slots, most recent first, separated by commas ("2,0,1").
 #include "settings/settings.h"
 
+#include "shell/mainproc.h"
+#include "shell/shell.h"
+
 #include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -198,6 +201,7 @@ void WriteProfileNumber(const char *key, long value) {
 }
 
 void LoadSettings() {
+  LoadFonts();
   WindowX = GetProfileInt(ProfileSection, "X-Position", WindowX);
   WindowY = GetProfileInt(ProfileSection, "Y-Position", WindowY);
   WindowWidth = GetProfileInt(ProfileSection, "Width", WindowWidth);
@@ -246,6 +250,16 @@ void LoadSettings() {
 }
 
 void SaveWindowPlacement() {
+  if (SearchBoxPlaced) {
+    WriteProfileNumber("SearchBox-X", SearchBoxX);
+    WriteProfileNumber("SearchBox-Y", SearchBoxY);
+  }
+  // Only a window that was moved or sized in its normal state, or maximised or restored,
+  // has a placement to keep.
+  bool zoomed = MainWindow ? IsZoomed(MainWindow) != 0 : Maximized;
+  if (!PositionChanged && zoomed == Maximized)
+    return;
+  Maximized = zoomed;
   int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   if (WindowX + WindowWidth / 2 < screenWidth && WindowY + WindowHeight / 2 < screenHeight) {
@@ -255,10 +269,6 @@ void SaveWindowPlacement() {
   WriteProfileNumber("Width", WindowWidth);
   WriteProfileNumber("Height", WindowHeight);
   WriteProfileFlag("Maximized", Maximized);
-  if (SearchBoxPlaced) {
-    WriteProfileNumber("SearchBox-X", SearchBoxX);
-    WriteProfileNumber("SearchBox-Y", SearchBoxY);
-  }
 }
 
 void AddRecentFile(const char *name) {

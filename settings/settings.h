@@ -7,6 +7,7 @@
 // colours "0x%06lx" (0x00bbggrr); C numbers read like strtol with base 0.
 #pragma once
 
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 extern const char ProfileSection[];  // "Dorv's Olmar"
@@ -64,3 +65,39 @@ bool ReadProfileFlag(const char *key, bool defaultValue);
 long ReadProfileCNumber(const char *key, long defaultValue);
 void WriteProfileFlag(const char *key, bool value);
 void WriteProfileNumber(const char *key, long value);
+
+// The two fonts of the text as the profile describes them ("FontName", "FontSize",
+// "FontAttributes", "FontCharSet" and their "Hex" twins); the settings loader makes them.
+extern LOGFONT TextLogFont;
+extern LOGFONT HexLogFont;
+void LoadFonts();                    // reads both descriptions and makes the fonts
+void SaveFonts();                    // the fonts page's keys
+// Font attributes: the weight, then ",i" ",u" ",s" for italic, underline, strike-out.
+void ParseFontAttributes(const char *text, LOGFONT *lf);
+void FormatFontAttributes(const LOGFONT &lf, char *text); // text holds at least 24 bytes
+
+// The print settings, read the first time printing or page setup is used.
+struct PrintSettings {
+  int borderLeft = 40, borderTop = 50, borderRight = 40, borderBottom = 50; // page margins
+  bool orientationSet = false; // an orientation was chosen
+  bool landscape = false;      // landscape (also for double column)
+  bool doubleColumn = false;   // two columns on a landscape page
+  bool numbers = false;        // print line numbers
+  LOGFONT font{};              // the printer font (face empty while none was chosen)
+  int fontSize1 = 0;           // its height as the font chooser set it; 0: none chosen
+  int fontSize2 = 100;         // its size in tenths of a point
+  bool frame[3] = {};          // the three frame options
+  char header[82] = "&n";      // header line with field codes ("" none)
+  char footer[82] = "";        // footer line ("" none)
+};
+extern PrintSettings Print;
+void LoadPrintSettings();            // once per run
+void SavePrintSettings();            // page setup's keys
+void ForgetPrintSettings();          // the next LoadPrintSettings reads again
+
+// The writers of the settings pages' groups of keys.
+void SaveColours();
+void SaveEditPage();
+void SaveDisplayPage();
+void SaveFilesPage();
+void SaveLanguage(const char *code); // "en", "de", "es", "fr", or null/"" for the system's
