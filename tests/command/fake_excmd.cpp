@@ -31,3 +31,4 @@ void TakeCompletion(int a0) {
 
   (void)a0;
 }
+bool FilterCommandLineMessage(MSG *) { return false; }

@@ -1,15 +1,13 @@
 // TEMPORARY stand-in for the USER, GDI, COMMDLG and SHELL services of the platform layer,
 // until they land. Test code only. Windows are numbers, drawing does nothing, text
-// measures 8 pixels per character and 16 per row, GetKeyState answers FakeKeyState, and
+// measures 8 pixels per character and 16 per row, GetKeyState answers "up", and
 // beeps are counted in MessageBeepCount as the real layer counts them.
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "tests/command/fake_platform.h"
 
-std::int16_t FakeKeyState[256] = {};
 int FakeHandles = 100;
 
 HDC BeginPaint(HWND a0, PAINTSTRUCT *a1) {
@@ -173,7 +171,7 @@ DWORD GetGlyphOutline(HDC a0, UINT a1, UINT a2, GLYPHMETRICS *a3, DWORD a4, void
   (void)a6;
 }
 std::int16_t GetKeyState(int a0) {
-  return FakeKeyState[a0 & 0xFF];
+  return 0;
   (void)a0;
 }
 BOOL GetMessage(MSG *a0, HWND a1, UINT a2, UINT a3) {
@@ -489,3 +487,8 @@ HWND WindowFromPoint(POINT a0) {
 UINT LastBeepType = 0;
 HCURSOR LoadCursor(HINSTANCE, int) { return HCURSOR(1); }
 int DialogBox(HINSTANCE, UINT, HWND, DLGPROC) { return 2; }
+BOOL IsClipboardFormatAvailable(UINT) { return FALSE; }
+UINT EnableMenuItem(HMENU, UINT, UINT) { return 0; }
+UINT CheckMenuItem(HMENU, UINT, UINT) { return 0; }
+HMENU GetMenu(HWND) { return HMENU(); }
+HWND GetCapture() { return HWND(); }

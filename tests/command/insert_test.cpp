@@ -11,7 +11,6 @@
 #include "settings/settings.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
-#include "tests/command/fake_platform.h"
 
 #include <string>
 

@@ -26,7 +26,9 @@ TEST_P(EchoTest, ShowsThePendingCommand) {
   Type(GetParam().keys);
   EXPECT_EQ(std::string(EchoText), GetParam().echo);
   EXPECT_EQ(Mode, GetParam().mode);
-  if (EchoText[0]) EXPECT_EQ(StatusFieldText(FIELD_COMMAND), GetParam().echo);
+  if (EchoText[0]) {
+    EXPECT_EQ(StatusFieldText(FIELD_COMMAND), GetParam().echo);
+  }
 }
 
 const EchoCase EchoCases[] = {
@@ -91,7 +93,7 @@ TEST_F(InterpTest, PrefixModesReturnAndBeepOnBadCharacters) {
   struct {
     const char *keys;
     int beeps;
-  } cases[] = {{"[x", 1}, {"Zx", 1}, {"zx", 1}, {"d\x1b", 0}, {"\"\x1b", 0}, {"m\x1b", 0}, {"dh", 1}};
+  } cases[] = {{"[x", 1}, {"Zx", 1}, {"zx", 1}, {"d\x1b", 0}, {"\"\x1b", 0}, {"m\x1b", 0}, {"dq", 1}, {"dh", 0}};
   for (const auto &c : cases) {
     MessageBeepCount = 0;
     Type(c.keys);
