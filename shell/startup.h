@@ -13,5 +13,11 @@ int ParseCommandLine(const char *line, int show);
 int ChooseCurrentFile();
 // Runs the "+" entries at the head of the file list as ex commands.
 void RunPlusEntries();
+// Everything the program does before its message loop: language, classes, settings, the
+// main window, the first file and the "+" entries. 0 when the loop is to run (or the
+// window already closed), otherwise the exit code.
+int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show);
+// The program: StartEditor, then the message loop until WM_QUIT.
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 // Creates the main window and reads the first file; false when the window fails.
 bool InitInstance(HINSTANCE instance, const char *commandLine, int show);

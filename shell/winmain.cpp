@@ -201,7 +201,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   return true;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show) {
   hInst = instance;
   LanguageBase = SystemLanguageBase(false);
   UINT mode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
@@ -220,7 +220,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
       DestroyWindow(MainWindow);
     return 1;
   }
-  if (!MainWindow)
-    return 0;
+  return 0;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  int failed = StartEditor(instance, previous, commandLine, show);
+  if (failed || !MainWindow)
+    return failed;
   return PumpMessages(true);
 }

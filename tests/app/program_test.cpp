@@ -1,0 +1,136 @@
+// The whole program in this process: start-up with and without files, typing, saving,
+// closing with unsaved changes, settings kept between runs, a damaged profile, the mouse.
+#include "tests/app/apptest.h"
+
+#include "command/interp.h"
+#include "display/screenrows.h"
+#include "excmd/options.h"
+#include "files/readfile.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "platform/user_test.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "store/pagefile.h"
+#include "store/textpos.h"
+#include "tests/support/testutil.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string FileBytes(const std::string &name) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(name, bytes)) << name;
+  return bytes;
+}
+
+TEST_F(AppTest, WithoutFileShowsAnUntitledTextInInsertMode) {
+  Start("");
+  EXPECT_EQ(CurrentName[0], '\0');
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(Mode, MODE_INSERT); // DefaultInsert is on by default
+  Type("hello");
+  EXPECT_EQ(Text(), "hello");
+  EXPECT_TRUE(Modified);
+}
+
+TEST_F(AppTest, OpensTheNamedFileAndKeepsItsBytes) {
+  ASSERT_TRUE(WriteWholeFile("f.txt", "one\r\ntwo\r\n"));
+  Start("f.txt");
+  EXPECT_STREQ(CurrentName, "f.txt");
+  EXPECT_EQ(Text(), "one\r\ntwo\r\n");
+  EXPECT_NE(Caption().find("f.txt"), std::string::npos) << Caption();
+  EXPECT_FALSE(Modified);
+}
+
+TEST_F(AppTest, AMissingFileIsANewFile) {
+  Start("absent.txt");
+  EXPECT_STREQ(CurrentName, "absent.txt");
+  EXPECT_NE(Message().find("[New file]"), std::string::npos) << Message();
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(AppTest, TypedTextIsWrittenByTheWriteCommand) {
+  ASSERT_TRUE(WriteWholeFile("f.txt", "abc\n"));
+  Start("f.txt");
+  Type("X\x1b:w\r");
+  EXPECT_EQ(FileBytes("f.txt"), "Xabc\n");
+  EXPECT_FALSE(Modified);
+  EXPECT_EQ(Mode, MODE_INSERT); // after the command the editor returns to insert mode
+}
+
+TEST_F(AppTest, CommandModeEditsThroughTheRealWindow) {
+  ASSERT_TRUE(WriteWholeFile("f.txt", "alpha beta\ngamma\n"));
+  Start("f.txt");
+  Type("\x1b" "dwjx");
+  EXPECT_EQ(Text(), "beta\namma\n");
+  Type("u");
+  EXPECT_EQ(Text(), "beta\ngamma\n");
+}
+
+// Closing with unsaved changes asks; Cancel keeps everything, No quits without writing,
+// Yes writes and quits.
+TEST_F(AppTest, ClosingWithChangesAsks) {
+  struct Case {
+    int answer;
+    bool closes;
+    const char *onDisk;
+  };
+  const Case cases[] = {{IDCANCEL, false, "abc\n"}, {IDNO, true, "abc\n"}, {IDYES, true, "Zabc\n"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.answer);
+    ASSERT_TRUE(WriteWholeFile("f.txt", "abc\n"));
+    if (!MainWindow)
+      Start("f.txt");
+    else
+      Type("\x1b:e! f.txt\r");
+    Type("Z");
+    ASSERT_TRUE(Modified);
+    MessageBoxResetLog();
+    MessageBoxScriptAnswer(c.answer);
+    PostMessage(MainWindow, WM_CLOSE, 0, 0);
+    Drain();
+    EXPECT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(static_cast<bool>(MainWindow), !c.closes);
+    EXPECT_EQ(FileBytes("f.txt"), c.onDisk);
+    if (!c.closes)
+      EXPECT_EQ(Text(), "Zabc\n");
+    if (c.closes)
+      break; // one process runs one editor
+  }
+}
+
+TEST_F(AppTest, SettingsFromTheProfileAreUsed) {
+  WriteProfileString(ProfileSection, "TabStop", "4");
+  WriteProfileString(ProfileSection, "DefaultInsert", "No");
+  WriteProfileString(ProfileSection, "PageThreshold", "0x400");
+  Start("");
+  EXPECT_EQ(TabStop, 4);
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  EXPECT_EQ(PageThreshold, 1024);
+}
+
+TEST_F(AppTest, ADamagedProfileGivesTheDefaults) {
+  const char *profile = std::getenv("OLMAR_PROFILE");
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(WriteWholeFile(profile, std::string("\0\xff[Dorv's Olmar\nTabStop=\nx=y=z\n[[]]\n\x01", 31) +
+                                          "\n[Dorv's Olmar]\nTabStop=0\nShiftWidth=-7\n"));
+  Start("");
+  EXPECT_EQ(TabStop, 8);
+  EXPECT_EQ(ShiftWidth, 4);
+  Type("ok");
+  EXPECT_EQ(Text(), "ok");
+}
+
+TEST_F(AppTest, AClickPlacesTheCursor) {
+  ASSERT_TRUE(WriteWholeFile("f.txt", "first\nsecond\nthird\n"));
+  Start("f.txt");
+  Type("\x1b");
+  int y = RowTop(2, false) + RowHeight / 2;
+  Click(LeftMargin + 1, y);
+  EXPECT_EQ(PosLine(&Cursor), 2u);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The built program run on fixture files with "+" entries, as a user would start it:
+// the bytes it leaves on disk and its exit code.
+#include "tests/support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct FileCase {
+  const char *name;
+  std::string before; // content before the run; "\x7f" alone: the file does not exist
+  std::string after;  // expected content after; "\x7f" alone: the file must not exist
+};
+
+struct RunCase {
+  const char *title;
+  std::vector<std::string> args;
+  std::vector<FileCase> files;
+  int exitCode;
+};
+
+const std::string Absent = "\x7f";
+
+// Runs the program with the arguments (each quoted for the shell); its exit code.
+int RunOlmar(const std::vector<std::string> &args) {
+  std::string command = "timeout 60 '" OLMAR_EXE "'";
+  for (const std::string &a : args) {
+    std::string quoted = "'";
+    for (char c : a)
+      quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += " " + quoted + "'";
+  }
+  command += " </dev/null >olmar.out 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ProgramRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ProgramRun, LeavesTheExpectedBytes) {
+  const RunCase &c = GetParam();
+  for (const FileCase &f : c.files) {
+    std::remove(f.name);
+    if (f.before != Absent)
+      ASSERT_TRUE(WriteWholeFile(f.name, f.before));
+  }
+  EXPECT_EQ(RunOlmar(c.args), c.exitCode);
+  for (const FileCase &f : c.files) {
+    std::string bytes;
+    bool exists = ReadWholeFile(f.name, bytes);
+    if (f.after == Absent) {
+      EXPECT_FALSE(exists) << f.name;
+    } else {
+      ASSERT_TRUE(exists) << f.name;
+      EXPECT_EQ(bytes, f.after) << f.name;
+    }
+  }
+}
+
+const std::string Binary = std::string("\0\x01\xff\r\r\n\n\x1a", 8) + std::string(9000, 'b') + std::string("\0", 1);
+
+const RunCase Cases[] = {
+    {"substitute_and_write", {"+%s/a/b/g", "+wq", "f.txt"}, {{"f.txt", "aaa\nbab\n", "bbb\nbbb\n"}}, 0},
+    {"readonly_quit_keeps_file", {"-R", "+q", "f.txt"}, {{"f.txt", "keep\n", "keep\n"}}, 0},
+    {"crlf_kept", {"+%s/two/2/", "+wq", "f.txt"}, {{"f.txt", "one\r\ntwo\r\n", "one\r\n2\r\n"}}, 0},
+    {"lone_cr_and_lf_kept", {"+1d", "+wq", "f.txt"}, {{"f.txt", "x\ny\rz\n", "y\rz\n"}}, 0},
+    {"no_final_line_end_kept", {"+wq", "f.txt"}, {{"f.txt", "abc", "abc"}}, 0},
+    {"binary_bytes_kept", {"+wq", "f.bin"}, {{"f.bin", Binary, Binary}}, 0},
+    {"delete_all_writes_empty_file", {"+%d", "+wq", "f.txt"}, {{"f.txt", "a\nb\n", ""}}, 0},
+    {"quit_on_new_file_writes_nothing", {"+q", "new.txt"}, {{"new.txt", Absent, Absent}}, 0},
+    {"write_new_file", {"+wq", "new.txt"}, {{"new.txt", Absent, ""}}, 0},
+    {"append_to_another_file", {"+w >> g.txt", "+q", "f.txt"}, {{"f.txt", "x\n", "x\n"}, {"g.txt", "g\n", "g\nx\n"}}, 0},
+    {"second_file_with_next",
+     {"+n", "+s/b/B/", "+wq", "a.txt", "b.txt"},
+     {{"a.txt", "a\n", "a\n"}, {"b.txt", "b\n", "B\n"}},
+     0},
+    {"name_with_blanks", {"+s/x/y/", "+wq", "my file.txt"}, {{"my file.txt", "x\n", "y\n"}}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgramRun, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.title); });
+
+} // namespace

@@ -1,0 +1,206 @@
+// The profile section: value formats, the start-up loader, the page writers, the recent
+// files and the language choice, on the real profile file of this test process.
+#include "excmd/options.h"
+#include "platform/kernel.h"
+#include "settings/settings.h"
+#include "shell/mainproc.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string Value(const char *key) {
+  char text[300];
+  GetProfileString(ProfileSection, key, "<missing>", text, sizeof text);
+  return text;
+}
+
+void Set(const char *key, const char *value) { WriteProfileString(ProfileSection, key, value); }
+
+TEST(ProfileFormats, FlagsAcceptTheirSpellings) {
+  struct Case {
+    const char *value;
+    bool expected;
+  };
+  const Case cases[] = {{"Yes", true}, {"true", true}, {"1", true}, {"Y", true}, {"T", true},
+                        {"no", false}, {"0", false}, {"off", false}, {nullptr, true}};
+  for (const Case &c : cases) {
+    Set("SomeFlag", c.value);
+    EXPECT_EQ(ReadProfileFlag("SomeFlag", true), c.expected) << (c.value ? c.value : "(missing)");
+  }
+}
+
+TEST(ProfileFormats, CNumbersAreDecimalHexadecimalOrOctal) {
+  Set("N", "0x400");
+  EXPECT_EQ(ReadProfileCNumber("N", 5), 1024);
+  Set("N", "010");
+  EXPECT_EQ(ReadProfileCNumber("N", 5), 8);
+  Set("N", "-1");
+  EXPECT_EQ(ReadProfileCNumber("N", 5), -1);
+  Set("N", nullptr);
+  EXPECT_EQ(ReadProfileCNumber("N", 5), 5);
+}
+
+TEST(ProfileFormats, FontAttributesRoundTrip) {
+  LOGFONT lf{};
+  ParseFontAttributes("700,i,s", &lf);
+  EXPECT_EQ(lf.lfWeight, 700);
+  EXPECT_TRUE(lf.lfItalic);
+  EXPECT_FALSE(lf.lfUnderline);
+  EXPECT_TRUE(lf.lfStrikeOut);
+  char text[24];
+  FormatFontAttributes(lf, text);
+  EXPECT_STREQ(text, "700,i,s");
+  ParseFontAttributes("400,u,x,i", &lf); // the first other letter ends the list
+  EXPECT_TRUE(lf.lfUnderline);
+  EXPECT_FALSE(lf.lfItalic);
+}
+
+TEST(LoadSettings, ReadsTheTableAndFallsBackOutsideTheLimits) {
+  Set("ReadOnly", "true");
+  Set("PageThreshold", "0x400");
+  Set("UndoLimit", "010");
+  Set("TabStop", "0");     // outside the option's limits: the default
+  Set("ShiftWidth", "3");
+  Set("IgnoreCase", "No");
+  Set("TextColor", "0x0000ff");
+  Set("BackgroundColor", nullptr);
+  Set("SearchBox-X", "120");
+  Set("SearchBox-Y", "33");
+  Set("FontName", "Courier");
+  Set("FontAttributes", "700");
+  readonly = 0;
+  LoadSettings();
+  EXPECT_EQ(readonly, 1);
+  EXPECT_EQ(PageThreshold, 1024);
+  EXPECT_EQ(UndoLimit, 8);
+  EXPECT_EQ(TabStop, 8);
+  EXPECT_EQ(ShiftWidth, 3);
+  EXPECT_EQ(ignorecase, 0);
+  EXPECT_EQ(TextColor, 0x0000ffu);
+  EXPECT_TRUE(ColourDefaults & CD_BACKGROUND);
+  EXPECT_FALSE(ColourDefaults & CD_TEXT);
+  EXPECT_TRUE(SearchBoxPlaced);
+  EXPECT_EQ(SearchBoxY, 33);
+  EXPECT_EQ(TextLogFont.lfWeight, 700);
+  EXPECT_STREQ(TextLogFont.lfFaceName, "Courier");
+  EXPECT_LT(TextLogFont.lfHeight, 0); // 10 points at the screen's resolution
+}
+
+TEST(PageWriters, ColoursFollowingTheSystemAreDeleted) {
+  ColourDefaults = CD_TEXT;
+  TextColor = 0x123456;
+  BackgroundColor = 0x00ff00;
+  BitmapFile[0] = 0;
+  Set("TextColor", "0x000001");
+  Set("Bitmap", "old.bmp");
+  SaveColours();
+  EXPECT_EQ(Value("TextColor"), "<missing>");
+  EXPECT_EQ(Value("BackgroundColor"), "0x00ff00");
+  EXPECT_EQ(Value("Bitmap"), "<missing>");
+}
+
+TEST(PageWriters, FilesAndDisplayPagesWriteTheirKeys) {
+  LowerCaseFnames = true;
+  std::free(Tags);
+  Tags = strdup("tags");
+  TabStop = 4;
+  HexLineNumbers = true;
+  SaveFilesPage();
+  SaveDisplayPage();
+  EXPECT_EQ(Value("LowerCaseFnames"), "Yes");
+  EXPECT_EQ(Value("Tags"), "<missing>"); // the default is not written
+  EXPECT_EQ(Value("TabStop"), "4");
+  EXPECT_EQ(Value("HexModeLineNumber"), "hexadecimal");
+}
+
+TEST(PrintSettings, RoundTripThroughTheProfile) {
+  LoadPrintSettings();
+  Print.borderLeft = 11;
+  Print.orientationSet = true;
+  Print.landscape = true;
+  Print.doubleColumn = true;
+  Print.fontSize1 = -40;
+  Print.fontSize2 = 120;
+  std::strcpy(Print.font.lfFaceName, "Courier");
+  Print.font.lfItalic = 1;
+  std::strcpy(Print.footer, "");
+  SavePrintSettings();
+  EXPECT_EQ(Value("PrintOrientation"), "DoubleColumn");
+  EXPECT_EQ(Value("PrintFontAttributes"), "400,i");
+  Print = PrintSettings{};
+  ForgetPrintSettings();
+  LoadPrintSettings();
+  EXPECT_EQ(Print.borderLeft, 11);
+  EXPECT_TRUE(Print.doubleColumn && Print.landscape && Print.orientationSet);
+  EXPECT_EQ(Print.fontSize1, -40);
+  EXPECT_EQ(Print.fontSize2, 120);
+  EXPECT_STREQ(Print.font.lfFaceName, "Courier");
+  EXPECT_TRUE(Print.font.lfItalic);
+  EXPECT_STREQ(Print.footer, ""); // an empty footer stays empty
+}
+
+TEST(RecentFiles, SeventhFileReplacesTheLeastRecentAndReuseMovesToFront) {
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "file" + std::to_string(i) + ".txt";
+    AddRecentFile(name.c_str());
+  }
+  int order[6];
+  ASSERT_EQ(ReadRecentOrder(order), 6);
+  char name[300];
+  ASSERT_TRUE(ReadRecentKey(order[0], false, name, sizeof name));
+  EXPECT_STREQ(name, "file5.txt");
+  int oldest = order[5];
+  AddRecentFile("file6.txt");
+  ReadRecentOrder(order);
+  EXPECT_EQ(order[0], oldest); // the least recently used slot is reused
+  AddRecentFile("file3.txt");
+  ReadRecentOrder(order);
+  ReadRecentKey(order[0], false, name, sizeof name);
+  EXPECT_STREQ(name, "file3.txt");
+  EXPECT_EQ(ReadRecentOrder(order), 6);
+  // Names keep their case: another spelling is another file.
+  AddRecentFile("FILE3.TXT");
+  ReadRecentOrder(order);
+  ReadRecentKey(order[0], false, name, sizeof name);
+  EXPECT_STREQ(name, "FILE3.TXT");
+  ReadRecentKey(order[1], false, name, sizeof name);
+  EXPECT_STREQ(name, "file3.txt");
+}
+
+TEST(Language, TheProfileOrTheSystemChoosesTheBase) {
+  WriteProfileString("intl", "sLanguage", "deu");
+  Set("Language", "FR");
+  EXPECT_EQ(SystemLanguageBase(false), 12000);
+  EXPECT_EQ(SystemLanguageBase(true), 7000);
+  SaveLanguage(nullptr);
+  EXPECT_EQ(SystemLanguageBase(false), 7000);
+  SaveLanguage("es");
+  EXPECT_EQ(SystemLanguageBase(false), 10000);
+}
+
+TEST(WindowPlacement, WrittenOnlyAfterAChange) {
+  Set("Width", nullptr);
+  PositionChanged = false;
+  Maximized = false;
+  SaveWindowPlacement();
+  EXPECT_EQ(Value("Width"), "<missing>");
+  PositionChanged = true;
+  WindowX = 10;
+  WindowY = 20;
+  WindowWidth = 500;
+  WindowHeight = 400;
+  SaveWindowPlacement();
+  EXPECT_EQ(Value("Width"), "500");
+  EXPECT_EQ(Value("X-Position"), "10");
+  EXPECT_EQ(Value("Maximized"), "No");
+}
+
+} // namespace
