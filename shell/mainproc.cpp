@@ -364,7 +364,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     OnSize(hwnd, wParam);
     return 0;
   case WM_SETFOCUS:
-    if (CommandLineWindow) {
+    if (CommandLineWindow && !ToolbarButtonHeld()) {
       SetFocus(CommandLineWindow);
     } else {
       ShowEditCaret();
