@@ -1,0 +1,166 @@
+// The toolbar, the menus' command state, the recent files and the Windows menu of the
+// running editor.
+#include "tests/app/apptest.h"
+
+#include "files/readfile.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "platform/user_test.h"
+#include "settings/settings.h"
+#include "shell/instances.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "shell/toolbar.h"
+#include "store/charclass.h"
+#include "tests/support/testutil.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+int ButtonX(int index) { return ToolbarButtons[index].x + BUTTON_LEFT + BUTTON_WIDTH / 2; }
+int ButtonY() { return ButtonTop() + BUTTON_HEIGHT / 2; }
+
+HMENU Popup(int position) {
+  HMENU menu = GetSubMenu(GetMenu(MainWindow), position);
+  InitMenuPopup(position, menu);
+  return menu;
+}
+
+bool Grayed(HMENU menu, UINT id) { return (GetMenuState(menu, id, MENU_BYCOMMAND) & MENU_GRAYED) != 0; }
+bool Checked(HMENU menu, UINT id) { return (GetMenuState(menu, id, MENU_BYCOMMAND) & MENU_CHECKED) != 0; }
+
+class ShellTest : public AppTest {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteWholeFile("f.txt", "one two\nthree\n"));
+    Start("f.txt");
+  }
+  void Press(int index) {
+    SimulateMouseDown(MainWindow, VK_LBUTTON, ButtonX(index), ButtonY(), 0);
+    Drain();
+  }
+  void Release(int x, int y) {
+    SimulateMouseUp(MainWindow, VK_LBUTTON, x, y, 0);
+    Drain();
+  }
+};
+
+TEST_F(ShellTest, AButtonActsOnlyWhenReleasedOverIt) {
+  Press(BTN_NEW);
+  EXPECT_TRUE(ToolbarButtonHeld());
+  EXPECT_TRUE(ToolbarButtons[BTN_NEW].shownDown);
+  SimulateMouseMove(MainWindow, ButtonX(BTN_NEW), 200, 0); // off the button: drawn up
+  Drain();
+  EXPECT_FALSE(ToolbarButtons[BTN_NEW].shownDown);
+  Release(ButtonX(BTN_NEW), 200);
+  EXPECT_FALSE(ToolbarButtonHeld());
+  EXPECT_STREQ(CurrentName, "f.txt"); // nothing was sent
+  Press(BTN_NEW);
+  Release(ButtonX(BTN_NEW), ButtonY());
+  EXPECT_STREQ(CurrentName, ""); // New: an untitled text
+}
+
+TEST_F(ShellTest, CharacterSetButtonsAreARadioPairAndHexToggles) {
+  Press(BTN_DOS);
+  Release(ButtonX(BTN_DOS), ButtonY());
+  EXPECT_EQ(CharSetMode, CHARSET_DOS);
+  EXPECT_TRUE(ToolbarButtons[BTN_DOS].checked);
+  EXPECT_FALSE(ToolbarButtons[BTN_ANSI].checked);
+  HMENU options = Popup(3);
+  EXPECT_TRUE(Checked(options, 151));
+  EXPECT_FALSE(Checked(options, 152));
+  EXPECT_FALSE(Checked(options, 315));
+  for (bool expected : {true, false}) {
+    Press(BTN_HEX);
+    Release(ButtonX(BTN_HEX), ButtonY());
+    EXPECT_EQ(ToolbarButtons[BTN_HEX].checked, expected);
+    EXPECT_EQ(HexMode, expected);
+  }
+}
+
+TEST_F(ShellTest, WhileBusyAClickBeeps) {
+  BusyLevel = 2;
+  int beeps = MessageBeepCount;
+  Press(BTN_NEW);
+  Release(ButtonX(BTN_NEW), ButtonY());
+  BusyLevel = 0;
+  EXPECT_EQ(MessageBeepCount, beeps + 1);
+  EXPECT_STREQ(CurrentName, "f.txt");
+}
+
+TEST_F(ShellTest, TheStripIsPaintedInTheButtonFace) {
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  UpdateWindow(MainWindow);
+  Drain();
+  EXPECT_EQ(ScreenPixel(MainWindow, client.right - 3, ToolbarHeight() / 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ScreenPixel(MainWindow, client.right - 3, ToolbarHeight() - 1), RGB(0, 0, 0));
+}
+
+TEST_F(ShellTest, RestingOnAButtonShowsItsTooltip) {
+  SimulateMouseMove(MainWindow, ButtonX(BTN_OPEN), ButtonY(), 0);
+  Drain();
+  SetFocus(MainWindow);
+  HWND tip{};
+  for (int i = 0; i < 100 && !(tip = FindWindow("Olmar - ToolTip", nullptr)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Drain();
+  }
+  ASSERT_TRUE(tip);
+  char text[100];
+  GetWindowText(tip, text, sizeof text);
+  EXPECT_STREQ(text, "Open file");
+  Key(VK_SHIFT); // a key press hides it
+  EXPECT_FALSE(IsWindow(tip));
+}
+
+TEST_F(ShellTest, EditItemsFollowTheSelectionAndViewonly) {
+  Type("\x1b");
+  HMENU edit = Popup(1);
+  EXPECT_TRUE(Grayed(edit, 111));
+  EXPECT_TRUE(Grayed(edit, 112));
+  EXPECT_TRUE(Grayed(edit, 114));
+  EXPECT_FALSE(Grayed(edit, 115)); // the cursor is on a word
+  Type("\x01"); // Ctrl+A selects all
+  edit = Popup(1);
+  EXPECT_FALSE(Grayed(edit, 111));
+  EXPECT_FALSE(Grayed(edit, 112));
+  Type("\x1b:set viewonly\r");
+  Type("\x01");
+  edit = Popup(1);
+  EXPECT_TRUE(Grayed(edit, 111));
+  EXPECT_FALSE(Grayed(edit, 112));
+  EXPECT_TRUE(Grayed(edit, 113));
+}
+
+TEST_F(ShellTest, RecentFilesAreShortenedWithAmpersandsShown) {
+  const std::string longName = "/home/someone/projects/olmar/sources/deep/folder/notes&todo.txt";
+  AddRecentFile(longName.c_str());
+  HMENU file = Popup(0);
+  char text[300];
+  GetMenuString(file, 13, text, sizeof text, MENU_BYPOSITION);
+  EXPECT_STREQ(text, "&1   .../sources/deep/folder/notes&&todo.txt");
+  EXPECT_EQ(GetMenuItemID(file, 13), static_cast<UINT>(RECENT_FIRST));
+  EXPECT_EQ(GetMenuState(file, 14, MENU_BYPOSITION) & MENU_SEPARATOR, MENU_SEPARATOR);
+  int count = GetMenuItemCount(file);
+  Popup(0); // opening again replaces, never adds
+  EXPECT_EQ(GetMenuItemCount(file), count);
+}
+
+TEST_F(ShellTest, TheWindowsMenuListsThisInstanceChecked) {
+  ASSERT_NE(InstanceMessage, 0u);
+  EXPECT_EQ(InstanceNumber, 0);
+  HMENU windows = Popup(4);
+  ASSERT_EQ(GetMenuItemCount(windows), 1);
+  char text[300];
+  GetMenuString(windows, 0, text, sizeof text, MENU_BYPOSITION);
+  EXPECT_EQ(std::string(text).substr(0, 4), "&1 \t");
+  EXPECT_NE(std::string(text).find("f.txt"), std::string::npos) << text;
+  EXPECT_TRUE(GetMenuState(windows, 0, MENU_BYPOSITION) & MENU_CHECKED);
+}
+
+} // namespace
