@@ -18,6 +18,7 @@
 
 #include <random>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -352,6 +353,78 @@ TEST_F(FilesTest, InterruptedReadKeepsCountsRight) {
     ends += c == '\n';
   EXPECT_EQ(TotalLineEnds, ends);
   EXPECT_EQ(LastPage->lineEnds, static_cast<DWORD>(ends));
+}
+
+// A file of 2 GiB or more is refused before any byte is read, and the text stays.
+TEST_F(FilesTest, FileOfTwoGigabytesIsRefusedBeforeReading) {
+  ASSERT_TRUE(WriteWholeFile("small.txt", "keep\n"));
+  ASSERT_TRUE(ReadTextFile("small.txt", false));
+  int fd = open("huge.bin", O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t(0x80000000LL)), 0); // sparse: costs no disk
+  close(fd);
+  EXPECT_FALSE(ReadIntoText(0, "huge.bin"));
+  EXPECT_EQ(StoreBytes(), "keep\n");
+  EXPECT_NE(StatusFieldText(0).find("too large"), std::string::npos) << StatusFieldText(0);
+  EXPECT_FALSE(ReadTextFile("huge.bin", false));
+  EXPECT_NE(StatusFieldText(0).find("too large"), std::string::npos) << StatusFieldText(0);
+  std::remove("huge.bin");
+}
+
+// The page split of an insert read keeps the marks on the bytes they were set on.
+TEST_F(FilesTest, InsertReadKeepsMarksOnTheirBytes) {
+  ASSERT_TRUE(WriteWholeFile("base.txt", "one\ntwo\nthree\n"));
+  ASSERT_TRUE(WriteWholeFile("ins.txt", std::string(9000, 'x') + "\n"));
+  ASSERT_TRUE(ReadTextFile("base.txt", false));
+  MarkTable[2] = PosAtOffset(4);  // 'b': "two"
+  MarkTable[3] = PosAtOffset(8);  // 'c': "three"
+  ASSERT_TRUE(ReadIntoText(1, "ins.txt"));
+  for (int mark : {2, 3}) {
+    TextPos at = MarkTable[mark];
+    EXPECT_EQ(PeekChar(&at), 't');
+    EXPECT_EQ(PosOffset(&at), static_cast<DWORD>(mark == 2 ? 4 + 9001 : 8 + 9001));
+  }
+}
+
+// A memory failure in the middle of an insert read takes the inserted pages out again and
+// keeps the text that was there.
+TEST_F(FilesTest, MemoryFailureDuringInsertReadKeepsTheText) {
+  ASSERT_TRUE(WriteWholeFile("base.txt", "one\ntwo\n"));
+  std::string big;
+  for (int i = 0; i < 2000; ++i)
+    big += "inserted line\n";
+  ASSERT_TRUE(WriteWholeFile("ins.txt", big));
+  ASSERT_TRUE(ReadTextFile("base.txt", false));
+  FailAfter(FAULT_GLOBAL_ALLOC, 3, 100, ENOMEM);
+  ReadIntoText(1, "ins.txt");
+  ResetFaults();
+  std::string got = StoreBytes();
+  EXPECT_EQ(got.substr(0, 4), "one\n");
+  EXPECT_EQ(got.substr(got.size() - 4), "two\n");
+  LONG ends = 0;
+  for (char c : got)
+    ends += c == '\n';
+  EXPECT_EQ(TotalLineEnds, ends);
+  DWORD ordinal = 0;
+  for (Page *p = FirstPage; p; p = p->next)
+    EXPECT_EQ(p->ordinal, ++ordinal);
+}
+
+// Names keep their case; the lower-case setting only changes how they are shown.
+TEST_F(FilesTest, LowerCaseSettingOnlyChangesTheCaption) {
+  ASSERT_TRUE(WriteWholeFile("MiXed.TXT", "a\n"));
+  LowerCaseFnames = true;
+  ASSERT_TRUE(ReadTextFile("MiXed.TXT", false));
+  EXPECT_STREQ(CurrentName, "MiXed.TXT");
+  std::string caption = UpdateCaption(false);
+  LowerCaseFnames = false;
+  EXPECT_NE(caption.find("mixed.txt"), std::string::npos) << caption;
+  TextPos start{FirstPage, 0};
+  ASSERT_TRUE(ChangeText(&start, -1, 0));
+  ASSERT_TRUE(WriteCurrent(""));
+  EXPECT_EQ(FileBytes("MiXed.TXT"), "\n");
+  std::string ignored;
+  EXPECT_FALSE(ReadWholeFile("mixed.txt", ignored));
 }
 
 } // namespace
