@@ -13,6 +13,7 @@
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
