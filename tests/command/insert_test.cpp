@@ -165,6 +165,29 @@ TEST_F(InsertModeTest, HexReplaceOnAReloadedPageIsKept) {
   SetHexMode(false);
 }
 
+// The page under a half-typed byte may go out to the page file before the second digit:
+// the second digit must bring it back and land in it, in replace and in insert mode.
+TEST_F(InsertModeTest, SecondHexDigitAfterAPageOutLands) {
+  PageThreshold = 8;
+  std::string text(40000, 'a');
+  LoadFile(text);
+  SetHexMode(true);
+  PutCursor(100);
+  Type("R4");
+  ASSERT_EQ(Text().size(), 40000u); // walks every page: the cursor's page goes out
+  ASSERT_EQ(Cursor.page->bytes, nullptr);
+  Type("2\x1b");
+  PutCursor(200);
+  Type("i7");
+  ASSERT_EQ(Text().size(), 40001u);
+  Type("e\x1b");
+  std::string after = Text();
+  EXPECT_EQ(static_cast<unsigned char>(after[100]), 0x42);
+  EXPECT_EQ(static_cast<unsigned char>(after[200]), 0x7e);
+  EXPECT_EQ(static_cast<unsigned char>(after[201]), 'a');
+  SetHexMode(false);
+}
+
 TEST_F(InsertModeTest, BackspaceCrossesLinesOnlyWithWrapping) {
   LoadFile("ab\ncd\n");
   PutCursor(3);

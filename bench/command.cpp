@@ -1,0 +1,267 @@
+// Command-mode benchmarks, every key through InterpretKey on the real store, screen rows
+// and window under the offscreen platform: G, 10000 w, % across 1 MB of nested brackets,
+// 1000000j on a 1 GB text; yG and P of a 100 MB text; dG from the middle of a 1 GB text
+// and its undo; typing 10000 characters in the middle of a 1 GB text. Each benchmark
+// reports the process's peak resident set (peak_rss_MB): run one at a time
+// (--benchmark_filter) to see each one's own peak.
+#include "command/interp.h"
+#include "command/motion.h"
+#include "command/registers.h"
+#include "display/fonts.h"
+#include "display/status.h"
+#include "display/paint.h"
+#include "display/screenrows.h"
+#include "files/readfile.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "shell/shell.h"
+#include "store/textpos.h"
+#include "undo/undo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char CLASS_NAME[] = "CommandBench";
+constexpr long long MB = 1LL << 20;
+
+LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    PaintRows(hdc, &ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Lines of mixed lengths (0 to 150 characters: words of x, tabs, blanks), LF ended.
+void WriteMixedFile(const char *name, long long bytes) {
+  std::FILE *f = std::fopen(name, "wb");
+  std::string line;
+  unsigned seed = 4711;
+  for (long long written = 0; written < bytes;) {
+    seed = seed * 1103515245u + 12345u;
+    int length = static_cast<int>((seed >> 16) % 151);
+    line.assign(static_cast<std::size_t>(length), 'x');
+    for (int i = 5; i < length; i += 9) line[static_cast<std::size_t>(i)] = (i % 2) ? ' ' : '\t';
+    line += "\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    written += static_cast<long long>(line.size());
+  }
+  std::fclose(f);
+}
+
+// n opening brackets of three kinds, then their closing partners, one line.
+void WriteBracketFile(const char *name, long long half) {
+  std::FILE *f = std::fopen(name, "wb");
+  const char open[] = "([{";
+  const char close[] = ")]}";
+  std::string text;
+  text.reserve(static_cast<std::size_t>(2 * half + 1));
+  for (long long i = 0; i < half; ++i) text += open[i % 3];
+  for (long long i = half - 1; i >= 0; --i) text += close[i % 3];
+  text += "\n";
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+void OpenWindow() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = BenchWindowProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = CLASS_NAME;
+  RegisterClass(&wc);
+  LOGFONT lf;
+  lf.lfHeight = -13;
+  MakeFont(&TextFont, &lf, &TextRowHeight);
+  RowHeight = TextRowHeight;
+  StatusLineHeight = 25;
+  MainWindow = CreateWindow(CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                            50 * RowHeight + 100, HWND(), HMENU(), hInst, nullptr);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  SetClientSize(client.right, 50 * RowHeight + 4 + StatusLineHeight);
+  CreateScreenRows();
+}
+
+std::string Loaded; // the file in the store now
+
+// Reads the file (generated on first use) unless it is already the text.
+void Open(const char *name, long long bytes, bool brackets = false) {
+  if (access(name, F_OK) != 0) {
+    if (brackets) WriteBracketFile(name, bytes / 2);
+    else WriteMixedFile(name, bytes);
+  }
+  if (!MainWindow) OpenWindow();
+  if (Loaded != name) {
+    Modified = false;
+    ReadTextFile(name, false);
+    Loaded = name;
+  }
+  ResetUndo();
+  Mode = MODE_COMMAND;
+  FollowCursor(PosAtOffset(0));
+}
+
+void Keys(const std::string &keys) {
+  for (unsigned char c : keys) InterpretKey(c, 0);
+}
+
+void PeakMemory(benchmark::State &state) {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  state.counters["peak_rss_MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;
+  state.counters["text_MB"] = static_cast<double>(TextLength()) / static_cast<double>(MB);
+}
+
+void GToEnd1GB(benchmark::State &state) {
+  Open("bench-1gb.txt", 1024 * MB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    InterpretKey('G', 0);
+  }
+  PeakMemory(state);
+}
+BENCHMARK(GToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void TenThousandW(benchmark::State &state) {
+  Open("bench-1mb.txt", MB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    for (int i = 0; i < 10000; ++i) InterpretKey('w', 0);
+  }
+  state.counters["w_per_call_us"] = benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+  PeakMemory(state);
+}
+BENCHMARK(TenThousandW)->Unit(benchmark::kMillisecond);
+
+void PercentAcross1MB(benchmark::State &state) {
+  Open("bench-brackets.txt", MB, true);
+  for (auto _ : state) InterpretKey('%', 0); // to the partner at the other end, and back next time
+  state.counters["distance"] = static_cast<double>(MotionDistance < 0 ? -MotionDistance : MotionDistance);
+  PeakMemory(state);
+}
+BENCHMARK(PercentAcross1MB)->Unit(benchmark::kMillisecond);
+
+void MillionJ1GB(benchmark::State &state) {
+  Open("bench-1gb.txt", 1024 * MB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    Keys("1000000j");
+  }
+  state.counters["line"] = static_cast<double>(PosLine(&Cursor));
+  PeakMemory(state);
+}
+BENCHMARK(MillionJ1GB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void YankG100MB(benchmark::State &state) {
+  Open("bench-100mb.txt", 100 * MB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearRegisters();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    Keys("yG");
+  }
+  state.counters["register_MB"] = static_cast<double>(Registers[0].length) / static_cast<double>(MB);
+  PeakMemory(state);
+}
+BENCHMARK(YankG100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Put100MB(benchmark::State &state) {
+  Open("bench-100mb.txt", 100 * MB);
+  Keys("yG");
+  for (auto _ : state) {
+    Keys("P");
+    state.PauseTiming();
+    Keys("u"); // back to the file's own text for the next put
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+  }
+  PeakMemory(state);
+  ClearRegisters();
+}
+BENCHMARK(Put100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void DeleteToEnd1GB(benchmark::State &state) {
+  Open("bench-1gb.txt", 1024 * MB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(TextLength() / 2));
+    state.ResumeTiming();
+    Keys("dG");
+    state.PauseTiming();
+    Keys("u");
+    state.ResumeTiming();
+  }
+  PeakMemory(state);
+  ClearRegisters();
+}
+BENCHMARK(DeleteToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void UndoDeleteToEnd1GB(benchmark::State &state) {
+  Open("bench-1gb.txt", 1024 * MB);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(TextLength() / 2));
+    Keys("dG");
+    state.ResumeTiming();
+    Keys("u");
+  }
+  PeakMemory(state);
+  ClearRegisters();
+}
+BENCHMARK(UndoDeleteToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Type10000In1GB(benchmark::State &state) {
+  Open("bench-1gb.txt", 1024 * MB);
+  std::string typed = "i";
+  for (int i = 0; i < 10000; ++i) typed += static_cast<char>(i % 64 == 63 ? '\r' : 'a' + i % 26);
+  typed += '\x1b';
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(TextLength() / 2));
+    state.ResumeTiming();
+    Keys(typed);
+    state.PauseTiming();
+    Keys("u");
+    state.ResumeTiming();
+  }
+  PeakMemory(state);
+}
+BENCHMARK(Type10000In1GB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  char dir[] = "/tmp/olmar-bench-XXXXXX";
+  const char *keep = std::getenv("OLMAR_BENCH_DIR");
+  const char *work = keep ? keep : mkdtemp(dir);
+  setenv("TMPDIR", work, 1);
+  setenv("TMP", work, 1);
+  setenv("TEMP", work, 1);
+  setenv("OLMAR_PROFILE", (std::string(work) + "/win.ini").c_str(), 1);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (chdir(work) != 0) return 2;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!keep) std::system((std::string("rm -rf '") + work + "'").c_str());
+  return 0;
+}
