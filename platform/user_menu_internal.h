@@ -1,0 +1,77 @@
+// Menus of the USER layer: the menu records behind HMENU, and what the Qt side of the
+// menus (platform/user_menu_qt.cpp) and the record side (platform/user_menu.cpp) share.
+// Test support at the end (no Qt type appears in this header, so test programs may
+// include it).
+//
+// Records. A menu is a 16-bit handle into a table of records; a record is a menu bar or
+// a popup and holds its items in display order. An item is a command (id and text), a
+// separator, or opens a popup (another record, whose `parent` is then this menu). The
+// records are the truth: the Qt objects (the window's QMenuBar, one QMenu per popup) are
+// rebuilt from them whenever a record changes while it is shown, and before every popup
+// opens, after WM_INITMENUPOPUP has let the program change it.
+//
+// Owner. Messages of a menu go to the window that shows it: the window whose menu bar
+// holds it (`window` of the bar at the root of the parent chain), or the owner given to
+// TrackPopupMenu (`trackOwner` of the tracked root).
+#pragma once
+
+#include "platform/user.h"
+
+#include <string>
+#include <vector>
+
+class QMenu;
+
+constexpr WORD HMENU_LAST = 0xFFEF; // highest menu handle
+
+// Item flags the records keep (the rest of the MENU_ bits of a call are instructions).
+constexpr UINT MENU_KEPT_FLAGS = MENU_SEPARATOR | MENU_GRAYED | MENU_DISABLED | MENU_CHECKED | MENU_POPUP |
+                                 MENU_MENUBARBREAK | MENU_MENUBREAK;
+
+struct MenuItem {
+  UINT flags = 0;    // MENU_KEPT_FLAGS bits
+  UINT id = 0;       // command id (0 for separators and popups)
+  HMENU popup;       // the popup it opens (MENU_POPUP)
+  std::string text;  // 1252, "&" mnemonic, "\t" before the shortcut text; "" for separators
+};
+
+struct MenuRecord {
+  HMENU handle;                // its own handle
+  bool bar = false;            // a menu bar (CreateMenu, LoadMenu), else a popup
+  std::vector<MenuItem> items; // in display order
+  HMENU parent;                // the menu whose item opens this popup (0: none)
+  HWND window;                 // for a bar: the window showing it (0: none)
+  HWND trackOwner;             // for a popup being tracked: the owner of TrackPopupMenu
+  bool trackNotify = true;     // the tracked popup sends WM_INITMENUPOPUP (no TPM_NONOTIFY)
+  QMenu *qmenu = nullptr;      // the Qt popup of a popup record (made on first show)
+};
+
+// Records (platform/user_menu.cpp).
+MenuRecord *FindMenuRecord(HMENU menu);           // live menu or null
+HWND MenuOwnerWindow(const MenuRecord *m);        // where its messages go (0: nowhere)
+int PositionInParent(const MenuRecord *m);        // its item position in the parent menu, -1 if none
+
+// The Qt side (platform/user_menu_qt.cpp).
+void MenuRecordChanged(MenuRecord *m);            // rebuilds what Qt shows of it, if shown
+void MenuRecordDying(MenuRecord *m);              // drops its Qt objects and detaches its window
+void RefreshMenuBar(HWND hwnd);                   // rebuilds a window's bar and lays out the frame
+
+// ---------------------------------------------------------------------------------------
+// Test support: what Qt shows, and input delivered to the open popup as the window
+// system would deliver it (the popup has the keyboard while it is open).
+
+struct ShownMenuItem {
+  std::string text;       // the item text as shown (1252), "" for separators
+  bool separator = false; // a separator line
+  bool enabled = true;    // can be chosen
+  bool checked = false;   // shows a check mark
+  bool popup = false;     // opens a popup
+};
+
+HMENU ShownPopupMenu();                                     // the innermost open popup, 0 if none
+bool MenuIsShown(HMENU menu);                               // the popup is open on the screen
+bool ShownMenuItems(HMENU menu, std::vector<ShownMenuItem> *items); // the Qt items of a popup or bar; false if it has none
+bool ShownMenuBar(HWND hwnd, std::vector<ShownMenuItem> *items);    // the items of the window's QMenuBar; false without one
+bool SimulateMenuKey(int vk, const char *utf8Text);         // press and release at the open popup; false if none is open
+bool SimulateMenuClick(HMENU menu, int position);           // left click on an item of the open popup menu
+void CloseAllMenus();                                       // closes every open popup
