@@ -56,9 +56,14 @@ int TextModeGoTo(TextPos *position, int flags) {
     GetChar(position);
     LONG w = CharWidth(c, &col);
     width = w < 0 ? col * AverageWidth : width + w;
-    if (width >= x) {
-      if (width > x) *position = before;
+    if (width > x) {
+      *position = before;
       break;
+    }
+    if (width == x) {
+      TextPos next = *position;
+      if (!IsLineEndCode(PeekChar(&next))) break;
+      // x lies exactly at the line's end: the line-end rule above places the position
     }
   }
   return PeekChar(position);

@@ -93,7 +93,7 @@ int ShiftLines(LONG distance, int flags) {
     TextPos pos = PosAtOffset(at);
     LONG delta = ShiftOneLine(pos, flags);
     if (at <= cursorAt) cursorShift += delta;
-    lastLineStart = static_cast<DWORD>(static_cast<LONG>(lastLineStart) + delta);
+    if (lastLineStart > at) lastLineStart = static_cast<DWORD>(static_cast<LONG>(lastLineStart) + delta);
     ++lines;
     if (MainWindow) UpdateWindow(MainWindow);
     pos = PosAtOffset(at);
@@ -105,10 +105,8 @@ int ShiftLines(LONG distance, int flags) {
     LONG moved = static_cast<LONG>(cursorAt) + cursorShift;
     FollowCursor(PosAtOffset(moved < static_cast<LONG>(first) ? first : static_cast<DWORD>(moved)));
   } else {
-    TextPos target = PosAtOffset(first <= cursorAt ? PosOffset(&line) : first);
     TextPos cursorLine = PosAtOffset(static_cast<DWORD>(static_cast<LONG>(cursorAt) + cursorShift));
     ToLineStart(&cursorLine);
-    (void)target;
     Cursor = cursorLine;
     Motion(1, '^', static_cast<WORD>((flags & SL_INSERT_MOTION) | MF_NO_MATCH));
   }

@@ -70,6 +70,9 @@ const MotionCase VerticalCases[] = {
     {"a\nb\nc\nd\n", 0, "20G", 6},
     {"a\nb\nc\nd", 0, "G", 6},
     {"one\ntwo\nthree\n", 0, "10j", 0},
+    {"abc\nde\nfghij\n", 2, "j", 5},       // the line is as long as the column: its last character
+    {"abc\nde\nfghij\n", 2, "2j", 9},      // the column is kept across the short line
+    {"abcde\nxy\n", 4, "jk", 4},
     {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n", 0, "10j", 21},
 };
 INSTANTIATE_TEST_SUITE_P(Vertical, MotionTest, ::testing::ValuesIn(VerticalCases));
