@@ -133,7 +133,9 @@ TEST_F(CommandsTest, WriteAndQuitCommands) {
     EXPECT_EQ(Run(c.line), c.result);
     EXPECT_EQ(FileBytes(name), c.linesWritten < 0 ? "<missing>" : NumberedLines(c.linesWritten));
     EXPECT_EQ(QuitInProgress, c.quits);
-    if (std::strcmp(c.message, "*") != 0) EXPECT_EQ(Message(), c.message);
+    if (std::strcmp(c.message, "*") != 0) {
+      EXPECT_EQ(Message(), c.message);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/testutil.h"
 
 #include "command/interp.h"
+#include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/arglist.h"
@@ -20,6 +21,17 @@
 #include <filesystem>
 #include <cstring>
 #include <unistd.h>
+
+namespace {
+
+// The screen row table the motions and the display need, for a text area of 800 by
+// 600 pixels.
+void MakeScreenRows() {
+  SetClientSize(800, 600);
+  if (!ScreenRows) CreateScreenRows();
+}
+
+} // namespace
 
 void ExFixture::SetUp() {
   workDir = TestDir() + "/work";
@@ -44,6 +56,7 @@ void ExFixture::SetUp() {
   AlternateFile.name[0] = '\0';
   Modified = false;
   ClearMessage();
+  MakeScreenRows();
   LoadText("");
 }
 
@@ -77,8 +90,9 @@ std::string ExFixture::LastBoxText() const { return MessageBoxLog().empty() ? ""
 void ExFixture::LoadText(const std::string &bytes) {
   ResetTextStore();
   TextPos pos = {FirstPage, 0};
-  if (!bytes.empty())
+  if (!bytes.empty()) {
     ASSERT_TRUE(InsertBytes(&pos, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size())));
+  }
   Cursor = {FirstPage, 0};
   PeekChar(&Cursor);
   SelectionLength = 0;

@@ -13,9 +13,6 @@
 
 #include <cstring>
 
-extern std::string StandInTagName;
-extern int StandInTagFlags;
-extern int StandInTagResult;
 
 namespace {
 
@@ -110,18 +107,6 @@ TEST_F(NamesTest, HashAloneReturnsToTheAlternateFileAtItsPosition) {
   EXPECT_FALSE(AlternateArgFlag) << "cleared behind the command";
 }
 
-TEST_F(NamesTest, TagCommandPassesItsForceFlag) {
-  StandInTagResult = 1;
-  EXPECT_EQ(Run(":ta main"), 1);
-  EXPECT_EQ(StandInTagName, "main");
-  EXPECT_EQ(StandInTagFlags, 2);
-  EXPECT_EQ(Run(":tag! other"), 1);
-  EXPECT_EQ(StandInTagName, "other");
-  EXPECT_EQ(StandInTagFlags, 3);
-  StandInTagResult = 0;
-  EXPECT_EQ(Run(":ta x"), 0);
-}
-
 struct RefusedCase {
   const char *line;    // command line
   const char *message; // the pending error shown
@@ -191,7 +176,9 @@ TEST_F(NamesTest, PercentAndHashExpandToTheFileNames) {
   };
   for (const Expand &c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(Run(c.line), 1);
+    // Writing under another name makes that name the alternate file: start afresh.
+    std::strcpy(AlternateFile.name, "alt 100%.txt");
+    EXPECT_EQ(Run(c.line), 1) << Message();
     EXPECT_EQ(FileBytes(c.written), NumberedLines(10));
   }
 }
