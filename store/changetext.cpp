@@ -68,7 +68,10 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
   Page *page = pos->page;
   Page *fresh = NewPage();
   if (fresh == nullptr) return false;
-  if (!Load(page)) {
+  ++fresh->pins; // reloading the page must not evict the new one
+  bool loaded = Load(page);
+  --fresh->pins;
+  if (!loaded) {
     FreePageBuffer(fresh);
     std::free(fresh);
     return false;
@@ -146,7 +149,8 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
       break;
     }
     Page *page = pos->page;
-    WORD run = static_cast<WORD>(page->count - pos->offset < n ? page->count - pos->offset : n);
+    DWORD left = static_cast<DWORD>(page->count - pos->offset);
+    WORD run = static_cast<WORD>(left < n ? left : n);
     std::memmove(page->bytes + pos->offset, page->bytes + pos->offset + run, page->count - pos->offset - run);
     page->count = static_cast<WORD>(page->count - run);
     MarkPageModified(pos);
@@ -223,7 +227,12 @@ bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
   if (first != nullptr) {
     // A split may have moved bytes of the first page to a page after the last one.
     Page *end = last->next != nullptr ? last->next : last;
-    if (!HexMode) RecountPages(first->prev != nullptr ? first->prev : first, end);
+    if (!HexMode) {
+      // Joining a pair at the start moves the first inserted byte: start moves with it.
+      StoreHeldPosition = &start;
+      RecountPages(first->prev != nullptr ? first->prev : first, end);
+      StoreHeldPosition = nullptr;
+    }
   }
   *pos = start;
   return ok;

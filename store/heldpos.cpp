@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+TextPos *StoreHeldPosition = nullptr;
+
 namespace {
 
 constexpr BYTE CR = 13;
@@ -94,6 +96,7 @@ void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
 
 Page *JoinSplitPair(Page *prev, Page *next) {
   if (prev == nullptr || next == nullptr || prev->count == 0 || next->count == 0) return nullptr;
+  PagePin pin(prev, next);
   if (!Load(prev) || !Load(next)) return nullptr;
   if (prev->bytes[prev->count - 1] != CR || next->bytes[0] != LF) return nullptr;
   TextPos a = {prev, 0};

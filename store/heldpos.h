@@ -5,6 +5,10 @@
 
 #include "store/textpos.h"
 
+// A position of the store's own that moves with the held ones while it is set (the
+// result of InsertBytes across the recount that may join a CR LF pair at its start).
+extern TextPos *StoreHeldPosition;
+
 // Calls f(TextPos &) for every held position; withCursor includes Cursor.
 template <class F> void ForEachHeldPosition(bool withCursor, F f);
 
@@ -25,6 +29,7 @@ Page *JoinSplitPair(Page *prev, Page *next);
 
 template <class F> void ForEachHeldPosition(bool withCursor, F f) {
   if (withCursor) f(Cursor);
+  if (StoreHeldPosition != nullptr) f(*StoreHeldPosition);
   f(ScreenTop);
   for (TextPos &m : MarkTable) f(m);
   if (ScreenRows != nullptr)

@@ -33,7 +33,7 @@ bool OverThreshold() {
 Page *ChooseVictim(const Page *except) {
   Page *victim = nullptr;
   for (Page *p = ResidentPages; p != nullptr; p = p->residentNext) {
-    if (p == except) continue;
+    if (p == except || p->pins > 0) continue;
     if (victim == nullptr || p->stamp < victim->stamp ||
         (p->stamp == victim->stamp && p->ordinal < victim->ordinal))
       victim = p;
@@ -147,6 +147,16 @@ bool ReloadPage(Page *page) {
     MessageBox(MainWindow, FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
   }
   return false;
+}
+
+PagePin::PagePin(Page *a, Page *b) : a_(a), b_(b) {
+  if (a_ != nullptr) ++a_->pins;
+  if (b_ != nullptr) ++b_->pins;
+}
+
+PagePin::~PagePin() {
+  if (a_ != nullptr) --a_->pins;
+  if (b_ != nullptr) --b_->pins;
 }
 
 void FreePageBuffer(Page *page) {

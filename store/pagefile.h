@@ -39,3 +39,16 @@ bool OpenPageFile();
 void ClosePageFile();
 // Frees the page's buffer without writing it (the page is being freed or emptied).
 void FreePageBuffer(Page *page);
+// Keeps the buffers of the pages (null ones ignored) from being evicted while it lives, for
+// operations that work on two pages and may allocate a third.
+class PagePin {
+public:
+  PagePin(Page *a, Page *b = nullptr);
+  ~PagePin();
+  PagePin(const PagePin &) = delete;
+  PagePin &operator=(const PagePin &) = delete;
+
+private:
+  Page *a_;
+  Page *b_;
+};

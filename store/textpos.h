@@ -45,6 +45,7 @@ struct Page {
   HGLOBAL memory;   // the global block behind bytes, 0 while swapped out
   Page *residentNext; // next page holding a buffer (unordered list of ResidentPages)
   Page *residentPrev; // previous page holding a buffer
+  WORD pins;        // > 0 while an operation works on the buffer: never the eviction victim
 };
 
 struct TextPos {

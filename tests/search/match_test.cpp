@@ -40,15 +40,16 @@ const MatchCase MatchCases[] = {
     {"[0-9][0-9]*", true, false, "ab 1234 c", 3, 7},
     {"a.*z", true, false, "a1z2z\nz", 0, 5},
     {"a\\*b", false, false, "aaab", 0, 4},
-    {"**", true, false, "a**", 1, 3},
+    {"**b", true, false, "a**b", 1, 4}, // the leading "*" is a literal, the second stars it
     // Classes and ranges.
     {"[a-c]x", true, false, "dx bx", 3, 5},
     {"[^a-c]", true, false, "abc\ndz", 4, 5},
     {"[z-a]", true, false, "mza", 1, 2},
-    {"[]a]", true, false, "a]", 0, 2},
+    {"[]a]", true, false, "a]", NO_MATCH, 0}, // with magic a "]" always closes: "[]" is empty
     {"[a-]", true, false, "x-", 1, 2},
     {"[\\]]", false, false, "x]", NO_MATCH, 0},
-    {"[]]", false, false, "x]", 1, 2},
+    {"[]]", false, false, "x]", NO_MATCH, 0}, // without magic "[" is a literal
+    {"\\[]a\\]", false, false, "x]", 1, 2}, // without magic a plain "]" is a member
     // Anchors and every line-end kind.
     {"^abc", true, false, "xabc\nabc", 5, 8},
     {"abc$", true, false, "abcx abc\r\nz", 5, 8},
@@ -97,7 +98,9 @@ TEST_F(MatchTest, TableOfPatterns) {
     long end;
     long start = FirstMatch(c.pattern, &end);
     EXPECT_EQ(start, c.start) << "pattern " << c.pattern << " on text #" << (&c - MatchCases);
-    if (c.start != NO_MATCH) EXPECT_EQ(end, c.end) << "pattern " << c.pattern;
+    if (c.start != NO_MATCH) {
+      EXPECT_EQ(end, c.end) << "pattern " << c.pattern;
+    }
   }
 }
 
@@ -112,7 +115,9 @@ TEST_F(MatchTest, TableAcrossPageBoundaries) {
       long end;
       long start = FirstMatch(c.pattern, &end);
       EXPECT_EQ(start, c.start) << "pattern " << c.pattern << " page size " << pageSize;
-      if (c.start != NO_MATCH) EXPECT_EQ(end, c.end) << "pattern " << c.pattern << " page size " << pageSize;
+      if (c.start != NO_MATCH) {
+        EXPECT_EQ(end, c.end) << "pattern " << c.pattern << " page size " << pageSize;
+      }
     }
   }
 }

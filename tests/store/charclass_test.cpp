@@ -55,7 +55,9 @@ TEST_F(StoreTest, ReverseLookupFindsTheLowestByte) {
   EXPECT_EQ(ReverseLookup(OemToAnsiTable, 0xFC), 0x81);
   for (int c = 0; c < 256; ++c) {
     BYTE b = ReverseLookup(OemToAnsiTable, static_cast<BYTE>(c));
-    if (b != c) EXPECT_EQ(OemToAnsiTable[b], c);
+    if (b != c) {
+      EXPECT_EQ(OemToAnsiTable[b], c);
+    }
   }
 }
 

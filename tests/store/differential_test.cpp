@@ -132,7 +132,9 @@ protected:
       TextPos m = MarkTable[i + 1];
       ASSERT_EQ(PosOffset(&m), marks[i]) << "mark " << i << " step " << step;
     }
-    if (PageThreshold < 100) ASSERT_LE(PagesInMemory, 2) << "step " << step << ": " << lastOp;
+    if (PageThreshold < 100) {
+      ASSERT_LE(PagesInMemory, 2) << "step " << step << ": " << lastOp;
+    }
   }
 };
 

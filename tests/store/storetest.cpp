@@ -47,7 +47,9 @@ void LoadText(const std::vector<std::string> &pieces) {
     }
     first = false;
     ASSERT_LE(piece.size(), static_cast<size_t>(PAGE_SIZE));
-    if (page->bytes == nullptr) ASSERT_TRUE(ReloadPage(page));
+    if (page->bytes == nullptr) {
+      ASSERT_TRUE(ReloadPage(page));
+    }
     std::memcpy(page->bytes, piece.data(), piece.size());
     page->count = static_cast<WORD>(piece.size());
     page->flags &= static_cast<BYTE>(~PAGE_SAVED);
