@@ -20,6 +20,8 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press);
 bool TranslateMouseEvent(Window *w, QMouseEvent *e);
 bool TranslateWheelEvent(Window *w, QWheelEvent *e);
 void TranslateCommittedText(Window *w, const QString &text);
+int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, bool *extended); // 0 for none
+int QtKeyFromVirtualKey(int vk);                 // the Qt key of a virtual key (replaying into controls)
 
 // Qt key events of our widgets that our window procedures replay into Qt controls are
 // marked with this flag while they are delivered, so the filter lets them through.
@@ -57,6 +59,9 @@ protected:
   void changeEvent(QEvent *e) override;
   bool focusNextPrevChild(bool) override { return false; }
 };
+
+// Gives a new frame the pointer shape SetCursor chose last.
+void ApplyCurrentCursor(QWidget *frame);
 
 // Installs on a Qt control the filter that sends its key events through our queue.
 void RouteControlInput(Window *w, QWidget *widget);

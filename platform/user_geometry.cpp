@@ -130,6 +130,8 @@ void FrameGeometryChanged(Window *w) {
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignShowWindow(hwnd, cmd);
   Window *w = FindWindowRecord(hwnd);
   if (!w)
     return FALSE;
@@ -153,6 +155,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     FrameGeometryChanged(w);
   } else {
     w->client->setVisible(show);
+    if (show && FocusWindow == hwnd)
+      w->client->setFocus(Qt::OtherFocusReason); // the focus was given while it was hidden
     if (!show && (FocusWindow == hwnd || IsChild(hwnd, FocusWindow)))
       SetFocus(w->parent);
   }
@@ -260,6 +264,8 @@ void MapWindowPoints(HWND from, HWND to, POINT *pts, UINT count) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignIsWindowVisible(hwnd);
   for (Window *w = FindWindowRecord(hwnd); w; w = FindWindowRecord(w->parent)) {
     if (!w->visible)
       return FALSE;
@@ -270,6 +276,8 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL IsIconic(HWND hwnd) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignIsIconic(hwnd);
   Window *w = FindWindowRecord(hwnd);
   return w && w->frame && w->showState == SW_SHOWMINIMIZED;
 }
@@ -290,6 +298,8 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 BOOL BringWindowToTop(HWND hwnd) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignActivate(hwnd, true);
   Window *w = FindWindowRecord(hwnd);
   if (!w)
     return FALSE;
@@ -307,6 +317,10 @@ BOOL BringWindowToTop(HWND hwnd) {
 
 HWND SetActiveWindow(HWND hwnd) {
   HWND previous = ActiveWindow;
+  if (IsForeignHandle(hwnd)) { // other instances: user_instances.cpp
+    ForeignActivate(hwnd, false);
+    return previous;
+  }
   Window *w = FindWindowRecord(TopLevelOf(hwnd));
   if (!w || !w->frame)
     return previous;
@@ -343,6 +357,9 @@ void TopLevelActivationChanged(Window *w, bool active) {
   } else if (ActiveWindow == hwnd) {
     ActiveWindow = HWND();
     SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    // The program lost the activation: its focus window loses the focus with it.
+    if (FocusWindow && TopLevelOf(FocusWindow) == hwnd && ActiveWindow != hwnd)
+      SetFocus(HWND());
     for (HWND t : TopLevelWindows())
       SendMessage(t, WM_ACTIVATEAPP, FALSE, 0);
   }

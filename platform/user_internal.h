@@ -23,7 +23,7 @@
 class QWidget;
 class QMenuBar;
 
-constexpr WORD HWND_LAST = 0xFFEF;           // highest window handle
+constexpr WORD HWND_LAST = 0xFEFF;           // highest handle of our own windows (above: other instances')
 constexpr WORD HWND_DESKTOP_VALUE = 0xFFF0;  // the desktop's (not a real window)
 
 // What a built-in class does with its windows.
@@ -113,6 +113,7 @@ void RemoveMessagesFor(HWND hwnd);                  // drops queued messages of 
 void WakeQueue();                                   // makes a waiting GetMessage look again
 void SetSyncKeyState(const std::array<BYTE, VK_COUNT> &state); // the state that belongs to a retrieved message
 std::array<BYTE, VK_COUNT> &AsyncKeyState();        // the state now (updated as Qt events arrive)
+bool ReplaceQueuedPress(HWND hwnd, UINT down, UINT replacement); // the last queued button-down of hwnd becomes replacement; false when none
 void KillTimersOf(HWND hwnd);                       // drops timers of a dead window
 void SetSystemTimer(HWND hwnd, UINT id, UINT ms, UINT message); // internal timer posting message (caret blink)
 void KillSystemTimer(HWND hwnd, UINT id);           // stops it
@@ -132,6 +133,7 @@ void ForgetWindowInput(HWND hwnd);             // focus, capture, caret of a dyi
 bool CaretRectIn(HWND hwnd, QRect *rect);           // the caret's rectangle when it is to be shown inverted now
 void CaretWindowDestroyed(HWND hwnd);               // the caret goes with its window
 void CaretBlinkTick(HWND hwnd);                     // one blink phase (WM_CARETBLINK reached DefWindowProc)
+void InvertCaretPixels(QImage &part, QPoint origin);  // the caret's inversion of part (its top-left at origin)
 
 // Menus: hooks the menu code gives the window code.
 void AttachMenuBar(Window *w);                      // builds the frame's menu bar from w->menu
@@ -153,3 +155,29 @@ void DestroyDialogControlState(Window *w);          // frees w->control of those
 
 // Sends WM_COMMAND notification code to the parent of control w.
 void NotifyParent(Window *w, WORD code);
+
+// ---------------------------------------------------------------------------------------
+// Windows of other instances (platform/user_instances*.cpp). Other instances are other
+// processes reached through one socket each in the per-user runtime directory. Their
+// top-level windows get handles HWND_FOREIGN_FIRST .. HWND_FOREIGN_LAST here, a range our
+// own windows never use. IsWindow, GetClassName, SendMessage (and so GetWindowText),
+// PostMessage, ShowWindow, IsIconic, IsWindowVisible, BringWindowToTop and
+// SetActiveWindow hand such handles to these functions first; EnumWindows and FindWindow
+// go on to the other instances after our own windows; RegisterWindowMessage starts the
+// listening socket so the others can reach this instance.
+constexpr WORD HWND_FOREIGN_FIRST = 0xFF00;
+constexpr WORD HWND_FOREIGN_LAST = 0xFFEF;
+inline bool IsForeignHandle(HWND hwnd) {
+  return hwnd.value >= HWND_FOREIGN_FIRST && hwnd.value <= HWND_FOREIGN_LAST;
+}
+void StartInstanceServer();                                        // listen for the others (once)
+BOOL ForeignIsWindow(HWND hwnd);                                   // the other instance still has it
+int ForeignClassName(HWND hwnd, LPSTR buffer, int size);           // as GetClassName
+LRESULT ForeignSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam); // answered at once
+BOOL ForeignPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL ForeignShowWindow(HWND hwnd, int cmd);                        // as ShowWindow there
+BOOL ForeignIsIconic(HWND hwnd);
+BOOL ForeignIsWindowVisible(HWND hwnd);
+BOOL ForeignActivate(HWND hwnd, bool bringToTop);                  // SetActiveWindow / BringWindowToTop there
+bool EnumForeignWindows(WNDENUMPROC proc, LPARAM lParam);          // false when proc stopped the walk
+HWND FindForeignWindow(LPCSTR className, LPCSTR windowName);       // FindWindow over the others

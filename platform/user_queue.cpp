@@ -245,6 +245,8 @@ BOOL WaitMessage() {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignPostMessage(hwnd, message, wParam, lParam);
   if (hwnd && !FindWindowRecord(hwnd))
     return FALSE;
   QueuedMessage qm;
@@ -269,6 +271,8 @@ void PostQuitMessage(int exitCode) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignSendMessage(hwnd, message, wParam, lParam);
   Window *w = FindWindowRecord(hwnd);
   if (!w || !w->proc)
     return 0;
@@ -407,4 +411,13 @@ void KillTimersOf(HWND hwnd) {
       ++it;
     }
   }
+}
+
+bool ReplaceQueuedPress(HWND hwnd, UINT down, UINT replacement) {
+  for (auto it = Input.rbegin(); it != Input.rend(); ++it)
+    if (it->msg.hwnd == hwnd && it->msg.message == down) {
+      it->msg.message = replacement;
+      return true;
+    }
+  return false;
 }

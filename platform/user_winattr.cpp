@@ -227,7 +227,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   for (HWND h : TopLevelWindows())
     if (IsWindow(h) && !proc(h, lParam))
       return FALSE;
-  return TRUE;
+  return EnumForeignWindows(proc, lParam) ? TRUE : FALSE; // then the other instances'
 }
 
 namespace {
@@ -256,7 +256,7 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
       continue;
     return h;
   }
-  return HWND();
+  return FindForeignWindow(className, windowName); // then the other instances'
 }
 
 namespace {
@@ -271,6 +271,7 @@ std::map<std::string, UINT> Registered;
 UINT RegisterWindowMessage(LPCSTR name) {
   if (!name || !*name)
     return 0;
+  StartInstanceServer(); // registered messages come from other instances too
   std::string key = name;
   AnsiLowerBuff(key.data(), static_cast<UINT>(key.size()));
   if (auto it = Registered.find(key); it != Registered.end())

@@ -57,8 +57,12 @@ struct BuiltinClass {
 constexpr BuiltinClass BuiltinClasses[] = {
     {"Edit", EditProc, ControlKind::Edit, CS_DBLCLKS},
     {"ScrollBar", ScrollBarProc, ControlKind::ScrollBar, CS_DBLCLKS},
+    {"Button", ButtonProc, ControlKind::Button, CS_DBLCLKS},
+    {"Static", StaticProc, ControlKind::Static, 0},
+    {"ListBox", ListBoxProc, ControlKind::ListBox, CS_DBLCLKS},
+    {"ComboBox", ComboBoxProc, ControlKind::ComboBox, CS_DBLCLKS},
 };
-static_assert(std::size(BuiltinClasses) == 2, "the built-in control classes");
+static_assert(std::size(BuiltinClasses) == 6, "the built-in control classes");
 
 // Default geometry for CW_USEDEFAULT.
 constexpr int DEFAULT_X = 40;
@@ -85,6 +89,7 @@ void MakeWidgets(Window *w, int x, int y, int width, int height) {
     if (!w->client)
       w->client = new ClientWidget(w->handle, pw);
     w->client->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    w->client->hide(); // ShowWindow shows it (WS_VISIBLE: at the end of creation)
     return;
   }
   Window *o = FindWindowRecord(w->owner);
@@ -269,6 +274,8 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS *wc) {
 }
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
+  if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
+    return ForeignClassName(hwnd, buffer, size);
   const WindowClass *c = ClassOf(FindWindowRecord(hwnd));
   if (!c || !buffer || size <= 0)
     return 0;
@@ -367,4 +374,4 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return FindWindowRecord(hwnd) != nullptr; } // still TRUE during WM_DESTROY
+BOOL IsWindow(HWND hwnd) { return IsForeignHandle(hwnd) ? ForeignIsWindow(hwnd) : FindWindowRecord(hwnd) != nullptr; } // still TRUE during WM_DESTROY
