@@ -142,9 +142,8 @@ void AddTableWords(const CompletionWord *table, const std::string &word, bool na
 
 // The directory entries whose names begin with the name part of word.
 void AddFileNames(const std::string &word, bool directoriesOnly, std::vector<CompletionCandidate> &list) {
-  std::size_t slash = word.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? word : word.substr(slash + 1);
-  std::string pattern = word + (name.find('.') != std::string::npos ? "*" : "*.*");
+  // "*" matches every name here, with or without a dot.
+  std::string pattern = word + "*";
   DOSFIND find;
   if (DosFindFirst(pattern.c_str(), FA_DIRECTORY, &find) != 0) return;
   do {

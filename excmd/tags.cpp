@@ -199,9 +199,12 @@ void PopTagEntry() {
 // Edits name as a name (never expanded or parsed), forced when force is set.
 bool EditTagFile(const char *name, bool force) {
   std::uint16_t keep = ForceFlag;
+  bool keepAlternate = AlternateArgFlag;
   ForceFlag = force ? 1 : 0;
+  AlternateArgFlag = false;
   bool ok = EditFile(name);
   ForceFlag = keep;
+  AlternateArgFlag = keepAlternate;
   return ok;
 }
 
