@@ -3,9 +3,15 @@
 #include "tests/command/cmdtest.h"
 
 #include "command/interp.h"
+#include "command/registers.h"
 #include "display/status.h"
+#include "excmd/excmd.h"
+#include "files/readfile.h"
+#include "store/textpos.h"
 #include "excmd/options.h"
+#include "settings/settings.h"
 #include "platform/user_test.h"
+#include "tests/support/testutil.h"
 
 #include <string>
 
@@ -142,6 +148,66 @@ TEST_F(InterpTest, KeyRecordGrowsBeyondItsFirstBlock) {
   EXPECT_EQ(KeyRecordLength, 301u);
   Type("0.");
   EXPECT_EQ(Text(), typed + typed + "x\n");
+}
+
+// What the command-line window does when a search line is entered: the line runs as an
+// ex command (which sets the pattern), then SearchEntered moves the cursor or applies
+// the pending operator.
+void EnterSearchLine(const char *line, bool cancelled = false) {
+  std::string text = line;
+  if (!cancelled) ExecuteCommandLine(text.data());
+  SearchEntered(cancelled, line);
+}
+
+TEST_F(InterpTest, SearchLinesMoveTheCursorAndFeedOperators) {
+  LoadFile("one two three two\n");
+  Type("/");
+  EnterSearchLine("/two");
+  EXPECT_EQ(CursorAt(), 4u);
+  EXPECT_EQ(PosOffset(&MarkTable[0]), 0u); // the previous context
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  PutCursor(0);
+  Type("2/");
+  EnterSearchLine("/two");
+  EXPECT_EQ(CursorAt(), 14u);
+  FullRowExtend = false; // character-wise, as in vi
+  PutCursor(0);
+  Type("d/");
+  EXPECT_EQ(Mode, MODE_OPERATOR);
+  EnterSearchLine("/two");
+  EXPECT_EQ(Text(), "two three two\n");
+  EXPECT_EQ(RegisterText(0), "one ");
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  Type("w.");                             // stored as "dn": to the next match
+  EXPECT_EQ(Text(), "two two\n");
+  Type("d?");
+  EnterSearchLine("?two", true);          // cancelled: nothing happens
+  EXPECT_EQ(Text(), "two two\n");
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  EXPECT_EQ(Count, 0);
+  FullRowExtend = true; // a search is a line motion: the operator takes whole rows
+  LoadFile("one two\nthree two\nfour\n");
+  PutCursor(4);
+  Type("d/");
+  EnterSearchLine("/two");
+  EXPECT_EQ(Text(), "four\n");
+  EXPECT_EQ(RegisterText(1), "one two\nthree two\n");
+}
+
+// Ctrl+S writes the text when it is modified, from any mode; insert mode is left first.
+TEST_F(InterpTest, CtrlSWritesFromAnyMode) {
+  LoadFile("abc\n");
+  const std::string name = TestDir() + "/work/text.txt";
+  std::string disk;
+  Type("x\x13");
+  ASSERT_TRUE(ReadWholeFile(name, disk));
+  EXPECT_EQ(disk, "bc\n");
+  EXPECT_FALSE(Modified);
+  Type("iyz\x13");
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  ASSERT_TRUE(ReadWholeFile(name, disk));
+  EXPECT_EQ(disk, "yzbc\n");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "^S");
 }
 
 } // namespace
