@@ -1,6 +1,7 @@
 // The store fixture and its helpers.
 #include "tests/store/storetest.h"
 
+#include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "shell/shell.h"
@@ -12,6 +13,7 @@
 
 void StoreTest::SetUp() {
   ResetFaults();
+  viewonly = 0;
   HexMode = 0;
   CharSetMode = CHARSET_ANSI;
   ResetCharClass();

@@ -32,6 +32,7 @@ protected:
     ClearMessage();
   }
   void TearDown() override {
+    viewonly = 0;
     UndoLimit = UNDO_UNLIMITED;
     InterruptRequest = false;
     StoreTest::TearDown();
