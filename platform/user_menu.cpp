@@ -118,10 +118,12 @@ void DestroyRecord(HMENU menu, int depth) {
     w->menu = HMENU();
     RefreshMenuBar(w->handle);
   }
-  if (MenuRecord *parent = FindMenuRecord(record->parent))
+  if (MenuRecord *parent = FindMenuRecord(record->parent)) {
     for (MenuItem &item : parent->items)
       if ((item.flags & MENU_POPUP) && item.popup == menu)
         item.popup = HMENU(); // the item stays, opening nothing
+    MenuRecordChanged(parent);
+  }
   for (const MenuItem &item : record->items)
     if (item.flags & MENU_POPUP)
       if (MenuRecord *p = FindMenuRecord(item.popup); p && p->parent == menu)

@@ -25,6 +25,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QProxyStyle>
 
+#include <vector>
+
 namespace {
 // The Alt key belongs to the window procedure, not to Qt's menu bar navigation.
 class BarStyle : public QProxyStyle {
@@ -48,6 +50,7 @@ public:
   explicit PopupMenu(HMENU handle) : handle(handle) {}
   HMENU handle;
   bool initSent = false; // WM_INITMENUPOPUP was sent for this opening already (TrackPopupMenu)
+  std::vector<QPointer<QAction>> holders; // actions that have opened this popup (cleared before it goes)
 
 protected:
   void keyPressEvent(QKeyEvent *e) override {
@@ -74,6 +77,7 @@ struct TrackState {
 TrackState Track;
 
 constexpr quint64 ACTION_MENU_SHIFT = 32;
+constexpr UINT NO_COMMAND = 0xFFFFFFFFu; // the action of a popup item
 
 const MenuRecord *RootOf(const MenuRecord *m) {
   for (int depth = 0; m && depth <= 32; ++depth) {
@@ -90,7 +94,7 @@ const MenuRecord *RootOf(const MenuRecord *m) {
 // An item was chosen in menu `menu`.
 void Chosen(HMENU menu, UINT id) {
   const MenuRecord *m = FindMenuRecord(menu);
-  if (!m)
+  if (!m || id == NO_COMMAND)
     return;
   const MenuRecord *root = RootOf(m);
   if (Track.active && root && root->handle == Track.menu) {
@@ -118,8 +122,11 @@ void SetUp(QAction *a, const MenuRecord *owner, const MenuItem &item) {
   if (item.flags & MENU_POPUP)
     if (MenuRecord *p = FindMenuRecord(item.popup))
       sub = QMenuOf(p);
-  if (a->menu<QMenu *>() != sub)
+  if (a->menu<QMenu *>() != sub) {
     a->setMenu(sub);
+    if (sub)
+      static_cast<PopupMenu *>(sub)->holders.emplace_back(a);
+  }
   QString text = separator ? QString() : AnsiToQString(item.text.c_str());
   if (a->text() != text)
     a->setText(text);
@@ -131,7 +138,8 @@ void SetUp(QAction *a, const MenuRecord *owner, const MenuItem &item) {
     a->setCheckable(checked);
   if (a->isChecked() != checked)
     a->setChecked(checked);
-  a->setData(QVariant::fromValue<quint64>((static_cast<quint64>(owner->handle.value) << ACTION_MENU_SHIFT) | item.id));
+  UINT id = (item.flags & MENU_POPUP) ? NO_COMMAND : item.id; // a popup title whose popup is gone chooses nothing
+  a->setData(QVariant::fromValue<quint64>((static_cast<quint64>(owner->handle.value) << ACTION_MENU_SHIFT) | id));
 }
 
 // Brings the actions of a QMenu or QMenuBar in line with the record.
@@ -287,7 +295,12 @@ void MenuRecordDying(MenuRecord *m) {
   }
   if (QMenu *q = m->qmenu) {
     m->qmenu = nullptr;
-    static_cast<PopupMenu *>(q)->handle = HMENU();
+    auto *popup = static_cast<PopupMenu *>(q);
+    popup->handle = HMENU();
+    for (const QPointer<QAction> &a : popup->holders)
+      if (a && a->menu<QMenu *>() == q)
+        a->setMenu(static_cast<QMenu *>(nullptr));
+    popup->holders.clear();
     if (q->isVisible())
       q->hide();
     q->deleteLater();
@@ -350,6 +363,8 @@ bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
     PostMessage(w->handle, WM_COMMAND, item.id, 0);
     return true;
   }
+  if (!FindMenuRecord(item.popup))
+    return true; // its popup was destroyed: the title opens nothing
   QList<QAction *> actions = w->menuBar->actions();
   if (index >= actions.size())
     return false;
