@@ -241,3 +241,37 @@ TEST_F(PageFileTest, NoReloadMessageOnceTheSessionEnds) {
   PagingDisabled = false;
   EXPECT_TRUE(MessageBoxLog().empty());
 }
+
+TEST_F(PageFileTest, TextsOfMoreThan65535PagesKeepTheirOrder) {
+  // 66000 full pages (264 MB) through a real page file with 16 buffers in memory: a 16-bit
+  // ordinal would wrap at page 65536 and order the pages behind it before the first ones.
+  PageThreshold = 64;
+  const DWORD pages = 66000;
+  LoadPatternPages(pages);
+  EXPECT_LE(PagesInMemory, 16);
+  EXPECT_EQ(FileSize(PageFileName), static_cast<long>(pages - 16) * PAGE_SIZE);
+  ASSERT_EQ(LastPage->ordinal, pages);
+  TextPos early = {PageAt(65000), 10};
+  TextPos late = {PageAt(65600), 10};
+  EXPECT_LT(ComparePos(&early, &late), 0);
+  EXPECT_GT(ComparePos(&late, &early), 0);
+  TextPos first = {FirstPage, 0};
+  EXPECT_LT(ComparePos(&first, &late), 0);
+  // Splitting a full page far behind 65535 renumbers every page after it.
+  TextPos at = late;
+  at.offset = 100;
+  ASSERT_TRUE(ChangeText(&at, 1, 0));
+  at.page->bytes[at.offset] = '#';
+  EXPECT_EQ(LastPage->ordinal, pages + 1);
+  DWORD ordinal = 0;
+  for (Page *p = FirstPage; p != nullptr; p = p->next) ASSERT_EQ(p->ordinal, ++ordinal);
+  TextPos behind = {late.page->next, 0};
+  EXPECT_LT(ComparePos(&early, &behind), 0);
+  EXPECT_LT(ComparePos(&at, &behind), 0);
+  EXPECT_EQ(PosOffset(&at), 65600u * PAGE_SIZE + 100);
+  TextPos hash = PosAtOffset(65600u * PAGE_SIZE + 100);
+  EXPECT_EQ(PeekChar(&hash), '#');
+  TextPos end = {LastPage, 0};
+  EXPECT_EQ(PeekChar(&end), static_cast<BYTE>(PatternByte(pages - 1, 0))) << "the last page reads back";
+  EXPECT_LE(PagesInMemory, 16);
+}
