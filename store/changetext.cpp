@@ -38,9 +38,13 @@ void NormaliseMarks() {
     if (m.page != nullptr && m.offset >= m.page->count && m.page->next != nullptr) PeekChar(&m);
 }
 
-// Refuses a gap that would take the text past MAX_TEXT_SIZE.
-bool GapFits(LONG count) {
-  if (TextLength() + static_cast<DWORD>(count) <= MAX_TEXT_SIZE) return true;
+// Refuses n more bytes when they would take the text past MAX_TEXT_SIZE. No page holds
+// more than PAGE_SIZE bytes and the ordinals number the chain, so the walk over every
+// page is needed only for texts near the limit.
+bool GapFits(DWORD n) {
+  unsigned long long bound = LastPage != nullptr ? static_cast<unsigned long long>(LastPage->ordinal) * PAGE_SIZE : 0;
+  if (bound + n <= MAX_TEXT_SIZE) return true;
+  if (static_cast<unsigned long long>(TextLength()) + n <= MAX_TEXT_SIZE) return true;
   ShowMessage(ID_TEXT_TOO_LARGE);
   return false;
 }
@@ -169,7 +173,7 @@ bool ChangeText(TextPos *pos, LONG count, int flags) {
   if (pos->page == nullptr || count == 0) return count == 0;
   if (count > 0) {
     if (count > MAX_GAP) return false;
-    if (!GapFits(count)) return false;
+    if (!GapFits(static_cast<DWORD>(count))) return false;
     if (flags & CHANGE_LINEEND) ++TotalLineEnds;
     DWORD abs = PosOffset(pos);
     RecordInsertAt(abs, static_cast<DWORD>(count));
@@ -200,10 +204,7 @@ void MarkPageModified(TextPos *pos) {
 bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
   if (pos->page == nullptr) return false;
   if (n == 0) return true;
-  if (static_cast<unsigned long long>(TextLength()) + n > MAX_TEXT_SIZE) {
-    ShowMessage(ID_TEXT_TOO_LARGE);
-    return false;
-  }
+  if (!GapFits(n)) return false;
   DWORD abs = PosOffset(pos);
   RecordInsertAt(abs, n);
   TextPos start = *pos;
