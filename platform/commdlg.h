@@ -35,8 +35,31 @@ constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;   // the directory must exist
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;   // the file must exist
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;    // ask before naming a file that does not exist
 
-constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;   // CommDlgExtendedError: the name is not valid
+// CommDlgExtendedError values.
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;        // lStructSize is wrong
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;    // the dialog could not be set up (no name buffer, no display)
+constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;   // the initial name is not valid
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;    // the chosen name does not fit in lpstrFile (its first two
+                                                  // bytes then hold the size needed, little-endian)
 
 BOOL GetOpenFileName(OPENFILENAME *ofn); // TRUE when a file was chosen; FALSE on cancel or error
 BOOL GetSaveFileName(OPENFILENAME *ofn); // the same for saving
 DWORD CommDlgExtendedError();            // 0 after a cancel, else the error of the last dialog
+
+// The colour chooser. lpCustColors points to 16 colours: the dialog starts with them as its
+// custom colours and, on OK, gives back the custom colours as they are then.
+struct CHOOSECOLOR {
+  DWORD lStructSize = sizeof(CHOOSECOLOR); // size of this record
+  HWND hwndOwner;                          // owner window
+  HINSTANCE hInstance;                     // unused
+  COLORREF rgbResult = 0;                  // in (with CHOOSECOLOR_RGBINIT): the colour shown first; out: the choice
+  COLORREF *lpCustColors = nullptr;        // 16 custom colours, in and out
+  DWORD Flags = 0;                         // CHOOSECOLOR_ bits
+  LPARAM lCustData = 0;                    // unused
+};
+
+constexpr DWORD CHOOSECOLOR_RGBINIT = 0x0001;        // start from rgbResult (else black)
+constexpr DWORD CHOOSECOLOR_FULLOPEN = 0x0002;       // accepted: the colour editor is always shown
+constexpr DWORD CHOOSECOLOR_PREVENTFULLOPEN = 0x0004; // accepted: the colour editor is always shown
+
+BOOL ChooseColor(CHOOSECOLOR *cc); // TRUE on OK (rgbResult set); FALSE on cancel or error
