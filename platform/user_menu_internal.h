@@ -74,4 +74,5 @@ bool ShownMenuItems(HMENU menu, std::vector<ShownMenuItem> *items); // the Qt it
 bool ShownMenuBar(HWND hwnd, std::vector<ShownMenuItem> *items);    // the items of the window's QMenuBar; false without one
 bool SimulateMenuKey(int vk, const char *utf8Text);         // press and release at the open popup; false if none is open
 bool SimulateMenuClick(HMENU menu, int position);           // left click on an item of the open popup menu
+bool SimulateMenuBarClick(HWND hwnd, int position);         // left press on a title of the window's menu bar
 void CloseAllMenus();                                       // closes every open popup

@@ -527,6 +527,18 @@ bool SimulateMenuClick(HMENU menu, int position) {
   return true;
 }
 
+bool SimulateMenuBarClick(HWND hwnd, int position) {
+  Window *w = FindWindowRecord(hwnd);
+  if (!w || !w->menuBar || !w->menuBar->isVisible() || position < 0 || position >= w->menuBar->actions().size())
+    return false;
+  QMenuBar *bar = w->menuBar;
+  QPoint at = bar->actionGeometry(bar->actions()[position]).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(bar, &press);
+  return true;
+}
+
 void CloseAllMenus() {
   for (int i = 0; i < 16; ++i) {
     QWidget *p = QApplication::activePopupWidget();

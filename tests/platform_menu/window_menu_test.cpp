@@ -135,6 +135,37 @@ TEST(MenuKeys, OpenByKeyThenChoose) {
   }
 }
 
+TEST(MenuBar, AClickOnATitleOpensItsPopup) {
+  MenuWindow w(LoadMain());
+  HMENU bar = GetMenu(w.hwnd);
+  ASSERT_TRUE(SimulateMenuBarClick(w.hwnd, 2));
+  PumpMessages();
+  EXPECT_EQ(ShownPopupMenu(), GetSubMenu(bar, 2));
+  auto init = w.Messages(WM_INITMENUPOPUP);
+  ASSERT_EQ(init.size(), 1u);
+  EXPECT_EQ(FromParam<HMENU>(init[0].wParam), GetSubMenu(bar, 2));
+  EXPECT_EQ(init[0].lParam, 2);
+  ASSERT_TRUE(SimulateMenuClick(GetSubMenu(bar, 2), 1)); // "Search &again"
+  PumpMessages();
+  auto command = w.Messages(WM_COMMAND);
+  ASSERT_EQ(command.size(), 1u);
+  EXPECT_EQ(command[0].wParam, 172u);
+  EXPECT_EQ(ShownPopupMenu(), HMENU());
+}
+
+TEST(MenuBar, TheWindowMenuIsKeptPerWindow) {
+  MenuWindow w(LoadMain());
+  HMENU system = GetSystemMenu(w.hwnd, FALSE);
+  ASSERT_TRUE(system);
+  EXPECT_EQ(GetSystemMenu(w.hwnd, FALSE), system);
+  char text[64];
+  EXPECT_GT(GetMenuString(system, static_cast<UINT>(SC_CLOSE), text, sizeof text, MENU_BYCOMMAND), 0);
+  EXPECT_TRUE(GetSystemMenu(w.hwnd, TRUE) == HMENU());
+  EXPECT_FALSE(IsMenu(system)) << "reverting drops the changed copy";
+  EXPECT_TRUE(GetSystemMenu(w.hwnd, FALSE));
+  EXPECT_FALSE(GetSystemMenu(HWND(), FALSE));
+}
+
 TEST(MenuKeys, MnemonicsInsideThePopupAndEscape) {
   MenuWindow w(LoadMain());
   PressKey(w.hwnd, 'F', "f", TEST_MOD_ALT);
