@@ -66,7 +66,8 @@ int Back(MotionState &m, DWORD n) {
   DWORD moved = TopBack(&top, n);
   DWORD rest = n - moved;
   RemoveCaret();
-  if (moved > static_cast<DWORD>(EffectiveMaxScroll())) {
+  bool redrawn = moved > static_cast<DWORD>(EffectiveMaxScroll());
+  if (redrawn) {
     ScreenTop = top;
     RedrawAll();
   } else {
@@ -75,9 +76,12 @@ int Back(MotionState &m, DWORD n) {
   UpdateScrollBar();
   LayOutRows();
   if (m.type == CTRL_Y) {
+    // The cursor keeps its text while that stays on the screen: below the last row
+    // after a redraw, on any row after scrolling; otherwise it takes the last such row.
+    int last = redrawn ? RowCount - 2 : RowCount - 1;
     int row = oldRow + static_cast<int>(moved);
-    if (row < RowCount - 1) return MR_END; // the cursor keeps its text
-    TargetOnRow(m, RowCount - 2 < 0 ? 0 : RowCount - 2, column);
+    if (row <= last) return MR_END;
+    TargetOnRow(m, last < 0 ? 0 : last, column);
     return MR_END;
   }
   int row = oldRow - static_cast<int>(rest);

@@ -76,6 +76,16 @@ TEST_F(InterpTest, FinishedCommandsLeaveTheirTextShown) {
   EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "^D");
   Type("\x1b");
   EXPECT_EQ(StatusFieldText(FIELD_COMMAND), " ");
+  Type("y2w"); // a count after the operator: the motion follows a blank
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "y 2 w");
+  Type("y\x04");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "y ^D");
+  Type("\"ap");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "\"a p");
+  Type("2\"bp");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "2 \"b p");
+  Type("u");
+  EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "u");
 }
 
 TEST_F(InterpTest, KeysWithoutActionBeep) {

@@ -1,10 +1,16 @@
 // Cursor motions through InterpretKey on a real text store: a table per family.
 #include "tests/command/cmdtest.h"
 
+#include "display/screenrows.h"
+
 #include "command/interp.h"
 #include "command/motion.h"
 #include "platform/user_test.h"
+#include "excmd/options.h"
 #include "store/charclass.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -213,6 +219,90 @@ TEST_F(MotionEdgeTest, HexModeMotionsMoveByBytesAndRows) {
     Type(s.keys);
     EXPECT_EQ(CursorAt(), s.expected) << s.keys;
   }
+}
+
+// The screen motions on the real row table: 300 lines of five bytes, so line i starts at
+// byte 5 i and every line is one row. Expected lines follow from the row counts.
+std::string NumberedLines(int n) {
+  std::string text;
+  char line[8];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(line, sizeof line, "l%03d\n", i);
+    text += line;
+  }
+  return text;
+}
+
+DWORD LineOf(TextPos pos) { return PosOffset(&pos) / 5; }
+
+// Makes the window as high as its full rows (no partly visible row at the bottom) for one
+// test, and puts the height back afterwards.
+struct FullRowsOnly {
+  int bottom;
+  FullRowsOnly() : bottom(ClientRect.bottom) {
+    ComputeRowCounts();
+    AdaptToHeight(bottom, bottom + FullRowCount * RowHeight + 2 - TextHeight);
+  }
+  ~FullRowsOnly() { AdaptToHeight(ClientRect.bottom, bottom); }
+};
+
+TEST_F(MotionEdgeTest, ScreenMotionsFollowTheRows) {
+  MaxScroll = 0;
+  LoadFile(NumberedLines(300));
+  FullRowsOnly fullRows;
+  ASSERT_EQ(RowCount, FullRowCount);
+  const DWORD rows = static_cast<DWORD>(RowCount), full = static_cast<DWORD>(FullRowCount);
+  ASSERT_GT(full, 6u);
+  struct Step {
+    const char *keys;
+    DWORD top;    // line at row 0 afterwards
+    DWORD cursor; // line of the cursor afterwards
+  } steps[] = {
+      {"3H", 0, 2},
+      {"H", 0, 0},
+      {"L", 0, rows - 1},
+      {"2L", 0, rows - 2},
+      {"M", 0, rows / 2},
+      {"H\x06", full - 1, full - 1},            // Ctrl+F: the cursor keeps its screen row
+      {"\x02", 0, 0},                           // Ctrl+B back
+      {"3j\x04", full / 2, full / 2 + 3},       // Ctrl+D: half a screen
+      {"\x15", 0, 3},                           // Ctrl+U
+      {"\x05", 1, 3},                           // Ctrl+E: the cursor keeps its line
+      {"\x19", 0, 3},                           // Ctrl+Y
+      {"\x19", 0, 3},                           // Ctrl+Y at the top fails and changes nothing
+      {"H\x05", 1, 1},                          // Ctrl+E from row 0: the cursor goes along
+      {"2\x06", 1 + 2 * (full - 1), 1 + 2 * (full - 1)},
+  };
+  for (const Step &s : steps) {
+    Type(s.keys);
+    EXPECT_EQ(LineOf(ScreenTop), s.top) << s.keys;
+    EXPECT_EQ(LineOf(Cursor), s.cursor) << s.keys;
+  }
+  Type("G");
+  EXPECT_EQ(LineOf(Cursor), 299u);
+  EXPECT_EQ(LineOf(ScreenTop), 300 - rows); // the last line on the last row
+}
+
+TEST_F(MotionEdgeTest, ZPlacesTheCursorLineOnTheChosenRow) {
+  LoadFile(NumberedLines(300));
+  FullRowsOnly fullRows;
+  ASSERT_EQ(RowCount, FullRowCount);
+  const DWORD rows = static_cast<DWORD>(RowCount);
+  Type("100G");
+  struct {
+    const char *keys;
+    DWORD row; // screen row of the cursor line afterwards
+  } steps[] = {{"z\r", 0}, {"z.", (rows - 1) >> 1}, {"z-", rows - 1}, {"z\r", 0}};
+  for (const auto &s : steps) {
+    Type(s.keys);
+    EXPECT_EQ(LineOf(Cursor), 99u) << s.keys;
+    EXPECT_EQ(LineOf(ScreenTop), 99 - s.row) << s.keys;
+    EXPECT_EQ(Mode, MODE_COMMAND);
+  }
+  MessageBeepCount = 0;
+  Type("zq");
+  EXPECT_EQ(MessageBeepCount, 1);
+  EXPECT_EQ(LineOf(ScreenTop), 99u);
 }
 
 } // namespace
