@@ -44,6 +44,33 @@ BarStyle *TheBarStyle() {
   return style;
 }
 
+// The menu bar of a top-level window: while the window takes no input (EnableWindow), its
+// bar takes none either, as the system's did.
+class BarWidget : public QMenuBar {
+public:
+  BarWidget(HWND hwnd, QWidget *parent) : QMenuBar(parent), hwnd(hwnd) {}
+  HWND hwnd;
+
+protected:
+  bool event(QEvent *e) override {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (const Window *w = FindWindowRecord(hwnd); !w || !WindowTakesInput(w)) {
+        e->accept();
+        return true;
+      }
+      break;
+    default:
+      break;
+    }
+    return QMenuBar::event(e);
+  }
+};
+
 // One popup record's QMenu.
 class PopupMenu : public QMenu {
 public:
@@ -314,7 +341,7 @@ void AttachMenuBar(Window *w) {
   if (m && m->bar) {
     m->window = w->handle;
     if (!w->menuBar) {
-      w->menuBar = new QMenuBar(w->frame);
+      w->menuBar = new BarWidget(w->handle, w->frame);
       w->menuBar->setNativeMenuBar(false);
       w->menuBar->setStyle(TheBarStyle());
     }
@@ -345,6 +372,8 @@ bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return false;
   const MenuRecord *m = FindMenuRecord(w->menu);
   int letter = lParam ? AnsiLowerChar(static_cast<BYTE>(lParam)) : 0;
+  if (!WindowTakesInput(w))
+    return false;
   if (!m || !w->menuBar || !w->frame || !w->frame->isVisible() || ActivePopup()) {
     if (letter && !ActivePopup())
       MessageBeep(0);

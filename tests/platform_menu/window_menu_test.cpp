@@ -153,6 +153,20 @@ TEST(MenuBar, AClickOnATitleOpensItsPopup) {
   EXPECT_EQ(ShownPopupMenu(), HMENU());
 }
 
+TEST(MenuBar, ADisabledWindowsBarTakesNoClicks) {
+  MenuWindow w(LoadMain());
+  EnableWindow(w.hwnd, FALSE);
+  ASSERT_TRUE(SimulateMenuBarClick(w.hwnd, 0));
+  PumpMessages();
+  EXPECT_EQ(ShownPopupMenu(), HMENU());
+  EXPECT_TRUE(w.Messages(WM_INITMENUPOPUP).empty());
+  EnableWindow(w.hwnd, TRUE);
+  ASSERT_TRUE(SimulateMenuBarClick(w.hwnd, 0));
+  PumpMessages();
+  EXPECT_EQ(ShownPopupMenu(), GetSubMenu(GetMenu(w.hwnd), 0));
+  CloseAllMenus();
+}
+
 TEST(MenuBar, TheWindowMenuIsKeptPerWindow) {
   MenuWindow w(LoadMain());
   HMENU system = GetSystemMenu(w.hwnd, FALSE);
