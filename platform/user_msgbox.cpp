@@ -10,7 +10,6 @@
 #include "platform/user_internal.h"
 #include "platform/user_test.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -184,11 +183,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box.activateWindow();
   if (defaultButton)
     defaultButton->setFocus(Qt::OtherFocusReason);
-  if (scripted)
-    QTimer::singleShot(0, &box, [&box, scripted] { box.Choose(scripted); });
-
+  // A scripted or default answer comes once the queue is idle (as a user would answer
+  // after the program had painted), or after a bounded number of messages.
+  int handled = 0;
   while (!result) {
     MSG msg;
+    if (scripted && (handled >= 1000 || !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE))) {
+      result = scripted;
+      break;
+    }
+    ++handled;
     if (!GetMessage(&msg, HWND(), 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop ends the program
       result = cancel ? cancel : buttons[static_cast<std::size_t>(defIndex)].id;
