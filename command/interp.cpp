@@ -78,7 +78,7 @@ void SaveFromAnyMode() {
   if (Mode != MODE_COMMAND && !DefaultInsert) InterpretKey(ESC, QUIET_NO_MATCH);
   EchoSet("^S");
   ShowEcho(true);
-  if (Modified) WriteCurrent(CurrentName);
+  if (Modified) WriteCurrent(""); // the current file, as it was read: no overwrite question
   CountTyping = false;
   ResetCommandState();
 }
