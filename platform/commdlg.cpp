@@ -15,6 +15,7 @@
 #include "platform/qt_app.h"
 #include "platform/user_internal.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -88,20 +89,25 @@ bool RunModal(QDialog *dialog, const std::function<void()> &answer) {
   int result = -1;
   auto connection = QObject::connect(dialog, &QDialog::finished, [&result](int r) {
     result = r;
-    PostMessage(HWND(), WM_NULL, 0, 0); // wakes the GetMessage below
+    WakeQueue();
   });
   dialog->setWindowModality(Qt::WindowModal);
   dialog->open();
   QTimer::singleShot(0, dialog, answer);
   while (result < 0) {
     MSG msg;
-    if (!GetMessage(&msg, HWND(), 0, 0)) {
-      dialog->reject();
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
+    if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        dialog->reject();
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      continue;
     }
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
+    if (result < 0)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as GetMessage waits
   }
   QObject::disconnect(connection);
   dialog->hide();
@@ -214,11 +220,33 @@ bool StoreName(OPENFILENAME *ofn, const std::string &full) {
   return true;
 }
 
+// Types a name as a user would: a name with a folder first opens that folder (when it
+// exists), then the name goes into the name field.
 void TypeName(QFileDialog *dialog, const std::string &name) {
+  std::string base = name;
+  if (std::size_t slash = name.rfind('/'); slash != std::string::npos) {
+    std::string folder = slash == 0 ? "/" : name.substr(0, slash);
+    if (folder[0] != '/')
+      folder = ToSystem(dialog->directory().absolutePath()) + "/" + folder;
+    if (IsDirectory(folder)) {
+      dialog->setDirectory(FromSystem(folder));
+      base = name.substr(slash + 1);
+    }
+  }
   if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-    edit->setText(FromSystem(name));
+    edit->setText(FromSystem(base));
   else
-    dialog->selectFile(FromSystem(name));
+    dialog->selectFile(FromSystem(base));
+}
+
+// The filter the dialog has selected, from 0; -1 for none. (Qt may give the filter as
+// shown, without the patterns it was given.)
+int SelectedFilter(const QFileDialog &dialog, const std::vector<Filter> &filters) {
+  QString selected = dialog.selectedNameFilter();
+  for (std::size_t i = 0; i < filters.size(); ++i)
+    if (selected == filters[i].qt || selected == AnsiToQString(filters[i].description.c_str()))
+      return static_cast<int>(i);
+  return -1;
 }
 
 // Presses the dialog's Open or Save button, as the user would: the dialog reads its name field.
@@ -294,10 +322,8 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
   record.initialName = initialName;
   for (const Filter &f : filters)
     record.filters.push_back(f.description);
-  if (!filters.empty())
-    for (std::size_t i = 0; i < filters.size(); ++i)
-      if (qtFilters[static_cast<qsizetype>(i)] == dialog.selectedNameFilter())
-        record.selectedFilter = filters[i].description;
+  if (int selected = SelectedFilter(dialog, filters); selected >= 0)
+    record.selectedFilter = filters[static_cast<std::size_t>(selected)].description;
   record.readOnlyShown = readOnly != nullptr;
   record.readOnlyTicked = readOnly && readOnly->isChecked();
   FileLog.push_back(record);
@@ -323,7 +349,8 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
       }
       if (readOnly && a.readOnly >= 0)
         readOnly->setChecked(a.readOnly != 0);
-      TypeName(&dialog, a.name);
+      if (!a.name.empty())
+        TypeName(&dialog, a.name);
       PressAccept(&dialog);
       if (dialog.isVisible()) // a folder was opened: the next answer is for the same showing
         QTimer::singleShot(0, &dialog, answer);
@@ -357,9 +384,8 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
     else
       ofn->Flags &= ~OFN_READONLY;
   }
-  for (std::size_t i = 0; i < filters.size(); ++i)
-    if (qtFilters[static_cast<qsizetype>(i)] == dialog.selectedNameFilter())
-      ofn->nFilterIndex = static_cast<DWORD>(i + 1);
+  if (int selected = SelectedFilter(dialog, filters); selected >= 0)
+    ofn->nFilterIndex = static_cast<DWORD>(selected + 1);
   if (!(ofn->Flags & OFN_NOCHANGEDIR) && chdir(DirectoryOf(chosen).c_str()) != 0) {
     // The working directory stays where it was.
   }
@@ -433,6 +459,7 @@ BOOL ChooseColor(CHOOSECOLOR *cc) {
 
 void FileDialogScriptAnswer(const FileDialogAnswer &answer) { FileScript.push_back(answer); }
 void FileDialogClearScript() { FileScript.clear(); }
+int FileDialogScriptLeft() { return static_cast<int>(FileScript.size()); }
 const std::vector<FileDialogRecord> &FileDialogLog() { return FileLog; }
 void FileDialogResetLog() { FileLog.clear(); }
 void ColorDialogScriptAnswer(const ColorDialogAnswer &answer) { ColorScript.push_back(answer); }

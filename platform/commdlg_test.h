@@ -13,7 +13,7 @@
 
 struct FileDialogAnswer {
   bool ok = true;      // OK (else Cancel)
-  std::string name;    // typed into the name field: a name, relative to the directory shown, or a full one
+  std::string name;    // typed into the name field (a name in the directory shown, or a full one); "": kept
   int readOnly = -1;   // the read-only box: 0 clear, 1 ticked, -1 left as it is
   int delayMs = 0;     // wait this long before answering (for looking at the dialog)
 };
@@ -31,6 +31,7 @@ struct FileDialogRecord {
 
 void FileDialogScriptAnswer(const FileDialogAnswer &answer); // for the next file dialog shown
 void FileDialogClearScript();
+int FileDialogScriptLeft();    // answers not yet used
 const std::vector<FileDialogRecord> &FileDialogLog(); // every file dialog shown, oldest first
 void FileDialogResetLog();
 
