@@ -18,6 +18,7 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_COMMAND:
   case WM_SYSCOMMAND:
   case WM_SIZE:
+  case WM_KEYDOWN:
     w->log.push_back({message, wParam, lParam});
     break;
   default:

@@ -209,6 +209,27 @@ TEST(MenuKeys, MnemonicsInsideThePopupAndEscape) {
   CloseAllMenus();
 }
 
+TEST(MenuKeys, ShortcutTextsAreNotKeys) {
+  // The texts after "\t" name keys the program handles itself: they reach the window
+  // procedure as keys and choose nothing.
+  struct Row {
+    int vk;
+    UINT mods;
+    const char *text;
+  } rows[] = {{VK_F2, 0, ""}, {VK_F3, 0, ""}, {VK_F5, 0, ""}, {'A', TEST_MOD_CTRL, "\x01"},
+              {VK_INSERT, TEST_MOD_CTRL, ""}, {VK_DELETE, TEST_MOD_SHIFT, ""}, {'6', TEST_MOD_CTRL, ""}};
+  MenuWindow w(LoadMain());
+  for (const Row &row : rows) {
+    w.log.clear();
+    PressKey(w.hwnd, row.vk, row.text, row.mods);
+    auto keys = w.Messages(WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 1u) << row.vk;
+    EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(row.vk));
+    EXPECT_TRUE(w.Messages(WM_COMMAND).empty()) << row.vk;
+    EXPECT_EQ(ShownPopupMenu(), HMENU());
+  }
+}
+
 TEST(MenuKeys, UnknownLetterBeepsAndOpensNothing) {
   MenuWindow w(LoadMain());
   int beeps = MessageBeepCount;
