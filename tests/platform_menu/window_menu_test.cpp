@@ -91,6 +91,35 @@ TEST(MenuBar, DestroyingTheWindowDestroysItsMenu) {
   EXPECT_FALSE(IsMenu(file));
 }
 
+TEST(MenuBar, GoingAwayWhileShown) {
+  // The window destroyed while one of its popups is open.
+  HMENU menu = LoadMain();
+  HMENU edit = GetSubMenu(menu, 1);
+  {
+    MenuWindow w(menu);
+    PressKey(w.hwnd, 'E', "e", TEST_MOD_ALT);
+    ASSERT_EQ(ShownPopupMenu(), edit);
+    DestroyWindow(w.hwnd);
+    PumpMessages();
+    EXPECT_EQ(ShownPopupMenu(), HMENU());
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_FALSE(IsMenu(edit));
+  }
+  // The bar destroyed while a window shows it: the window goes on without one.
+  MenuWindow w(LoadMain());
+  RECT before;
+  GetClientRect(w.hwnd, &before);
+  EXPECT_TRUE(DestroyMenu(GetMenu(w.hwnd)));
+  EXPECT_FALSE(GetMenu(w.hwnd));
+  std::vector<ShownMenuItem> bar;
+  EXPECT_FALSE(ShownMenuBar(w.hwnd, &bar));
+  RECT after;
+  GetClientRect(w.hwnd, &after);
+  EXPECT_GT(after.bottom, before.bottom);
+  PressKey(w.hwnd, 'F', "f", TEST_MOD_ALT);
+  EXPECT_EQ(ShownPopupMenu(), HMENU());
+}
+
 // Alt+letter and F10 open a popup of the bar; the popup's WM_INITMENUPOPUP carries its handle
 // and its position, and the choice comes back as WM_COMMAND.
 struct KeyRow {
