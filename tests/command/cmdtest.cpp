@@ -21,9 +21,21 @@
 
 #include <vector>
 
+KeyUpSeen SeenAtKeyUp;
+
 namespace {
 
 LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYUP) {
+    ++SeenAtKeyUp.count;
+    SeenAtKeyUp.highlight = MatchHighlight;
+    SeenAtKeyUp.offset = PosOffset(&SelectionStart);
+    return 0;
+  }
+  if (msg == TEST_INTERRUPT) {
+    InterruptRequest = true;
+    return 0;
+  }
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
@@ -79,6 +91,8 @@ void CommandTest::SetUp() {
   MessageBeepCount = 0;
   PageThreshold = 1000000;
   MakeWindow();
+  DrainMessages();
+  SeenAtKeyUp = KeyUpSeen{};
   ResetTextStore();
   ResetUndo();
 }
@@ -128,4 +142,9 @@ std::string RegisterText(int slot) {
   std::vector<BYTE> bytes(Registers[slot].length + 1);
   int n = RegisterBytes(slot, bytes.data(), Registers[slot].length);
   return std::string(reinterpret_cast<const char *>(bytes.data()), static_cast<size_t>(n));
+}
+
+void DrainMessages() {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }

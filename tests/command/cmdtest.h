@@ -3,6 +3,7 @@
 // InterpretKey and read the text back.
 #pragma once
 
+#include "platform/user.h"
 #include "store/textpos.h"
 
 #include <gtest/gtest.h>
@@ -27,3 +28,18 @@ DWORD CursorAt();
 void PutCursor(DWORD offset);
 // The bytes of a register slot.
 std::string RegisterText(int slot);
+
+// The test window's procedure takes part in what a pumping operation dispatches:
+// a WM_KEYUP records what the window shows at that moment, TEST_INTERRUPT sets the
+// interrupt request as Ctrl+Break does, TEST_WAKE does nothing (it only is a message).
+struct KeyUpSeen {
+  int count;       // WM_KEYUP messages seen
+  bool highlight;  // MatchHighlight at the last one
+  DWORD offset;    // absolute offset of SelectionStart then
+};
+extern KeyUpSeen SeenAtKeyUp;
+constexpr UINT TEST_INTERRUPT = WM_USER + 50;
+constexpr UINT TEST_WAKE = WM_USER + 51;
+
+// Dispatches every message waiting in the queue.
+void DrainMessages();

@@ -9,6 +9,7 @@
 #include "files/readfile.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
+#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 
@@ -215,6 +216,39 @@ TEST_F(InsertModeTest, CtrlZUndoesInInsertMode) {
   EXPECT_EQ(Mode, MODE_INSERT);
   Type("\x1b");
   EXPECT_NE(Text(), "abx\n");
+}
+
+// A typed closing bracket shows its partner as a one-byte highlight while the display
+// waits; key releases are let through, any other message ends the wait. Esc onto a
+// bracket shows the partner too.
+TEST_F(InsertModeTest, ClosingBracketShowsItsPartnerUntilTheNextMessage) {
+  showmatch = 1;
+  LoadFile("x\n");
+  Type("i(ab");
+  DrainMessages(); // what showing the window queued (a mouse move would end the wait)
+  PostMessage(MainWindow, WM_KEYUP, '0', 0);
+  PostMessage(MainWindow, TEST_WAKE, 0, 0);
+  Type(")");
+  EXPECT_EQ(SeenAtKeyUp.count, 1);
+  EXPECT_TRUE(SeenAtKeyUp.highlight);
+  EXPECT_EQ(SeenAtKeyUp.offset, 0u);
+  EXPECT_FALSE(MatchHighlight);
+  EXPECT_EQ(SelectionLength, 0u);
+  EXPECT_EQ(CursorAt(), 4u);
+  DrainMessages();
+  PostMessage(MainWindow, WM_KEYUP, '0', 0);
+  PostMessage(MainWindow, TEST_WAKE, 0, 0);
+  Type("\x1b");
+  EXPECT_EQ(SeenAtKeyUp.count, 2);
+  EXPECT_TRUE(SeenAtKeyUp.highlight);
+  EXPECT_EQ(SeenAtKeyUp.offset, 0u);
+  EXPECT_EQ(CursorAt(), 3u);
+  EXPECT_EQ(Text(), "(ab)x\n");
+  DrainMessages();
+  showmatch = 0;
+  PostMessage(MainWindow, WM_KEYUP, '0', 0);
+  Type("a]\x1b"); // without the option nothing waits, nothing is shown
+  EXPECT_EQ(SeenAtKeyUp.count, 2);
 }
 
 } // namespace

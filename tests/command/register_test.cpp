@@ -5,6 +5,9 @@
 #include "command/interp.h"
 #include "command/registers.h"
 #include "excmd/options.h"
+#include "shell/shell.h"
+#include "files/readfile.h"
+#include "display/status.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/user_test.h"
@@ -161,6 +164,27 @@ TEST_F(RegisterTest, ViewonlyRefusesChangesButNotZZ) {
   EXPECT_EQ(Registers[0].handle, 0);
   EXPECT_EQ(Mode, MODE_COMMAND);
   viewonly = 0;
+}
+
+// A put of more than 8192 bytes lets the message loop run between pieces; an interrupt
+// request stops it there, keeps what was put and says so.
+TEST_F(RegisterTest, LongPutsCanBeInterrupted) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += std::string(99, static_cast<char>('a' + i % 26)) + "\n";
+  LoadFile(text);
+  Type("yG");
+  ASSERT_EQ(RegisterText(0), text);
+  PostMessage(MainWindow, TEST_INTERRUPT, 0, 0);
+  Type("P");
+  std::string after = Text();
+  EXPECT_EQ(after.size(), text.size() + 8192);
+  EXPECT_EQ(after.substr(0, 8192), text.substr(0, 8192));
+  EXPECT_EQ(after.substr(8192), text);
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("Interrupt"), std::string::npos);
+  EXPECT_EQ(BusyNesting, 0);
+  EXPECT_TRUE(Modified);
+  Type("u");
+  EXPECT_EQ(Text(), text);
 }
 
 } // namespace
