@@ -212,8 +212,9 @@ void ExpectMatchesResource(HMENU menu, const MenuResource &res, std::size_t *nex
     EXPECT_EQ(r.level, level) << base << " item " << *next;
     UINT state = GetMenuState(menu, static_cast<UINT>(pos), MENU_BYPOSITION);
     EXPECT_EQ((state & MENU_POPUP) != 0, (r.flags & RMF_POPUP) != 0) << base << " item " << *next;
-    if (!(state & MENU_POPUP)) // a popup's state has its item count in the high byte
+    if (!(state & MENU_POPUP)) { // a popup's state has its item count in the high byte
       EXPECT_EQ((state & MENU_SEPARATOR) != 0, (r.flags & RMF_SEPARATOR) != 0) << base << " item " << *next;
+    }
     EXPECT_EQ((state & MENU_GRAYED) != 0, (r.flags & RMF_GRAYED) != 0);
     EXPECT_EQ((state & MENU_CHECKED) != 0, (r.flags & RMF_CHECKED) != 0);
     char text[256];
