@@ -7,13 +7,13 @@
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
+#include "platform/kernel.h"
 #include "shell/menus.h"
 #include "store/textpos.h"
 #include "undo/undo.h"
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 char RepeatCommand[REPEAT_COMMAND_SIZE] = "";
 WORD RepeatCount = 0;
@@ -35,8 +35,15 @@ KeyRecordBlock *BlockFor(DWORD index, bool grow) {
   for (DWORD block = index / KEY_RECORD_BLOCK; block > 0; --block) {
     if (!*link) {
       if (!grow) return nullptr;
-      *link = new (std::nothrow) KeyRecordBlock{};
-      if (!*link) return nullptr;
+      // Zeroed global memory, locked for good: blocks stay for later records.
+      HGLOBAL handle = GlobalAlloc(GPTR, sizeof(KeyRecordBlock));
+      if (!handle) return nullptr;
+      auto *fresh = static_cast<KeyRecordBlock *>(GlobalLock(handle));
+      if (!fresh) {
+        GlobalFree(handle);
+        return nullptr;
+      }
+      *link = fresh;
     }
     if (block == 1) return *link;
     link = &(*link)->next;

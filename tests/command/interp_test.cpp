@@ -10,6 +10,7 @@
 #include "store/textpos.h"
 #include "excmd/options.h"
 #include "settings/settings.h"
+#include "platform/faults.h"
 #include "platform/user_test.h"
 #include "tests/support/testutil.h"
 
@@ -148,6 +149,29 @@ TEST_F(InterpTest, SelectAllAndClearSelection) {
   EXPECT_EQ(SelectionLength, 0u);
   Type("\x01\b");
   EXPECT_EQ(Text(), "");
+}
+
+// A key-record block that cannot be had costs only the recording: the typing itself
+// goes on, and "." later repeats what was recorded.
+TEST_F(InterpTest, KeyRecordWithoutMemoryRecordsLess) {
+  LoadFile("x\n");
+  std::string first(KEY_RECORD_BLOCK, 'a');
+  Type("i" + first);
+  ASSERT_EQ(KeyRecordLength, KEY_RECORD_BLOCK);
+  KeyRecordBlock *kept = KeyRecordChain;
+  FailNext(KeyRecordChain ? FAULT_GLOBAL_LOCK : FAULT_GLOBAL_ALLOC, 1, 8);
+  Type("b");
+  ResetFaults();
+  if (!kept) {
+    EXPECT_EQ(KeyRecordLength, KEY_RECORD_BLOCK); // not recorded
+    EXPECT_EQ(KeyRecordChain, nullptr);
+  }
+  Type("c\x1b");
+  EXPECT_EQ(Text(), first + "bcx\n");
+  PutCursor(0);
+  Type(".");
+  EXPECT_EQ(Text().substr(0, KEY_RECORD_BLOCK), first);
+  EXPECT_EQ(Text().size(), first.size() * 2 + (kept ? 4 : 3) + 2);
 }
 
 TEST_F(InterpTest, KeyRecordGrowsBeyondItsFirstBlock) {
