@@ -29,10 +29,10 @@ constexpr UINT MENU_KEPT_FLAGS = MENU_SEPARATOR | MENU_GRAYED | MENU_DISABLED | 
                                  MENU_MENUBARBREAK | MENU_MENUBREAK;
 
 struct MenuItem {
-  UINT flags = 0;    // MENU_KEPT_FLAGS bits
-  UINT id = 0;       // command id (0 for separators and popups)
-  HMENU popup;       // the popup it opens (MENU_POPUP)
-  std::string text;  // 1252, "&" mnemonic, "\t" before the shortcut text; "" for separators
+  UINT flags = 0;   // MENU_KEPT_FLAGS bits
+  UINT id = 0;      // command id (0 for separators and popups)
+  HMENU popup;      // the popup it opens (MENU_POPUP)
+  std::string text; // 1252, "&" mnemonic, "\t" before the shortcut text; "" for separators
 };
 
 struct MenuRecord {
@@ -47,14 +47,14 @@ struct MenuRecord {
 };
 
 // Records (platform/user_menu.cpp).
-MenuRecord *FindMenuRecord(HMENU menu);           // live menu or null
-HWND MenuOwnerWindow(const MenuRecord *m);        // where its messages go (0: nowhere)
-int PositionInParent(const MenuRecord *m);        // its item position in the parent menu, -1 if none
+MenuRecord *FindMenuRecord(HMENU menu);    // live menu or null
+HWND MenuOwnerWindow(const MenuRecord *m); // where its messages go (0: nowhere)
+int PositionInParent(const MenuRecord *m); // its item position in the parent menu, -1 if none
 
 // The Qt side (platform/user_menu_qt.cpp).
-void MenuRecordChanged(MenuRecord *m);            // rebuilds what Qt shows of it, if shown
-void MenuRecordDying(MenuRecord *m);              // drops its Qt objects and detaches its window
-void RefreshMenuBar(HWND hwnd);                   // rebuilds a window's bar and lays out the frame
+void MenuRecordChanged(MenuRecord *m); // rebuilds what Qt shows of it, if shown
+void MenuRecordDying(MenuRecord *m);   // drops its Qt objects and detaches its window
+void RefreshMenuBar(HWND hwnd);        // rebuilds a window's bar and lays out the frame
 
 // ---------------------------------------------------------------------------------------
 // Test support: what Qt shows, and input delivered to the open popup as the window
@@ -68,11 +68,14 @@ struct ShownMenuItem {
   bool popup = false;     // opens a popup
 };
 
-HMENU ShownPopupMenu();                                     // the innermost open popup, 0 if none
-bool MenuIsShown(HMENU menu);                               // the popup is open on the screen
-bool ShownMenuItems(HMENU menu, std::vector<ShownMenuItem> *items); // the Qt items of a popup or bar; false if it has none
-bool ShownMenuBar(HWND hwnd, std::vector<ShownMenuItem> *items);    // the items of the window's QMenuBar; false without one
-bool SimulateMenuKey(int vk, const char *utf8Text);         // press and release at the open popup; false if none is open
-bool SimulateMenuClick(HMENU menu, int position);           // left click on an item of the open popup menu
-bool SimulateMenuBarClick(HWND hwnd, int position);         // left press on a title of the window's menu bar
-void CloseAllMenus();                                       // closes every open popup
+HMENU ShownPopupMenu();       // the innermost open popup, 0 if none
+bool MenuIsShown(HMENU menu); // the popup is open on the screen
+bool ShownMenuItems(
+    HMENU menu, std::vector<ShownMenuItem> *items); // the Qt items of a popup or bar; false if it has none
+bool ShownMenuBar(HWND hwnd,
+                  std::vector<ShownMenuItem> *items); // the items of the window's QMenuBar; false without one
+bool SimulateMenuKey(int vk,
+                     const char *utf8Text); // press and release at the open popup; false if none is open
+bool SimulateMenuClick(HMENU menu, int position);   // left click on an item of the open popup menu
+bool SimulateMenuBarClick(HWND hwnd, int position); // left press on a title of the window's menu bar
+void CloseAllMenus();                               // closes every open popup

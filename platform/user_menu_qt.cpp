@@ -33,8 +33,7 @@ class BarStyle : public QProxyStyle {
 public:
   int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                 QStyleHintReturn *ret) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation)
-      return 0;
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
     return QProxyStyle::styleHint(hint, option, widget, ret);
   }
 };
@@ -108,11 +107,9 @@ constexpr UINT NO_COMMAND = 0xFFFFFFFFu; // the action of a popup item
 
 const MenuRecord *RootOf(const MenuRecord *m) {
   for (int depth = 0; m && depth <= 32; ++depth) {
-    if (m->trackOwner || !m->parent)
-      return m;
+    if (m->trackOwner || !m->parent) return m;
     const MenuRecord *p = FindMenuRecord(m->parent);
-    if (!p)
-      return m;
+    if (!p) return m;
     m = p;
   }
   return m;
@@ -121,15 +118,13 @@ const MenuRecord *RootOf(const MenuRecord *m) {
 // An item was chosen in menu `menu`.
 void Chosen(HMENU menu, UINT id) {
   const MenuRecord *m = FindMenuRecord(menu);
-  if (!m || id == NO_COMMAND)
-    return;
+  if (!m || id == NO_COMMAND) return;
   const MenuRecord *root = RootOf(m);
   if (Track.active && root && root->handle == Track.menu) {
     Track.chosen = id;
     return;
   }
-  if (HWND owner = MenuOwnerWindow(m))
-    PostMessage(owner, WM_COMMAND, id, 0);
+  if (HWND owner = MenuOwnerWindow(m)) PostMessage(owner, WM_COMMAND, id, 0);
 }
 
 PopupMenu *QMenuOf(MenuRecord *m);
@@ -143,30 +138,25 @@ void ConnectAction(QAction *a) {
 
 void SetUp(QAction *a, const MenuRecord *owner, const MenuItem &item) {
   bool separator = (item.flags & MENU_SEPARATOR) != 0;
-  if (a->isSeparator() != separator)
-    a->setSeparator(separator);
+  if (a->isSeparator() != separator) a->setSeparator(separator);
   QMenu *sub = nullptr;
   if (item.flags & MENU_POPUP)
-    if (MenuRecord *p = FindMenuRecord(item.popup))
-      sub = QMenuOf(p);
+    if (MenuRecord *p = FindMenuRecord(item.popup)) sub = QMenuOf(p);
   if (a->menu<QMenu *>() != sub) {
     a->setMenu(sub);
-    if (sub)
-      static_cast<PopupMenu *>(sub)->holders.emplace_back(a);
+    if (sub) static_cast<PopupMenu *>(sub)->holders.emplace_back(a);
   }
   QString text = separator ? QString() : AnsiToQString(item.text.c_str());
-  if (a->text() != text)
-    a->setText(text);
+  if (a->text() != text) a->setText(text);
   bool enabled = !(item.flags & (MENU_GRAYED | MENU_DISABLED));
-  if (a->isEnabled() != enabled)
-    a->setEnabled(enabled);
+  if (a->isEnabled() != enabled) a->setEnabled(enabled);
   bool checked = (item.flags & MENU_CHECKED) && !separator;
-  if (a->isCheckable() != checked)
-    a->setCheckable(checked);
-  if (a->isChecked() != checked)
-    a->setChecked(checked);
-  UINT id = (item.flags & MENU_POPUP) ? NO_COMMAND : item.id; // a popup title whose popup is gone chooses nothing
-  a->setData(QVariant::fromValue<quint64>((static_cast<quint64>(owner->handle.value) << ACTION_MENU_SHIFT) | id));
+  if (a->isCheckable() != checked) a->setCheckable(checked);
+  if (a->isChecked() != checked) a->setChecked(checked);
+  UINT id =
+      (item.flags & MENU_POPUP) ? NO_COMMAND : item.id; // a popup title whose popup is gone chooses nothing
+  a->setData(
+      QVariant::fromValue<quint64>((static_cast<quint64>(owner->handle.value) << ACTION_MENU_SHIFT) | id));
 }
 
 // Brings the actions of a QMenu or QMenuBar in line with the record.
@@ -196,8 +186,7 @@ bool TrackedNotify(const MenuRecord *m) {
 
 // The position WM_INITMENUPOPUP reports: in the parent menu, 0 for a tracked popup.
 int InitPosition(const MenuRecord *m) {
-  if (m->trackOwner)
-    return 0;
+  if (m->trackOwner) return 0;
   int position = PositionInParent(m);
   return position < 0 ? 0 : position;
 }
@@ -205,15 +194,14 @@ int InitPosition(const MenuRecord *m) {
 void AboutToShow(PopupMenu *q) {
   HMENU handle = q->handle;
   MenuRecord *m = FindMenuRecord(handle);
-  if (!m)
-    return;
+  if (!m) return;
   if (!q->initSent && TrackedNotify(m)) {
     if (HWND owner = MenuOwnerWindow(m))
-      SendMessage(owner, WM_INITMENUPOPUP, ToParam(handle), MAKELPARAM(static_cast<WORD>(InitPosition(m)), 0));
+      SendMessage(owner, WM_INITMENUPOPUP, ToParam(handle),
+                  MAKELPARAM(static_cast<WORD>(InitPosition(m)), 0));
   }
   q->initSent = false;
-  if ((m = FindMenuRecord(handle)))
-    Fill(q, m);
+  if ((m = FindMenuRecord(handle))) Fill(q, m);
 }
 
 PopupMenu *QMenuOf(MenuRecord *m) {
@@ -235,8 +223,7 @@ PopupMenu *QMenuOf(MenuRecord *m) {
 // The mnemonic of a text, lower case, or 0.
 int Mnemonic(const std::string &text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&')
-      continue;
+    if (text[i] != '&') continue;
     if (text[i + 1] == '&') {
       ++i;
       continue;
@@ -246,12 +233,13 @@ int Mnemonic(const std::string &text) {
   return 0;
 }
 
-bool Selectable(const MenuItem &item) { return !(item.flags & (MENU_SEPARATOR | MENU_GRAYED | MENU_DISABLED)); }
+bool Selectable(const MenuItem &item) {
+  return !(item.flags & (MENU_SEPARATOR | MENU_GRAYED | MENU_DISABLED));
+}
 
 // Opened by the keyboard, a popup shows its first item highlighted.
 void HighlightFirst(QMenu *q) {
-  if (!q || !q->isVisible())
-    return;
+  if (!q || !q->isVisible()) return;
   for (QAction *a : q->actions())
     if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
       q->setActiveAction(a);
@@ -259,7 +247,9 @@ void HighlightFirst(QMenu *q) {
     }
 }
 
-QMenu *ActivePopup() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+QMenu *ActivePopup() {
+  return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
 
 void Describe(QWidget *target, std::vector<ShownMenuItem> *items) {
   items->clear();
@@ -295,8 +285,7 @@ int KeyOf(int vk) {
   case VK_SPACE:
     return Qt::Key_Space;
   default:
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-      return vk;
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
     return 0;
   }
 }
@@ -307,12 +296,10 @@ int KeyOf(int vk) {
 
 void MenuRecordChanged(MenuRecord *m) {
   if (m->bar) {
-    if (FindWindowRecord(m->window))
-      RefreshMenuBar(m->window);
+    if (FindWindowRecord(m->window)) RefreshMenuBar(m->window);
     return;
   }
-  if (m->qmenu && m->qmenu->isVisible())
-    Fill(m->qmenu, m);
+  if (m->qmenu && m->qmenu->isVisible()) Fill(m->qmenu, m);
 }
 
 void MenuRecordDying(MenuRecord *m) {
@@ -325,18 +312,15 @@ void MenuRecordDying(MenuRecord *m) {
     auto *popup = static_cast<PopupMenu *>(q);
     popup->handle = HMENU();
     for (const QPointer<QAction> &a : popup->holders)
-      if (a && a->menu<QMenu *>() == q)
-        a->setMenu(static_cast<QMenu *>(nullptr));
+      if (a && a->menu<QMenu *>() == q) a->setMenu(static_cast<QMenu *>(nullptr));
     popup->holders.clear();
-    if (q->isVisible())
-      q->hide();
+    if (q->isVisible()) q->hide();
     q->deleteLater();
   }
 }
 
 void AttachMenuBar(Window *w) {
-  if (!w->frame)
-    return;
+  if (!w->frame) return;
   MenuRecord *m = FindMenuRecord(w->menu);
   if (m && m->bar) {
     m->window = w->handle;
@@ -358,25 +342,20 @@ void AttachMenuBar(Window *w) {
 
 void RefreshMenuBar(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->frame)
-    return;
+  if (!w || !w->frame) return;
   int before = w->clientTop;
   AttachMenuBar(w);
   LayoutFrame(w);
-  if (w->clientTop != before)
-    ClientGeometryChanged(w);
+  if (w->clientTop != before) ClientGeometryChanged(w);
 }
 
 bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!w || msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU)
-    return false;
+  if (!w || msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU) return false;
   const MenuRecord *m = FindMenuRecord(w->menu);
   int letter = lParam ? AnsiLowerChar(static_cast<BYTE>(lParam)) : 0;
-  if (!WindowTakesInput(w))
-    return false;
+  if (!WindowTakesInput(w)) return false;
   if (!m || !w->menuBar || !w->frame || !w->frame->isVisible() || ActivePopup()) {
-    if (letter && !ActivePopup())
-      MessageBeep(0);
+    if (letter && !ActivePopup()) MessageBeep(0);
     return false;
   }
   int index = -1;
@@ -392,17 +371,14 @@ bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
     PostMessage(w->handle, WM_COMMAND, item.id, 0);
     return true;
   }
-  if (!FindMenuRecord(item.popup))
-    return true; // its popup was destroyed: the title opens nothing
+  if (!FindMenuRecord(item.popup)) return true; // its popup was destroyed: the title opens nothing
   QList<QAction *> actions = w->menuBar->actions();
-  if (index >= actions.size())
-    return false;
+  if (index >= actions.size()) return false;
   HWND hwnd = w->handle;
   HMENU popup = item.popup;
   w->menuBar->setActiveAction(actions[index]);
   if (FindWindowRecord(hwnd))
-    if (MenuRecord *p = FindMenuRecord(popup))
-      HighlightFirst(p->qmenu);
+    if (MenuRecord *p = FindMenuRecord(popup)) HighlightFirst(p->qmenu);
   return true;
 }
 
@@ -416,10 +392,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   EnsureGuiApp();
   m->trackOwner = owner;
   m->trackNotify = !(flags & TPM_NONOTIFY);
-  if (m->trackNotify)
-    SendMessage(owner, WM_INITMENUPOPUP, ToParam(menu), MAKELPARAM(0, 0));
-  if (!(m = FindMenuRecord(menu)))
-    return FALSE; // destroyed by the handler
+  if (m->trackNotify) SendMessage(owner, WM_INITMENUPOPUP, ToParam(menu), MAKELPARAM(0, 0));
+  if (!(m = FindMenuRecord(menu))) return FALSE; // destroyed by the handler
   if (!FindWindowRecord(owner)) {
     m->trackOwner = HWND();
     return FALSE;
@@ -437,8 +411,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   q->initSent = true;
   QPointer<QMenu> guard(q);
   q->popup(at);
-  if (!guard || !q->isVisible())
-    Track.open = false;
+  if (!guard || !q->isVisible()) Track.open = false;
   bool quit = false;
   WPARAM quitCode = 0;
   while (Track.open) {
@@ -451,31 +424,23 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       }
       TranslateMessage(&msg);
       DispatchMessage(&msg);
-      if (!FindWindowRecord(owner))
-        break;
+      if (!FindWindowRecord(owner)) break;
       continue;
     }
-    if (!Track.open)
-      break;
+    if (!Track.open) break;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   UINT chosen = Track.chosen;
   Track = TrackState{};
   if (guard) {
     static_cast<PopupMenu *>(guard.data())->initSent = false;
-    if (guard->isVisible())
-      guard->hide();
+    if (guard->isVisible()) guard->hide();
   }
-  if ((m = FindMenuRecord(menu)))
-    m->trackOwner = HWND();
-  if (quit)
-    PostQuitMessage(static_cast<int>(quitCode)); // for the loop that owns it
-  if (!FindWindowRecord(owner))
-    return FALSE;
-  if (flags & TPM_RETURNCMD)
-    return static_cast<BOOL>(chosen);
-  if (chosen)
-    PostMessage(owner, WM_COMMAND, chosen, 0);
+  if ((m = FindMenuRecord(menu))) m->trackOwner = HWND();
+  if (quit) PostQuitMessage(static_cast<int>(quitCode)); // for the loop that owns it
+  if (!FindWindowRecord(owner)) return FALSE;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen) PostMessage(owner, WM_COMMAND, chosen, 0);
   return TRUE;
 }
 
@@ -483,8 +448,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 // Test support
 
 HMENU ShownPopupMenu() {
-  if (auto *q = dynamic_cast<PopupMenu *>(QApplication::activePopupWidget()))
-    return q->handle;
+  if (auto *q = dynamic_cast<PopupMenu *>(QApplication::activePopupWidget())) return q->handle;
   return HMENU();
 }
 
@@ -495,25 +459,21 @@ bool MenuIsShown(HMENU menu) {
 
 bool ShownMenuItems(HMENU menu, std::vector<ShownMenuItem> *items) {
   MenuRecord *m = FindMenuRecord(menu);
-  if (!m || !items)
-    return false;
+  if (!m || !items) return false;
   if (m->bar) {
     Window *w = FindWindowRecord(m->window);
-    if (!w || !w->menuBar)
-      return false;
+    if (!w || !w->menuBar) return false;
     Describe(w->menuBar, items);
     return true;
   }
-  if (!m->qmenu)
-    return false;
+  if (!m->qmenu) return false;
   Describe(m->qmenu, items);
   return true;
 }
 
 bool ShownMenuBar(HWND hwnd, std::vector<ShownMenuItem> *items) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->menuBar || !w->menuBar->isVisibleTo(w->frame) || !items)
-    return false;
+  if (!w || !w->menuBar || !w->menuBar->isVisibleTo(w->frame) || !items) return false;
   Describe(w->menuBar, items);
   return true;
 }
@@ -521,8 +481,7 @@ bool ShownMenuBar(HWND hwnd, std::vector<ShownMenuItem> *items) {
 bool SimulateMenuKey(int vk, const char *utf8Text) {
   QMenu *q = ActivePopup();
   int key = KeyOf(vk);
-  if (!q || !key)
-    return false;
+  if (!q || !key) return false;
   QString text = QString::fromUtf8(utf8Text ? utf8Text : "");
   QPointer<QMenu> guard(q);
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -543,13 +502,11 @@ bool SimulateMenuClick(HMENU menu, int position) {
   QPointer<QMenu> guard(q);
   QMouseEvent move(QEvent::MouseMove, at, q->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(q, &move);
-  if (!guard)
-    return true;
+  if (!guard) return true;
   QMouseEvent press(QEvent::MouseButtonPress, at, q->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(q, &press);
-  if (!guard)
-    return true;
+  if (!guard) return true;
   QMouseEvent release(QEvent::MouseButtonRelease, at, q->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(q, &release);
@@ -558,7 +515,8 @@ bool SimulateMenuClick(HMENU menu, int position) {
 
 bool SimulateMenuBarClick(HWND hwnd, int position) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->menuBar || !w->menuBar->isVisible() || position < 0 || position >= w->menuBar->actions().size())
+  if (!w || !w->menuBar || !w->menuBar->isVisible() || position < 0 ||
+      position >= w->menuBar->actions().size())
     return false;
   QMenuBar *bar = w->menuBar;
   QPoint at = bar->actionGeometry(bar->actions()[position]).center();
@@ -571,8 +529,7 @@ bool SimulateMenuBarClick(HWND hwnd, int position) {
 void CloseAllMenus() {
   for (int i = 0; i < 16; ++i) {
     QWidget *p = QApplication::activePopupWidget();
-    if (!p)
-      return;
+    if (!p) return;
     p->close();
   }
 }

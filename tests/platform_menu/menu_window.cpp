@@ -11,8 +11,7 @@ constexpr const char *CLASS_NAME = "Olmar menu test";
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = Windows.find(hwnd.value);
   MenuWindow *w = it == Windows.end() ? nullptr : it->second;
-  if (!w)
-    return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!w) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
   case WM_INITMENUPOPUP:
   case WM_COMMAND:
@@ -30,15 +29,13 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     w->onTimer(static_cast<UINT>(wParam));
     return 0;
   }
-  if (message == WM_PAINT)
-    ++w->paints;
+  if (message == WM_PAINT) ++w->paints;
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 void RegisterOnce() {
   static bool done = false;
-  if (done)
-    return;
+  if (done) return;
   WNDCLASS wc;
   wc.lpfnWndProc = Proc;
   wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
@@ -63,8 +60,7 @@ MenuWindow::MenuWindow(HMENU menu, bool show) {
 
 MenuWindow::~MenuWindow() {
   CloseAllMenus();
-  if (IsWindow(hwnd))
-    DestroyWindow(hwnd);
+  if (IsWindow(hwnd)) DestroyWindow(hwnd);
   Windows.erase(hwnd.value);
   PumpMessages();
 }
@@ -72,16 +68,14 @@ MenuWindow::~MenuWindow() {
 std::vector<LoggedMessage> MenuWindow::Messages(UINT message) const {
   std::vector<LoggedMessage> out;
   for (const LoggedMessage &m : log)
-    if (m.message == message)
-      out.push_back(m);
+    if (m.message == message) out.push_back(m);
   return out;
 }
 
 std::vector<UINT> MenuWindow::MenuSequence() const {
   std::vector<UINT> out;
   for (const LoggedMessage &m : log)
-    if (m.message == WM_INITMENUPOPUP || m.message == WM_COMMAND)
-      out.push_back(m.message);
+    if (m.message == WM_INITMENUPOPUP || m.message == WM_COMMAND) out.push_back(m.message);
   return out;
 }
 
@@ -90,8 +84,7 @@ void PumpMessages() {
     MSG msg;
     if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
       idle = 0;
-      if (msg.message == WM_QUIT)
-        continue;
+      if (msg.message == WM_QUIT) continue;
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     } else {

@@ -22,14 +22,14 @@ public:
   MenuWindow(const MenuWindow &) = delete;
   MenuWindow &operator=(const MenuWindow &) = delete;
 
-  HWND hwnd;                                     // the window
-  std::vector<LoggedMessage> log;                // menu-related messages, oldest first
+  HWND hwnd;                                                  // the window
+  std::vector<LoggedMessage> log;                             // menu-related messages, oldest first
   std::function<void(HMENU popup, int position)> onInitPopup; // runs inside WM_INITMENUPOPUP
-  std::function<void(UINT id)> onTimer;          // runs inside WM_TIMER
-  int paints = 0;                                // WM_PAINT messages handled
+  std::function<void(UINT id)> onTimer;                       // runs inside WM_TIMER
+  int paints = 0;                                             // WM_PAINT messages handled
 
   std::vector<LoggedMessage> Messages(UINT message) const; // the logged ones of one kind
-  std::vector<UINT> MenuSequence() const;        // WM_INITMENUPOPUP / WM_COMMAND in order
+  std::vector<UINT> MenuSequence() const;                  // WM_INITMENUPOPUP / WM_COMMAND in order
 };
 
 // Runs the queue (translating keys) until it has been empty for a moment.

@@ -16,7 +16,9 @@ std::string Text(HMENU menu, UINT item, UINT flags) {
   return buffer;
 }
 
-UINT PopupParam(HMENU popup) { return static_cast<UINT>(ToParam(popup)); }
+UINT PopupParam(HMENU popup) {
+  return static_cast<UINT>(ToParam(popup));
+}
 
 // A bar "&File" (10 "&Open", separator, 11 "&Save\tCtrl+S"), "&View" (20 "&Ruler",
 // "&Zoom" -> (30 "&In", 31 "&Out")), and a command item 40 "&Go" directly in the bar.

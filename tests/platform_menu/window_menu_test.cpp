@@ -15,7 +15,9 @@
 namespace {
 constexpr UINT MAIN_MENU_EN = LANG_BASE_ENGLISH + RES_MENU_MAIN;
 
-HMENU LoadMain(UINT base = LANG_BASE_ENGLISH) { return LoadMenu(HINSTANCE(), base + RES_MENU_MAIN); }
+HMENU LoadMain(UINT base = LANG_BASE_ENGLISH) {
+  return LoadMenu(HINSTANCE(), base + RES_MENU_MAIN);
+}
 
 std::vector<std::string> ShownTexts(HMENU menu) {
   std::vector<ShownMenuItem> items;
@@ -123,19 +125,19 @@ TEST(MenuBar, GoingAwayWhileShown) {
 // Alt+letter and F10 open a popup of the bar; the popup's WM_INITMENUPOPUP carries its handle
 // and its position, and the choice comes back as WM_COMMAND.
 struct KeyRow {
-  const char *name;  // what is pressed
-  int vk;            // the key
-  const char *text;  // its text
-  UINT mods;         // modifiers
-  int position;      // the popup that opens
-  int downs;         // Down presses before Enter (the first item is highlighted on opening)
-  UINT command;      // the command chosen
+  const char *name; // what is pressed
+  int vk;           // the key
+  const char *text; // its text
+  UINT mods;        // modifiers
+  int position;     // the popup that opens
+  int downs;        // Down presses before Enter (the first item is highlighted on opening)
+  UINT command;     // the command chosen
 };
 const KeyRow KeyRows[] = {
-    {"Alt+F", 'F', "f", TEST_MOD_ALT, 0, 1, 101},   // File, second item "New &Window"
-    {"Alt+e", 'E', "e", TEST_MOD_ALT, 1, 0, 141},   // Edit, first item "&Undo"
+    {"Alt+F", 'F', "f", TEST_MOD_ALT, 0, 1, 101},                  // File, second item "New &Window"
+    {"Alt+e", 'E', "e", TEST_MOD_ALT, 1, 0, 141},                  // Edit, first item "&Undo"
     {"Alt+O", 'O', "O", TEST_MOD_ALT | TEST_MOD_SHIFT, 3, 1, 151}, // Options, "&DOS character set"
-    {"F10", VK_F10, "", 0, 0, 0, 100},              // the first popup, "&New"
+    {"F10", VK_F10, "", 0, 0, 0, 100},                             // the first popup, "&New"
 };
 
 TEST(MenuKeys, OpenByKeyThenChoose) {
@@ -245,8 +247,13 @@ TEST(MenuKeys, ShortcutTextsAreNotKeys) {
     int vk;
     UINT mods;
     const char *text;
-  } rows[] = {{VK_F2, 0, ""}, {VK_F3, 0, ""}, {VK_F5, 0, ""}, {'A', TEST_MOD_CTRL, "\x01"},
-              {VK_INSERT, TEST_MOD_CTRL, ""}, {VK_DELETE, TEST_MOD_SHIFT, ""}, {'6', TEST_MOD_CTRL, ""}};
+  } rows[] = {{VK_F2, 0, ""},
+              {VK_F3, 0, ""},
+              {VK_F5, 0, ""},
+              {'A', TEST_MOD_CTRL, "\x01"},
+              {VK_INSERT, TEST_MOD_CTRL, ""},
+              {VK_DELETE, TEST_MOD_SHIFT, ""},
+              {'6', TEST_MOD_CTRL, ""}};
   MenuWindow w(LoadMain());
   for (const Row &row : rows) {
     w.log.clear();
@@ -321,10 +328,8 @@ TEST(MenuInit, ItemsChangedDuringInitShowChanged) {
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(GetMenuItemCount(edit)));
   int paste = -1, selectAll = -1;
   for (int i = 0; i < GetMenuItemCount(edit); ++i) {
-    if (GetMenuItemID(edit, i) == 113)
-      paste = i;
-    if (GetMenuItemID(edit, i) == 120)
-      selectAll = i;
+    if (GetMenuItemID(edit, i) == 113) paste = i;
+    if (GetMenuItemID(edit, i) == 120) selectAll = i;
   }
   ASSERT_GE(paste, 0);
   ASSERT_GE(selectAll, 0);
@@ -424,8 +429,7 @@ TEST(TrackPopup, ChoiceArrivesAsCommandWhileTimersRun) {
     }
   };
   w.onInitPopup = [&](HMENU popup, int) {
-    if (popup == menu)
-      EnableMenuItem(popup, 910, MENU_BYCOMMAND | MENU_GRAYED);
+    if (popup == menu) EnableMenuItem(popup, 910, MENU_BYCOMMAND | MENU_GRAYED);
   };
   ASSERT_TRUE(SetTimer(w.hwnd, 7, 10, nullptr));
   int paintsBefore = w.paints;
@@ -475,8 +479,7 @@ TEST(TrackPopup, ReturnCommandNoNotifyAndEscape) {
     w.log.clear();
     bool pressed = false;
     w.onTimer = [&](UINT) {
-      if (pressed || ShownPopupMenu() != menu)
-        return;
+      if (pressed || ShownPopupMenu() != menu) return;
       pressed = true;
       for (int vk : row.keys) {
         std::string text = vk >= 'A' && vk <= 'Z' ? std::string(1, static_cast<char>(vk - 'A' + 'a')) : "";
@@ -506,8 +509,7 @@ TEST(TrackPopup, EndsSafelyWhenTheMenuOrTheLoopGoes) {
   // The menu destroyed by a timer while it is tracked.
   HMENU menu = FieldMenu();
   w.onTimer = [&](UINT) {
-    if (ShownPopupMenu() == menu)
-      DestroyMenu(menu);
+    if (ShownPopupMenu() == menu) DestroyMenu(menu);
   };
   ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
   EXPECT_TRUE(TrackPopupMenu(menu, 0, 100, 100, 0, w.hwnd, nullptr));
@@ -517,8 +519,7 @@ TEST(TrackPopup, EndsSafelyWhenTheMenuOrTheLoopGoes) {
   // A quit met inside the loop closes the menu and is left for the program's own loop.
   HMENU second = FieldMenu();
   w.onTimer = [&](UINT) {
-    if (ShownPopupMenu() == second)
-      PostQuitMessage(3);
+    if (ShownPopupMenu() == second) PostQuitMessage(3);
   };
   EXPECT_TRUE(TrackPopupMenu(second, 0, 100, 100, 0, w.hwnd, nullptr));
   KillTimer(w.hwnd, 1);
@@ -542,8 +543,7 @@ TEST(TrackPopup, NestedPopupAnnouncesItsPosition) {
   AppendMenu(menu, MENU_POPUP, static_cast<UINT>(ToParam(sub)), "&more");
   bool pressed = false;
   w.onTimer = [&](UINT) {
-    if (pressed || ShownPopupMenu() != menu)
-      return;
+    if (pressed || ShownPopupMenu() != menu) return;
     pressed = true;
     SimulateMenuKey('M', "m"); // opens the nested popup
     SimulateMenuKey('I', "i"); // chooses in it
