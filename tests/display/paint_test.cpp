@@ -92,6 +92,7 @@ TEST_F(PaintTest, HexadecimalColumns) {
   std::string bytes = "0123456789abcdef\x01zz";
   Load(bytes);
   HexMode = true;
+  HexLineNumbers = true;
   Repaint();
   int aw = AverageWidth, lm = LeftMargin;
   auto at = [&](double widths) { return lm + static_cast<int>(widths * aw); };
@@ -106,6 +107,11 @@ TEST_F(PaintTest, HexadecimalColumns) {
   std::vector<Piece> row1 = {{lm, " 000010:"}, {at(10), "01 7a 7a"}, {at(62), "|\xb7zz|"}};
   EXPECT_TRUE(RowLooksLike(1, 0, at(81), row1, &where)) << where;
   EXPECT_TRUE(ScreenRows[2].flags & ROW_AT_END);
+  // Decimal addresses unless the setting asks for hexadecimal ones.
+  HexLineNumbers = false;
+  Repaint();
+  row1[0].text = " 000016:";
+  EXPECT_TRUE(RowLooksLike(1, 0, at(81), row1, &where)) << where;
 }
 
 TEST_F(PaintTest, LineEndMarksAndTildeRowsInTheEolColour) {
@@ -114,13 +120,13 @@ TEST_F(PaintTest, LineEndMarksAndTildeRowsInTheEolColour) {
   int aw = AverageWidth, lm = LeftMargin;
   auto marks = [&](int row, int fromCell) {
     RECT r{lm + fromCell * aw, RowTop(row, false), lm + fromCell * aw + 3 * aw, RowTop(row, false) + RowHeight};
-    return CountColour(r, EolColor);
+    return CountTint(r, EolColor);
   };
   EXPECT_EQ(marks(0, 2), 0) << "the file's own line end has no mark";
   EXPECT_GT(marks(1, 1), 0) << "a lone LF in a CR LF file is marked";
   EXPECT_GT(marks(2, 1), 0) << "the last line without a line end is marked";
   RECT tilde{6, RowTop(3, false), 6 + aw, RowTop(3, false) + RowHeight};
-  EXPECT_GT(CountColour(tilde, EolColor), 0);
+  EXPECT_GT(CountTint(tilde, EolColor), 0);
   EXPECT_EQ(CountColour(RECT{6 + aw + 1, RowTop(3, false), 200, RowTop(4, false)}, RGB(0, 0, 0)), 0);
   ListMode = 1;
   Repaint();

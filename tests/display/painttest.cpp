@@ -8,6 +8,8 @@
 #include "settings/settings.h"
 #include "shell/shell.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -100,6 +102,32 @@ int PaintTest::CountColour(const RECT &r, COLORREF colour) {
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x)
       n += GetPixel(hdc, x, y) == colour;
+  ReleaseDC(window, hdc);
+  return n;
+}
+
+int PaintTest::CountTint(const RECT &r, COLORREF colour) {
+  constexpr int SLACK = 14;
+  int want[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+  HDC hdc = GetDC(window);
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      COLORREF p = GetPixel(hdc, x, y);
+      int got[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+      if (got[0] == 255 && got[1] == 255 && got[2] == 255)
+        continue;
+      // The blend factor from the channel that moves most, then every channel must agree.
+      int k = 0;
+      for (int i = 1; i < 3; ++i)
+        if (255 - want[i] > 255 - want[k])
+          k = i;
+      double a = (255.0 - got[k]) / (255.0 - want[k]);
+      bool blend = a > 0.15;
+      for (int i = 0; i < 3 && blend; ++i)
+        blend = std::abs(got[i] - (255.0 - a * (255.0 - want[i]))) <= SLACK;
+      n += blend;
+    }
   ReleaseDC(window, hdc);
   return n;
 }

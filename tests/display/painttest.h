@@ -32,5 +32,8 @@ protected:
   bool RowLooksLike(int row, int x0, int x1, const std::vector<Piece> &pieces, std::string *where);
   // Counts the pixels of a colour in a rectangle.
   int CountColour(const RECT &r, COLORREF colour);
+  // Counts the pixels that are the colour blended onto white (text edges are smoothed,
+  // so thin glyphs may have no pixel of the exact colour), the white itself left out.
+  int CountTint(const RECT &r, COLORREF colour);
   HWND window;
 };

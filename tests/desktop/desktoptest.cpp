@@ -1,0 +1,158 @@
+#include "tests/desktop/desktoptest.h"
+
+#include "command/interp.h"
+#include "display/paint.h"
+#include "display/screenrows.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "platform/user_test.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+#include "tests/support/testutil.h"
+
+#include <cctype>
+#include <chrono>
+
+std::string NumberedLines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i)
+    s += "line " + std::to_string(i) + "\r\n";
+  return s;
+}
+
+void DesktopTest::Start(const std::string &bytes, bool insert) {
+  ASSERT_TRUE(WriteWholeFile("d.txt", bytes));
+  WriteProfileString(ProfileSection, "DefaultInsert", insert ? "Yes" : "No");
+  MessageBoxClearScript();
+  MessageBoxResetLog();
+  // The window classes are registered once per process (CTest runs each test in a process
+  // of its own; a whole run of the program starts the editor again and again).
+  static bool registered = false;
+  ASSERT_EQ(StartEditor(HINSTANCE(1), registered ? HINSTANCE(1) : HINSTANCE(), "d.txt", SW_SHOWNORMAL), 0);
+  registered = true;
+  ASSERT_TRUE(MainWindow);
+  Drain();
+  ASSERT_EQ(Mode, insert ? MODE_INSERT : MODE_COMMAND);
+  ASSERT_EQ(Text(), bytes);
+}
+
+void DesktopTest::TearDown() {
+  if (MainWindow && !quit_) {
+    MessageBoxClearScript();
+    for (int i = 0; i < 4; ++i)
+      MessageBoxScriptAnswer(IDNO);
+    DestroyWindow(MainWindow);
+    Drain();
+  }
+}
+
+bool DesktopTest::Drain() {
+  for (int round = 0; round < 10000 && !quit_; ++round) {
+    ProcessQtEvents();
+    MSG msg;
+    if (PeekMessage(&msg, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
+      quit_ = true;
+      break;
+    }
+    if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE))
+      break;
+    PumpMessages(false);
+  }
+  return quit_;
+}
+
+void DesktopTest::RunFor(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end && !quit_)
+    Drain();
+}
+
+void DesktopTest::Key(int vk, unsigned mods) {
+  if (!MainWindow)
+    return;
+  HWND focus = GetFocus();
+  SimulateKey(focus ? focus : MainWindow, vk, "", mods);
+  Drain();
+}
+
+void DesktopTest::Type(const std::string &keys) {
+  for (char c : keys) {
+    if (!MainWindow || quit_)
+      return;
+    HWND target = GetFocus() ? GetFocus() : MainWindow;
+    unsigned char u = static_cast<unsigned char>(c);
+    char text[2] = {c, 0};
+    if (std::isalpha(u))
+      SimulateKey(target, std::toupper(u), text, std::isupper(u) ? TEST_MOD_SHIFT : 0);
+    else if (std::isdigit(u))
+      SimulateKey(target, u, text, 0);
+    else if (c == '\x1b')
+      SimulateKey(target, VK_ESCAPE, text, 0);
+    else if (c == '\r')
+      SimulateKey(target, VK_RETURN, "\r", 0);
+    else if (c == ' ')
+      SimulateKey(target, VK_SPACE, text, 0);
+    else if (c == '"')
+      SimulateKey(target, 0xDE, text, TEST_MOD_SHIFT);
+    else
+      SimulateText(target, text);
+    Drain();
+  }
+}
+
+void DesktopTest::Down(POINT p, unsigned mods) {
+  SimulateMouseDown(MainWindow, VK_LBUTTON, p.x, p.y, mods);
+  Drain();
+}
+
+void DesktopTest::Move(POINT p, unsigned mods) {
+  SimulateMouseMove(MainWindow, p.x, p.y, mods);
+  Drain();
+}
+
+void DesktopTest::Up(POINT p, unsigned mods) {
+  SimulateMouseUp(MainWindow, VK_LBUTTON, p.x, p.y, mods);
+  Drain();
+}
+
+void DesktopTest::Click(POINT p, unsigned mods) {
+  Down(p, mods);
+  Up(p, mods);
+}
+
+void DesktopTest::DoubleClick(POINT p, unsigned mods) {
+  Down(p, mods);
+  Up(p, mods);
+  SimulateMouseDoubleClick(MainWindow, VK_LBUTTON, p.x, p.y, mods);
+  Drain();
+  Up(p, mods);
+}
+
+std::string DesktopTest::Text() const {
+  std::string out;
+  for (Page *page = FirstPage; page; page = page->next) {
+    if (page->count == 0)
+      continue;
+    TextPos at{page, 0};
+    PeekChar(&at);
+    if (page->bytes)
+      out.append(reinterpret_cast<const char *>(page->bytes), page->count);
+  }
+  return out;
+}
+
+DWORD DesktopTest::CursorAt() const { return PosOffset(&Cursor); }
+
+DWORD DesktopTest::TopAt() const { return PosOffset(&ScreenTop); }
+
+std::string DesktopTest::Selected() const {
+  if (SelectionLength == 0)
+    return "";
+  return Text().substr(SelectionOffset, SelectionLength);
+}
+
+POINT DesktopTest::Cell(int row, int cell) const {
+  return POINT{LeftMargin + cell * AverageWidth + AverageWidth / 2 - static_cast<int>(HorizontalOffset),
+               RowTop(row, false) + RowHeight / 2};
+}
