@@ -92,7 +92,8 @@ HWND FirstTabItem(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE)
 
 // Builds the dialog window and its controls, sends WM_INITDIALOG and sets the focus.
 // The dialog is left hidden; 0 on failure.
-HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init, bool modal) {
+HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init, bool modal,
+                 bool ownerDisabled) {
   if (!t)
     return HWND();
   EnsureDialogClass();
@@ -102,6 +103,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC pr
   auto holder = std::make_unique<DialogState>();
   DialogState *s = holder.get();
   s->modal = modal;
+  s->ownerDisabled = ownerDisabled;
   s->font = DialogFont(t->fontName, t->pointSize);
   BaseUnits(s->font, &s->baseX, &s->baseY);
 
@@ -172,7 +174,7 @@ int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, 
   bool disabled = top && IsWindowEnabled(top);
   if (disabled)
     EnableWindow(top, FALSE);
-  HWND dialog = BuildDialog(inst, t, top, proc, init, true);
+  HWND dialog = BuildDialog(inst, t, top, proc, init, true, disabled);
   int result = -1;
   if (dialog) {
     DialogState *s = DialogStateOf(dialog);
@@ -216,7 +218,7 @@ int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, 
 }
 
 HWND RunModeless(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init) {
-  HWND dialog = BuildDialog(inst, t, owner, proc, init, false);
+  HWND dialog = BuildDialog(inst, t, owner, proc, init, false, false);
   if (!dialog)
     return HWND();
   DialogState *s = DialogStateOf(dialog);
@@ -420,7 +422,7 @@ BOOL EndDialog(HWND dialog, int result) {
   s->result = result;
   if (s->modal) {
     // The owner is enabled before the dialog goes, so the activation returns to it.
-    if (Window *w = FindWindowRecord(dialog); w && w->owner)
+    if (Window *w = FindWindowRecord(dialog); w && w->owner && s->ownerDisabled)
       EnableWindow(w->owner, TRUE);
     PostMessage(HWND(), WM_NULL, 0, 0); // wakes the dialog's loop
   }

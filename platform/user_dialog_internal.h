@@ -38,6 +38,7 @@ struct DialogState : DialogControl {
   WORD defId = 0;        // DM_SETDEFID's id (valid when hasDefId)
   bool hasDefId = false; // a default id is set
   bool modal = false;    // run by DialogBox
+  bool ownerDisabled = false; // DialogBox disabled the owner (and enables it again)
   bool ended = false;    // EndDialog was called
   int result = 0;        // its result
   HWND lastFocus;        // the control that had the focus when the dialog was deactivated

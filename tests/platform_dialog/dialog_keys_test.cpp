@@ -286,3 +286,14 @@ TEST(ModelessDialog, APageInsideADialogHandlesItsKeysThroughIsDialogMessage) {
   DestroyWindow(other);
   CurrentScript = nullptr;
 }
+
+TEST(ModalDialog, AnOwnerDisabledBeforeTheDialogStaysDisabledAfterIt) {
+  HWND owner = MakeOwnerWindow();
+  EnableWindow(owner, FALSE); // as the editor disables the main window under its settings
+  DialogScript s;
+  s.endIds = {IDCANCEL};
+  s.steps.push_back([](HWND) { PressKey(VK_ESCAPE, "\x1b"); });
+  EXPECT_EQ(RunScripted(ControlsTemplate(), s, owner), IDCANCEL);
+  EXPECT_FALSE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
+}
