@@ -73,6 +73,10 @@ const InsertCase TypingCases[] = {
     {"ab\n", 2, "R\rz\x1b", "ab\nz\n", 3},
     {"abc\n", 1, "3ix\x1b", "axxxbc\n", 3},
     {"abc\n", 0, "cwX\b\bY\x1b", "Y\n", 0},
+    {"ab\n", 1, std::string("i\0\x1b", 3), std::string("a\0b\n", 4), 2}, // NUL is its own line end
+    {"ab\n", 1, "i\x1e\x1b", "a\x1e" "b\n", 2},                        // so is Ctrl+^ (RS)
+    {"ab\r\n", 1, "i\n\x1b", "a\nb\r\n", 2},                          // Ctrl+J is an LF whatever the file uses
+    {"a\r\nb\n", 1, "i\n\x1b", "a\n\r\nb\n", 2},                    // an LF before a CR LF pair stays apart
 };
 INSTANTIATE_TEST_SUITE_P(Typing, InsertTest, ::testing::ValuesIn(TypingCases));
 
@@ -249,6 +253,30 @@ TEST_F(InsertModeTest, ClosingBracketShowsItsPartnerUntilTheNextMessage) {
   PostMessage(MainWindow, WM_KEYUP, '0', 0);
   Type("a]\x1b"); // without the option nothing waits, nothing is shown
   EXPECT_EQ(SeenAtKeyUp.count, 2);
+}
+
+// The clipboard keys of insert mode: Ctrl+A selects, Ctrl+C copies and leaves the
+// selection, Ctrl+X cuts it, Ctrl+V pastes at the cursor; typing replaces a selection.
+TEST_F(InsertModeTest, ClipboardKeysAndTypingOverTheSelection) {
+  LoadFile("abc\n");
+  Type("i\x01\x03");
+  EXPECT_EQ(SelectionLength, 4u);
+  EXPECT_EQ(Mode, MODE_INSERT);
+  Type("\x1b");
+  EXPECT_EQ(SelectionLength, 0u);
+  Type("$a\x16\x1b");
+  EXPECT_EQ(Text(), "abcabc\n\n");
+  Type("u");
+  EXPECT_EQ(Text(), "abc\n");
+  Type("0i\x01\x18\x1b"); // cut everything
+  EXPECT_EQ(Text(), "");
+  Type("i\x16\x16\x1b"); // after the first paste the insert place is its final line end
+  EXPECT_EQ(Text(), "abcabc\n\n");
+  SelectionStart = PosAtOffset(1);
+  SelectionOffset = 1;
+  SelectionLength = 2;
+  Type("aZ\x1b"); // the typed character replaces the selection
+  EXPECT_EQ(Text(), "aZabc\n\n");
 }
 
 } // namespace

@@ -187,4 +187,46 @@ TEST_F(RegisterTest, LongPutsCanBeInterrupted) {
   EXPECT_EQ(Text(), text);
 }
 
+// DeleteSelection's flags, as the operators, typing, undo and the clipboard use them.
+TEST_F(RegisterTest, DeleteSelectionFlags) {
+  struct {
+    int flags;
+    bool yanked;   // the bytes went to the unnamed register
+    bool modified; // the text counts as modified afterwards
+    DWORD cursor;  // where the cursor ends up
+  } cases[] = {
+      {DS_DISPLAY, true, true, 3},                // fitted off the line end
+      {DS_DISPLAY | DS_NO_FIT, true, true, 4},    // left on the line end
+      {DS_DISPLAY | DS_NO_YANK, false, true, 3},  // undo deletes without yanking
+      {DS_DISPLAY | DS_NO_MODIFY, true, false, 3},
+      {0, true, true, 4},                         // no display work: the cursor is the start
+  };
+  for (const auto &c : cases) {
+    LoadFile("abc def\n");
+    ClearRegisters();
+    SelectionStart = PosAtOffset(4);
+    SelectionOffset = 4;
+    SelectionLength = 3;
+    DeleteSelection(c.flags);
+    EXPECT_EQ(Text(), "abc \n") << c.flags;
+    EXPECT_EQ(SelectionLength, 0u);
+    EXPECT_EQ(RegisterText(0), c.yanked ? "def" : "") << c.flags;
+    EXPECT_EQ(Modified, c.modified) << c.flags;
+    EXPECT_EQ(CursorAt(), c.cursor) << c.flags;
+  }
+  LoadFile("one\ntwo\n");
+  ClearRegisters();
+  SelectionStart = PosAtOffset(0);
+  SelectionOffset = 0;
+  SelectionLength = 4; // ends with a line end: a line-wise deletion
+  DeleteSelection(DS_DISPLAY);
+  EXPECT_EQ(RegisterText(1), "one\n");
+  EXPECT_EQ(RegisterText(0), "");
+  viewonly = 1;
+  SelectionLength = 4;
+  DeleteSelection(DS_DISPLAY);
+  EXPECT_EQ(Text(), "two\n");
+  viewonly = 0;
+}
+
 } // namespace
