@@ -179,6 +179,26 @@ bool CursorToOldRow() {
   return false;
 }
 
+// The selection from fixedEnd to the cursor; the old and the new spans are repainted.
+void SelectToCursor(std::uint32_t fixedEnd) {
+  if (SelectionLength)
+    InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  std::uint32_t cursorAt = PosOffset(&Cursor);
+  if (cursorAt < fixedEnd) {
+    SelectionStart = Cursor;
+    SelectionOffset = cursorAt;
+    SelectionLength = fixedEnd - cursorAt;
+  } else {
+    SelectionOffset = fixedEnd;
+    SelectionStart = PosAtOffset(fixedEnd);
+    SelectionLength = cursorAt - fixedEnd;
+  }
+  if (SelectionLength)
+    InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  if (MainWindow)
+    UpdateWindow(MainWindow);
+}
+
 } // namespace
 
 void FollowCursor(TextPos position) {
@@ -243,7 +263,14 @@ void CentreOn(TextPos position) {
 void ScrollToThumb(int position) {
   if (ScrollingRefused() || position == ScrollPosition)
     return;
-  if (SelectionLength)
+  // With Shift the selection runs from its fixed end (the end the cursor is not on, or the
+  // cursor itself when there is none) to wherever the cursor lands.
+  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  std::uint32_t cursorAt = PosOffset(&Cursor);
+  std::uint32_t fixedEnd = cursorAt;
+  if (shift && SelectionLength)
+    fixedEnd = cursorAt == SelectionOffset ? SelectionOffset + SelectionLength : SelectionOffset;
+  if (!shift && SelectionLength)
     ClearSelection();
   std::uint32_t target = ThumbTarget(position);
   TextPos top = ThumbTop(target);
@@ -252,8 +279,11 @@ void ScrollToThumb(int position) {
   std::int64_t difference = static_cast<std::int64_t>(newLine) - FirstLineNumber;
   bool small = difference > -FullRowCount && difference < FullRowCount;
   if (small && ScrollThumbByPixels(top, difference)) {
-    if (!CursorToOldRow())
+    if (!CursorToOldRow()) {
+      if (shift)
+        SelectToCursor(fixedEnd);
       return;
+    }
   } else {
     ScreenTop = top;
     RedrawAll();
@@ -262,6 +292,8 @@ void ScrollToThumb(int position) {
   TextPos place = Cursor;
   GoToDesiredX(&place, Mode == MODE_INSERT ? GOX_INSERT : 0);
   FollowCursor(place);
+  if (shift)
+    SelectToCursor(fixedEnd);
   ShowEditCaret();
 }
 

@@ -55,6 +55,26 @@ TEST_F(DesktopTest, ScrollBarCodesScrollAndMoveTheCursor) {
   EXPECT_LT(CursorLine(), TopLine() + FullRowCount);
 }
 
+TEST_F(DesktopTest, ThumbWithShiftSelectsToTheNewPlace) {
+  Start(NumberedLines(300));
+  Scroll(SB_THUMBPOSITION, 100);
+  EXPECT_EQ(SelectionLength, 0u) << "without Shift nothing is selected";
+  DWORD from = CursorAt();
+  SimulateKey(MainWindow, VK_SHIFT, "", TEST_MOD_SHIFT, true);
+  Drain();
+  Scroll(SB_THUMBPOSITION, 200);
+  EXPECT_EQ(SelectionOffset, from);
+  EXPECT_EQ(SelectionOffset + SelectionLength, CursorAt());
+  EXPECT_GT(SelectionLength, 0u);
+  Scroll(SB_THUMBPOSITION, 10);
+  EXPECT_EQ(SelectionOffset, CursorAt()) << "back above the first place: the selection turns over";
+  EXPECT_EQ(SelectionOffset + SelectionLength, from);
+  SimulateKeyRelease(MainWindow, VK_SHIFT, 0);
+  Drain();
+  Scroll(SB_THUMBPOSITION, 50);
+  EXPECT_EQ(SelectionLength, 0u) << "a thumb move without Shift removes it";
+}
+
 TEST_F(DesktopTest, ThumbReachesTheEndOfAScaledRange) {
   Start(NumberedLines(100000));
   ASSERT_EQ(ScrollShift, 2);
