@@ -10,6 +10,7 @@
 #include "platform/user_dialog_internal.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -439,6 +440,27 @@ LRESULT InsertItem(ComboState *s, int index, const char *text) {
   return index;
 }
 
+// A key given to the edit part of an editable combo box (it came through our queue).
+void ReplayToEdit(QLineEdit *edit, int qtKey) {
+  bool was = ReplayingInput;
+  ReplayingInput = true;
+  Qt::KeyboardModifiers mods;
+  if (GetKeyState(VK_SHIFT) < 0)
+    mods |= Qt::ShiftModifier;
+  if (GetKeyState(VK_CONTROL) < 0)
+    mods |= Qt::ControlModifier;
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods);
+  QCoreApplication::sendEvent(edit, &press);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
+  QCoreApplication::sendEvent(edit, &release);
+  ReplayingInput = was;
+}
+
+void EditChanged(HWND hwnd) {
+  SyncText(hwnd);
+  NotifyParent(FindWindowRecord(hwnd), CBN_EDITCHANGE);
+}
+
 void ComboKeyMove(HWND hwnd, int vk) {
   ComboState *s = ComboOf(hwnd);
   if (!s || s->list.items.empty())
@@ -476,13 +498,12 @@ QWidget *CreateComboBoxWidget(Window *w, QWidget *parent) {
     SyncText(hwnd);
     NotifyParent(FindWindowRecord(hwnd), CBN_SELCHANGE);
   });
-  if (QLineEdit *edit = state->widget->lineEdit())
-    QObject::connect(edit, &QLineEdit::textEdited, [hwnd](const QString &) {
-      SyncText(hwnd);
-      NotifyParent(FindWindowRecord(hwnd), CBN_EDITCHANGE);
-    });
   w->control = state;
   RouteControlInput(w, state->widget);
+  if (QLineEdit *edit = state->widget->lineEdit()) {
+    QObject::connect(edit, &QLineEdit::textEdited, [hwnd](const QString &) { EditChanged(hwnd); });
+    RouteControlInput(w, edit); // its keys come through our queue and back (WM_CHAR, WM_KEYDOWN)
+  }
   return state->widget;
 }
 
@@ -610,10 +631,20 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else
         s->widget->showPopup();
       return 0;
-    case VK_UP:
-    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
     case VK_HOME:
     case VK_END:
+    case VK_DELETE:
+      if (QLineEdit *edit = s->widget->lineEdit()) {
+        ReplayToEdit(edit, QtKeyFromVirtualKey(static_cast<int>(wParam)));
+        return 0;
+      }
+      if (wParam == static_cast<WPARAM>(VK_DELETE))
+        return 0;
+      [[fallthrough]];
+    case VK_UP:
+    case VK_DOWN:
       ComboKeyMove(hwnd, static_cast<int>(wParam));
       return 0;
     default:
@@ -627,7 +658,15 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     break;
   case WM_CHAR:
-    if (!Editable(w) && wParam > ' ' && wParam < 256 && !l.items.empty()) {
+    if (QLineEdit *edit = s->widget->lineEdit()) {
+      if (wParam == 8) {
+        ReplayToEdit(edit, Qt::Key_Backspace);
+      } else if (wParam >= ' ' && wParam < 256 && wParam != 127) {
+        edit->insert(QString(QChar(AnsiToUnicode(static_cast<BYTE>(wParam))))); // textEdited notifies
+      }
+      return 0;
+    }
+    if (wParam > ' ' && wParam < 256 && !l.items.empty()) {
       char prefix[2] = {static_cast<char>(wParam), 0};
       int i = l.Find(static_cast<WPARAM>(static_cast<LONG>(s->widget->currentIndex())), prefix, false);
       if (i >= 0 && i != s->widget->currentIndex()) {

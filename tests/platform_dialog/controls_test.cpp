@@ -369,3 +369,40 @@ TEST_F(ControlsDialog, DisablingGreysAndHidingRemovesFromTheWalk) {
   EXPECT_EQ(IsDlgButtonChecked(dlg, ID_CHECK), 0u);
   EXPECT_EQ(FocusId(), ID_LIST);
 }
+
+TEST(ComboBox, TheEditOfADropDownComboTakesKeysThroughTheQueue) {
+  static constexpr DialogControlResource c[] = {
+      {"ComboBox", 8, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 4, 4, 80, 60},
+      {"Button", IDOK, "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 30, 40, 14}};
+  static constexpr DialogResource t = {0, WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, "", "MS Sans Serif", 8, c, 2};
+  DialogScript s;
+  CurrentScript = &s;
+  HWND dlg = CreateDialogIndirectParam(HINSTANCE(), &t, HWND(), ScriptedDialogProc, 0);
+  ASSERT_TRUE(dlg);
+  SendDlgItemMessage(dlg, 8, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));
+  SetFocus(GetDlgItem(dlg, 8));
+  for (const char *ch : {"a", "b", "\xC3\xA9"}) {
+    PressKey(ch[0] == 'a' ? 'A' : ch[0] == 'b' ? 'B' : 'E', ch);
+    PumpDialog(dlg);
+  }
+  PressKey(VK_LEFT);
+  PumpDialog(dlg);
+  PressKey(VK_BACK, "\b");
+  PumpDialog(dlg);
+  char text[32];
+  GetDlgItemText(dlg, 8, text, sizeof text);
+  EXPECT_STREQ(text, "a\xE9"); // 1252 e-acute; Backspace took the 'b' left of the cursor
+  std::size_t edits = 0;
+  for (const CommandRecord &r : s.commands)
+    edits += r.id == 8 && r.code == CBN_EDITCHANGE;
+  EXPECT_EQ(edits, 4u);
+  PressKey(VK_RETURN, "\r"); // Enter is still the dialog's
+  PumpDialog(dlg);
+  ASSERT_FALSE(s.commands.empty());
+  EXPECT_EQ(s.commands.back().id, IDOK);
+  SetDlgItemText(dlg, 8, "set");
+  GetDlgItemText(dlg, 8, text, sizeof text);
+  EXPECT_STREQ(text, "set");
+  DestroyWindow(dlg);
+  CurrentScript = nullptr;
+}
