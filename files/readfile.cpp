@@ -414,9 +414,15 @@ bool SplitAtInsertPoint(DWORD *before) {
     cp->flags &= static_cast<BYTE>(~PAGE_SAVED);
     LinkAfter(np, cp);
     np->ordinal = cp->ordinal; // renumbered once the read is accounted for
-    AdjustScreenRows(cp, off, np, 0, PosOffset(&Cursor), 0);
+    MoveHeldPositions(cp, off, np, 0); // marks, ScreenTop and rows go with their bytes
     if (SelectionStart.page == cp && SelectionStart.offset >= off)
       SelectionStart = TextPos{np, static_cast<WORD>(SelectionStart.offset - off)};
+  }
+  if (off != 0 && off == cp->count && cp->next) {
+    // The pages go in behind cp: what is held at its end belongs to the next page's start.
+    MoveHeldPositions(cp, off, cp->next, 0);
+    if (SelectionStart.page == cp && SelectionStart.offset == off)
+      SelectionStart = TextPos{cp->next, 0};
   }
   if (off != 0)
     *before = cp->lineEnds;

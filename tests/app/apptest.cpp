@@ -32,7 +32,10 @@ constexpr Punct PunctKeys[] = {
 
 void AppTest::Start(const std::string &commandLine) {
   std::string line = commandLine;
-  ASSERT_EQ(StartEditor(HINSTANCE(1), HINSTANCE(), line.c_str(), SW_SHOWNORMAL), 0);
+  // The window classes stay registered when several tests run in one process.
+  static bool registered = false;
+  ASSERT_EQ(StartEditor(HINSTANCE(1), registered ? HINSTANCE(1) : HINSTANCE(), line.c_str(), SW_SHOWNORMAL), 0);
+  registered = true;
   ASSERT_TRUE(MainWindow);
   Drain();
 }

@@ -145,7 +145,9 @@ TEST_F(ShellTest, RecentFilesAreShortenedWithAmpersandsShown) {
   GetMenuString(file, 13, text, sizeof text, MENU_BYPOSITION);
   EXPECT_STREQ(text, "&1   .../sources/deep/folder/notes&&todo.txt");
   EXPECT_EQ(GetMenuItemID(file, 13), static_cast<UINT>(RECENT_FIRST));
-  EXPECT_EQ(GetMenuState(file, 14, MENU_BYPOSITION) & MENU_SEPARATOR, MENU_SEPARATOR);
+  GetMenuString(file, 14, text, sizeof text, MENU_BYPOSITION);
+  EXPECT_STREQ(text, "&2   f.txt"); // read at start-up
+  EXPECT_EQ(GetMenuState(file, 15, MENU_BYPOSITION) & MENU_SEPARATOR, MENU_SEPARATOR);
   int count = GetMenuItemCount(file);
   Popup(0); // opening again replaces, never adds
   EXPECT_EQ(GetMenuItemCount(file), count);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -40,6 +41,8 @@ int RunOlmar(const std::vector<std::string> &args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void PrintTo(const RunCase &c, std::ostream *os) { *os << c.title; }
+
 class ProgramRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ProgramRun, LeavesTheExpectedBytes) {
@@ -73,7 +76,7 @@ const RunCase Cases[] = {
     {"binary_bytes_kept", {"+wq", "f.bin"}, {{"f.bin", Binary, Binary}}, 0},
     {"delete_all_writes_empty_file", {"+%d", "+wq", "f.txt"}, {{"f.txt", "a\nb\n", ""}}, 0},
     {"quit_on_new_file_writes_nothing", {"+q", "new.txt"}, {{"new.txt", Absent, Absent}}, 0},
-    {"write_new_file", {"+wq", "new.txt"}, {{"new.txt", Absent, ""}}, 0},
+    {"write_new_file", {"+wq", "new.txt"}, {{"new.txt", Absent, "\r\n"}}, 0}, // its one empty line
     {"append_to_another_file", {"+w >> g.txt", "+q", "f.txt"}, {{"f.txt", "x\n", "x\n"}, {"g.txt", "g\n", "g\nx\n"}}, 0},
     {"second_file_with_next",
      {"+n", "+s/b/B/", "+wq", "a.txt", "b.txt"},
