@@ -305,4 +305,98 @@ TEST_F(MotionEdgeTest, ZPlacesTheCursorLineOnTheChosenRow) {
   EXPECT_EQ(LineOf(ScreenTop), 99u);
 }
 
+// Motion called with its flags as the operators, insert mode and the special keys call it.
+struct FlagCase {
+  const char *text;
+  DWORD start;    // cursor before
+  DWORD count;
+  int type;
+  WORD flags;
+  int ok;         // result
+  DWORD cursor;   // cursor after (unchanged when measuring)
+  LONG distance;  // MotionDistance
+  bool linewise;  // MotionLinewise
+  int beeps;
+};
+
+void PrintTo(const FlagCase &c, std::ostream *os) {
+  *os << testing::PrintToString(std::string(c.text)) << " at " << c.start << " " << c.count << " "
+      << static_cast<char>(c.type) << " flags 0x" << std::hex << c.flags;
+}
+
+class MotionFlagTest : public CommandTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(MotionFlagTest, HonoursTheFlags) {
+  const FlagCase &c = GetParam();
+  LoadFile(c.text);
+  PutCursor(c.start);
+  MessageBeepCount = 0;
+  EXPECT_EQ(Motion(c.count, c.type, c.flags), c.ok);
+  EXPECT_EQ(CursorAt(), c.cursor);
+  if (c.ok) {
+    EXPECT_EQ(MotionDistance, c.distance);
+    EXPECT_EQ(MotionLinewise, c.linewise);
+  }
+  EXPECT_EQ(MessageBeepCount, c.beeps);
+}
+
+const FlagCase FlagCases[] = {
+    {"ab\ncd\n", 1, 1, 'l', 0, 1, 1, 0, false, 0},
+    {"ab\ncd\n", 1, 1, 'l', MF_WRAP, 1, 3, 2, false, 0},
+    {"ab\ncd\n", 1, 1, 'l', MF_EXCLUSIVE, 1, 2, 1, false, 0},
+    {"ab\ncd\n", 1, 2, 'l', MF_EXCLUSIVE | MF_WRAP, 1, 3, 2, false, 0},
+    {"ab\ncd\n", 3, 1, 'h', 0, 1, 3, 0, false, 0},
+    {"ab\ncd\n", 3, 1, 'h', MF_WRAP, 1, 1, -2, false, 0},
+    {"ab\ncd\n", 3, 1, 'h', MF_WRAP | MF_EXCLUSIVE, 1, 2, -1, false, 0},
+    {"ab\r\ncd\n", 4, 1, 'h', MF_WRAP, 1, 1, -3, false, 0},       // over a CR LF pair as one
+    {"ab\ncd\n", 0, 0, 'G', MF_MEASURE, 1, 0, 5, true, 0},
+    {"ab\ncd\n", 0, 0, 'G', MF_MEASURE | MF_WITH_LINE_END, 1, 0, 6, true, 0},
+    {"ab\ncd\n", 0, 0, 'G', MF_MEASURE | MF_TO_END, 1, 0, 6, true, 0},
+    {"ab\ncd\n", 0, 1, '+', MF_MEASURE, 1, 0, 5, true, 0},
+    {"ab\ncd\n", 0, 1, '+', MF_MEASURE | MF_WITH_LINE_END, 1, 0, 6, true, 0},
+    {"ab cd\n", 0, 1, 'w', MF_MEASURE, 1, 0, 3, false, 0},
+    {"ab cd\n", 0, 1, 'w', MF_MEASURE | MF_CHANGE, 1, 0, 2, false, 0},
+    {"ab\ncd\n", 0, 1, 'w', MF_MEASURE, 1, 0, 2, false, 0},         // an operator stops at the line end
+    {"ab\ncd\n", 0, 1, 'w', 0, 1, 3, 3, false, 0},
+    {"ab\ncd\n", 0, 1, 'q', 0, 0, 0, 0, false, 1},
+    {"ab\ncd\n", 0, 1, 'q', MF_QUIET, 0, 0, 0, false, 0},
+    {"ab\ncd\n", 0, 1, 5, MF_SCROLL_ONLY, 0, 0, 0, false, 0},       // Ctrl+E: nothing to scroll
+    {"a(b)c\n", 3, 0, '%', MF_MEASURE, 1, 4, -3, false, 0},         // backward: the origin takes the bracket
+};
+INSTANTIATE_TEST_SUITE_P(Flags, MotionFlagTest, ::testing::ValuesIn(FlagCases));
+
+// Shift with a motion: the selection grows from the cursor, shrinks back, and crosses
+// over its start; command mode becomes insert mode.
+TEST_F(MotionEdgeTest, ExtendGrowsShrinksAndCrossesTheSelection) {
+  LoadFile("abcdefgh\n");
+  PutCursor(3);
+  struct {
+    DWORD count;
+    int type;
+    DWORD start, length, cursor;
+  } steps[] = {{2, 'l', 3, 2, 5}, {1, 'h', 3, 1, 4}, {3, 'h', 1, 2, 1}, {1, 'l', 2, 1, 2}, {4, 'l', 3, 3, 6}};
+  for (const auto &s : steps) {
+    ASSERT_EQ(Motion(s.count, s.type, MF_EXTEND | MF_EXCLUSIVE), 1);
+    EXPECT_EQ(PosOffset(&SelectionStart), s.start) << s.count << static_cast<char>(s.type);
+    EXPECT_EQ(SelectionOffset, s.start);
+    EXPECT_EQ(SelectionLength, s.length) << s.count << static_cast<char>(s.type);
+    EXPECT_EQ(CursorAt(), s.cursor);
+    EXPECT_EQ(Mode, MODE_INSERT);
+  }
+  Motion(1, 'l', MF_EXCLUSIVE); // a plain motion drops the selection
+  EXPECT_EQ(SelectionLength, 0u);
+}
+
+// % under MF_ON_SCREEN finds only partners on the screen (the bracket display's search).
+TEST_F(MotionEdgeTest, OnScreenMatchStaysOnTheScreen) {
+  std::string text = "(\n";
+  for (int i = 0; i < 300; ++i) text += "x\n";
+  text += ")\n";
+  LoadFile(text);
+  EXPECT_EQ(Motion(0, '%', MF_MEASURE | MF_ON_SCREEN), 0);
+  EXPECT_EQ(Motion(0, '%', MF_MEASURE), 1);
+  EXPECT_EQ(MotionDistance, static_cast<LONG>(text.size() - 1));
+  EXPECT_EQ(CursorAt(), 0u);
+}
+
 } // namespace
