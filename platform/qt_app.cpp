@@ -6,6 +6,9 @@
 // only WM_QUIT ends the program, and Qt's exec() is never called.
 #include "platform/qt_app.h"
 
+#include "platform/user_internal.h"
+
+#include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
 
@@ -26,6 +29,28 @@ constexpr std::array<char16_t, 32> High1252 = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 static_assert(High1252.size() == 32, "one entry per byte 0x80..0x9F");
+
+// The desktop session is ending: every top-level window is asked (WM_QUERYENDSESSION);
+// one refusal cancels the end where the session manager allows it, and every window is
+// told the outcome (WM_ENDSESSION).
+void SessionEnding(QSessionManager &manager) {
+  bool agreed = true;
+  std::vector<HWND> tops = TopLevelWindows();
+  for (HWND h : tops)
+    if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+      agreed = false;
+      break;
+    }
+  if (!agreed && manager.allowsInteraction()) {
+    manager.cancel();
+    manager.release();
+  } else {
+    agreed = true;
+  }
+  for (HWND h : tops)
+    if (IsWindow(h))
+      SendMessage(h, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
+}
 
 void PrepareEnvironment() {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -56,6 +81,7 @@ QApplication *EnsureGuiApp() {
   PrepareEnvironment();
   App = new QApplication(AppArgc, AppArgv);
   QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(App, &QGuiApplication::commitDataRequest, App, SessionEnding, Qt::DirectConnection);
   if (QStyle *fusion = QStyleFactory::create("Fusion"))
     QApplication::setStyle(fusion);
   return App;

@@ -3,6 +3,7 @@
 // The client widget's geometry is the truth for client sizes. A top-level window's outer
 // rectangle is its frame widget's geometry (the window system's decorations are not
 // ours), so GetWindowRect minus GetClientRect is the menu bar and any border we draw.
+#include "platform/qt_app.h"
 #include "platform/qt_widgets.h"
 #include "platform/user_internal.h"
 
@@ -11,6 +12,12 @@
 #include <algorithm>
 
 namespace {
+// Raising is the window system's; the offscreen platform has none (and says so).
+void RaiseWidget(QWidget *w) {
+  if (!GuiIsOffscreen())
+    w->raise();
+}
+
 QRect OuterGeometry(const Window *w) {
   if (w->frame)
     return w->frame->geometry();
@@ -44,7 +51,7 @@ void ShowTopLevel(Window *w, int cmd) {
   }
   LayoutFrame(w);
   if (activate) {
-    f->raise();
+    RaiseWidget(f);
     f->activateWindow();
     w->zStamp = ++ZCounter;
     if (ActiveWindow != w->handle)
@@ -204,10 +211,19 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     QWidget *top = w->frame ? w->frame : w->client;
     if (after == HWND_BOTTOM)
       top->lower();
+    else if (w->frame)
+      RaiseWidget(top);
     else
       top->raise();
-    if (w->frame)
+    // HWND_TOP keeps a topmost window topmost; changing the flag re-creates Qt's window,
+    // which hides it, so it is shown again.
+    if (w->frame && (after == HWND_TOPMOST || after == HWND_NOTOPMOST) &&
+        static_cast<bool>(w->frame->windowFlags() & Qt::WindowStaysOnTopHint) != (after == HWND_TOPMOST)) {
+      bool shown = w->frame->isVisible();
       w->frame->setWindowFlag(Qt::WindowStaysOnTopHint, after == HWND_TOPMOST);
+      if (shown)
+        w->frame->show();
+    }
     w->zStamp = after == HWND_BOTTOM ? 0 : ++ZCounter;
   }
   if (flags & SWP_SHOWWINDOW)
@@ -304,7 +320,7 @@ BOOL BringWindowToTop(HWND hwnd) {
   if (!w)
     return FALSE;
   if (w->frame) {
-    w->frame->raise();
+    RaiseWidget(w->frame);
     w->zStamp = ++ZCounter;
     if (w->visible && !(w->exStyle & WS_EX_TOOLWINDOW))
       SetActiveWindow(hwnd);
@@ -324,7 +340,7 @@ HWND SetActiveWindow(HWND hwnd) {
   Window *w = FindWindowRecord(TopLevelOf(hwnd));
   if (!w || !w->frame)
     return previous;
-  w->frame->raise();
+  RaiseWidget(w->frame);
   w->frame->activateWindow();
   w->zStamp = ++ZCounter;
   if (ActiveWindow != w->handle)
