@@ -122,6 +122,7 @@ constexpr StringResource kStrings[] = {
     {334, "%d Zeilen nach rechts"},
     {335, "%d Zeilen nach links"},
     {336, "unbegrenzt"},
+    {338, "Fehlerhafter Tag-Eintrag für «%s»"},
     {401, "ungültige Funktion"},
     {402, "Datei nicht gefunden"},
     {403, "Pfad nicht gefunden"},
@@ -242,7 +243,7 @@ constexpr StringResource kStrings[] = {
     {913, "ÜDT"},
     {950, "Der Text würde größer als 2 GiB"},
 };
-static_assert(std::size(kStrings) == 234);
+static_assert(std::size(kStrings) == 235);
 
 } // namespace
 

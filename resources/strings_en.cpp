@@ -132,6 +132,7 @@ constexpr StringResource kStrings[] = {
     {334, "%d lines >ed"},
     {335, "%d lines <ed"},
     {336, "unlimited"},
+    {338, "Bad tag entry for «%s»"},
     // DOS error texts, 400 + error code
     {401, "invalid function"},
     {402, "file not found"},
@@ -256,7 +257,7 @@ constexpr StringResource kStrings[] = {
     {913, "APT"},
     {950, "Text would grow beyond 2 GiB"},
 };
-static_assert(std::size(kStrings) == 234);
+static_assert(std::size(kStrings) == 235);
 
 } // namespace
 

@@ -122,6 +122,7 @@ constexpr StringResource kStrings[] = {
     {334, "%d líneas desplazadas >"},
     {335, "%d líneas desplazadas <"},
     {336, "ilimitada"},
+    {338, "Entrada de etiqueta errónea para «%s»"},
     {401, "función no válida"},
     {402, "archivo no encontrado"},
     {403, "ruta no encontrada"},
@@ -242,7 +243,7 @@ constexpr StringResource kStrings[] = {
     {913, "APT"},
     {950, "El texto superaría los 2 GiB"},
 };
-static_assert(std::size(kStrings) == 234);
+static_assert(std::size(kStrings) == 235);
 
 } // namespace
 

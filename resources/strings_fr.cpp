@@ -122,6 +122,7 @@ constexpr StringResource kStrings[] = {
     {334, "%d lignes décalées >"},
     {335, "%d lignes décalées <"},
     {336, "illimitée"},
+    {338, "Entrée de tag incorrecte pour «%s»"},
     {401, "fonction non valide"},
     {402, "fichier introuvable"},
     {403, "chemin introuvable"},
@@ -242,7 +243,7 @@ constexpr StringResource kStrings[] = {
     {913, "APT"},
     {950, "Le texte dépasserait 2 Gio"},
 };
-static_assert(std::size(kStrings) == 234);
+static_assert(std::size(kStrings) == 235);
 
 } // namespace
 

@@ -70,7 +70,8 @@ const std::vector<UINT> &RequiredStringIds() {
 const std::vector<UINT> &AllStringIds() {
   static const std::vector<UINT> ids = [] {
     std::vector<UINT> v = RequiredStringIds();
-    v.push_back(126);
+    v.push_back(126); // files of 2 GiB or more
+    v.push_back(338); // a tags file line without an address
     v.push_back(950);
     return v;
   }();
