@@ -11,6 +11,7 @@
 #include "platform/qt_widgets.h"
 #include "platform/user_dialog_internal.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -100,24 +101,24 @@ void Clicked(HWND hwnd) {
     NotifyParent(w, BN_CLICKED);
 }
 
-// Check boxes and radio buttons whose state only BM_SETCHECK changes.
-class CheckWidget : public QCheckBox {
+// A button takes the focus when pressed with the left button, as the system's buttons do.
+template <class Base> class ButtonWidget : public Base {
 public:
-  using QCheckBox::QCheckBox;
+  using Base::Base;
   HWND hwnd;
 
 protected:
-  void nextCheckState() override { ShowCheck(StateOf(hwnd)); } // AutoToggle decides
-};
-
-class RadioWidget : public QRadioButton {
-public:
-  using QRadioButton::QRadioButton;
-  HWND hwnd;
-
-protected:
+  void mousePressEvent(QMouseEvent *e) override {
+    if (e->button() == Qt::LeftButton && this->isEnabled() && GetFocus() != hwnd)
+      SetFocus(hwnd);
+    Base::mousePressEvent(e);
+  }
+  // Check boxes and radio buttons change only through BM_SETCHECK and AutoToggle.
   void nextCheckState() override { ShowCheck(StateOf(hwnd)); }
 };
+using PushWidget = ButtonWidget<QPushButton>;
+using CheckWidget = ButtonWidget<QCheckBox>;
+using RadioWidget = ButtonWidget<QRadioButton>;
 
 // A frame with a title: the style's group box drawing, with the mnemonic shown but no
 // shortcut taken.
@@ -190,7 +191,9 @@ QWidget *CreateButtonWidget(Window *w, QWidget *parent) {
     radio->setAutoExclusive(false);
     state->button = radio;
   } else {
-    state->button = new QPushButton(parent);
+    auto *push = new PushWidget(parent);
+    push->hwnd = hwnd;
+    state->button = push;
   }
   if (state->button) {
     state->widget = state->button;

@@ -114,6 +114,8 @@ protected:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       auto *me = static_cast<QMouseEvent *>(e);
+      if (e->type() == QEvent::MouseButtonPress && isEnabled() && GetFocus() != hwnd)
+        SetFocus(hwnd); // a click focuses the list, as the system's does
       QPointF at = viewport()->mapFrom(this, me->position().toPoint());
       QMouseEvent copy(me->type(), at, me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
                        me->modifiers(), me->pointingDevice());

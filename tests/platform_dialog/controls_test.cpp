@@ -406,3 +406,52 @@ TEST(ComboBox, TheEditOfADropDownComboTakesKeysThroughTheQueue) {
   DestroyWindow(dlg);
   CurrentScript = nullptr;
 }
+
+TEST_F(ControlsDialog, AMouseClickOnAButtonNotifiesOnceAndDisabledButtonsIgnoreIt) {
+  RECT r;
+  GetClientRect(item(ID_AMP), &r);
+  SimulateMouseDown(item(ID_AMP), VK_LBUTTON, r.right / 2, r.bottom / 2, 0);
+  SimulateMouseUp(item(ID_AMP), VK_LBUTTON, r.right / 2, r.bottom / 2, 0);
+  PumpDialog(dlg);
+  EXPECT_EQ(Notifications(ID_AMP), (std::vector<WORD>{BN_CLICKED}));
+  EXPECT_EQ(FocusId(), ID_AMP); // a click focuses the button
+  SimulateMouseDown(item(ID_DISABLED), VK_LBUTTON, 5, 5, 0);
+  SimulateMouseUp(item(ID_DISABLED), VK_LBUTTON, 5, 5, 0);
+  PumpDialog(dlg);
+  EXPECT_TRUE(Notifications(ID_DISABLED).empty());
+  // a click on an automatic check box toggles it before the parent hears of it
+  GetClientRect(item(ID_CHECK), &r);
+  SimulateMouseDown(item(ID_CHECK), VK_LBUTTON, 4, r.bottom / 2, 0);
+  SimulateMouseUp(item(ID_CHECK), VK_LBUTTON, 4, r.bottom / 2, 0);
+  PumpDialog(dlg);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, ID_CHECK), 1u);
+  EXPECT_EQ(Notifications(ID_CHECK), (std::vector<WORD>{BN_CLICKED}));
+}
+
+TEST(ListBoxMultiple, SelectionMessagesOfAMultipleSelectionList) {
+  static constexpr DialogControlResource c[] = {
+      {"ListBox", 9, "", WS_CHILD | WS_VISIBLE | LBS_MULTIPLESEL | LBS_NOTIFY, 0, 0, 60, 60}};
+  static constexpr DialogResource t = {0, WS_POPUP, 0, 0, 80, 80, "", "MS Sans Serif", 8, c, 1};
+  DialogScript s;
+  CurrentScript = &s;
+  HWND dlg = CreateDialogIndirectParam(HINSTANCE(), &t, HWND(), ScriptedDialogProc, 0);
+  ASSERT_TRUE(dlg);
+  auto lb = [&](UINT msg, WPARAM w, LPARAM l) { return SendDlgItemMessage(dlg, 9, msg, w, l); };
+  for (const char *text : {"a", "b", "c", "d"})
+    lb(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(lb(LB_SETCURSEL, 1, 0), LB_ERR); // single-selection message
+  EXPECT_EQ(lb(LB_SETSEL, TRUE, 1), 0);
+  EXPECT_EQ(lb(LB_SETSEL, TRUE, 3), 0);
+  EXPECT_EQ(lb(LB_SETSEL, TRUE, 4), LB_ERR);
+  EXPECT_EQ(lb(LB_GETSELCOUNT, 0, 0), 2);
+  EXPECT_EQ(lb(LB_GETSEL, 1, 0), 1);
+  EXPECT_EQ(lb(LB_GETSEL, 2, 0), 0);
+  EXPECT_EQ(lb(LB_GETSEL, 9, 0), LB_ERR);
+  EXPECT_EQ(lb(LB_SETSEL, FALSE, -1), 0); // all off
+  EXPECT_EQ(lb(LB_GETSELCOUNT, 0, 0), 0);
+  EXPECT_EQ(lb(LB_SETSEL, TRUE, -1), 0); // all on
+  EXPECT_EQ(lb(LB_GETSELCOUNT, 0, 0), 4);
+  EXPECT_TRUE(s.commands.empty());
+  DestroyWindow(dlg);
+  CurrentScript = nullptr;
+}

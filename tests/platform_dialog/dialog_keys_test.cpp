@@ -297,3 +297,30 @@ TEST(ModalDialog, AnOwnerDisabledBeforeTheDialogStaysDisabledAfterIt) {
   EXPECT_FALSE(IsWindowEnabled(owner));
   DestroyWindow(owner);
 }
+
+TEST(ModalDialog, ADialogDestroyedInsideItsLoopEndsItAndEndDialogNeedsADialog) {
+  HWND owner = MakeOwnerWindow();
+  DialogScript s;
+  s.steps.push_back([](HWND dlg) { DestroyWindow(dlg); });
+  EXPECT_EQ(RunScripted(ControlsTemplate(), s, owner), -1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(EndDialog(owner, 1)); // not a dialog
+  EXPECT_FALSE(EndDialog(HWND(), 1));
+
+  // EndDialog during WM_INITDIALOG: the dialog never runs its loop
+  static DialogScript early;
+  early.timed = true;
+  DialogScript *saved = CurrentScript;
+  CurrentScript = &early;
+  auto proc = [](HWND dlg, UINT msg, WPARAM w, LPARAM l) -> BOOL {
+    if (msg == WM_INITDIALOG) {
+      EndDialog(dlg, 77);
+      return TRUE;
+    }
+    return ScriptedDialogProc(dlg, msg, w, l);
+  };
+  EXPECT_EQ(DialogBoxIndirectParam(HINSTANCE(), ControlsTemplate(), owner, proc, 0), 77);
+  CurrentScript = saved;
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
+}
