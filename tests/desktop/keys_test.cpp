@@ -114,8 +114,9 @@ TEST_P(KeysTest, KeyDoesWhatItsRowSays) {
   EXPECT_EQ(SelectionLength, c.selected);
   EXPECT_EQ(Text(), c.text ? std::string(c.text) : Lines);
   bool refused = std::string(c.name).find("beeps") != std::string::npos;
-  if (refused)
+  if (refused) {
     EXPECT_GT(MessageBeepCount, beeps);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeysTest, ::testing::ValuesIn(KeyCases), [](const auto &info) {
