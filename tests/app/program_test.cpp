@@ -132,4 +132,24 @@ TEST_F(AppTest, AClickPlacesTheCursor) {
   EXPECT_EQ(PosLine(&Cursor), 2u);
 }
 
+// A long read keeps the window responsive: Ctrl+C typed during it stops the read, and what
+// was read so far stays, marked as not the whole file.
+TEST_F(AppTest, CtrlCStopsALongRead) {
+  std::string big;
+  big.reserve(40u << 20);
+  while (big.size() < (40u << 20))
+    big += "a line of a large file that takes a while to read\n";
+  ASSERT_TRUE(WriteWholeFile("big.txt", big));
+  Start("");
+  AddRecentFile("big.txt");
+  PostMessage(MainWindow, WM_COMMAND, 3000, 0); // opens the recent file
+  SimulateKey(MainWindow, 'C', "\x03", TEST_MOD_CTRL);
+  Drain();
+  std::string got = Text();
+  EXPECT_LT(got.size(), big.size());
+  EXPECT_EQ(got, big.substr(0, got.size()));
+  EXPECT_TRUE(NotEdited);
+  EXPECT_STREQ(CurrentName, "big.txt");
+}
+
 } // namespace
