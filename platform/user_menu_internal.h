@@ -56,6 +56,22 @@ void MenuRecordChanged(MenuRecord *m); // rebuilds what Qt shows of it, if shown
 void MenuRecordDying(MenuRecord *m);   // drops its Qt objects and detaches its window
 void RefreshMenuBar(HWND hwnd);        // rebuilds a window's bar and lays out the frame
 
+void MenuItemChosen(HMENU menu, UINT id); // an item of menu was chosen: WM_COMMAND or the tracked choice
+void TrackedPopupClosed(HMENU menu);      // the tracked popup left the screen
+
+// Tracked popups with column breaks, drawn by our own popup (platform/user_menu_columns.cpp).
+struct ShownMenuItem;
+bool MenuHasColumnBreaks(const MenuRecord *m); // an item starts a column
+bool ShowColumnPopup(MenuRecord *m, int x, int y,
+                     UINT flags);       // shows it at the screen point (TPM_ alignment)
+bool ColumnPopupShown(HMENU menu);      // it is on the screen
+void CloseColumnPopup(bool destroy);    // hides it (and lets it go)
+void ColumnPopupChanged(MenuRecord *m); // shows the record's changes if it is shown
+HMENU ActiveColumnPopup();              // the column popup that has the input, 0 if none
+bool ColumnPopupItems(HMENU menu, std::vector<ShownMenuItem> *items); // what it shows
+bool ColumnPopupItemRect(HMENU menu, int position, RECT *rect);       // an item's screen rectangle
+bool ColumnPopupClick(HMENU menu, int position);                      // a left click on an item
+
 // ---------------------------------------------------------------------------------------
 // Test support: what Qt shows, and input delivered to the open popup as the window
 // system would deliver it (the popup has the keyboard while it is open).
@@ -78,4 +94,5 @@ bool SimulateMenuKey(int vk,
                      const char *utf8Text); // press and release at the open popup; false if none is open
 bool SimulateMenuClick(HMENU menu, int position);   // left click on an item of the open popup menu
 bool SimulateMenuBarClick(HWND hwnd, int position); // left press on a title of the window's menu bar
-void CloseAllMenus();                               // closes every open popup
+bool ShownMenuItemRect(HMENU menu, int position, RECT *rect); // screen rectangle of an item of an open popup
+void CloseAllMenus();                                         // closes every open popup

@@ -8,8 +8,9 @@
 // right-hand column); they never become Qt shortcuts, since the program reads its keys
 // itself. Qt's own Alt navigation of the menu bar is switched off for the same reason:
 // the window procedure sees Alt and F10 first and passes them to DefWindowProc, which
-// opens the menu here. Qt breaks a popup into columns when it would be higher than the
-// screen; a column break asked for earlier is kept in the record but not drawn.
+// opens the menu here. A tracked popup with column breaks is shown by our own popup
+// (platform/user_menu_columns.cpp), since QMenu has no column break; in other popups
+// QMenu makes columns itself where a popup would be higher than the screen.
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
 #include "platform/user_internal.h"
@@ -115,24 +116,12 @@ const MenuRecord *RootOf(const MenuRecord *m) {
   return m;
 }
 
-// An item was chosen in menu `menu`.
-void Chosen(HMENU menu, UINT id) {
-  const MenuRecord *m = FindMenuRecord(menu);
-  if (!m || id == NO_COMMAND) return;
-  const MenuRecord *root = RootOf(m);
-  if (Track.active && root && root->handle == Track.menu) {
-    Track.chosen = id;
-    return;
-  }
-  if (HWND owner = MenuOwnerWindow(m)) PostMessage(owner, WM_COMMAND, id, 0);
-}
-
 PopupMenu *QMenuOf(MenuRecord *m);
 
 void ConnectAction(QAction *a) {
   QObject::connect(a, &QAction::triggered, a, [a] {
     quint64 v = a->data().toULongLong();
-    Chosen(HMENU(static_cast<int>(v >> ACTION_MENU_SHIFT)), static_cast<UINT>(v & 0xFFFFFFFFu));
+    MenuItemChosen(HMENU(static_cast<int>(v >> ACTION_MENU_SHIFT)), static_cast<UINT>(v & 0xFFFFFFFFu));
   });
 }
 
@@ -209,12 +198,7 @@ PopupMenu *QMenuOf(MenuRecord *m) {
     EnsureGuiApp();
     auto *q = new PopupMenu(m->handle);
     QObject::connect(q, &QMenu::aboutToShow, q, [q] { AboutToShow(q); });
-    QObject::connect(q, &QMenu::aboutToHide, q, [q] {
-      if (Track.active && q->handle == Track.menu) {
-        Track.open = false;
-        WakeQueue();
-      }
-    });
+    QObject::connect(q, &QMenu::aboutToHide, q, [q] { TrackedPopupClosed(q->handle); });
     m->qmenu = q;
   }
   return static_cast<PopupMenu *>(m->qmenu);
@@ -247,8 +231,8 @@ void HighlightFirst(QMenu *q) {
     }
 }
 
-QMenu *ActivePopup() {
-  return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+QWidget *ActivePopup() {
+  return QApplication::activePopupWidget();
 }
 
 void Describe(QWidget *target, std::vector<ShownMenuItem> *items) {
@@ -294,19 +278,37 @@ int KeyOf(int vk) {
 // ---------------------------------------------------------------------------------------
 // Records and windows
 
+// An item was chosen in menu `menu`.
+void MenuItemChosen(HMENU menu, UINT id) {
+  const MenuRecord *m = FindMenuRecord(menu);
+  if (!m || id == NO_COMMAND) return;
+  const MenuRecord *root = RootOf(m);
+  if (Track.active && root && root->handle == Track.menu) {
+    Track.chosen = id;
+    return;
+  }
+  if (HWND owner = MenuOwnerWindow(m)) PostMessage(owner, WM_COMMAND, id, 0);
+}
+
+void TrackedPopupClosed(HMENU menu) {
+  if (Track.active && menu == Track.menu) {
+    Track.open = false;
+    WakeQueue();
+  }
+}
+
 void MenuRecordChanged(MenuRecord *m) {
   if (m->bar) {
     if (FindWindowRecord(m->window)) RefreshMenuBar(m->window);
     return;
   }
   if (m->qmenu && m->qmenu->isVisible()) Fill(m->qmenu, m);
+  ColumnPopupChanged(m);
 }
 
 void MenuRecordDying(MenuRecord *m) {
-  if (Track.active && Track.menu == m->handle) {
-    Track.open = false;
-    WakeQueue();
-  }
+  if (ColumnPopupShown(m->handle)) CloseColumnPopup(false);
+  TrackedPopupClosed(m->handle);
   if (QMenu *q = m->qmenu) {
     m->qmenu = nullptr;
     auto *popup = static_cast<PopupMenu *>(q);
@@ -398,20 +400,24 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     m->trackOwner = HWND();
     return FALSE;
   }
-  PopupMenu *q = QMenuOf(m);
-  Fill(q, m);
-  QSize size = q->sizeHint();
-  QPoint at(x, y);
-  if (flags & TPM_RIGHTALIGN)
-    at.rx() -= size.width();
-  else if (flags & TPM_CENTERALIGN)
-    at.rx() -= size.width() / 2;
-
   Track = TrackState{true, true, 0, menu};
-  q->initSent = true;
-  QPointer<QMenu> guard(q);
-  q->popup(at);
-  if (!guard || !q->isVisible()) Track.open = false;
+  QPointer<QMenu> guard;
+  if (MenuHasColumnBreaks(m)) {
+    Track.open = ShowColumnPopup(m, x, y, flags);
+  } else {
+    PopupMenu *q = QMenuOf(m);
+    Fill(q, m);
+    QSize size = q->sizeHint();
+    QPoint at(x, y);
+    if (flags & TPM_RIGHTALIGN)
+      at.rx() -= size.width();
+    else if (flags & TPM_CENTERALIGN)
+      at.rx() -= size.width() / 2;
+    q->initSent = true;
+    guard = q;
+    q->popup(at);
+    if (!guard || !q->isVisible()) Track.open = false;
+  }
   bool quit = false;
   WPARAM quitCode = 0;
   while (Track.open) {
@@ -432,6 +438,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   }
   UINT chosen = Track.chosen;
   Track = TrackState{};
+  CloseColumnPopup(true);
   if (guard) {
     static_cast<PopupMenu *>(guard.data())->initSent = false;
     if (guard->isVisible()) guard->hide();
@@ -449,17 +456,18 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 
 HMENU ShownPopupMenu() {
   if (auto *q = dynamic_cast<PopupMenu *>(QApplication::activePopupWidget())) return q->handle;
-  return HMENU();
+  return ActiveColumnPopup();
 }
 
 bool MenuIsShown(HMENU menu) {
   const MenuRecord *m = FindMenuRecord(menu);
-  return m && m->qmenu && m->qmenu->isVisible();
+  return m && ((m->qmenu && m->qmenu->isVisible()) || ColumnPopupShown(menu));
 }
 
 bool ShownMenuItems(HMENU menu, std::vector<ShownMenuItem> *items) {
   MenuRecord *m = FindMenuRecord(menu);
   if (!m || !items) return false;
+  if (ColumnPopupItems(menu, items)) return true;
   if (m->bar) {
     Window *w = FindWindowRecord(m->window);
     if (!w || !w->menuBar) return false;
@@ -479,11 +487,11 @@ bool ShownMenuBar(HWND hwnd, std::vector<ShownMenuItem> *items) {
 }
 
 bool SimulateMenuKey(int vk, const char *utf8Text) {
-  QMenu *q = ActivePopup();
+  QWidget *q = ActivePopup();
   int key = KeyOf(vk);
   if (!q || !key) return false;
   QString text = QString::fromUtf8(utf8Text ? utf8Text : "");
-  QPointer<QMenu> guard(q);
+  QPointer<QWidget> guard(q);
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(q, &press);
   if (guard) {
@@ -494,6 +502,7 @@ bool SimulateMenuKey(int vk, const char *utf8Text) {
 }
 
 bool SimulateMenuClick(HMENU menu, int position) {
+  if (ColumnPopupShown(menu)) return ColumnPopupClick(menu, position);
   MenuRecord *m = FindMenuRecord(menu);
   if (!m || !m->qmenu || !m->qmenu->isVisible() || position < 0 || position >= m->qmenu->actions().size())
     return false;
@@ -510,6 +519,17 @@ bool SimulateMenuClick(HMENU menu, int position) {
   QMouseEvent release(QEvent::MouseButtonRelease, at, q->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(q, &release);
+  return true;
+}
+
+bool ShownMenuItemRect(HMENU menu, int position, RECT *rect) {
+  if (!rect) return false;
+  if (ColumnPopupItemRect(menu, position, rect)) return true;
+  MenuRecord *m = FindMenuRecord(menu);
+  if (!m || !m->qmenu || !m->qmenu->isVisible() || position < 0 || position >= m->qmenu->actions().size())
+    return false;
+  QRect r = m->qmenu->actionGeometry(m->qmenu->actions()[position]).translated(m->qmenu->pos());
+  *rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
   return true;
 }
 

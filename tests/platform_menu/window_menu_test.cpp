@@ -534,6 +534,124 @@ TEST(TrackPopup, EndsSafelyWhenTheMenuOrTheLoopGoes) {
   DestroyMenu(second);
 }
 
+RECT ItemRect(HMENU menu, int position) {
+  RECT r{0, 0, 0, 0};
+  EXPECT_TRUE(ShownMenuItemRect(menu, position, &r)) << position;
+  return r;
+}
+
+TEST(TrackPopup, ColumnBreaksStartNewColumns) {
+  MenuWindow w(LoadMain());
+  HMENU menu = CreatePopupMenu();
+  struct Item {
+    UINT flags;
+    const char *text;
+  } items[] = {{MENU_STRING, "&alpha"},   {MENU_STRING, "&beta"},
+               {MENU_SEPARATOR, nullptr}, {MENU_STRING | MENU_MENUBARBREAK, "&gamma"},
+               {MENU_STRING, "&delta"},   {MENU_STRING | MENU_MENUBREAK, "&epsilon"},
+               {MENU_STRING, "&zeta\tZ"}};
+  UINT id = 4000;
+  for (const Item &item : items)
+    ASSERT_TRUE(AppendMenu(menu, item.flags, item.flags & MENU_SEPARATOR ? 0 : id++, item.text));
+  w.onInitPopup = [&](HMENU popup, int) { EnableMenuItem(popup, 4001, MENU_BYCOMMAND | MENU_GRAYED); };
+  std::vector<RECT> rects;
+  std::vector<ShownMenuItem> shown;
+  bool pressed = false;
+  w.onTimer = [&](UINT) {
+    if (pressed || ShownPopupMenu() != menu) return;
+    pressed = true;
+    for (int i = 0; i < 7; ++i)
+      rects.push_back(ItemRect(menu, i));
+    ShownMenuItems(menu, &shown);
+    SimulateMenuKey(VK_DOWN, "");  // alpha
+    SimulateMenuKey(VK_DOWN, "");  // gamma: the greyed beta and the separator are passed over
+    SimulateMenuKey(VK_RIGHT, ""); // epsilon, the top of the third column
+    SimulateMenuKey(VK_LEFT, "");  // back to gamma
+    SimulateMenuKey(VK_DOWN, "");  // delta
+    SimulateMenuKey(VK_RETURN, "\r");
+  };
+  ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, w.hwnd, nullptr));
+  KillTimer(w.hwnd, 1);
+  EXPECT_EQ(chosen, 4003u);
+  EXPECT_EQ(ShownPopupMenu(), HMENU());
+  ASSERT_EQ(rects.size(), 7u);
+  EXPECT_EQ(rects[1].top, rects[0].bottom) << "one column";
+  EXPECT_EQ(rects[1].left, rects[0].left);
+  EXPECT_GT(rects[3].left, rects[1].right) << "the bar break starts a column";
+  EXPECT_EQ(rects[3].top, rects[0].top) << "at the top";
+  EXPECT_EQ(rects[4].left, rects[3].left);
+  EXPECT_EQ(rects[4].top, rects[3].bottom);
+  EXPECT_GT(rects[5].left, rects[4].right) << "the plain break starts a column too";
+  EXPECT_EQ(rects[5].top, rects[0].top);
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_FALSE(shown[1].enabled) << "greyed in WM_INITMENUPOPUP, shown greyed";
+  EXPECT_TRUE(shown[2].separator);
+  EXPECT_EQ(shown[6].text, "&zeta\tZ");
+  EXPECT_EQ(w.Messages(WM_INITMENUPOPUP).size(), 1u);
+
+  // A mnemonic and a click choose as in the other popups; the choice is posted.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.log.clear();
+    pressed = false;
+    w.onTimer = [&](UINT) {
+      if (pressed || ShownPopupMenu() != menu) return;
+      pressed = true;
+      if (round == 0)
+        SimulateMenuKey('Z', "z");
+      else
+        SimulateMenuClick(menu, 4);
+    };
+    ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 50, 60, 0, w.hwnd, nullptr));
+    KillTimer(w.hwnd, 1);
+    PumpMessages();
+    auto command = w.Messages(WM_COMMAND);
+    ASSERT_EQ(command.size(), 1u);
+    EXPECT_EQ(command[0].wParam, round == 0 ? 4005u : 4003u); // zeta, delta
+  }
+  DestroyMenu(menu);
+}
+
+TEST(TrackPopup, ColumnsEndAtTheScreenBottom) {
+  MenuWindow w(LoadMain());
+  HMENU menu = CreatePopupMenu();
+  constexpr int COUNT = 150;
+  for (int i = 0; i < COUNT; ++i) {
+    std::string text = "file" + std::to_string(i) + ".txt";
+    AppendMenu(menu, MENU_STRING | (i == 5 ? MENU_MENUBARBREAK : 0), 4000 + static_cast<UINT>(i),
+               text.c_str());
+  }
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<RECT> rects;
+  bool done = false;
+  w.onTimer = [&](UINT) {
+    if (done || ShownPopupMenu() != menu) return;
+    done = true;
+    for (int i = 0; i < COUNT; ++i)
+      rects.push_back(ItemRect(menu, i));
+    SimulateMenuClick(menu, COUNT - 1);
+  };
+  ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, w.hwnd, nullptr));
+  KillTimer(w.hwnd, 1);
+  ASSERT_EQ(rects.size(), static_cast<std::size_t>(COUNT));
+  EXPECT_EQ(chosen, 4000u + COUNT - 1) << "a click on the last column";
+  int columns = 1;
+  for (int i = 1; i < COUNT; ++i) {
+    EXPECT_LE(rects[static_cast<std::size_t>(i)].bottom, screenHeight) << i;
+    EXPECT_GE(rects[static_cast<std::size_t>(i)].top, 0) << i;
+    if (rects[static_cast<std::size_t>(i)].left > rects[static_cast<std::size_t>(i) - 1].left)
+      ++columns;
+    else
+      EXPECT_EQ(rects[static_cast<std::size_t>(i)].top, rects[static_cast<std::size_t>(i) - 1].bottom) << i;
+  }
+  EXPECT_GE(columns, 3) << "the break and the screen's height";
+  EXPECT_EQ(rects[5].top, rects[0].top);
+  DestroyMenu(menu);
+}
+
 TEST(TrackPopup, NestedPopupAnnouncesItsPosition) {
   MenuWindow w(LoadMain());
   HMENU menu = CreatePopupMenu();
