@@ -92,6 +92,8 @@ bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 } // namespace
 
 void OpenCommandLine(int first) {
+  // A field destroyed with its parent window is gone.
+  if (CommandLineWindow && !IsWindow(CommandLineWindow)) CommandLineWindow = HWND();
   if (BusyLevel || CommandLineWindow || !MainWindow) return;
   ClearMessage();
   char text[2] = {static_cast<char>(first), '\0'};

@@ -1,0 +1,276 @@
+// The command-line field of the running editor under the offscreen platform: keys go
+// through the real Qt event path, the pump's look at the field's keys, the "Edit" control
+// and the main window procedure; Tab completes, Ctrl+V quotes, Enter runs the line and
+// Escape or Ctrl+C drop it; the completion menu is answered through the real popup.
+#include "display/status.h"
+#include "excmd/cmdline.h"
+#include "excmd/excmd.h"
+#include "excmd/options.h"
+#include "platform/user.h"
+#include "platform/user_menu_internal.h"
+#include "platform/user_test.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+#include "tests/support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// US-layout keys of the punctuation this test types (with Shift where marked).
+struct Punct {
+  char c;
+  int vk;
+  bool shift;
+};
+constexpr Punct PunctKeys[] = {
+    {' ', VK_SPACE, false}, {'!', '1', true},         {'"', VK_OEM_7, true},     {'#', '3', true},
+    {'$', '4', true},       {'%', '5', true},         {',', VK_OEM_COMMA, false}, {'.', VK_OEM_PERIOD, false},
+    {'/', VK_OEM_2, false}, {':', VK_OEM_1, true},    {'=', VK_OEM_PLUS, false}, {'?', VK_OEM_2, true},
+    {'\\', VK_OEM_5, false}, {'_', VK_OEM_MINUS, true}, {'-', VK_OEM_MINUS, false},
+};
+
+// What the helper window does when the completion menu is open.
+std::vector<ShownMenuItem> SeenItems; // the items of the popup that was open
+int ChoosePosition = -1;              // the item to click, -1 to close the menu
+constexpr UINT ANSWER_TIMER = 7;
+int AnswerTicks = 0;
+
+LRESULT HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER && wParam == ANSWER_TIMER) {
+    // Looks every few milliseconds until the menu is open (or gives up after a while).
+    SeenItems.clear();
+    HMENU menu = ShownPopupMenu();
+    if (!menu && ++AnswerTicks < 200) return 0;
+    KillTimer(hwnd, ANSWER_TIMER);
+    if (menu) ShownMenuItems(menu, &SeenItems);
+    if (menu && ChoosePosition >= 0) SimulateMenuClick(menu, ChoosePosition);
+    else CloseAllMenus();
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    work = TestDir() + "/cmdline";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work + "/docs");
+    std::filesystem::create_directories(work + "/data");
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile("readme.txt", "x\n"));
+    ASSERT_TRUE(WriteWholeFile("f.txt", "alpha\nbeta\ngamma\n"));
+    // The window classes are registered by the first start only.
+    static bool started = false;
+    ASSERT_EQ(StartEditor(HINSTANCE(1), started ? HINSTANCE(1) : HINSTANCE(), "f.txt", SW_SHOWNORMAL), 0);
+    started = true;
+    ASSERT_TRUE(MainWindow);
+    Drain();
+    Key(VK_ESCAPE, 0, "\x1b"); // the editor may start in insert mode
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASS wc;
+      wc.lpfnWndProc = HelperProc;
+      wc.hInstance = hInst;
+      wc.lpszClassName = "ExcmdMenuHelper";
+      RegisterClass(&wc);
+      registered = true;
+    }
+    helper = CreateWindow("ExcmdMenuHelper", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst, nullptr);
+    ChoosePosition = -1;
+    SeenItems.clear();
+  }
+  void TearDown() override {
+    if (helper) DestroyWindow(helper);
+    if (MainWindow) {
+      MessageBoxClearScript();
+      for (int i = 0; i < 4; ++i) MessageBoxScriptAnswer(IDNO);
+      DestroyWindow(MainWindow);
+      Drain();
+    }
+  }
+
+  void Drain() {
+    for (int round = 0; round < 10000; ++round) {
+      ProcessQtEvents();
+      MSG msg;
+      if (PeekMessage(&msg, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) break;
+      if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) break;
+      PumpMessages(false);
+    }
+  }
+  HWND Target() const { return GetFocus() ? GetFocus() : MainWindow; }
+  void Key(int vk, UINT mods = 0, const char *text = "") {
+    SimulateKey(Target(), vk, text, mods);
+    Drain();
+  }
+  void Type(const std::string &keys) {
+    for (char c : keys) {
+      unsigned char u = static_cast<unsigned char>(c);
+      char text[2] = {c, 0};
+      if (std::isalpha(u)) {
+        SimulateKey(Target(), std::toupper(u), text, std::isupper(u) ? TEST_MOD_SHIFT : 0);
+      } else if (std::isdigit(u)) {
+        SimulateKey(Target(), u, text, 0);
+      } else {
+        bool found = false;
+        for (const Punct &p : PunctKeys)
+          if (p.c == c) {
+            SimulateKey(Target(), p.vk, text, p.shift ? TEST_MOD_SHIFT : 0);
+            found = true;
+            break;
+          }
+        if (!found) SimulateText(Target(), text);
+      }
+      Drain();
+    }
+  }
+  std::string Field() const {
+    char text[CMDLINE_SIZE] = "";
+    if (CommandLineWindow) GetWindowText(CommandLineWindow, text, sizeof text);
+    return text;
+  }
+  int Caret() const {
+    return CommandLineWindow ? LOWORD(static_cast<DWORD>(SendMessage(CommandLineWindow, EM_GETSEL, 0, 0))) : -1;
+  }
+  // Tab with the completion menu open: the helper looks at it and answers.
+  void TabIntoMenu(int choose) {
+    ChoosePosition = choose;
+    AnswerTicks = 0;
+    SetTimer(helper, ANSWER_TIMER, 5, nullptr);
+    SimulateKey(Target(), VK_TAB, "\t", 0);
+    Drain();
+    KillTimer(helper, ANSWER_TIMER);
+  }
+  std::vector<std::string> SeenTexts() const {
+    std::vector<std::string> texts;
+    for (const ShownMenuItem &item : SeenItems) texts.push_back(item.separator ? "-" : item.text);
+    return texts;
+  }
+
+  std::string work;
+  HWND helper;
+};
+
+TEST_F(CommandLineTest, ColonOpensTheFieldOverTheMessageField) {
+  Type(":");
+  ASSERT_TRUE(CommandLineWindow);
+  EXPECT_EQ(Field(), ":");
+  EXPECT_EQ(Caret(), 1);
+  EXPECT_EQ(GetFocus(), CommandLineWindow);
+  EXPECT_EQ(GetParent(CommandLineWindow), MainWindow);
+  EXPECT_EQ(GetDlgCtrlID(CommandLineWindow), CMDLINE_ID);
+  char cls[16] = "";
+  GetClassName(CommandLineWindow, cls, sizeof cls);
+  EXPECT_STREQ(cls, "Edit");
+  RECT r;
+  GetWindowRect(CommandLineWindow, &r);
+  POINT origin{r.left, r.top};
+  ScreenToClient(MainWindow, &origin);
+  EXPECT_EQ(origin.x, StatusFields[FIELD_MESSAGE].x + 1);
+  EXPECT_EQ(origin.y, StatusLineTop() + 5);
+  EXPECT_EQ(r.right - r.left, StatusFields[FIELD_MESSAGE].width - 1);
+  std::string longLine(400, 'a');
+  SendMessage(CommandLineWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(":"));
+  SendMessage(CommandLineWindow, EM_SETSEL, 0, MAKELPARAM(1, 1));
+  SendMessage(CommandLineWindow, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(longLine.c_str()));
+  EXPECT_EQ(Field().size(), 279u) << "the field holds at most 279 characters";
+}
+
+TEST_F(CommandLineTest, EnterRunsTheLineAndClosesTheField) {
+  Type(":set ts=3");
+  ASSERT_TRUE(CommandLineWindow);
+  Key(VK_RETURN, 0, "\r");
+  EXPECT_FALSE(CommandLineWindow);
+  EXPECT_EQ(TabStop, 3);
+  EXPECT_EQ(GetFocus(), MainWindow);
+}
+
+TEST_F(CommandLineTest, EscapeCtrlCAndEmptyingDropTheLine) {
+  OptionValue before = TabStop;
+  Type(":set ts=5");
+  Key(VK_ESCAPE, 0, "\x1b");
+  EXPECT_FALSE(CommandLineWindow);
+  Type(":set ts=6");
+  Key('C', TEST_MOD_CTRL, "\x03");
+  EXPECT_FALSE(CommandLineWindow);
+  EXPECT_EQ(TabStop, before);
+  Type(":");
+  ASSERT_TRUE(CommandLineWindow);
+  Key(VK_BACK, 0, "\b");
+  EXPECT_FALSE(CommandLineWindow) << "deleting the whole text closes the field";
+}
+
+struct TabCase {
+  const char *typed;
+  const char *after;
+};
+
+TEST_F(CommandLineTest, TabCompletesInTheField) {
+  const TabCase cases[] = {
+      {":wri", ":write "}, {":su", ":substitute/"}, {":ver", ":version"}, {":set ts", ":set ts="},
+      {":s/a/b/g", ":s/a/b/gc"}, {"/abc", "/abc\\%09"}, {":e rea", ":e readme.txt"}, {":cd do", ":cd docs/"},
+  };
+  for (const TabCase &c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(c.typed);
+    ASSERT_TRUE(CommandLineWindow);
+    Key(VK_TAB, 0, "\t");
+    EXPECT_EQ(Field(), c.after);
+    EXPECT_EQ(Caret(), static_cast<int>(std::string(c.after).size()));
+    Key(VK_ESCAPE, 0, "\x1b");
+  }
+}
+
+TEST_F(CommandLineTest, TabWithoutCandidatesBeepsAndKeepsTheText) {
+  Type(":s/a/b/x");
+  int beeps = MessageBeepCount;
+  Key(VK_TAB, 0, "\t");
+  EXPECT_EQ(Field(), ":s/a/b/x");
+  EXPECT_GT(MessageBeepCount, beeps);
+  EXPECT_EQ(LastBeepType, MB_ICONEXCLAMATION);
+}
+
+TEST_F(CommandLineTest, CtrlVQuotesTheNextCharacter) {
+  Type(":s/a");
+  Key('V', TEST_MOD_CTRL, "\x16");
+  EXPECT_EQ(Field(), ":s/a^") << "a selected caret mark waits for the character";
+  Key(VK_TAB, 0, "\t");
+  EXPECT_EQ(Field(), ":s/a\\%09");
+  Key('V', TEST_MOD_CTRL, "\x16");
+  Type("b");
+  EXPECT_EQ(Field(), ":s/a\\%09b");
+  Key(VK_ESCAPE, 0, "\x1b");
+  EXPECT_FALSE(CommandLineWindow);
+}
+
+TEST_F(CommandLineTest, MenuOffersSeveralCandidatesAndTakesTheChoice) {
+  Type(":s");
+  TabIntoMenu(1);
+  EXPECT_EQ(SeenTexts(), (std::vector<std::string>{"set ", "substitute/"}));
+  EXPECT_EQ(Field(), ":substitute/");
+  Key(VK_ESCAPE, 0, "\x1b");
+  Type(":cd d");
+  TabIntoMenu(-1);
+  EXPECT_EQ(SeenTexts(), (std::vector<std::string>{"data/", "docs/"})) << "directories only";
+  EXPECT_EQ(Field(), ":cd d") << "closing the menu keeps the text";
+  TabIntoMenu(0);
+  EXPECT_EQ(Field(), ":cd data/");
+}
+
+TEST_F(CommandLineTest, MenuSeparatesKindsAndShowsAmpersands) {
+  ASSERT_TRUE(WriteWholeFile("dx&y", "x\n"));
+  Type(":e d");
+  TabIntoMenu(3);
+  // The item's menu text doubles "&" (shown as one "&", not as a mnemonic).
+  EXPECT_EQ(SeenTexts(), (std::vector<std::string>{"data/", "docs/", "-", "dx&&y"}));
+  EXPECT_EQ(Field(), ":e dx&y");
+}
+
+} // namespace
