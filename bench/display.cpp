@@ -76,7 +76,8 @@ HWND OpenWindow(int rows) {
   RECT client;
   GetClientRect(window, &client);
   SetClientSize(client.right, client.bottom);
-  // The text area gets exactly `rows` rows.
+  // The text area gets exactly `rows` rows (no toolbar above it here).
+  SetTextTop(0);
   SetClientSize(client.right, rows * RowHeight + 4 + StatusLineHeight);
   CreateScreenRows();
   return window;
