@@ -179,7 +179,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     scripted = buttons[static_cast<std::size_t>(defIndex)].id; // nobody can answer
   }
   box.show();
-  box.raise();
+  if (!GuiIsOffscreen())
+    box.raise();
   box.activateWindow();
   if (defaultButton)
     defaultButton->setFocus(Qt::OtherFocusReason);
