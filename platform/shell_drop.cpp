@@ -1,5 +1,6 @@
-// Files dropped on a window (from file managers: text/uri-list with file: URLs). A window
-// that accepts files gets an event filter on its widgets; a drop becomes a WM_DROPFILES
+// Files dropped on a window (from file managers: text/uri-list with file: URLs). An event
+// filter on the application sees every drag; one over a window that accepts files, or over
+// a control inside one, is taken, and the drop becomes a WM_DROPFILES
 // in the input queue, with the key state of the moment of the drop (so GetKeyState tells
 // whether Shift was held), and an HDROP that holds the names as the system's bytes and
 // the point in client coordinates until DragFinish.
@@ -99,22 +100,35 @@ void Deliver(Window *w, QWidget *receiver, QDropEvent *e) {
   PostInput(qm);
 }
 
+// The window that takes a drop arriving at widget: the window of the widget or its nearest
+// ancestor that accepts files (a control that does not passes the drop on, as the system's
+// child windows do).
+Window *DropTarget(QWidget *widget) {
+  for (Window *w = widget ? WindowFromWidget(widget) : nullptr; w; w = FindWindowRecord(w->parent)) {
+    if (Accepts(w))
+      return w;
+    if (!(w->style & WS_CHILD))
+      break;
+  }
+  return nullptr;
+}
+
+// Sees the drag events of every widget (installed on the application once).
 class DropFilter : public QObject {
 protected:
   bool eventFilter(QObject *object, QEvent *e) override {
     QEvent::Type type = e->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop &&
-        type != QEvent::DragLeave)
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
       return false;
     auto *receiver = qobject_cast<QWidget *>(object);
-    Window *w = receiver ? WindowFromWidget(receiver) : nullptr;
-    if (w && (w->style & WS_CHILD) && !Accepts(w))
-      w = FindWindowRecord(TopLevelOf(w->handle)); // a child passes the drop to its top-level window
-    if (type == QEvent::DragLeave)
-      return true;
+    if (!receiver)
+      return false;
     auto *de = static_cast<QDropEvent *>(e);
-    bool wanted = Accepts(w) && WindowTakesInput(w) && !LocalFiles(de->mimeData()).empty();
-    if (!wanted) {
+    Window *w = DropTarget(receiver);
+    if (!w || !WindowTakesInput(w) || LocalFiles(de->mimeData()).empty()) {
+      Window *own = WindowFromWidget(receiver);
+      if (!own || (own->client != receiver && own->frame != receiver))
+        return false; // a control's own drag and drop (text in an edit field) goes on
       de->ignore();
       return true;
     }
@@ -126,18 +140,14 @@ protected:
   }
 };
 
-DropFilter *Filter() {
-  static DropFilter *filter = new DropFilter;
-  return filter;
-}
-
 void Watch(QWidget *widget, bool accept) {
-  if (!widget)
-    return;
-  widget->removeEventFilter(Filter()); // at most once
-  if (accept)
-    widget->installEventFilter(Filter());
-  widget->setAcceptDrops(accept);
+  static DropFilter *filter = nullptr;
+  if (!filter) {
+    filter = new DropFilter;
+    QCoreApplication::instance()->installEventFilter(filter);
+  }
+  if (widget)
+    widget->setAcceptDrops(accept);
 }
 
 // WM_DROPFILES for hwnd still queued move aside while the window refuses drops.

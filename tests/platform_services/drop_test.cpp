@@ -98,6 +98,27 @@ TEST(Drop, RefusedWhileNotAcceptingAndHeldDropsComeAfterwards) {
   DragFinish(drop);
 }
 
+TEST(Drop, AControlPassesTheDropToItsWindow) {
+  ServicesWindow w;
+  DragAcceptFiles(w.hwnd, TRUE);
+  HWND edit = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120, 24, w.hwnd, HMENU(5),
+                           HINSTANCE(), nullptr);
+  ASSERT_TRUE(edit);
+  std::vector<std::string> names = TwoFiles();
+  ASSERT_TRUE(SimulateFileDrop(edit, names, 3, 4, 0));
+  PumpAll();
+  ASSERT_EQ(w.Count(WM_DROPFILES), 1);
+  HDROP drop = DropOf(w.received.back());
+  POINT pt{};
+  EXPECT_TRUE(DragQueryPoint(drop, &pt));
+  EXPECT_EQ(pt.x, 13); // in the window's client coordinates
+  EXPECT_EQ(pt.y, 14);
+  char text[16];
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, ""); // nothing typed into the control
+  DragFinish(drop);
+}
+
 TEST(Drop, NonFileDataIsRefused) {
   ServicesWindow w;
   DragAcceptFiles(w.hwnd, TRUE);
