@@ -4,7 +4,9 @@
 // grouping of long candidate lists.
 #include "tests/excmd/fixture.h"
 
+#include "excmd/cmdline.h"
 #include "excmd/cmdline_internal.h"
+#include "platform/user.h"
 
 #include <filesystem>
 #include <string>
@@ -187,6 +189,44 @@ TEST_F(CompleteTest, GroupPrefixKeepsAmpersandPairs) {
     std::size_t run = prefix.find_first_not_of('&');
     EXPECT_EQ((run == std::string::npos ? prefix.size() : run) % 2, 0u) << item.text;
   }
+}
+
+} // namespace
+
+namespace {
+
+// The menu's columns: a new column (with a bar) whenever the next item would not fit the
+// screen height, separators between kinds while the column has room.
+TEST_F(CompleteTest, MenuColumnsAndSeparators) {
+  std::vector<CompletionItem> items;
+  for (int i = 0; i < 3; ++i) items.push_back({KIND_DIRECTORY, "dir" + std::to_string(i) + "/", false});
+  for (int i = 0; i < 30; ++i) items.push_back({KIND_FILE, "file" + std::to_string(i), false});
+  // 20-pixel items on a 200-pixel screen: ten items to a column.
+  HMENU menu = BuildCompletionMenu(items, 20, 200);
+  ASSERT_TRUE(menu);
+  int count = GetMenuItemCount(menu);
+  ASSERT_EQ(count, 34) << "33 items and one separator";
+  std::vector<int> breaks;
+  int separators = 0;
+  UINT expectedId = COMPLETION_FIRST;
+  for (int i = 0; i < count; ++i) {
+    UINT state = GetMenuState(menu, static_cast<UINT>(i), MENU_BYPOSITION);
+    if (state & MENU_SEPARATOR) {
+      ++separators;
+      EXPECT_EQ(i, 3) << "between the directories and the files";
+      continue;
+    }
+    EXPECT_EQ(GetMenuItemID(menu, i), expectedId++) << "ids in list order";
+    if (state & MENU_MENUBARBREAK) breaks.push_back(i);
+  }
+  EXPECT_EQ(separators, 1);
+  // The first column holds the 3 directories, the separator and 6 files.
+  ASSERT_FALSE(breaks.empty());
+  EXPECT_EQ(breaks.size(), 3u);
+  char text[32] = "";
+  GetMenuString(menu, static_cast<UINT>(breaks[0]), text, sizeof text, MENU_BYPOSITION);
+  EXPECT_STREQ(text, "file6");
+  DestroyMenu(menu);
 }
 
 } // namespace
