@@ -353,7 +353,7 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
     else
       qm.chars = PlainChars(vk, e->text());
     if (vk == VK_CANCEL)
-      qm.chars = "\x03";
+      qm.chars.assign(1, '\x03'); // (a literal here trips a false -Wrestrict in GCC 12)
     qm.sysChar = system;
   }
   qm.hasKeyState = true;

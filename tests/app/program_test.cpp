@@ -94,8 +94,9 @@ TEST_F(AppTest, ClosingWithChangesAsks) {
     EXPECT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(static_cast<bool>(MainWindow), !c.closes);
     EXPECT_EQ(FileBytes("f.txt"), c.onDisk);
-    if (!c.closes)
+    if (!c.closes) {
       EXPECT_EQ(Text(), "Zabc\n");
+    }
     if (c.closes)
       break; // one process runs one editor
   }

@@ -49,8 +49,9 @@ TEST_P(ProgramRun, LeavesTheExpectedBytes) {
   const RunCase &c = GetParam();
   for (const FileCase &f : c.files) {
     std::remove(f.name);
-    if (f.before != Absent)
+    if (f.before != Absent) {
       ASSERT_TRUE(WriteWholeFile(f.name, f.before));
+    }
   }
   EXPECT_EQ(RunOlmar(c.args), c.exitCode);
   for (const FileCase &f : c.files) {
