@@ -67,6 +67,14 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
   return true;
 }
 
+// Set while InsertBytes opens its gaps: the splits leave the ordinals to one renumbering
+// at its end instead of one walk to the end of the chain per split.
+bool RenumberLater = false;
+
+void RenumberAfter(Page *page) {
+  for (Page *p = page->next; p != nullptr; p = p->next) p->ordinal = p->prev->ordinal + 1;
+}
+
 // Case B: the page is split at the position; the gap ends up in one of the two halves.
 bool SplitPage(TextPos *pos, LONG count, int flags) {
   Page *page = pos->page;
@@ -104,6 +112,11 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
     AdjustScreenRows(page, offset, fresh, 0, 0, 0);
     pos->page = fresh;
     pos->offset = 0;
+  }
+  if (RenumberLater) {
+    if (flags & CHANGE_LINEEND)
+      for (Page *p = fresh; p != nullptr; p = p->next) ++p->lineEnds;
+    return true;
   }
   for (Page *p = fresh; p != nullptr; p = p->next) {
     p->ordinal = p->prev->ordinal + 1;
@@ -212,6 +225,8 @@ bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
   Page *last = nullptr;
   bool ok = true;
   DWORD done = 0;
+  Page *origin = pos->page->prev != nullptr ? pos->page->prev : pos->page;
+  RenumberLater = true;
   while (done < n) {
     LONG piece = static_cast<LONG>(n - done < static_cast<DWORD>(MAX_GAP) ? n - done : MAX_GAP);
     if (!OpenGap(pos, piece, 0, abs + done)) {
@@ -225,6 +240,8 @@ bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
     done += static_cast<DWORD>(piece);
     MoveForward(pos, static_cast<DWORD>(piece));
   }
+  RenumberLater = false;
+  RenumberAfter(origin);
   if (first != nullptr) {
     // A split may have moved bytes of the first page to a page after the last one.
     Page *end = last->next != nullptr ? last->next : last;

@@ -67,9 +67,8 @@ void DropSelection() {
 }
 
 // Undoes one record; false when the text store failed (the record stays in effect).
-bool UndoRecordChange(UndoRecord *r, int mode, UndoWalk *walk) {
+bool UndoRecordChange(UndoRecord *r, TextPos pos, int mode, UndoWalk *walk) {
   DWORD offset = static_cast<DWORD>(r->offset);
-  TextPos pos = PosAtOffset(offset);
   DropSelection();
   if (r->inserted != 0) {
     if (!ChangeText(&pos, -static_cast<LONG>(r->inserted), 0)) return false;
@@ -83,11 +82,10 @@ bool UndoRecordChange(UndoRecord *r, int mode, UndoWalk *walk) {
       MessageBoxId(MB_ICONERROR, ID_NOT_ENOUGH_MEMORY);
       return true;
     }
-    bool ok = InsertBytes(&pos, bytes, r->deleted);
+    bool ok = InsertBytes(&pos, bytes, r->deleted); // pos: the first byte put back
     UnlockUndoBytes(r);
     if (!ok) return false;
     walk->changed = true;
-    pos = PosAtOffset(offset);
     if (mode == UNDO_ONE_RECORD && (r->flags & UNDO_BACKWARD)) {
       SelectionStart = pos;
       SelectionOffset = offset;
@@ -103,13 +101,15 @@ UndoWalk WalkBack(UndoRecord *start, int mode) {
   UndoWalk walk = {nullptr, false, 0, false, nullptr};
   for (UndoRecord *r = start; r != nullptr; r = r->prev) {
     if (r->offset != UNDO_NO_OFFSET) {
-      if (static_cast<DWORD>(r->offset) > TextLength()) {
+      // One walk finds the place and tells an offset beyond the end of the text.
+      TextPos pos = {FirstPage, 0};
+      if (MoveForward(&pos, static_cast<DWORD>(r->offset)) != static_cast<DWORD>(r->offset)) {
         walk.failed = r;
         return walk;
       }
       if (!walk.seen) walk.firstOffset = static_cast<DWORD>(r->offset);
       walk.seen = true;
-      if (!UndoRecordChange(r, mode, &walk)) {
+      if (!UndoRecordChange(r, pos, mode, &walk)) {
         walk.failed = r;
         return walk;
       }
