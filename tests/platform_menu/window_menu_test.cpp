@@ -138,6 +138,7 @@ const KeyRow KeyRows[] = {
     {"Alt+e", 'E', "e", TEST_MOD_ALT, 1, 0, 141},                  // Edit, first item "&Undo"
     {"Alt+O", 'O', "O", TEST_MOD_ALT | TEST_MOD_SHIFT, 3, 1, 151}, // Options, "&DOS character set"
     {"F10", VK_F10, "", 0, 0, 0, 100},                             // the first popup, "&New"
+    {"Alt alone", VK_MENU, "", TEST_MOD_ALT, 0, 2, 102},           // as F10; Down, Down: "&Open..."
 };
 
 TEST(MenuKeys, OpenByKeyThenChoose) {
