@@ -324,3 +324,31 @@ TEST(ModalDialog, ADialogDestroyedInsideItsLoopEndsItAndEndDialogNeedsADialog) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   DestroyWindow(owner);
 }
+
+TEST(ModalDialog, APositionSetDuringInitDialogIsWhereTheDialogShows) {
+  HWND owner = MakeOwnerWindow();
+  static POINT placed, shown;
+  static DialogScript script;
+  script = DialogScript();
+  script.timed = true;
+  script.steps.push_back([](HWND dlg) {
+    shown = POINT{0, 0};
+    ClientToScreen(dlg, &shown);
+  });
+  DialogScript *saved = CurrentScript;
+  CurrentScript = &script;
+  auto proc = [](HWND dlg, UINT msg, WPARAM w, LPARAM l) -> BOOL {
+    if (msg == WM_INITDIALOG) { // as the confirmation reopens where it was last
+      SetWindowPos(dlg, HWND(), 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      placed = POINT{0, 0};
+      ClientToScreen(dlg, &placed);
+    }
+    return ScriptedDialogProc(dlg, msg, w, l);
+  };
+  EXPECT_EQ(DialogBoxIndirectParam(HINSTANCE(), ControlsTemplate(), owner, proc, 0), -2);
+  CurrentScript = saved;
+  EXPECT_GT(placed.x, 100); // moved from the template's place near the owner's corner
+  EXPECT_EQ(shown.x, placed.x); // showing it does not move it again
+  EXPECT_EQ(shown.y, placed.y);
+  DestroyWindow(owner);
+}
