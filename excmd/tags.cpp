@@ -34,6 +34,7 @@ constexpr int MSG_BAD_TAG_ENTRY = 338;   // "Bad tag entry for «%s»"
 constexpr char BAD_TAG_ENTRY_TEXT[] = "Bad tag entry for \xAB%s\xBB"; // when the string is missing
 constexpr int TAG_READ_BLOCK = 128;      // tag files are read in blocks of this size
 constexpr int TAG_COMMAND_SIZE = 264;    // the command text: 263 characters and a NUL
+constexpr int TAG_ADDRESS_MAX = TAG_COMMAND_SIZE - 2; // the longest address behind its ":"
 
 // One entry of the tag stack: where a jump was made from.
 struct TagEntry {
@@ -107,18 +108,20 @@ bool ReadTagFileName(TagFile &f, std::string &name) {
     if (c == '\n') break;
     NextByte(f);
     if (c == '"') quoted = !quoted;
-    else name += static_cast<char>(c);
+    else if (name.size() < static_cast<std::size_t>(NAME_SIZE)) name += static_cast<char>(c); // past that: refused
   }
   return !name.empty() && name.size() < static_cast<std::size_t>(NAME_SIZE);
 }
 
-// The address field: up to CR, LF or the end; ";" outside a pattern ends it early.
+// The address field: up to CR, LF or the end; ";" outside a pattern ends it early. An
+// address too long for the command text comes back longer than TAG_ADDRESS_MAX.
 std::string ReadTagAddress(TagFile &f) {
   SkipTagBlanks(f);
   std::string address;
   int delimiter = 0;
   int c;
   while ((c = NextByte(f)) >= 0 && c != '\r' && c != '\n') {
+    if (address.size() > static_cast<std::size_t>(TAG_ADDRESS_MAX)) continue; // refused anyway
     if (delimiter) {
       address += static_cast<char>(c);
       if (c == '\\') {
@@ -140,7 +143,7 @@ std::string ReadTagAddress(TagFile &f) {
 
 // Only a line number or one closed search pattern may be run from a tags file.
 bool IsSafeTagAddress(const std::string &address) {
-  if (address.empty()) return false;
+  if (address.empty() || address.size() > static_cast<std::size_t>(TAG_ADDRESS_MAX)) return false;
   char c = address[0];
   if (IsDigitChar(c)) {
     for (char d : address)

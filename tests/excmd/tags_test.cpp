@@ -194,6 +194,21 @@ TEST_F(TagsTest, HostileAddressesRunNothing) {
   EXPECT_EQ(FileBytes("stolen"), "<missing>");
 }
 
+// Fields too long for the name and command buffers are refused, never cut and then used.
+TEST_F(TagsTest, OverlongFieldsAreRefused) {
+  std::string longName(300, 'n');
+  std::string longPattern = "/" + std::string(300, 'p') + "/";
+  PutFile("tags", "name\t" + longName + "\t1\n" + "pattern\tprog.c\t" + longPattern + "\n");
+  ASSERT_EQ(Run(":e prog.c"), 1);
+  for (const char *line : {":tag name", ":tag pattern"}) {
+    SCOPED_TRACE(line);
+    ClearMessage();
+    EXPECT_EQ(Run(line), 0);
+    EXPECT_NE(Message().find("Bad tag entry"), std::string::npos) << Message();
+    EXPECT_STREQ(CurrentName, "prog.c");
+  }
+}
+
 TEST_F(TagsTest, PatternWithEscapedDelimiterAndFieldsBehind) {
   PutFile("paths.c", "a/b\nx\nfoo/bar(1)\n");
   PutFile("tags", "fb\tpaths.c\t/^foo\\/bar(/;\"\tf\tline:3\n"
