@@ -1,0 +1,92 @@
+// Two copies of the built editor find each other through the per-user sockets: each
+// numbers itself by asking the other, and this test, a third program, sees both main
+// windows, asks them for their numbers, reads their captions and closes them.
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "tests/platform_services/services_fixture.h"
+#include "tests/support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr char MAIN_CLASS[] = "Dorv's Olmar";
+
+pid_t StartEditor(const std::string &file) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl(OLMAR_EXE, OLMAR_EXE, file.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+BOOL CALLBACK CollectMain(HWND hwnd, LPARAM lParam) {
+  char name[32];
+  if (GetClassName(hwnd, name, sizeof name) > 0 && std::string(name) == MAIN_CLASS)
+    reinterpret_cast<std::vector<HWND> *>(lParam)->push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> MainWindows() {
+  std::vector<HWND> found;
+  EnumWindows(CollectMain, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+bool Ended(pid_t pid, int *status) { return waitpid(pid, status, WNOHANG) == pid; }
+
+TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
+  ASSERT_EQ(access(OLMAR_EXE, X_OK), 0) << "build the program first: " << OLMAR_EXE;
+  UINT query = RegisterWindowMessage("Olmar - Message");
+  ASSERT_NE(query, 0u);
+  pid_t first = StartEditor("first.txt");
+  ASSERT_GT(first, 0);
+  std::vector<HWND> windows;
+  ASSERT_TRUE(PumpUntil([&] { return (windows = MainWindows()).size() == 1; }, 20000));
+  // The first one has numbered itself once it answers with a number below 20.
+  ASSERT_TRUE(PumpUntil([&] { return SendMessage(windows[0], query, static_cast<WPARAM>(windows[0].value), 0) == 0; }, 20000));
+  pid_t second = StartEditor("second.txt");
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(PumpUntil([&] { return (windows = MainWindows()).size() == 2; }, 20000));
+  HWND other = windows[0] == windows[1] ? HWND() : windows[1];
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(PumpUntil([&] { return SendMessage(other, query, static_cast<WPARAM>(other.value), 0) < 20; }, 20000));
+
+  std::vector<LRESULT> numbers;
+  std::vector<std::string> captions;
+  for (HWND w : windows) {
+    numbers.push_back(SendMessage(w, query, static_cast<WPARAM>(w.value), 0));
+    char caption[263];
+    GetWindowText(w, caption, sizeof caption);
+    captions.emplace_back(caption);
+  }
+  int firstAt = captions[0].find("first.txt") != std::string::npos ? 0 : 1;
+  EXPECT_NE(captions[firstAt].find("first.txt"), std::string::npos);
+  EXPECT_NE(captions[1 - firstAt].find("second.txt"), std::string::npos);
+  EXPECT_EQ(numbers[firstAt], 0);     // the first instance takes 0
+  EXPECT_EQ(numbers[1 - firstAt], 1); // the second the lowest number left
+
+  for (HWND w : windows)
+    EXPECT_TRUE(PostMessage(w, WM_CLOSE, 0, 0));
+  int status1 = -1, status2 = -1;
+  bool ended = PumpUntil([&] { return (status1 >= 0 || Ended(first, &status1)) && (status2 >= 0 || Ended(second, &status2)); }, 20000);
+  if (!ended) {
+    kill(first, SIGKILL);
+    kill(second, SIGKILL);
+    waitpid(first, nullptr, 0);
+    waitpid(second, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "the editors did not close";
+  EXPECT_TRUE(WIFEXITED(status1) && WEXITSTATUS(status1) == 0);
+  EXPECT_TRUE(WIFEXITED(status2) && WEXITSTATUS(status2) == 0);
+  EXPECT_TRUE(MainWindows().empty());
+}
+
+} // namespace
