@@ -304,9 +304,6 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   case WM_ENABLE:
     s->widget->setEnabled(wParam != 0);
     return 0;
-  case WM_PAINT:
-  case WM_ERASEBKGND:
-    return DefWindowProc(hwnd, msg, wParam, lParam);
   default:
     break;
   }

@@ -372,6 +372,8 @@ LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (DLGPROC proc = w->dialogProc) {
     BOOL handled = proc(hwnd, msg, wParam, lParam);
     w = FindWindowRecord(hwnd);
+    if (msg == WM_NCDESTROY) // the dialog's record goes whatever the procedure answered
+      return w ? DefaultDialogHandling(hwnd, msg, wParam, lParam) : 0;
     if (handled)
       return AnswersDirectly(msg) || !w ? handled : w->dialogResult;
     if (!w)
