@@ -402,6 +402,22 @@ private:
 QPointer<ColumnPopup> Shown; // the column popup on the screen, if any
 } // namespace
 
+int MenuItemHeight() {
+  EnsureGuiApp();
+  ColumnPopup probe{HMENU()};
+  QStyleOptionMenuItem opt;
+  opt.initFrom(&probe);
+  opt.menuItemType = QStyleOptionMenuItem::Normal;
+  opt.checkType = QStyleOptionMenuItem::NotCheckable;
+  opt.text = QStringLiteral("Xg");
+  opt.font = probe.font();
+  opt.fontMetrics = QFontMetrics(probe.font());
+  opt.maxIconWidth = 0;
+  opt.reservedShortcutWidth = 0;
+  QSize contents(opt.fontMetrics.horizontalAdvance(opt.text), opt.fontMetrics.height());
+  return probe.style()->sizeFromContents(QStyle::CT_MenuItem, &opt, contents, &probe).height();
+}
+
 bool MenuHasColumnBreaks(const MenuRecord *m) {
   return std::any_of(m->items.begin(), m->items.end(),
                      [](const MenuItem &i) { return (i.flags & (MENU_MENUBARBREAK | MENU_MENUBREAK)) != 0; });

@@ -59,6 +59,10 @@ void RefreshMenuBar(HWND hwnd);        // rebuilds a window's bar and lays out t
 void MenuItemChosen(HMENU menu, UINT id); // an item of menu was chosen: WM_COMMAND or the tracked choice
 void TrackedPopupClosed(HMENU menu);      // the tracked popup left the screen
 
+// The height of one text item in a popup, in pixels (what the program's menu layout
+// should count with).
+int MenuItemHeight();
+
 // Tracked popups with column breaks, drawn by our own popup (platform/user_menu_columns.cpp).
 struct ShownMenuItem;
 bool MenuHasColumnBreaks(const MenuRecord *m); // an item starts a column

@@ -458,6 +458,26 @@ TEST(TrackPopup, ChoiceArrivesAsCommandWhileTimersRun) {
   DestroyMenu(menu);
 }
 
+TEST(TrackPopup, ItemHeightIsTheShownOne) {
+  MenuWindow w(LoadMain());
+  HMENU menu = FieldMenu();
+  RECT first{0, 0, 0, 0}, third{0, 0, 0, 0};
+  bool measured = false;
+  w.onTimer = [&](UINT) {
+    if (measured || ShownPopupMenu() != menu) return;
+    measured = ShownMenuItemRect(menu, 0, &first) && ShownMenuItemRect(menu, 2, &third);
+    SimulateMenuKey(VK_ESCAPE, "\x1b");
+  };
+  ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
+  TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, w.hwnd, nullptr);
+  KillTimer(w.hwnd, 1);
+  ASSERT_TRUE(measured);
+  EXPECT_EQ(first.bottom - first.top, MenuItemHeight());
+  EXPECT_EQ(third.bottom - third.top, MenuItemHeight());
+  EXPECT_LT(first.bottom, third.top) << "the separator lies between";
+  DestroyMenu(menu);
+}
+
 TEST(TrackPopup, ReturnCommandNoNotifyAndEscape) {
   MenuWindow w(LoadMain());
   HMENU menu = FieldMenu();
@@ -585,6 +605,7 @@ TEST(TrackPopup, ColumnBreaksStartNewColumns) {
   EXPECT_EQ(rects[4].top, rects[3].bottom);
   EXPECT_GT(rects[5].left, rects[4].right) << "the plain break starts a column too";
   EXPECT_EQ(rects[5].top, rects[0].top);
+  EXPECT_EQ(rects[0].bottom - rects[0].top, MenuItemHeight()) << "the height the program may count with";
   ASSERT_EQ(shown.size(), 7u);
   EXPECT_FALSE(shown[1].enabled) << "greyed in WM_INITMENUPOPUP, shown greyed";
   EXPECT_TRUE(shown[2].separator);
