@@ -61,9 +61,11 @@ std::vector<std::string> LocalFiles(const QMimeData *data) {
   std::vector<std::string> names;
   if (!data || !data->hasUrls())
     return names;
+  // The path's bytes come from its percent-encoded form, so a name that is not valid UTF-8
+  // keeps its bytes.
   for (const QUrl &url : data->urls())
     if (url.isLocalFile()) {
-      QByteArray bytes = QFile::encodeName(url.toLocalFile());
+      QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
       if (!bytes.isEmpty())
         names.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
@@ -230,8 +232,8 @@ bool SimulateFileDrop(HWND hwnd, const std::vector<std::string> &names, int x, i
     return false;
   QMimeData data;
   QList<QUrl> urls;
-  for (const std::string &name : names)
-    urls.append(QUrl::fromLocalFile(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())))));
+  for (const std::string &name : names) // as a file manager writes them: file: and the percent-encoded bytes
+    urls.append(QUrl::fromEncoded("file://" + QByteArray(name.data(), static_cast<qsizetype>(name.size())).toPercentEncoding("/")));
   data.setUrls(urls);
   Qt::KeyboardModifiers km;
   if (mods & TEST_MOD_SHIFT)

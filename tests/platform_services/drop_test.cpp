@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> TwoFiles() {
   std::vector<std::string> names = {TestDir() + "/work/first file.txt",
-                                    TestDir() + "/work/\xc3\xbcml\xc3\xa4ut.txt"}; // "ümläut.txt" in UTF-8
+                                    TestDir() + "/work/\xc3\xbcml\xc3\xa4ut.txt", // "ümläut.txt" in UTF-8
+                                    TestDir() + "/work/raw \xff\xfe.txt"};        // not UTF-8 at all
   for (const std::string &n : names)
     EXPECT_TRUE(WriteWholeFile(n, "x"));
   return names;
@@ -25,7 +26,7 @@ std::vector<std::string> TwoFiles() {
 
 HDROP DropOf(const ReceivedMessage &m) { return HDROP(static_cast<int>(m.wParam)); }
 
-TEST(Drop, TwoFilesGiveTheirNamesCountAndPoint) {
+TEST(Drop, FilesGiveTheirNamesCountAndPoint) {
   ServicesWindow w;
   DragAcceptFiles(w.hwnd, TRUE);
   std::vector<std::string> names = TwoFiles();
@@ -35,16 +36,16 @@ TEST(Drop, TwoFilesGiveTheirNamesCountAndPoint) {
   HDROP drop = DropOf(w.received.back());
   EXPECT_FALSE(w.received.back().shift);
 
-  EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 2u);
-  EXPECT_EQ(DragQueryFile(drop, static_cast<UINT>(-1), nullptr, 0), 2u); // the count with index -1 too
-  for (UINT i = 0; i < 2; ++i) {
+  EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 3u);
+  EXPECT_EQ(DragQueryFile(drop, static_cast<UINT>(-1), nullptr, 0), 3u); // the count with index -1 too
+  for (UINT i = 0; i < 3; ++i) {
     char buffer[261];
     UINT length = DragQueryFile(drop, i, buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer), names[i]);
     EXPECT_EQ(length, names[i].size());
     EXPECT_EQ(DragQueryFile(drop, i, nullptr, 0), names[i].size()); // the length without a buffer
   }
-  EXPECT_EQ(DragQueryFile(drop, 2, nullptr, 0), 0u);
+  EXPECT_EQ(DragQueryFile(drop, 3, nullptr, 0), 0u);
 
   POINT pt{};
   EXPECT_TRUE(DragQueryPoint(drop, &pt));
@@ -94,7 +95,7 @@ TEST(Drop, RefusedWhileNotAcceptingAndHeldDropsComeAfterwards) {
   PumpAll();
   ASSERT_EQ(w.Count(WM_DROPFILES), 1);
   HDROP drop = DropOf(w.received.back());
-  EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 2u);
+  EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 3u);
   DragFinish(drop);
 }
 
