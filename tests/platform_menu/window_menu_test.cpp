@@ -674,6 +674,33 @@ TEST(TrackPopup, ColumnsEndAtTheScreenBottom) {
   DestroyMenu(menu);
 }
 
+TEST(TrackPopup, ColumnPopupEscapeAndDestruction) {
+  MenuWindow w(LoadMain());
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MENU_STRING, 4000, "one");
+  AppendMenu(menu, MENU_STRING | MENU_MENUBARBREAK, 4001, "two");
+  int round = 0;
+  w.onTimer = [&](UINT) {
+    if (ShownPopupMenu() != menu) return;
+    if (round == 0) {
+      SimulateMenuKey(VK_DOWN, "");
+      SimulateMenuKey(VK_ESCAPE, "\x1b");
+    } else {
+      DestroyMenu(menu);
+    }
+  };
+  ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, w.hwnd, nullptr), 0) << "Esc chooses nothing";
+  EXPECT_EQ(ShownPopupMenu(), HMENU());
+  round = 1;
+  EXPECT_TRUE(TrackPopupMenu(menu, 0, 60, 60, 0, w.hwnd, nullptr));
+  KillTimer(w.hwnd, 1);
+  EXPECT_FALSE(IsMenu(menu));
+  EXPECT_EQ(ShownPopupMenu(), HMENU()) << "a destroyed menu closes";
+  PumpMessages();
+  EXPECT_TRUE(w.Messages(WM_COMMAND).empty());
+}
+
 TEST(TrackPopup, NestedPopupAnnouncesItsPosition) {
   MenuWindow w(LoadMain());
   HMENU menu = CreatePopupMenu();
