@@ -60,7 +60,15 @@ struct SubstRun {
   TextPos guard;       // its position
   TextPos L;           // where the next search starts
   LineTrack track;     // the text line of L
+  TextPos anchor;      // a position whose absolute offset is known (set after each change)
+  DWORD anchorAbs;     // that offset
 };
+
+// The absolute offset of p, counted from the anchor over the pages between them only, so
+// that each match does not walk back to the head of the chain.
+DWORD AbsOf(const SubstRun *run, const TextPos *p) {
+  return static_cast<DWORD>(static_cast<LONG>(run->anchorAbs) + ByteDistance(&run->anchor, p));
+}
 
 constexpr LONG NO_PREVIOUS_LINE = -1;
 
@@ -174,9 +182,9 @@ LONG SpannedLines(SubstRun *run, DWORD line) {
 }
 
 // The confirmation of one match: CONFIRM_REPLACE, CONFIRM_SKIP or CONFIRM_STOP.
-int AskConfirm(const TextPos &at, LONG length) {
+int AskConfirm(const TextPos &at, DWORD abs, LONG length) {
   SelectionStart = at;
-  SelectionOffset = PosOffset(&at);
+  SelectionOffset = abs;
   SelectionLength = static_cast<DWORD>(length);
   FollowCursor(at);
   InvalidateSpan(at, static_cast<DWORD>(length), 0);
@@ -196,7 +204,7 @@ DWORD LineEndsIn(const BYTE *bytes, LONG n) {
 }
 
 // Inserts the built replacement at L, moving L behind it; updates the line bookkeeping.
-bool InsertReplacement(SubstRun *run, DWORD matchLine) {
+bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs) {
   LONG n = ReplacementLength;
   std::vector<BYTE> bytes(static_cast<size_t>(n > 0 ? n : 1));
   CopyReplacement(bytes.data());
@@ -205,8 +213,10 @@ bool InsertReplacement(SubstRun *run, DWORD matchLine) {
   TextPos b = run->L;
   if (MoveBack(&b, 1) == 1) byteBefore = PeekChar(&b) == CODE_NEWLINE ? 13 : PeekChar(&b);
   TextPos at = run->L;
-  if (n > 0 && !InsertBytes(&at, bytes.data(), static_cast<DWORD>(n))) return false;
+  if (n > 0 && !InsertBytesAt(&at, bytes.data(), static_cast<DWORD>(n), abs)) return false;
   if (n > 0) run->changed = true;
+  run->anchor = at;
+  run->anchorAbs = abs;
   Cursor = at;
   run->L = at;
   MoveForward(&run->L, static_cast<DWORD>(n));
@@ -244,13 +254,14 @@ Pass SubstitutePass(SubstRun *run) {
   DWORD line = LineOf(run, &m);
   if (run->last >= 0 && static_cast<LONG>(line) >= run->last + run->lineDelta) return Pass::STOP;
   run->L = m;
+  DWORD abs = AbsOf(run, &m);
   LONG matchLength = ByteDistance(&m, &MatchEnd);
   if (static_cast<LONG>(line) != run->previousLine) {
     run->previousLine = static_cast<LONG>(line);
     run->linesMatched++;
   }
   if (run->confirm) {
-    int answer = AskConfirm(m, matchLength);
+    int answer = AskConfirm(m, abs, matchLength);
     if (answer == CONFIRM_STOP) {
       ClearSelection();
       RedrawAll();
@@ -277,14 +288,16 @@ Pass SubstitutePass(SubstRun *run) {
   if (spanned != 0) continueOnLine = true;
   if (matchLength != 0) {
     LONG before = TotalLineEnds;
-    if (!ChangeText(&run->L, -matchLength, 0)) {
+    if (!ChangeTextAt(&run->L, -matchLength, 0, abs)) {
       FreeReplacement();
       return Pass::FAIL;
     }
     run->changed = true;
+    run->anchor = run->L;
+    run->anchorAbs = abs;
     run->lineDelta -= before - TotalLineEnds;
   }
-  bool inserted = InsertReplacement(run, line);
+  bool inserted = InsertReplacement(run, line, abs);
   FreeReplacement();
   if (!inserted) return Pass::FAIL;
   if (continueOnLine) {
@@ -336,6 +349,8 @@ int Substitute(LONG first, LONG last, const char *arg) {
   DWORD firstLine = first > 1 ? static_cast<DWORD>(first - 1) : 0;
   run.L = TextLineStart(firstLine);
   run.track = LineTrack{ForwardNormalisedPos(run.L), TextLineAt(&run.L)};
+  run.anchor = run.L;
+  run.anchorAbs = PosOffset(&run.L);
   OptionValue savedWrapscan = wrapscan;
   wrapscan = 0;
   InterruptRequest = false;

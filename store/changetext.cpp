@@ -176,7 +176,13 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
     last = page;
     n -= run;
   }
-  if (first != nullptr && !HexMode) RecountPages(first, last);
+  if (first != nullptr && !HexMode) {
+    // Joining a pair the deletion brought together may move the byte behind the deletion
+    // to the page before: the caller's position moves with it.
+    StoreHeldPosition = pos;
+    RecountPages(first, last);
+    StoreHeldPosition = nullptr;
+  }
   return ok;
 }
 
@@ -184,16 +190,19 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
 
 bool ChangeText(TextPos *pos, LONG count, int flags) {
   if (pos->page == nullptr || count == 0) return count == 0;
+  return ChangeTextAt(pos, count, flags, PosOffset(pos));
+}
+
+bool ChangeTextAt(TextPos *pos, LONG count, int flags, DWORD abs) {
+  if (pos->page == nullptr || count == 0) return count == 0;
   if (count > 0) {
     if (count > MAX_GAP) return false;
     if (!GapFits(static_cast<DWORD>(count))) return false;
     if (flags & CHANGE_LINEEND) ++TotalLineEnds;
-    DWORD abs = PosOffset(pos);
     RecordInsertAt(abs, static_cast<DWORD>(count));
     return OpenGap(pos, count, flags, abs);
   }
   DWORD n = static_cast<DWORD>(-static_cast<long long>(count));
-  DWORD abs = PosOffset(pos);
   RecordDeleteAt(pos, abs, n, 0);
   if (HexMode && (flags & CHANGE_LINEEND)) {
     --TotalLineEnds;
@@ -216,9 +225,13 @@ void MarkPageModified(TextPos *pos) {
 
 bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
   if (pos->page == nullptr) return false;
+  return InsertBytesAt(pos, bytes, n, PosOffset(pos));
+}
+
+bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
+  if (pos->page == nullptr) return false;
   if (n == 0) return true;
   if (!GapFits(n)) return false;
-  DWORD abs = PosOffset(pos);
   RecordInsertAt(abs, n);
   TextPos start = *pos;
   Page *first = nullptr;

@@ -16,6 +16,9 @@ constexpr int ID_TEXT_TOO_LARGE = 950;  // "Text would grow beyond 2 GiB": an ed
 // In text mode deletions keep lineEnds exact from the bytes themselves (and join a CR LF
 // pair that the deletion brings together across a page end); gaps rely on CHANGE_LINEEND.
 bool ChangeText(TextPos *pos, LONG count, int flags);
+// ChangeText for a caller that knows the position's absolute offset (abs = PosOffset of
+// pos), which spares the walk to the head of the chain (loops over many matches).
+bool ChangeTextAt(TextPos *pos, LONG count, int flags, DWORD abs);
 // The position's page no longer matches its page-file copy (and, in hexadecimal mode,
 // is flagged for the recount pass).
 void MarkPageModified(TextPos *pos);
@@ -29,6 +32,8 @@ void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset);
 // length), recorded for undo as one insertion; the position then addresses the first
 // inserted byte. Not interruptible. 0 on failure (reported); what was inserted stays.
 bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n);
+// InsertBytes with the position's absolute offset known (abs = PosOffset of pos).
+bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs);
 // Moves the held positions (ScreenTop, the row starts, the marks) in oldPage at offsets
 // of at least oldOffset to newPage, shifting them by newOffset - oldOffset (page splits
 // done outside ChangeText, such as an insert read).

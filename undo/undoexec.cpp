@@ -66,15 +66,15 @@ void DropSelection() {
   UpdateWindow(MainWindow);
 }
 
-// Undoes one record; false when the text store failed (the record stays in effect).
-bool UndoRecordChange(UndoRecord *r, TextPos pos, int mode, UndoWalk *walk) {
+// Undoes one record at pos (its offset); false when the text store failed (the record
+// stays in effect). pos is left at the record's offset.
+bool UndoRecordChange(UndoRecord *r, TextPos &pos, int mode, UndoWalk *walk) {
   DWORD offset = static_cast<DWORD>(r->offset);
   DropSelection();
   if (r->inserted != 0) {
-    if (!ChangeText(&pos, -static_cast<LONG>(r->inserted), 0)) return false;
+    if (!ChangeTextAt(&pos, -static_cast<LONG>(r->inserted), 0, offset)) return false;
     walk->changed = true;
     AutoindentPending = false;
-    pos = PosAtOffset(offset);
   }
   if (r->deleted != 0) {
     BYTE *bytes = LockUndoBytes(r);
@@ -82,7 +82,7 @@ bool UndoRecordChange(UndoRecord *r, TextPos pos, int mode, UndoWalk *walk) {
       MessageBoxId(MB_ICONERROR, ID_NOT_ENOUGH_MEMORY);
       return true;
     }
-    bool ok = InsertBytes(&pos, bytes, r->deleted); // pos: the first byte put back
+    bool ok = InsertBytesAt(&pos, bytes, r->deleted, offset); // pos: the first byte put back
     UnlockUndoBytes(r);
     if (!ok) return false;
     walk->changed = true;
@@ -99,12 +99,18 @@ bool UndoRecordChange(UndoRecord *r, TextPos pos, int mode, UndoWalk *walk) {
 // Walks from start towards older records; the result says where it stopped.
 UndoWalk WalkBack(UndoRecord *start, int mode) {
   UndoWalk walk = {nullptr, false, 0, false, nullptr};
+  // The place of the record undone last: the next record's place is found from there,
+  // walking only the pages between them (the records of one step lie close together).
+  TextPos anchor = {FirstPage, 0};
+  DWORD anchorAbs = 0;
   for (UndoRecord *r = start; r != nullptr; r = r->prev) {
     if (r->offset != UNDO_NO_OFFSET) {
-      // One walk finds the place and tells an offset beyond the end of the text.
-      TextPos pos = {FirstPage, 0};
-      if (MoveForward(&pos, static_cast<DWORD>(r->offset)) != static_cast<DWORD>(r->offset)) {
-        walk.failed = r;
+      DWORD target = static_cast<DWORD>(r->offset);
+      TextPos pos = anchor;
+      if (target <= anchorAbs) {
+        MoveBack(&pos, anchorAbs - target);
+      } else if (MoveForward(&pos, target - anchorAbs) != target - anchorAbs) {
+        walk.failed = r; // beyond the end of the text
         return walk;
       }
       if (!walk.seen) walk.firstOffset = static_cast<DWORD>(r->offset);
@@ -113,6 +119,8 @@ UndoWalk WalkBack(UndoRecord *start, int mode) {
         walk.failed = r;
         return walk;
       }
+      anchor = pos;
+      anchorAbs = target;
       if (mode == UNDO_ONE_RECORD) {
         walk.stop = r;
         return walk;

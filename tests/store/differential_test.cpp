@@ -119,6 +119,13 @@ protected:
     TextPos p = PosAtOffset(at);
     ASSERT_TRUE(ChangeText(&p, -static_cast<LONG>(n), 0));
     m.erase(at, n);
+    // The position is left on the first byte behind the deletion.
+    ASSERT_EQ(PosOffset(&p), at) << lastOp;
+    if (at < m.size()) {
+      TextPos q = p;
+      ASSERT_NE(PeekChar(&q), CODE_END) << lastOp;
+      ASSERT_EQ(q.page->bytes[q.offset], static_cast<BYTE>(m[at])) << lastOp;
+    }
     for (DWORD &mk : marks)
       if (mk > at) mk = mk - at <= n ? at : mk - n;
     Commit(std::move(m));
