@@ -9,7 +9,12 @@
 #include "display/status.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
+#include "command/insert.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+#include "files/readfile.h"
 #include "settings/settings.h"
+#include "tests/support/testutil.h"
 
 #include <vector>
 
@@ -174,6 +179,63 @@ TEST_F(DesktopTest, PageAndScrollKeysMoveTheWindow) {
   EXPECT_EQ(topLine(), 1u) << "Ctrl+Down scrolls one line";
   Key(VK_UP, C);
   EXPECT_EQ(topLine(), 0u) << "Ctrl+Up scrolls back";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopTest, ShiftF12WritesTheFile) {
+  Start(Lines, true);
+  Type("new ");
+  Key(VK_F12, TEST_MOD_SHIFT);
+  std::string disk;
+  ASSERT_TRUE(ReadWholeFile("d.txt", disk));
+  EXPECT_EQ(disk, "  new " + Lines.substr(2)) << "insert mode began on the first non-blank";
+  EXPECT_FALSE(Modified);
+  Key(VK_F12);
+  EXPECT_FALSE(Modified) << "F12 without Shift does nothing";
+}
+
+TEST_F(DesktopTest, F2StartsANewTextAndF3SearchesAgain) {
+  Start(Lines);
+  Type("/o\r");
+  DWORD first = CursorAt();
+  ASSERT_EQ(Lines[first], 'o');
+  DWORD next = static_cast<DWORD>(Lines.find('o', first + 1));
+  Key(VK_F3);
+  EXPECT_EQ(SelectionLength, 1u) << "F3 selects the match at the cursor";
+  EXPECT_EQ(SelectionOffset, first);
+  Key(VK_F3);
+  EXPECT_EQ(SelectionOffset, next) << "and then the next one";
+  Key(VK_F3, TEST_MOD_SHIFT);
+  EXPECT_EQ(SelectionOffset, first) << "Shift+F3 searches backwards";
+  Key(VK_F2);
+  EXPECT_LE(Text().size(), 2u) << "F2 is New: an empty text (at most its one line end)";
+}
+
+TEST_F(DesktopTest, CapsLockAndNumLockShowTheirState) {
+  Start(Lines);
+  for (int i = 0; i < 2; ++i) {
+    Key(VK_CAPITAL);
+    bool on = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    EXPECT_EQ(StatusFieldText(FIELD_CAPS), on ? "Caps" : "");
+    Key(VK_NUMLOCK);
+    on = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+    EXPECT_EQ(StatusFieldText(FIELD_NUM), on ? "Num" : "");
+  }
+}
+
+TEST_F(DesktopTest, CtrlTabSwitchesTheHexadecimalColumn) {
+  Start(Lines, true);
+  SendMessage(MainWindow, WM_COMMAND, 153, 0);
+  Drain();
+  ASSERT_TRUE(HexMode);
+  bool column = HexTextColumn;
+  Key(VK_TAB, TEST_MOD_CTRL);
+  EXPECT_NE(HexTextColumn, column);
+  Key(VK_TAB, TEST_MOD_CTRL);
+  EXPECT_EQ(HexTextColumn, column);
 }
 
 } // namespace
