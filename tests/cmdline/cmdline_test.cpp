@@ -176,6 +176,9 @@ TEST_F(CommandLineTest, ColonOpensTheFieldOverTheMessageField) {
   EXPECT_EQ(origin.x, StatusFields[FIELD_MESSAGE].x + 1);
   EXPECT_EQ(origin.y, StatusLineTop() + 5);
   EXPECT_EQ(r.right - r.left, StatusFields[FIELD_MESSAGE].width - 1);
+  EXPECT_EQ(r.bottom - r.top, CommandLineHeight);
+  EXPECT_EQ(static_cast<WPARAM>(SendMessage(CommandLineWindow, WM_GETFONT, 0, 0)), ToParam(StatusFont))
+      << "the status line's font";
   std::string longLine(400, 'a');
   SendMessage(CommandLineWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(":"));
   SendMessage(CommandLineWindow, EM_SETSEL, 0, MAKELPARAM(1, 1));

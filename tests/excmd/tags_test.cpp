@@ -12,6 +12,7 @@
 #include "platform/user_test.h"
 #include "search/regex.h"
 #include "search/searching.h"
+#include "shell/shell.h"
 #include "store/textpos.h"
 
 #include <cstring>
@@ -19,6 +20,17 @@
 #include <string>
 
 namespace {
+
+constexpr UINT WM_REQUEST_INTERRUPT = WM_USER + 77;
+
+// A window whose message stands for the user's Ctrl+C during a long lookup.
+LRESULT InterruptProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_REQUEST_INTERRUPT) {
+    InterruptRequest = true;
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 class TagsTest : public ExFixture {
 protected:
@@ -225,6 +237,28 @@ TEST_F(TagsTest, AddressThatDoesNotMatchKeepsTheSwitch) {
   EXPECT_EQ(Run(":tag gone"), 1);
   EXPECT_STREQ(CurrentName, "sub/lib.c");
   EXPECT_FALSE(TagStackEmpty());
+}
+
+// An interrupt during the lookup abandons the whole list of tags files.
+TEST_F(TagsTest, InterruptAbandonsTheLookup) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = InterruptProc;
+  wc.hInstance = hInst;
+  wc.lpszClassName = "ExcmdTagInterrupt";
+  RegisterClass(&wc);
+  HWND window = CreateWindow("ExcmdTagInterrupt", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst, nullptr);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(Run(":e prog.c"), 1);
+  BeginBusy(1); // a long operation is running: every check lets messages through
+  PostMessage(window, WM_REQUEST_INTERRUPT, 0, 0);
+  EXPECT_EQ(Run(":tag libfn"), 0) << "libfn is only in the second tags file";
+  EndBusy();
+  EXPECT_EQ(Message(), "Interrupt");
+  EXPECT_STREQ(CurrentName, "prog.c");
+  EXPECT_TRUE(TagStackEmpty());
+  InterruptRequest = false;
+  EXPECT_EQ(Run(":tag libfn"), 1) << "the next lookup runs normally";
+  DestroyWindow(window);
 }
 
 TEST_F(TagsTest, WordAtTheCursorIsTheTag) {
