@@ -352,3 +352,22 @@ TEST(ModalDialog, APositionSetDuringInitDialogIsWhereTheDialogShows) {
   EXPECT_EQ(shown.y, placed.y);
   DestroyWindow(owner);
 }
+
+TEST(ModalDialog, AQuitMetInTheDialogsLoopEndsItAndIsPostedAgain) {
+  HWND owner = MakeOwnerWindow();
+  DialogScript s;
+  s.steps.push_back([](HWND) { PostQuitMessage(5); });
+  s.steps.push_back([](HWND) { ADD_FAILURE() << "the dialog ran on after the quit"; });
+  EXPECT_EQ(RunScripted(ControlsTemplate(), s, owner), -1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  MSG msg;
+  bool quit = false;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) {
+      quit = true;
+      EXPECT_EQ(msg.wParam, 5u);
+      break;
+    }
+  EXPECT_TRUE(quit);
+  DestroyWindow(owner);
+}
