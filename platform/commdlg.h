@@ -11,9 +11,9 @@ struct OPENFILENAME {
   HWND hwndOwner;                           // owner window
   HINSTANCE hInstance;                      // unused
   LPCSTR lpstrFilter = nullptr;             // pairs "description\0pattern\0" ending with "\0"
-  LPSTR lpstrCustomFilter = nullptr;        // the user's pattern, kept between calls
+  LPSTR lpstrCustomFilter = nullptr;        // accepted; left as it is (a typed pattern filters only while shown)
   DWORD nMaxCustFilter = 0;                 // size of lpstrCustomFilter
-  DWORD nFilterIndex = 0;                   // the pair in use, from 1
+  DWORD nFilterIndex = 0;                   // the pair shown first, from 1; out: the pair in use
   LPSTR lpstrFile = nullptr;                // in: initial name; out: the full chosen name
   DWORD nMaxFile = 0;                       // size of lpstrFile
   LPSTR lpstrFileTitle = nullptr;           // out: the name without its directory
@@ -23,14 +23,14 @@ struct OPENFILENAME {
   DWORD Flags = 0;                          // OFN_ bits
   WORD nFileOffset = 0;                     // out: offset of the name part in lpstrFile
   WORD nFileExtension = 0;                  // out: offset of the extension
-  LPCSTR lpstrDefExt = nullptr;             // extension added to a name without one
+  LPCSTR lpstrDefExt = nullptr;             // extension added to a new name without one ("" or null: none)
   LPARAM lCustData = 0;                     // unused
 };
 
 constexpr DWORD OFN_READONLY = 0x00000001;        // the read-only box is (or starts) ticked
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002; // ask before choosing an existing file to save
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;    // no read-only box
-constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;     // the working directory is restored afterwards
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;     // the working directory stays (else OK makes the file's directory current)
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;   // the directory must exist
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;   // the file must exist
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;    // ask before naming a file that does not exist
