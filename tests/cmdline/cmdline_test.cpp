@@ -6,6 +6,7 @@
 #include "excmd/cmdline.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"
+#include "files/readfile.h"
 #include "platform/user.h"
 #include "platform/user_menu_internal.h"
 #include "platform/user_test.h"
@@ -265,6 +266,42 @@ TEST_F(CommandLineTest, MenuOffersSeveralCandidatesAndTakesTheChoice) {
   EXPECT_EQ(Field(), ":cd d") << "closing the menu keeps the text";
   TabIntoMenu(0);
   EXPECT_EQ(Field(), ":cd data/");
+}
+
+struct MenuCase {
+  const char *typed;
+  std::vector<std::string> items;
+};
+
+TEST_F(CommandLineTest, MenuCasesThroughTheField) {
+  ASSERT_TRUE(WriteWholeFile("a#b", "x\n"));
+  const MenuCase cases[] = {
+      {":set ta", {"tabstop=", "tags="}},
+      {":set noa", {"noautoindent", "noautowrite"}},
+      {":s/a/b/", {"c", "g"}},
+      {":!d", {"data/", "docs/"}},
+      {":!ec", {"echo"}},
+  };
+  for (const MenuCase &c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(c.typed);
+    ASSERT_TRUE(CommandLineWindow);
+    if (c.items.size() > 1) {
+      TabIntoMenu(-1);
+      EXPECT_EQ(SeenTexts(), c.items);
+      EXPECT_EQ(Field(), c.typed);
+    } else {
+      Key(VK_TAB, 0, "\t");
+      EXPECT_EQ(Field(), std::string(c.typed).substr(0, 2) + c.items[0]);
+    }
+    Key(VK_ESCAPE, 0, "\x1b");
+  }
+  Type(":e a");
+  Key(VK_TAB, 0, "\t");
+  EXPECT_EQ(Field(), ":e a##b") << "\"#\" is doubled for the ex argument";
+  Key(VK_RETURN, 0, "\r");
+  EXPECT_FALSE(CommandLineWindow);
+  EXPECT_STREQ(CurrentName, "a#b") << "the doubled \"#\" reads back as the file's own name";
 }
 
 TEST_F(CommandLineTest, MenuSeparatesKindsAndShowsAmpersands) {
