@@ -3,17 +3,18 @@
 // keys refused in the middle of a command.
 #include "tests/desktop/desktoptest.h"
 
+#include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "display/screenrows.h"
 #include "display/status.h"
+#include "files/readfile.h"
+#include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "command/insert.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
-#include "files/readfile.h"
-#include "settings/settings.h"
 #include "tests/support/testutil.h"
 
 #include <vector>
@@ -236,6 +237,36 @@ TEST_F(DesktopTest, CtrlTabSwitchesTheHexadecimalColumn) {
   EXPECT_NE(HexTextColumn, column);
   Key(VK_TAB, TEST_MOD_CTRL);
   EXPECT_EQ(HexTextColumn, column);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopTest, F5PaintsTheWindowAgain) {
+  Start(Lines);
+  POINT p = Cell(1, 20);
+  HDC hdc = GetDC(MainWindow);
+  RECT smudge{p.x - 4, p.y - 4, p.x + 4, p.y + 4};
+  FillRect(hdc, &smudge, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ASSERT_EQ(GetPixel(hdc, p.x, p.y), RGB(0, 0, 0));
+  ReleaseDC(MainWindow, hdc);
+  Key(VK_F5);
+  hdc = GetDC(MainWindow);
+  EXPECT_EQ(GetPixel(hdc, p.x, p.y), BackgroundColor) << "the row past its text is background again";
+  ReleaseDC(MainWindow, hdc);
+}
+
+TEST_F(DesktopTest, Ctrl6GoesToTheAlternateFile) {
+  Start(Lines);
+  ASSERT_TRUE(WriteWholeFile("other.txt", "other\r\n"));
+  Type(":e other.txt\r");
+  ASSERT_STREQ(CurrentName, "other.txt");
+  Key('6', TEST_MOD_CTRL);
+  EXPECT_STREQ(CurrentName, "d.txt");
+  EXPECT_EQ(Text(), Lines);
+  Key('6', TEST_MOD_CTRL);
+  EXPECT_STREQ(CurrentName, "other.txt") << "and back";
 }
 
 } // namespace
