@@ -26,8 +26,6 @@ namespace {
 constexpr char PRIVATE_MIME[] = "application/x-olmar-clipboard";
 
 bool IsOpen = false;
-HWND Opener;
-HWND Owner;           // the window that emptied the clipboard last (in this process)
 HGLOBAL OwnedBlock;   // the block set by SetClipboardData (0: none)
 UINT OwnedFormat = 0; // its format
 bool Changed = false; // EmptyClipboard or SetClipboardData since OpenClipboard
@@ -174,11 +172,10 @@ void Publish() {
 
 } // namespace
 
-BOOL OpenClipboard(HWND owner) {
+BOOL OpenClipboard(HWND) {
   if (IsOpen)
     return FALSE;
   IsOpen = true;
-  Opener = owner;
   Changed = false;
   return TRUE;
 }
@@ -191,7 +188,6 @@ BOOL CloseClipboard() {
   Changed = false;
   FreeMadeBlocks();
   IsOpen = false;
-  Opener = HWND();
   return TRUE;
 }
 
@@ -200,7 +196,6 @@ BOOL EmptyClipboard() {
     return FALSE;
   FreeOwnedBlock();
   FreeMadeBlocks();
-  Owner = Opener;
   Changed = true;
   return TRUE;
 }
