@@ -98,10 +98,11 @@ void OpenCommandLine(int first) {
   ClearMessage();
   char text[2] = {static_cast<char>(first), '\0'};
   const StatusField &field = StatusFields[FIELD_MESSAGE];
+  int width = field.width > 1 ? field.width - 1 : 1;
   HWND window;
   for (;;) {
     window = CreateWindow("Edit", text, WS_CHILD | ES_AUTOHSCROLL, field.x + 1, StatusLineTop() + 5,
-                          field.width - 1, CommandLineHeight, MainWindow, FromParam<HMENU>(CMDLINE_ID), hInst,
+                          width, CommandLineHeight, MainWindow, FromParam<HMENU>(CMDLINE_ID), hInst,
                           nullptr);
     if (window) break;
     if (!ReleaseMemoryReserve()) {
