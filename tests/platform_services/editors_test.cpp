@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
@@ -87,6 +88,42 @@ TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
   EXPECT_TRUE(WIFEXITED(status1) && WEXITSTATUS(status1) == 0);
   EXPECT_TRUE(WIFEXITED(status2) && WEXITSTATUS(status2) == 0);
   EXPECT_TRUE(MainWindows().empty());
+}
+
+// Started at the same moment, each queries the other while numbering itself; both go on
+// and take different numbers.
+TEST(Editors, TwoInstancesStartingTogetherTakeDifferentNumbers) {
+  ASSERT_EQ(access(OLMAR_EXE, X_OK), 0) << "build the program first: " << OLMAR_EXE;
+  UINT query = RegisterWindowMessage("Olmar - Message");
+  pid_t first = StartEditor("one.txt");
+  pid_t second = StartEditor("two.txt");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  std::vector<HWND> windows;
+  std::vector<LRESULT> numbers;
+  bool numbered = PumpUntil([&] {
+    windows = MainWindows();
+    numbers.clear();
+    for (HWND w : windows)
+      numbers.push_back(SendMessage(w, query, static_cast<WPARAM>(w.value), 0));
+    return windows.size() == 2 && numbers[0] < 20 && numbers[1] < 20;
+  }, 20000);
+  EXPECT_TRUE(numbered);
+  if (numbers.size() == 2) {
+    EXPECT_EQ(std::min(numbers[0], numbers[1]), 0);
+    EXPECT_EQ(std::max(numbers[0], numbers[1]), 1);
+  }
+  for (HWND w : windows)
+    PostMessage(w, WM_CLOSE, 0, 0);
+  int status1 = -1, status2 = -1;
+  bool ended = PumpUntil([&] { return (status1 >= 0 || Ended(first, &status1)) && (status2 >= 0 || Ended(second, &status2)); }, 20000);
+  if (!ended) {
+    kill(first, SIGKILL);
+    kill(second, SIGKILL);
+    waitpid(first, nullptr, 0);
+    waitpid(second, nullptr, 0);
+  }
+  EXPECT_TRUE(ended);
 }
 
 } // namespace
