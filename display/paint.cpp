@@ -302,8 +302,13 @@ void PaintRow(HDC hdc, int row, int y) {
 }
 
 void PaintRows(HDC hdc, const RECT *rect) {
-  if (PagingDisabled || !ScreenRows || ReadingFile)
+  if (PagingDisabled || !ScreenRows || ReadingFile) {
+    // The rows wait for the text, but the frame is the window's: a paint during a read
+    // must draw it, or the later redraw of the rows alone leaves its strip blank.
+    if (hdc && NewLook() && ScreenRows)
+      DrawTextAreaFrame(hdc, rect);
     return;
+  }
   if (MainWindow && ClientRect.right <= 0 && ClientRect.bottom <= 0)
     GetClientRect(MainWindow, &ClientRect);
   HFONT font = CurrentRowFont();

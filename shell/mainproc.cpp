@@ -192,7 +192,7 @@ LRESULT OnEraseBackground(HDC hdc) {
     RemoveCaret();
     CaretHiddenForErase = true;
   }
-  RECT r;
+  RECT r = ClientRect; // the text area within it; the frame and the strips keep their own painting
   TextAreaRect(&r, false);
   HBRUSH brush = CreateSolidBrush(BackgroundColor);
   FillRect(hdc, &r, brush);
