@@ -211,6 +211,33 @@ TEST_F(CommandLineTest, EscapeCtrlCAndEmptyingDropTheLine) {
   EXPECT_FALSE(CommandLineWindow) << "deleting the whole text closes the field";
 }
 
+// Ctrl+Break closes the field like Escape; while a completion runs, it and Ctrl+C only ask
+// the completion to stop, and a second Tab is swallowed.
+TEST_F(CommandLineTest, BreakKeysDuringACompletion) {
+  Type(":set ts=7");
+  ASSERT_TRUE(CommandLineWindow);
+  MSG msg;
+  msg.hwnd = CommandLineWindow;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_CANCEL;
+  CompletionRunning = true;
+  InterruptRequest = false;
+  EXPECT_TRUE(FilterCommandLineMessage(&msg));
+  EXPECT_TRUE(InterruptRequest);
+  msg.wParam = VK_TAB;
+  EXPECT_TRUE(FilterCommandLineMessage(&msg));
+  EXPECT_EQ(Field(), ":set ts=7") << "no completion inside a running one";
+  CompletionRunning = false;
+  InterruptRequest = false;
+  Drain();
+  EXPECT_TRUE(CommandLineWindow) << "nothing closed the field";
+  msg.wParam = VK_CANCEL;
+  EXPECT_FALSE(FilterCommandLineMessage(&msg)) << "the key goes on to the field";
+  Drain();
+  EXPECT_FALSE(CommandLineWindow);
+  EXPECT_NE(TabStop, 7) << "Ctrl+Break drops the line";
+}
+
 struct TabCase {
   const char *typed;
   const char *after;
