@@ -266,6 +266,13 @@ TEST_F(CommandLineTest, TabWithoutCandidatesBeepsAndKeepsTheText) {
   EXPECT_EQ(Field(), ":s/a/b/x");
   EXPECT_GT(MessageBeepCount, beeps);
   EXPECT_EQ(LastBeepType, MB_ICONEXCLAMATION);
+  Key(VK_ESCAPE, 0, "\x1b");
+  Type(":wri");
+  SendMessage(CommandLineWindow, EM_SETSEL, 0, MAKELPARAM(1, 3));
+  beeps = MessageBeepCount;
+  Key(VK_TAB, 0, "\t");
+  EXPECT_EQ(Field(), ":wri") << "a selection is not completed";
+  EXPECT_GT(MessageBeepCount, beeps);
 }
 
 TEST_F(CommandLineTest, CtrlVQuotesTheNextCharacter) {
