@@ -7,6 +7,8 @@
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/options.h"
+#include "display/caret.h"
+#include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
@@ -145,6 +147,62 @@ TEST_F(DesktopTest, BrokenLinesContinueOnTheNextRows) {
   EXPECT_EQ(ScreenRows[1 + rows].startIndex, 7u + 302u) << "the next line after the broken one";
   EXPECT_EQ(ScreenRows[1 + rows].continuation, 0);
   BreakLine = false;
+}
+
+} // namespace
+
+namespace {
+
+// A mark drawn straight into the window's image, right of the text of a row: it survives
+// exactly as long as nothing repaints that place.
+struct Smudge {
+  int x;
+  explicit Smudge(int row) : x(ClientRect.right - 60) { Put(row); }
+  void Put(int row) {
+    HDC hdc = GetDC(MainWindow);
+    RECT r{x, RowTop(row, false) + 3, x + 6, RowTop(row, false) + 9};
+    FillRect(hdc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(MainWindow, hdc);
+  }
+  bool On(int row) const {
+    HDC hdc = GetDC(MainWindow);
+    COLORREF c = GetPixel(hdc, x + 3, RowTop(row, false) + 6);
+    ReleaseDC(MainWindow, hdc);
+    return c == RGB(0, 0, 0);
+  }
+};
+
+TEST_F(DesktopTest, ScrollingMovesPixelsAndTypingRepaintsOnlyItsRow) {
+  Start(NumberedLines(300), true);
+  Smudge mark(10);
+  ASSERT_TRUE(mark.On(10));
+  Type("x");
+  EXPECT_TRUE(mark.On(10)) << "typing on row 0 leaves row 10 alone";
+  Key(VK_DOWN, TEST_MOD_CTRL);
+  EXPECT_FALSE(mark.On(10));
+  EXPECT_TRUE(mark.On(9)) << "scrolling by one row moves the pixels up a row";
+  Key(VK_UP, TEST_MOD_CTRL);
+  EXPECT_TRUE(mark.On(10)) << "and back down";
+  Type("\r");
+  EXPECT_TRUE(mark.On(11)) << "a new line opens a gap: the rows below move down";
+  EXPECT_TRUE(ScreenShowsText(Text()));
+}
+
+TEST_F(DesktopTest, HorizontalScrollingKeepsTheCaretInView) {
+  std::string longLine;
+  for (int i = 0; i < 40; ++i)
+    longLine += "word" + std::to_string(i) + " ";
+  Start("short\r\n" + longLine + "\r\nend\r\n");
+  Type("j$");
+  int step = 5 * AverageWidth;
+  ASSERT_GT(HorizontalOffset, 0) << "the end of a long line is scrolled into view";
+  EXPECT_EQ(HorizontalOffset % step, 0) << "in steps of five average widths";
+  int caretLeft = static_cast<int>(CaretX - HorizontalOffset);
+  EXPECT_GE(caretLeft, 0);
+  EXPECT_LE(caretLeft + CaretWidth, ClientRect.right - GetSystemMetrics(SM_CXVSCROLL));
+  Type("0");
+  EXPECT_EQ(HorizontalOffset, 0) << "back at the line start";
+  EXPECT_TRUE(ScreenShowsText(Text()));
 }
 
 } // namespace
