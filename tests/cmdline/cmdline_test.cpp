@@ -7,6 +7,7 @@
 #include "excmd/excmd.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
+#include "store/textpos.h"
 #include "platform/user.h"
 #include "platform/user_menu_internal.h"
 #include "platform/user_test.h"
@@ -194,6 +195,11 @@ TEST_F(CommandLineTest, EnterRunsTheLineAndClosesTheField) {
   EXPECT_FALSE(CommandLineWindow);
   EXPECT_EQ(TabStop, 3);
   EXPECT_EQ(GetFocus(), MainWindow);
+  Type("/gam");
+  Key(VK_RETURN, 0, "\r");
+  EXPECT_FALSE(CommandLineWindow);
+  TextPos at = Cursor;
+  EXPECT_EQ(PosLine(&at), 2u) << "a search line moves the cursor to the match";
 }
 
 TEST_F(CommandLineTest, EscapeCtrlCAndEmptyingDropTheLine) {
