@@ -3,7 +3,8 @@
 // 1000000j on a 1 GB text; yG and P of a 100 MB text; dG from the middle of a 1 GB text
 // and its undo; typing 10000 characters in the middle of a 1 GB text. Each benchmark
 // reports the process's peak resident set (peak_rss_MB): run one at a time
-// (--benchmark_filter) to see each one's own peak.
+// (--benchmark_filter) to see each one's own peak. The page file only grows (its slots are
+// never reused) and its offsets are 32-bit, so each 1 GB benchmark runs few iterations.
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
@@ -199,35 +200,47 @@ void Put100MB(benchmark::State &state) {
 }
 BENCHMARK(Put100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Each iteration checks that the undo gave the whole text back (restored = 1).
 void DeleteToEnd1GB(benchmark::State &state) {
   Open("bench-1gb.txt", 1024 * MB);
+  const DWORD whole = TextLength();
+  bool restored = true;
   for (auto _ : state) {
     state.PauseTiming();
-    FollowCursor(PosAtOffset(TextLength() / 2));
+    FollowCursor(PosAtOffset(whole / 2));
     state.ResumeTiming();
     Keys("dG");
     state.PauseTiming();
+    state.counters["deleted_MB"] = static_cast<double>(whole - TextLength()) / static_cast<double>(MB);
     Keys("u");
+    restored = restored && TextLength() == whole;
     state.ResumeTiming();
   }
+  state.counters["restored"] = restored;
   PeakMemory(state);
   ClearRegisters();
 }
-BENCHMARK(DeleteToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DeleteToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void UndoDeleteToEnd1GB(benchmark::State &state) {
   Open("bench-1gb.txt", 1024 * MB);
+  const DWORD whole = TextLength();
+  bool restored = true;
   for (auto _ : state) {
     state.PauseTiming();
-    FollowCursor(PosAtOffset(TextLength() / 2));
+    FollowCursor(PosAtOffset(whole / 2));
     Keys("dG");
     state.ResumeTiming();
     Keys("u");
+    state.PauseTiming();
+    restored = restored && TextLength() == whole;
+    state.ResumeTiming();
   }
+  state.counters["restored"] = restored;
   PeakMemory(state);
   ClearRegisters();
 }
-BENCHMARK(UndoDeleteToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(UndoDeleteToEnd1GB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void Type10000In1GB(benchmark::State &state) {
   Open("bench-1gb.txt", 1024 * MB);

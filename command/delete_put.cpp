@@ -75,12 +75,13 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
   InterruptRequest = false;
   bool busy = false;
   DWORD done = 0;
+  TextPos pos = Cursor;
   while (done < length) {
     DWORD piece = length - done < PUMP_EVERY ? length - done : PUMP_EVERY;
-    TextPos pos = Cursor;
     if (!InsertBytes(&pos, data + done, piece)) break;
+    MoveForward(&pos, piece); // behind the piece, stepping from its first byte
     done += piece;
-    Cursor = PosAtOffset(at + done);
+    Cursor = pos;
     if (done < length) {
       if (!busy) {
         BeginBusy(1);

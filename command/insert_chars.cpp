@@ -35,10 +35,10 @@ BYTE FileByteOf(int ch) {
 
 // Inserts bytes at the cursor and moves the cursor behind them.
 bool InsertAtCursor(const BYTE *bytes, DWORD n) {
-  DWORD at = PosOffset(&Cursor);
   TextPos pos = Cursor;
   if (!InsertBytes(&pos, bytes, n)) return false;
-  Cursor = PosAtOffset(at + n);
+  MoveForward(&pos, n); // from the first inserted byte: no walk from the start of the text
+  Cursor = pos;
   return true;
 }
 
@@ -109,7 +109,9 @@ void InsertChar(int ch) {
   } else if (!InsertAtCursor(&b, 1)) {
     return;
   }
-  InvalidateSpan(PosAtOffset(PosOffset(&Cursor) - 1), 1, HexMode ? 7 : 9);
+  TextPos typed = Cursor;
+  MoveBack(&typed, 1);
+  InvalidateSpan(typed, 1, HexMode ? 7 : 9);
   if (!SingleReplace) AfterChange();
   if (AutoindentPending) {
     if (IsBlankCode(b)) ++AutoindentLength;
