@@ -131,6 +131,12 @@ const EditCase RepeatCases[] = {
     {"a\nb\nc\nd\n", 0, "J.", "a b c\nd\n", 3},
     {"a\nb\n", 0, "yy.", "a\nb\n", 0},
     {"abc\n", 0, "xu.", "abc\n", 0},
+    {"abc\n", 0, "xxu.", "abc\n", 0},       // . after u: one step further back
+    {"abc\n", 0, "xU.", "bc\n", 0},         // . after U: the change before it again
+    {"abc\n", 0, "ylp.", "aaabc\n", 2},
+    {"abc\n", 0, "\"ayl$\"ap.", "abcaa\n", 4}, // with its register
+    {"a b c d e\n", 0, "2dw.", "e\n", 0},    // the count is repeated
+    {"a b c d e f\n", 0, "2dw3.", "f\n", 0}, // a new count replaces it
 };
 INSTANTIATE_TEST_SUITE_P(Repeat, EditTest, ::testing::ValuesIn(RepeatCases));
 
