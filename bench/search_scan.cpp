@@ -50,15 +50,35 @@ std::string TextFile(long megabytes) {
   return name;
 }
 
-void LoadFile(const std::string &name) {
+// Reads the file with the default threshold; false (and the benchmark skipped) when the
+// store does not hold the whole file afterwards.
+bool LoadFile(benchmark::State &state, const std::string &name) {
   PageThreshold = DEFAULT_PAGE_THRESHOLD;
-  ReadTextFile(name.c_str(), false);
+  Modified = false; // the text before is dropped, never written over the file
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 || !ReadTextFile(name.c_str(), false) ||
+      TextLength() != static_cast<DWORD>(st.st_size)) {
+    state.SkipWithError("the file was not read");
+    return false;
+  }
   ResetUndo();
+  return true;
+}
+
+// The bytes "x" in the text (read page by page).
+long CountX() {
+  long n = 0;
+  for (Page *p = FirstPage; p != nullptr; p = p->next) {
+    TextPos t = {p, 0};
+    if (p->count == 0 || PeekChar(&t) == CODE_FAIL) continue;
+    for (WORD i = 0; i < p->count; ++i) n += p->bytes[i] == 'x';
+  }
+  return n;
 }
 
 void RunSearch(benchmark::State &state, const char *pattern) {
   std::string name = TextFile(state.range(0));
-  LoadFile(name);
+  if (!LoadFile(state, name)) return;
   wrapscan = 0;
   CompilePattern(pattern, '/', nullptr);
   for (auto _ : state) {
@@ -74,23 +94,32 @@ void BM_MatchAtEnd(benchmark::State &state) { RunSearch(state, "/zzzzz/"); }
 
 void BM_SubstituteAll(benchmark::State &state) {
   std::string name = TextFile(state.range(0));
+  long before = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    LoadFile(name);
+    if (!LoadFile(state, name)) return;
+    before = CountX();
     state.ResumeTiming();
     Substitute(1, -2, "/x/y/g");
   }
+  if (before == 0 || CountX() != 0) state.SkipWithError("the substitution did not replace every x");
+  state.counters["substitutions"] = static_cast<double>(before);
 }
 
 void BM_SubstituteUndo(benchmark::State &state) {
   std::string name = TextFile(state.range(0));
+  long before = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    LoadFile(name);
+    if (!LoadFile(state, name)) return;
+    before = CountX();
     Substitute(1, -2, "/x/y/g");
+    if (CountX() != 0) return state.SkipWithError("the substitution did not replace every x");
     state.ResumeTiming();
     Undo(UNDO_TOGGLE);
   }
+  if (before == 0 || CountX() != before) state.SkipWithError("the undo did not bring every x back");
+  state.counters["substitutions"] = static_cast<double>(before);
 }
 
 // Another program on the same file, timed as a whole.

@@ -70,6 +70,32 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
 // Set while InsertBytes opens its gaps: the splits leave the ordinals to one renumbering
 // at its end instead of one walk to the end of the chain per split.
 bool RenumberLater = false;
+bool SplitWhileLater = false; // a split happened while RenumberLater was set
+
+constexpr BYTE CR = 13;
+constexpr BYTE LF = 10;
+
+bool HasLineEndByte(const BYTE *bytes, DWORD n) {
+  for (DWORD i = 0; i < n; ++i)
+    if (CharClass[bytes[i]] & CC_LINEEND) return true;
+  return false;
+}
+
+// The byte before and the byte at a place (-1 when there is none or it cannot be read).
+int ByteBefore(TextPos p) {
+  if (MoveBack(&p, 1) == 0 || PeekChar(&p) == CODE_FAIL) return -1;
+  return p.page->bytes[p.offset];
+}
+
+int ByteAt(TextPos p) {
+  int code = PeekChar(&p);
+  if (code == CODE_END || code == CODE_FAIL) return -1;
+  return p.page->bytes[p.offset];
+}
+
+// An edit at p without line-end bytes of its own changes no line count unless p lies
+// between the CR and the LF of a pair (or brings a CR and an LF together there).
+bool BetweenCrAndLf(const TextPos &p) { return ByteBefore(p) == CR && ByteAt(p) == LF; }
 
 void RenumberAfter(Page *page) {
   for (Page *p = page->next; p != nullptr; p = p->next) p->ordinal = p->prev->ordinal + 1;
@@ -114,6 +140,7 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
     pos->offset = 0;
   }
   if (RenumberLater) {
+    SplitWhileLater = true;
     if (flags & CHANGE_LINEEND)
       for (Page *p = fresh; p != nullptr; p = p->next) ++p->lineEnds;
     return true;
@@ -159,6 +186,7 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
   Page *first = nullptr;
   Page *last = nullptr;
   bool ok = true;
+  bool lineEnds = false; // line-end bytes were deleted
   while (n > 0) {
     int code = PeekChar(pos);
     if (code == CODE_END || pos->page->bytes == nullptr) {
@@ -168,6 +196,7 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
     Page *page = pos->page;
     DWORD left = static_cast<DWORD>(page->count - pos->offset);
     WORD run = static_cast<WORD>(left < n ? left : n);
+    lineEnds = lineEnds || HasLineEndByte(page->bytes + pos->offset, run);
     std::memmove(page->bytes + pos->offset, page->bytes + pos->offset + run, page->count - pos->offset - run);
     page->count = static_cast<WORD>(page->count - run);
     MarkPageModified(pos);
@@ -176,7 +205,9 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
     last = page;
     n -= run;
   }
-  if (first != nullptr && !HexMode) {
+  // Deleting bytes that hold no line end keeps every count unless it brings a CR and an
+  // LF together; only then (or after a failure) the pages are counted again.
+  if (first != nullptr && !HexMode && (!ok || lineEnds || BetweenCrAndLf(*pos))) {
     // Joining a pair the deletion brought together may move the byte behind the deletion
     // to the page before: the caller's position moves with it.
     StoreHeldPosition = pos;
@@ -239,7 +270,9 @@ bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
   bool ok = true;
   DWORD done = 0;
   Page *origin = pos->page->prev != nullptr ? pos->page->prev : pos->page;
+  bool recount = HasLineEndByte(bytes, n) || BetweenCrAndLf(*pos);
   RenumberLater = true;
+  SplitWhileLater = false;
   while (done < n) {
     LONG piece = static_cast<LONG>(n - done < static_cast<DWORD>(MAX_GAP) ? n - done : MAX_GAP);
     if (!OpenGap(pos, piece, 0, abs + done)) {
@@ -254,8 +287,10 @@ bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
     MoveForward(pos, static_cast<DWORD>(piece));
   }
   RenumberLater = false;
-  RenumberAfter(origin);
-  if (first != nullptr) {
+  if (SplitWhileLater) RenumberAfter(origin);
+  // Bytes without line ends inserted elsewhere than inside a pair change no count (the
+  // splits moved the counts with the bytes).
+  if (first != nullptr && (recount || !ok)) {
     // A split may have moved bytes of the first page to a page after the last one.
     Page *end = last->next != nullptr ? last->next : last;
     if (!HexMode) {
