@@ -224,6 +224,7 @@ BOOL MessageBeep(UINT type) {
   return TRUE;
 }
 
+bool NobodyCanAnswer() { return GuiIsOffscreen(); }
 void MessageBoxScriptAnswer(int id) { Script.push_back(id); }
 void MessageBoxClearScript() { Script.clear(); }
 int MessageBoxScriptLeft() { return static_cast<int>(Script.size()); }

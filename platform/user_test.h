@@ -28,6 +28,8 @@ int MessageBoxScriptLeft();            // answers not yet used
 const std::vector<MessageBoxRecord> &MessageBoxLog(); // every box since the last reset, oldest first
 void MessageBoxResetLog();             // empties the log
 
+bool NobodyCanAnswer();                // boxes take their default answer (the offscreen platform)
+
 extern int MessageBeepCount;           // beeps since the start (tests may reset it to 0)
 extern UINT LastBeepType;              // the type of the last MessageBeep
 

@@ -76,12 +76,21 @@ TEST_F(UserTest, ConsecutiveMovesMerge) {
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(MAKEPOINT(moves[0].lParam).x, 3);
   EXPECT_EQ(MAKEPOINT(moves[0].lParam).y, 4);
+}
+
+TEST_F(UserTest, PointerPositionIsInScreenCoordinates) {
+  POINT target{30, 40};
+  ClientToScreen(win, &target);
+  ASSERT_TRUE(SetCursorPos(target.x, target.y));
+  ProcessQtEvents();
   POINT pt;
   ASSERT_TRUE(GetCursorPos(&pt));
-  POINT client = pt;
-  ScreenToClient(win, &client);
-  EXPECT_EQ(client.x, 3);
-  EXPECT_EQ(client.y, 4);
+  EXPECT_EQ(pt.x, target.x);
+  EXPECT_EQ(pt.y, target.y);
+  ScreenToClient(win, &pt);
+  EXPECT_EQ(pt.x, 30);
+  EXPECT_EQ(pt.y, 40);
+  EXPECT_EQ(WindowFromPoint(target), win);
 }
 
 TEST_F(UserTest, WheelDirectionIsBit15OfWParam) {

@@ -33,6 +33,8 @@ struct DefaultCase {
 class DefaultAnswer : public UserTest, public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(DefaultAnswer, IsTheDefaultButtonWhenNobodyCanAnswer) {
+  if (!NobodyCanAnswer())
+    GTEST_SKIP() << "a user could answer on this display";
   EXPECT_EQ(MessageBox(win, "text", "Olmar", GetParam().type), GetParam().answer);
 }
 
@@ -63,6 +65,7 @@ TEST_F(UserTest, BoxRunsOurLoopWithTheOwnerDisabled) {
   InvalidateRect(win, &r, FALSE);
   Log.clear();
   inBox = true;
+  MessageBoxScriptAnswer(IDOK);
   int answer = MessageBox(win, "busy", "Olmar", MB_OK);
   inBox = false;
   EXPECT_EQ(answer, IDOK);
@@ -86,7 +89,7 @@ TEST_F(UserTest, QuitInsideABoxEndsItAndIsKept) {
   PostQuitMessage(3);
   MessageBoxScriptAnswer(IDYES); // not reached before the quit
   int answer = MessageBox(win, "q", "Olmar", MB_YESNOCANCEL);
-  EXPECT_TRUE(answer == IDCANCEL || answer == IDYES);
+  EXPECT_EQ(answer, IDCANCEL); // the quit ends the box as Cancel would
   MessageBoxClearScript();
   MSG msg;
   bool quit = false;
