@@ -225,10 +225,12 @@ TEST_F(MotionEdgeTest, HexModeMotionsMoveByBytesAndRows) {
 // byte 5 i and every line is one row. Expected lines follow from the row counts.
 std::string NumberedLines(int n) {
   std::string text;
-  char line[8];
   for (int i = 0; i < n; ++i) {
-    std::snprintf(line, sizeof line, "l%03d\n", i);
-    text += line;
+    text += 'l';
+    text += static_cast<char>('0' + i / 100 % 10);
+    text += static_cast<char>('0' + i / 10 % 10);
+    text += static_cast<char>('0' + i % 10);
+    text += '\n';
   }
   return text;
 }
