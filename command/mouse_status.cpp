@@ -103,7 +103,8 @@ bool StatusLineMouse(UINT message, LPARAM lParam, int x, int y) {
 int MouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   bool activated = MouseActivated;
   MouseActivated = false;
-  if (ToolbarMouse(message, wParam, lParam)) {
+  // A drag owns the mouse: over the toolbar it scrolls, and its release ends it there too.
+  if (!Dragging && ToolbarMouse(message, wParam, lParam)) {
     SetPointer(PTR_ARROW);
     return 0;
   }

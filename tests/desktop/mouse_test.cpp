@@ -210,6 +210,24 @@ TEST_F(DesktopTest, DraggingAboveTheWindowScrollsBack) {
   Up(POINT{LeftPart(0, 0).x, TextTop});
 }
 
+TEST_F(DesktopTest, ADragReleasedOverTheToolbarEnds) {
+  Start(NumberedLines(300), true);
+  Scroll(SB_THUMBPOSITION, 100);
+  DWORD top = TopLine();
+  Down(LeftPart(3, 0));
+  POINT onToolbar{LeftPart(0, 0).x + 200, TextTop / 2};
+  Move(onToolbar);
+  RunFor(100);
+  EXPECT_LT(TopLine(), top) << "over the toolbar the drag scrolls back";
+  Up(onToolbar);
+  EXPECT_FALSE(Dragging);
+  EXPECT_EQ(DragTimer, 0u);
+  EXPECT_NE(GetCapture(), MainWindow);
+  DWORD selected = SelectionLength;
+  Move(LeftPart(5, 3));
+  EXPECT_EQ(SelectionLength, selected) << "moving without the button selects nothing more";
+}
+
 TEST_F(DesktopTest, EmptyTextDragScrollStaysOnRowZero) {
   Start("", true);
   ASSERT_TRUE(ScreenRows[0].flags & ROW_AT_END);
