@@ -171,6 +171,29 @@ TEST_F(DesktopTest, CopyWithoutASelectionSaysSo) {
   EXPECT_EQ(ClipboardSystemText(), "kept");
 }
 
+TEST_F(DesktopTest, PasteFromAnEmptyClipboardSaysSo) {
+  Start("abc");
+  ASSERT_TRUE(OpenClipboard(MainWindow));
+  EmptyClipboard();
+  CloseClipboard();
+  Menu(113);
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "Clipboard text is not available");
+  EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(DesktopTest, ViewOnlyRefusesCutAndPaste) {
+  Start("abc");
+  Type(":set viewonly\r");
+  ClipboardSetSystemText("x");
+  Select(0, 1);
+  Menu(111);
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "File cannot be changed");
+  Menu(113);
+  EXPECT_EQ(Text(), "abc");
+  Menu(112);
+  EXPECT_EQ(ClipboardSystemText(), "a") << "copying is still allowed";
+}
+
 TEST_F(DesktopTest, DosCharacterSetCopiesOemText) {
   Start("\x84\x94\r\n");
   Menu(151); // the DOS character set
