@@ -4,6 +4,7 @@
 #include "tests/desktop/desktoptest.h"
 
 #include "command/interp.h"
+#include "command/registers.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/kernel.h"
@@ -161,6 +162,17 @@ TEST_F(DesktopTest, CutCopiesDeletesAndUndoesAsOneStep) {
   Type("\x1b");
   Type("u");
   EXPECT_EQ(Text(), "  one two\r\nthree\r\n");
+}
+
+TEST_F(DesktopTest, CutOfWholeLinesFillsRegisterOneToo) {
+  Start("one\r\ntwo\r\nthree\r\n");
+  Select(5, 5);
+  Menu(111);
+  EXPECT_EQ(Text(), "one\r\nthree\r\n");
+  EXPECT_EQ(ClipboardSystemText(), "two\r\n");
+  BYTE reg[16] = {};
+  int n = RegisterBytes(1, reg, sizeof reg);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(reg), static_cast<std::size_t>(n)), "two\r\n");
 }
 
 TEST_F(DesktopTest, CopyWithoutASelectionSaysSo) {
