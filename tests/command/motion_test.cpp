@@ -401,4 +401,32 @@ TEST_F(MotionEdgeTest, OnScreenMatchStaysOnTheScreen) {
   EXPECT_EQ(CursorAt(), 0u);
 }
 
+// % in EBCDIC mode knows the brackets by their ANSI meaning (0x4D and 0x5D are ( and )).
+TEST_F(MotionEdgeTest, EbcdicBracketsMatchByTheirMeaning) {
+  LoadFile("\x81\x4d\x82\x5d\n");
+  PutCursor(1);
+  Type("%"); // as ANSI text 0x5D is ] without a partner
+  EXPECT_EQ(CursorAt(), 1u);
+  SetCharSetMode(CHARSET_EBCDIC, 0);
+  Type("%");
+  EXPECT_EQ(CursorAt(), 3u);
+  Type("%");
+  EXPECT_EQ(CursorAt(), 1u);
+  SetCharSetMode(CHARSET_ANSI, 0);
+}
+
+// * and # search the word under the cursor as a whole word; n and N repeat; each sets
+// the previous-context mark.
+TEST_F(MotionEdgeTest, StarAndHashSearchTheWordUnderTheCursor) {
+  LoadFile("foo bar foobar foo\nfoo\n");
+  struct {
+    const char *keys;
+    DWORD cursor;
+  } steps[] = {{"*", 15}, {"n", 19}, {"n", 0}, {"N", 19}, {"#", 15}, {"``", 19}, {"2*", 15}};
+  for (const auto &s : steps) {
+    Type(s.keys);
+    EXPECT_EQ(CursorAt(), s.cursor) << s.keys;
+  }
+}
+
 } // namespace
