@@ -124,6 +124,8 @@ void AddNames(const char *names) {
 
 } // namespace
 
+int AddExactArg(const char *name) { return AppendEntry(name); }
+
 int AddArg(const char *text, int length, bool expand) {
   char name[NAME_SIZE];
   int copied = 0;

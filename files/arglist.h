@@ -28,6 +28,9 @@ extern int ArgCurrent;      // index of the file being edited, from 0
 // last entry added, or ARG_NONE.
 int AddArg(const char *text, int length, bool expand);
 
+// Appends a name exactly as given (no quotes removed, no wildcards); the index or ARG_NONE.
+int AddExactArg(const char *name);
+
 // The name of an entry, or nullptr.
 const char *ArgName(int index);
 

@@ -10,6 +10,7 @@
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
+#include "platform/cmdargs.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
@@ -88,6 +89,20 @@ int ParseCommandLine(const char *line, int show) {
     }
     if (*line)
       AddArg(line, static_cast<int>(std::strlen(line)), true);
+    return show;
+  }
+  if (ProgramArgumentCount() > 0 && std::strcmp(line, ProgramArgumentLine()) == 0) {
+    // The line was built from the program's arguments: take each one as a word of its own,
+    // so names keep their quotes, blanks and wildcard characters (the shell expanded
+    // what it was asked to).
+    for (int i = 0; i < ProgramArgumentCount(); ++i) {
+      const char *word = ProgramArgument(i);
+      int length = static_cast<int>(std::strlen(word));
+      if (*word == '-' && ParseOption(word, length, &show))
+        continue;
+      if (*word)
+        AddExactArg(word);
+    }
     return show;
   }
   const char *p = line;

@@ -84,6 +84,13 @@ const RunCase Cases[] = {
      {{"a.txt", "a\n", "a\n"}, {"b.txt", "b\n", "B\n"}},
      0},
     {"name_with_blanks", {"+s/x/y/", "+wq", "my file.txt"}, {{"my file.txt", "x\n", "y\n"}}, 0},
+    // Each argument is one name, byte for byte: quotes and wildcard characters included.
+    {"name_with_quote", {"+s/x/y/", "+wq", "say \"hi\".txt"}, {{"say \"hi\".txt", "x\n", "y\n"}}, 0},
+    {"name_with_star_is_not_expanded",
+     {"+s/x/y/", "+wq", "st*r.txt"},
+     {{"st*r.txt", "x\n", "y\n"}, {"stXr.txt", "x\n", "x\n"}},
+     0},
+    {"name_starting_with_dash", {"+s/x/y/", "+wq", "./-dash.txt"}, {{"-dash.txt", "x\n", "y\n"}}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramRun, ::testing::ValuesIn(Cases),
