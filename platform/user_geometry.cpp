@@ -193,8 +193,6 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (!w)
     return FALSE;
   QRect g = OuterGeometry(w);
-  if (w->frame)
-    g = QRect(w->frame->pos(), w->frame->size());
   if (flags & SWP_NOMOVE) {
     x = g.x();
     y = g.y();
@@ -246,8 +244,10 @@ BOOL GetWindowRect(HWND hwnd, RECT *rect) {
   if (!w || !rect)
     return FALSE;
   QRect g;
+  // The same rectangle CreateWindow and MoveWindow take (the window system's decorations
+  // lie outside it), so a rectangle read and given back puts the window where it was.
   if (w->frame)
-    g = QRect(w->frame->pos(), w->frame->size());
+    g = w->frame->geometry();
   else
     g = QRect(w->client->mapToGlobal(QPoint(0, 0)), w->client->size());
   *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
