@@ -259,15 +259,19 @@ void Copy(EditState *st) {
 void Paste(Window *w, EditState *st) {
   if (IsReadOnly(st))
     return;
-  QString before = st->line ? st->line->text() : QString();
-  if (st->line) {
-    st->line->paste();
-    if (st->line->text().size() > st->limit) {
-      st->line->setText(before);
-      NotifyParent(w, EN_MAXTEXT);
-    }
-  } else {
+  HWND hwnd = w->handle;
+  if (!st->line) {
     st->multi->paste();
+    return;
+  }
+  QString before = st->line->text();
+  st->line->paste(); // EN_CHANGE: the parent may destroy the edit meanwhile
+  if (!(w = FindWindowRecord(hwnd)) || !(st = StateOf(w)))
+    return;
+  if (st->line->text().size() > st->limit) {
+    st->line->setText(before);
+    if ((w = FindWindowRecord(hwnd)) != nullptr)
+      NotifyParent(w, EN_MAXTEXT);
   }
 }
 void Undo(EditState *st) {

@@ -187,6 +187,30 @@ TEST_F(ControlTest, MultiLineEditCountsLineEndsAsTwo) {
   EXPECT_EQ(Text(edit), "a\r\nbx\r\nc");
 }
 
+TEST_F(ControlTest, ParentMayDestroyTheEditInsideItsNotification) {
+  // As the command line closes itself when Backspace empties it.
+  HWND edit = MakeEdit(ES_AUTOHSCROLL, "x");
+  Hook = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (msg == WM_COMMAND && wParam == EDIT_ID && HIWORD(static_cast<std::uintptr_t>(lParam)) == EN_CHANGE &&
+        GetWindowTextLength(edit) == 0)
+      DestroyWindow(edit);
+    return std::nullopt;
+  };
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 1));
+  SimulateKey(edit, VK_BACK, "\b", 0);
+  Pump();
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(GetFocus(), win);
+  ProcessQtEvents();
+  HWND second = MakeEdit(ES_AUTOHSCROLL, "y");
+  edit = second;
+  SendMessage(second, EM_SETSEL, 0, MAKELPARAM(0, 1));
+  SendMessage(second, WM_CHAR, 24, 1); // cut empties it too
+  EXPECT_FALSE(IsWindow(second));
+  ProcessQtEvents();
+}
+
 // ---------------------------------------------------------------------------------------
 // ScrollBar
 
