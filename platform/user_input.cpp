@@ -240,6 +240,11 @@ int VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods, bool *extended) {
     if (int vk = KeypadKey(key))
       return vk;
   }
+  if (key == Qt::Key_Pause && (mods & Qt::ControlModifier)) {
+    if (extended)
+      *extended = true;
+    return VK_CANCEL; // Ctrl+Break (X reports the Pause key with Ctrl)
+  }
   if (key >= Qt::Key_A && key <= Qt::Key_Z)
     return 'A' + (key - Qt::Key_A);
   if (key >= Qt::Key_0 && key <= Qt::Key_9)

@@ -14,6 +14,7 @@ struct KeyCase {
   UINT down;         // WM_KEYDOWN or WM_SYSKEYDOWN expected
   std::string chars; // the characters expected (WM_CHAR or WM_SYSCHAR), in order
   bool extended;     // the extended-key bit of lParam
+  int gives = 0;     // the virtual key reported, when it is not vk
 };
 
 const KeyCase KeyCases[] = {
@@ -38,6 +39,8 @@ const KeyCase KeyCases[] = {
     {"Ctrl+Backspace", VK_BACK, "\x7f", TEST_MOD_CTRL, WM_KEYDOWN, "\x7f", false},
     {"Ctrl+Enter", VK_RETURN, "\n", TEST_MOD_CTRL, WM_KEYDOWN, "\n", false},
     {"Ctrl+Tab", VK_TAB, "\t", TEST_MOD_CTRL, WM_KEYDOWN, "", false},
+    {"Ctrl+Break", VK_CANCEL, "", TEST_MOD_CTRL, WM_KEYDOWN, "\x03", true},
+    {"Ctrl+Pause", VK_PAUSE, "", TEST_MOD_CTRL, WM_KEYDOWN, "\x03", true, VK_CANCEL},
     {"Enter", VK_RETURN, "\r", 0, WM_KEYDOWN, "\r", false},
     {"Esc", VK_ESCAPE, "\x1b", 0, WM_KEYDOWN, "\x1b", false},
     {"Backspace", VK_BACK, "\b", 0, WM_KEYDOWN, "\b", false},
@@ -65,7 +68,7 @@ TEST_P(KeyTranslation, GivesTheKeyMessagesAndCharacters) {
   std::vector<Logged> keys = Messages(win, WM_KEYFIRST, WM_KEYLAST);
   ASSERT_GE(keys.size(), 2u);
   EXPECT_EQ(keys.front().msg, c.down);
-  int expectedVk = c.vk ? c.vk : static_cast<int>(keys.front().wParam);
+  int expectedVk = c.gives ? c.gives : c.vk ? c.vk : static_cast<int>(keys.front().wParam);
   EXPECT_EQ(keys.front().wParam, static_cast<WPARAM>(expectedVk));
   EXPECT_NE(keys.front().wParam, 0u);
   EXPECT_EQ((keys.front().lParam & KF_EXTENDED) != 0, c.extended);
