@@ -3,6 +3,8 @@
 // page end, and the positions held in the two pages it changes keep their bytes.
 #include "store/changetext.h"
 
+#include "command/interp.h"
+#include "display/screenrows.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "tests/store/storetest.h"
@@ -141,6 +143,33 @@ TEST_F(HexEditTest, TheRecountJoinsASplitPairAndHeldPositionsKeepTheirBytes) {
     }
     TextPos crPos = MarkTable[2];
     EXPECT_EQ(PeekChar(&crPos), CODE_NEWLINE) << c.what << ": the pair is whole in one page";
+  }
+}
+
+TEST_F(HexEditTest, LeavingTakesTheCursorOffTheLfOfAPair) {
+  Mode = MODE_COMMAND;
+  // Leaving with the cursor on the LF of a CR LF pair in command mode: the cursor goes to
+  // the last character before the pair, or stays on the pair of an empty line.
+  struct Case {
+    std::vector<std::string> pages;
+    DWORD cursor;   // the LF the cursor is on
+    DWORD expected; // where it ends up
+  };
+  const Case cases[] = {
+      {{"ab\r\ncd\r\n"}, 3, 1},
+      {{"ab\r", "\ncd\r\n"}, 3, 1}, // the pair split across pages is joined first
+      {{"ab\r\n\r\nx"}, 5, 4},      // an empty line: the cursor stays on its pair
+  };
+  for (const Case &c : cases) {
+    LoadText(c.pages);
+    for (Page *p = FirstPage; p != nullptr; p = p->next) p->flags |= PAGE_RECOUNT;
+    HexMode = 1;
+    Cursor = PosAtOffset(c.cursor);
+    CursorRow = 0;
+    SetHexMode(false);
+    EXPECT_EQ(HexMode, 0);
+    EXPECT_EQ(PosOffset(&Cursor), c.expected) << c.pages[0];
+    EXPECT_TRUE(ChainIsConsistent()) << c.pages[0];
   }
 }
 
