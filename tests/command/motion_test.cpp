@@ -1,6 +1,7 @@
 // Cursor motions through InterpretKey on a real text store: a table per family.
 #include "tests/command/cmdtest.h"
 
+#include "display/paint.h"
 #include "display/screenrows.h"
 
 #include "command/interp.h"
@@ -427,6 +428,22 @@ TEST_F(MotionEdgeTest, StarAndHashSearchTheWordUnderTheCursor) {
     Type(s.keys);
     EXPECT_EQ(CursorAt(), s.cursor) << s.keys;
   }
+}
+
+// A remembered column exactly at the end of a shorter line: j lands on that line's last
+// character, never on its line end (in command mode).
+TEST_F(MotionEdgeTest, ColumnAtTheEndOfAShorterLine) {
+  LoadFile("abcd\nde\n");
+  const LONG x = TextWidth(HDC(), "de", 2); // the right edge of the second character
+  DesiredX = DesiredXPos{0, x};
+  ASSERT_EQ(Motion(1, 'j', 0), 1);
+  EXPECT_EQ(CursorAt(), 6u);
+  PutCursor(0);
+  Mode = MODE_INSERT; // insert mode may stand on the line end
+  DesiredX = DesiredXPos{0, x};
+  ASSERT_EQ(Motion(1, 'j', MF_EXCLUSIVE), 1);
+  EXPECT_EQ(CursorAt(), 7u);
+  Mode = MODE_COMMAND;
 }
 
 } // namespace
