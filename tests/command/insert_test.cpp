@@ -279,4 +279,53 @@ TEST_F(InsertModeTest, ClipboardKeysAndTypingOverTheSelection) {
   EXPECT_EQ(Text(), "aZabc\n\n");
 }
 
+// Holds or releases Ctrl as the keyboard does: the key goes through Qt and the queue,
+// so GetKeyState sees it.
+void HoldCtrl(bool down) {
+  if (down) SimulateKey(MainWindow, VK_CONTROL, "", TEST_MOD_CTRL, true);
+  else SimulateKeyRelease(MainWindow, VK_CONTROL, 0);
+  DrainMessages();
+}
+
+// Ctrl+Tab moves the hexadecimal caret between the hexadecimal and the character column,
+// in command and in insert mode; the character column takes typed characters, the
+// hexadecimal column digits. Tab without Ctrl beeps.
+TEST_F(InsertModeTest, CtrlTabTogglesTheHexColumn) {
+  LoadFile("abcd\n");
+  SetHexMode(true);
+  HexTextColumn = false;
+  HoldCtrl(true);
+  ASSERT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  Type("\t");
+  EXPECT_TRUE(HexTextColumn);
+  HoldCtrl(false);
+  Type("iZ");
+  HoldCtrl(true);
+  Type("\t");
+  EXPECT_FALSE(HexTextColumn);
+  HoldCtrl(false);
+  Type("41\x1b");
+  EXPECT_EQ(Text(), "ZAabcd\n");
+  MessageBeepCount = 0;
+  Type("\t");
+  EXPECT_EQ(MessageBeepCount, 1);
+  EXPECT_FALSE(HexTextColumn);
+  SetHexMode(false);
+}
+
+// Enter inserts the file's own line end; a typed Ctrl+M (Ctrl and M held) a lone CR.
+TEST_F(InsertModeTest, CtrlMInsertsACarriageReturn) {
+  LoadFile("ab\n");
+  PutCursor(1);
+  HoldCtrl(true);
+  SimulateKey(MainWindow, 'M', "", TEST_MOD_CTRL, true);
+  DrainMessages();
+  Type("i\r");
+  SimulateKeyRelease(MainWindow, 'M', TEST_MOD_CTRL);
+  HoldCtrl(false);
+  Type("\r\x1b");
+  EXPECT_EQ(Text(), "a\r\nb\n"); // the CR, then the file's LF: they make one pair
+  EXPECT_EQ(TotalLineEnds, 2);
+}
+
 } // namespace
