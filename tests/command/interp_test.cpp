@@ -10,6 +10,7 @@
 #include "store/textpos.h"
 #include "excmd/options.h"
 #include "settings/settings.h"
+#include "shell/shell.h"
 #include "platform/faults.h"
 #include "platform/user_test.h"
 #include "tests/support/testutil.h"
@@ -242,6 +243,27 @@ TEST_F(InterpTest, CtrlSWritesFromAnyMode) {
   ASSERT_TRUE(ReadWholeFile(name, disk));
   EXPECT_EQ(disk, "yzbc\n");
   EXPECT_EQ(StatusFieldText(FIELD_COMMAND), "^S");
+}
+
+// ZZ leaves through ":x", which needs no change while the text is unmodified, so viewonly
+// lets it through; ZQ (":q!") and ZZ on a modified text are refused under viewonly.
+TEST_F(InterpTest, ZZQuitsUnderViewonlyOnlyWhenUnmodified) {
+  LoadFile("abc\n");
+  const HWND window = MainWindow;
+  viewonly = 1;
+  Type("ZQ");
+  EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("File cannot be changed"), std::string::npos);
+  EXPECT_TRUE(IsWindow(window));
+  Modified = true;
+  Type("ZZ");
+  EXPECT_TRUE(IsWindow(window));
+  Modified = false;
+  Type("ZZ");
+  EXPECT_FALSE(IsWindow(window)); // the editor ended
+  EXPECT_EQ(Mode, MODE_COMMAND);
+  viewonly = 0;
+  QuitInProgress = false;
+  MainWindow = HWND(); // the next test gets a new window
 }
 
 } // namespace
