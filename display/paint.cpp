@@ -330,7 +330,14 @@ void PaintRows(HDC hdc, const RECT *rect) {
   if (hdc && NewLook()) {
     DrawTextAreaFrame(hdc, rect);
     int frame = 2;
-    IntersectClipRect(hdc, frame, 0, ClientRect.right - RightLimit + 4, StatusLineTop() - 2);
+    // Rows never draw past the text area: the strip between it and the scroll bar is not
+    // erased with the text area, so anything drawn there would stay behind.
+    RECT area = ClientRect;
+    TextAreaRect(&area, false);
+    int right = ClientRect.right - RightLimit + 4;
+    if (right > area.right)
+      right = area.right;
+    IntersectClipRect(hdc, frame, 0, right, StatusLineTop() - 2);
   }
   if (hdc)
     SetBkMode(hdc, TRANSPARENT);

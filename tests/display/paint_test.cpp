@@ -11,6 +11,7 @@
 #include "files/readfile.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
+#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <string>
@@ -188,3 +189,22 @@ TEST_F(PaintTest, CaretIsPlacedAndShapedByMode) {
 }
 
 } // namespace
+
+TEST_F(PaintTest, RowsNeverDrawPastTheTextArea) {
+  VersionWord = VERSION_NEW_LOOK;
+  DestroyScreenRows();
+  ASSERT_EQ(CreateScreenRows(), 1);
+  Show(std::string(400, 'W') + "\r\n");
+  InvalidateRect(window, nullptr, TRUE); // a paint of the whole client, as after a resize
+  UpdateWindow(window);
+  RECT area = ClientRect;
+  TextAreaRect(&area, false);
+  RECT strip{area.right, RowTop(0, false), ClientRect.right - GetSystemMetrics(SM_CXVSCROLL) - 2,
+             RowTop(0, false) + RowHeight};
+  ASSERT_GT(strip.right, strip.left);
+  int painted = (strip.right - strip.left) * RowHeight - CountColour(strip, RGB(255, 255, 255));
+  EXPECT_EQ(painted, 0) << "the strip beside the scroll bar, which the erase leaves alone, stays clean";
+  RECT last{area.right - 6, RowTop(0, false), area.right, RowTop(0, false) + RowHeight};
+  EXPECT_GT((last.right - last.left) * RowHeight - CountColour(last, RGB(255, 255, 255)), 0)
+      << "the text itself reaches the edge";
+}
