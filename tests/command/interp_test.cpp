@@ -8,6 +8,8 @@
 #include "excmd/excmd.h"
 #include "files/readfile.h"
 #include "store/textpos.h"
+#include "platform/kernel.h"
+#include "undo/undo.h"
 #include "excmd/options.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
@@ -264,6 +266,28 @@ TEST_F(InterpTest, ZZQuitsUnderViewonlyOnlyWhenUnmodified) {
   viewonly = 0;
   QuitInProgress = false;
   MainWindow = HWND(); // the next test gets a new window
+}
+
+// q shows the last diagnostic text while it is fresh and the "Debug" setting is on;
+// otherwise it beeps.
+TEST_F(InterpTest, QShowsAFreshDiagnosticOnlyWithDebugOn) {
+  LoadFile("abc\n");
+  Type("xu"); // the undo records its diagnostic text
+  ASSERT_NE(UndoDebugText[0], 0);
+  MessageBoxResetLog();
+  Type("q");
+  EXPECT_EQ(MessageBeepCount, 1); // Debug is off
+  EXPECT_TRUE(MessageBoxLog().empty());
+  WriteProfileFlag("Debug", true);
+  Type("q");
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_EQ(MessageBoxLog()[0].title, "Olmar - Query");
+  EXPECT_EQ(MessageBoxLog()[0].text, UndoDebugText);
+  UndoDebugTick = GetTickCount() - 6000; // too old
+  Type("q");
+  EXPECT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_EQ(MessageBeepCount, 2);
+  WriteProfileFlag("Debug", false);
 }
 
 } // namespace
