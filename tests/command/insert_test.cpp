@@ -328,4 +328,23 @@ TEST_F(InsertModeTest, CtrlMInsertsACarriageReturn) {
   EXPECT_EQ(TotalLineEnds, 2);
 }
 
+// ~ swaps the case of what the bytes mean in the file's character set and stores the
+// result in that set: OEM 0x84 (a umlaut) becomes 0x8E, EBCDIC 0x81 (a) becomes 0xC1.
+TEST_F(InsertModeTest, ToggleCaseWorksInTheFileCharacterSet) {
+  struct {
+    int mode;
+    const char *text;
+    unsigned char first, second;
+  } cases[] = {{CHARSET_DOS, "\x84\x8e\n", 0x8e, 0x84}, {CHARSET_EBCDIC, "\x81\xc1\n", 0xc1, 0x81},
+               {CHARSET_ANSI, "\xe4\xc4\n", 0xc4, 0xe4}};
+  for (const auto &c : cases) {
+    LoadFile(c.text);
+    SetCharSetMode(c.mode, 0);
+    Type("2~");
+    EXPECT_EQ(static_cast<unsigned char>(Text()[0]), c.first) << c.mode;
+    EXPECT_EQ(static_cast<unsigned char>(Text()[1]), c.second) << c.mode;
+    SetCharSetMode(CHARSET_ANSI, 0);
+  }
+}
+
 } // namespace
