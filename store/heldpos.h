@@ -28,10 +28,21 @@ Page *JoinSplitPair(Page *prev, Page *next);
 #include "display/screenrows.h"
 
 template <class F> void ForEachHeldPosition(bool withCursor, F f) {
-  if (withCursor) f(Cursor);
-  if (StoreHeldPosition != nullptr) f(*StoreHeldPosition);
+  bool extra = StoreHeldPosition != nullptr; // visited unless it is one of the others
+  if (withCursor) {
+    f(Cursor);
+    extra = extra && StoreHeldPosition != &Cursor;
+  }
   f(ScreenTop);
-  for (TextPos &m : MarkTable) f(m);
+  extra = extra && StoreHeldPosition != &ScreenTop;
+  for (TextPos &m : MarkTable) {
+    f(m);
+    extra = extra && StoreHeldPosition != &m;
+  }
   if (ScreenRows != nullptr)
-    for (int i = 0; i <= RowCount; ++i) f(ScreenRows[i].start);
+    for (int i = 0; i <= RowCount; ++i) {
+      f(ScreenRows[i].start);
+      extra = extra && StoreHeldPosition != &ScreenRows[i].start;
+    }
+  if (extra) f(*StoreHeldPosition);
 }

@@ -312,3 +312,25 @@ TEST_F(ChangeTextTest, EditsPastTwoGigabytesAreRefusedAndChangeNothing) {
   EXPECT_TRUE(ChangeText(&del, -1, 0)) << "deleting is still possible";
   EXPECT_TRUE(ChangeText(&del, 1, 0)) << "and then inserting up to the limit";
 }
+
+TEST_F(ChangeTextTest, ADeletionAtTheCursorThatJoinsAPairMovesTheCursorOnce) {
+  // The deletion at Cursor brings the CR at the end of page 1 and the LF behind the
+  // deleted bytes together; the join moves the LF back, and Cursor with it, once.
+  for (bool fullFirst : {false, true}) {
+    std::string first = fullFirst ? std::string(PAGE_SIZE - 1, 'a') + "\r" : "ab\r";
+    LoadText({first, "xy\ncd"});
+    Cursor = TextPos{FirstPage->next, 0};
+    MarkTable[1] = TextPos{FirstPage->next, 4}; // the 'd'
+    ASSERT_TRUE(ChangeText(&Cursor, -2, 0));
+    std::string expected = first + "\ncd";
+    EXPECT_EQ(StoreBytes(), expected);
+    EXPECT_EQ(PosOffset(&Cursor), first.size()) << "full first page: " << fullFirst;
+    TextPos c = Cursor;
+    ASSERT_NE(PeekChar(&c), CODE_END);
+    EXPECT_EQ(c.page->bytes[c.offset], '\n') << "full first page: " << fullFirst;
+    TextPos d = MarkTable[1];
+    EXPECT_EQ(PosOffset(&d), first.size() + 2);
+    EXPECT_EQ(PeekChar(&d), 'd');
+    EXPECT_TRUE(ChainIsConsistent());
+  }
+}
