@@ -29,12 +29,12 @@ namespace {
 std::deque<int> Script;
 std::vector<MessageBoxRecord> Log;
 
-struct ButtonSpec {
+struct BoxButton {
   int id;
   const char *text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<BoxButton> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
   case MB_OKCANCEL:
     return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
@@ -52,8 +52,8 @@ std::vector<ButtonSpec> ButtonsOf(UINT type) {
 }
 
 // The answer of Esc and the close button, 0 when the box has none.
-int CancelAnswer(const std::vector<ButtonSpec> &buttons) {
-  for (const ButtonSpec &b : buttons)
+int CancelAnswer(const std::vector<BoxButton> &buttons) {
+  for (const BoxButton &b : buttons)
     if (b.id == IDCANCEL)
       return IDCANCEL;
   return buttons.size() == 1 && buttons[0].id == IDOK ? IDOK : 0;
@@ -116,7 +116,7 @@ std::vector<HWND> WindowsToDisable(HWND owner, UINT type) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   EnsureGuiApp();
-  std::vector<ButtonSpec> buttons = ButtonsOf(type);
+  std::vector<BoxButton> buttons = ButtonsOf(type);
   int cancel = CancelAnswer(buttons);
   int defIndex = DefaultIndex(type, buttons.size());
   MessageBoxRecord record;
