@@ -188,6 +188,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   case WM_MOUSEWHEEL:
   case WM_CONTEXTMENU:
     return ToParent(hwnd, msg, wParam, lParam);
+  case WM_KEYUP:
+    // The menu key asks for the context menu at the keyboard's place (lParam -1).
+    if (wParam == static_cast<WPARAM>(VK_APPS))
+      SendMessage(hwnd, WM_CONTEXTMENU, ToParam(hwnd), -1);
+    return 0;
+  case WM_RBUTTONUP: {
+    // A right click asks for the context menu at the pointer (screen coordinates).
+    POINT pt = MAKEPOINT(lParam);
+    ClientToScreen(hwnd, &pt);
+    SendMessage(hwnd, WM_CONTEXTMENU, ToParam(hwnd), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    return 0;
+  }
   case WM_CARETBLINK:
     CaretBlinkTick(hwnd);
     return 0;

@@ -206,3 +206,20 @@ TEST_F(UserTest, DisabledWindowDropsItsKeys) {
   EXPECT_EQ(Messages(win, WM_CHAR, WM_CHAR).size(), 1u);
 }
 } // namespace
+
+namespace {
+TEST_F(UserTest, MenuKeyAndRightClickAskForTheContextMenu) {
+  SimulateKey(win, VK_APPS, "", 0);
+  SimulateMouseDown(win, VK_RBUTTON, 30, 40, 0);
+  SimulateMouseUp(win, VK_RBUTTON, 30, 40, 0);
+  Pump();
+  std::vector<Logged> menus = Messages(win, WM_CONTEXTMENU, WM_CONTEXTMENU);
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(menus[0].lParam, -1); // from the keyboard
+  EXPECT_EQ(menus[0].wParam, ToParam(win));
+  POINT screen{30, 40};
+  ClientToScreen(win, &screen);
+  EXPECT_EQ(MAKEPOINT(menus[1].lParam).x, screen.x);
+  EXPECT_EQ(MAKEPOINT(menus[1].lParam).y, screen.y);
+}
+} // namespace
