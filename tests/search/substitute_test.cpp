@@ -13,8 +13,10 @@
 #include "search/substitute.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
+#include "store/pagefile.h"
 #include "undo/undo.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,37 @@ TEST_F(SubstituteTest, UndoRestoresEveryByteInOneStep) {
   EXPECT_EQ(TotalLineEnds, CountEnds(text));
   Undo(UNDO_TOGGLE);
   EXPECT_EQ(TextBytes(), changed);
+}
+
+// A substitution over a text of several hundred pages, most of them in the page file, that
+// turns every "x" into a line end and every "q" into nothing: the bytes and line counts
+// agree with the same replacement done on a string, and one undo gives the text back.
+TEST_F(SubstituteTest, LargePagedTextAgreesWithAStringModel) {
+  std::mt19937 random(99);
+  std::string text, line;
+  while (text.size() < 800000) {
+    line.clear();
+    int length = static_cast<int>(random() % 90);
+    for (int i = 0; i < length; i++) line += static_cast<char>('a' + random() % 26);
+    text += line + ((random() % 3) == 0 ? "\r\n" : "\n");
+  }
+  LoadText(text);
+  ASSERT_GT(LastPage->ordinal, 128u) << "the text must not fit the buffers in memory";
+  std::string expected;
+  for (char c : text) {
+    if (c == 'x') expected += "\r\n";
+    else if (c != 'q') expected += c;
+  }
+  ASSERT_EQ(Substitute(1, LINE_END, "/x/\\015\\012/g"), 1);
+  ASSERT_EQ(Substitute(1, LINE_END, "/q//g"), 1);
+  std::string changed = TextBytes();
+  EXPECT_TRUE(changed == expected) << "sizes " << changed.size() << "/" << expected.size();
+  EXPECT_EQ(TotalLineEnds, CountEnds(expected));
+  EXPECT_LE(PagesInMemory, 128);
+  Undo(UNDO_TOGGLE);
+  Undo(UNDO_ONE_STEP);
+  EXPECT_TRUE(TextBytes() == text) << "both substitutions undone";
+  EXPECT_EQ(TotalLineEnds, CountEnds(text));
 }
 
 // Scripted answers for the confirmation; after the script every answer is Stop.
