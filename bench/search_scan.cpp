@@ -65,6 +65,16 @@ bool LoadFile(benchmark::State &state, const std::string &name) {
   return true;
 }
 
+// Resident memory of the process now, in MB.
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // The bytes "x" in the text (read page by page).
 long CountX() {
   long n = 0;
@@ -104,6 +114,8 @@ void BM_SubstituteAll(benchmark::State &state) {
   }
   if (before == 0 || CountX() != 0) state.SkipWithError("the substitution did not replace every x");
   state.counters["substitutions"] = static_cast<double>(before);
+  state.counters["resident_MB"] = ResidentMegabytes();
+  state.counters["undo_MB"] = static_cast<double>(UndoMemory) / 1e6;
 }
 
 void BM_SubstituteUndo(benchmark::State &state) {
@@ -119,6 +131,21 @@ void BM_SubstituteUndo(benchmark::State &state) {
     Undo(UNDO_TOGGLE);
   }
   if (before == 0 || CountX() != before) state.SkipWithError("the undo did not bring every x back");
+  state.counters["substitutions"] = static_cast<double>(before);
+}
+
+// Every "x" becomes a line end: each replacement carries the new count to the pages after.
+void BM_SubstituteLineEnds(benchmark::State &state) {
+  std::string name = TextFile(state.range(0));
+  long before = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!LoadFile(state, name)) return;
+    before = CountX();
+    state.ResumeTiming();
+    Substitute(1, -2, "/x/\\015\\012/g");
+  }
+  if (before == 0 || CountX() != 0) state.SkipWithError("the substitution did not replace every x");
   state.counters["substitutions"] = static_cast<double>(before);
 }
 
@@ -154,6 +181,7 @@ BENCHMARK(BM_MatchAtEnd)->Apply(Sizes);
 BENCHMARK(BM_GrepCountAtEnd)->Apply(Sizes);
 BENCHMARK(BM_SubstituteAll)->Apply(Sizes);
 BENCHMARK(BM_SubstituteUndo)->Apply(Sizes);
+BENCHMARK(BM_SubstituteLineEnds)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SedSubstitute)->Apply(Sizes);
 BENCHMARK(BM_VimSubstitute)->Apply(Sizes);
 BENCHMARK(BM_VimLoadOnly)->Apply(Sizes);
