@@ -93,10 +93,18 @@ TEST(InstancesTest, ClipboardCarriesEveryByteToAnotherInstance) {
   ASSERT_FALSE(self.empty());
   std::string shared = TestDir() + "/shared";
   ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-  int number = 200 + static_cast<int>(getpid() % 700);
-  std::string display = ":" + std::to_string(number);
-  pid_t server = Spawn({"/usr/bin/Xvfb", display, "-nolisten", "tcp", "-screen", "0", "800x600x24"}, {});
-  ASSERT_TRUE(WaitFor("/tmp/.X11-unix/X" + std::to_string(number), 10)) << "Xvfb did not start";
+  // Xvfb picks a free display itself and tells its number through a pipe.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
+                        "800x600x24"},
+                       {});
+  close(fds[1]);
+  char digits[16] = {};
+  ssize_t got = read(fds[0], digits, sizeof digits - 1);
+  close(fds[0]);
+  ASSERT_GT(got, 0) << "Xvfb did not start";
+  std::string display = ":" + std::to_string(std::atoi(digits));
   std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_CLIPBOARD_DIR=" + shared};
   std::vector<std::string> copyEnv = env, pasteEnv = env;
   copyEnv.push_back("OLMAR_CLIPBOARD_ROLE=copy");
