@@ -4,6 +4,7 @@
 
 #include "command/interp.h"
 #include "command/specialkeys.h"
+#include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
@@ -246,6 +247,19 @@ TEST_F(DesktopTest, MessageFieldClickOpensTheCommandLine) {
   POINT p{field.x + 10, StatusLineTop() + 8};
   Click(p);
   EXPECT_TRUE(CommandLineWindow) << "a click on the message field opens the ex command line";
+}
+
+TEST_F(DesktopTest, PointerShapesFollowThePlace) {
+  Start(Lines, true);
+  Move(Cell(1, 2));
+  EXPECT_EQ(PointerLastSet, IBeamCursor) << "over the text in insert mode";
+  Move(POINT{ClientRect.right - 5, StatusLineTop() + 10});
+  EXPECT_EQ(PointerLastSet, LoadCursor(HINSTANCE(), IDC_SIZENWSE)) << "the size grip";
+  Move(POINT{StatusFields[FIELD_MESSAGE].x + 10, StatusLineTop() + 10});
+  EXPECT_EQ(PointerLastSet, ArrowCursor) << "the status line";
+  Type("\x1b");
+  Move(Cell(1, 2));
+  EXPECT_EQ(PointerLastSet, ArrowCursor) << "over the text in command mode";
 }
 
 TEST_F(DesktopTest, LongMessageShowsItsWholeTextInATip) {
