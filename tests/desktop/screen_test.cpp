@@ -74,6 +74,12 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
   if (StatusFieldText(FIELD_LINE) != digits)
     return ::testing::AssertionFailure() << "the line field shows " << StatusFieldText(FIELD_LINE) << ", the cursor is on "
                                          << digits;
+  DWORD total = HexMode ? (size + 15) / 16 : static_cast<DWORD>(starts.size() - 1) + (starts.back() < size ? 1 : 0);
+  char percent[24];
+  std::snprintf(percent, sizeof percent, "--%lu%%--", total ? static_cast<unsigned long>(line) * 100 / total : 0ul);
+  if (StatusFieldText(FIELD_PERCENT) != percent)
+    return ::testing::AssertionFailure() << "the per-cent field shows " << StatusFieldText(FIELD_PERCENT) << ", line "
+                                         << line << " of " << total << " is " << percent;
   return ::testing::AssertionSuccess();
 }
 
