@@ -77,6 +77,9 @@ const InsertCase TypingCases[] = {
     {"ab\n", 1, "i\x1e\x1b", "a\x1e" "b\n", 2},                        // so is Ctrl+^ (RS)
     {"ab\r\n", 1, "i\n\x1b", "a\nb\r\n", 2},                          // Ctrl+J is an LF whatever the file uses
     {"a\r\nb\n", 1, "i\n\x1b", "a\n\r\nb\n", 2},                    // an LF before a CR LF pair stays apart
+    {"foo bar\n", 6, "a\x7f\x1b", "foo \n", 3},                           // DEL deletes the word like Ctrl+W
+    {"ab\n", 1, "i\x15\x1b", "a\x15" "b\n", 1},                          // Ctrl+U is typed as it is
+    {"a\tb\n", 2, "a\x17\x17\x1b", "\n", 0},                            // the blank run, then the word
 };
 INSTANTIATE_TEST_SUITE_P(Typing, InsertTest, ::testing::ValuesIn(TypingCases));
 
