@@ -74,6 +74,26 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
   if (StatusFieldText(FIELD_LINE) != digits)
     return ::testing::AssertionFailure() << "the line field shows " << StatusFieldText(FIELD_LINE) << ", the cursor is on "
                                          << digits;
+  DWORD column = 0;
+  if (HexMode) {
+    column = cursor % 16;
+  } else {
+    DWORD lineStart = 0;
+    for (DWORD st : starts)
+      if (st <= cursor)
+        lineStart = st;
+    DWORD cells = 0;
+    for (DWORD i = lineStart; i < cursor; ++i) {
+      unsigned char c = static_cast<unsigned char>(bytes[i]);
+      cells = c == '\t' ? (cells / 8 + 1) * 8 : cells + (c < 32 ? 2 : (CharClass[c] & CC_CONTROL) ? 3 : 1);
+    }
+    column = cells + 1;
+  }
+  char columnText[16];
+  std::snprintf(columnText, sizeof columnText, "%03lu", static_cast<unsigned long>(column));
+  if (StatusFieldText(FIELD_COLUMN) != columnText)
+    return ::testing::AssertionFailure() << "the column field shows " << StatusFieldText(FIELD_COLUMN) << ", the bytes say "
+                                         << columnText;
   DWORD total = HexMode ? (size + 15) / 16 : static_cast<DWORD>(starts.size() - 1) + (starts.back() < size ? 1 : 0);
   char percent[24];
   std::snprintf(percent, sizeof percent, "--%lu%%--", total ? static_cast<unsigned long>(line) * 100 / total : 0ul);
@@ -84,9 +104,15 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
 }
 
 TEST_F(DesktopTest, RowTableFollowsEveryKindOfChange) {
-  Start(NumberedLines(400));
+  std::string lines = NumberedLines(400);
+  std::size_t sixth = lines.find("line 6\r\n");
+  lines.replace(sixth, 6, "\tab\x01" "c\x7f d");
+  Start(lines);
   EXPECT_TRUE(ScreenShowsText(Text())) << "start";
-  Type("5j");
+  Type("5j$");
+  EXPECT_TRUE(ScreenShowsText(Text())) << "the column after a tab and escaped characters";
+  EXPECT_EQ(StatusFieldText(FIELD_COLUMN), "018");
+  Type("0");
   Type("ix\ry\r\x1b");
   EXPECT_TRUE(ScreenShowsText(Text())) << "typing two new lines";
   Type("3dd");
