@@ -5,6 +5,7 @@
 #include "command/interp.h"
 #include "command/registers.h"
 #include "platform/user_test.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ const EditCase ChangeCases[] = {
     {"abc\n", 1, "sX\x1b", "aXc\n", 1},
     {"  abc\n", 3, "Sxy\x1b", "  xy\n", 3},
     {"  abc\n  def\n", 0, "ccz\x1b", "  z\n  def\n", 2},
+    {"  a\n  b\nc\n", 0, "cjz\x1b", "  z\nc\n", 2},   // whole rows, the indentation stays
+    {"  a\n  b\nc\n", 2, "yjP", "  a\n  b\n  a\n  b\nc\n", 2}, // whole rows with their line ends
     {"abc\n", 0, "~~", "ABc\n", 2},
     {"abc\n", 0, "5~", "ABC\n", 2},
     {"a\nb\nc\n", 0, "J", "a b\nc\n", 1},
@@ -153,5 +156,18 @@ const EditCase UndoCases[] = {
     {"abc\n", 0, "xxuu", "c\n", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Undo, EditTest, ::testing::ValuesIn(UndoCases));
+
+// Without the whole-row setting a line motion under c, d or y takes the bytes between
+// the two places only.
+TEST_F(EditTest, LineMotionsWithoutWholeRows) {
+  FullRowExtend = false;
+  LoadFile("  a\n  b\nc\n");
+  Type("cjz\x1b");
+  EXPECT_EQ(Text(), "z  b\nc\n");
+  PutCursor(1);
+  Type("dj");
+  EXPECT_EQ(Text(), "z\n");
+  FullRowExtend = true;
+}
 
 } // namespace
