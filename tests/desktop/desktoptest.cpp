@@ -13,6 +13,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
 std::string NumberedLines(int n) {
   std::string s;
@@ -155,4 +158,52 @@ std::string DesktopTest::Selected() const {
 POINT DesktopTest::Cell(int row, int cell) const {
   return POINT{LeftMargin + cell * AverageWidth + AverageWidth / 2 - static_cast<int>(HorizontalOffset),
                RowTop(row, false) + RowHeight / 2};
+}
+
+bool FileExists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+bool WaitForFile(const std::string &path, int seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!FileExists(path) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return FileExists(path);
+}
+
+int Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string &e : env)
+      putenv(const_cast<char *>(e.c_str()));
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+      argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+std::string SelfPath() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+int StartXvfb(std::string *display) {
+  int fds[2];
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0)
+    return 0;
+  // Xvfb picks a free display and writes its number to the pipe.
+  pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
+                        "1024x768x24"},
+                       {});
+  close(fds[1]);
+  char digits[16] = {};
+  ssize_t got = read(fds[0], digits, sizeof digits - 1);
+  close(fds[0]);
+  if (got <= 0)
+    return 0;
+  *display = ":" + std::to_string(std::atoi(digits));
+  return server;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -45,3 +46,12 @@ private:
 
 // "line 1\r\n" ... "line n\r\n"
 std::string NumberedLines(int n);
+
+// Other processes for the tests that need a real X display.
+bool FileExists(const std::string &path);
+bool WaitForFile(const std::string &path, int seconds); // true once it exists
+// Starts a program with extra environment entries ("NAME=value"); its process id.
+int Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env);
+std::string SelfPath(); // this test program
+// Starts Xvfb on a display it chooses itself; its process id (0 on failure) and ":n".
+int StartXvfb(std::string *display);

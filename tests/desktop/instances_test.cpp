@@ -18,42 +18,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const std::string Copied("caf\xe9\0z", 6); // what the first instance selects and copies
-
-bool Exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
-
-bool WaitFor(const std::string &path, int seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!Exists(path) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return Exists(path);
-}
-
-pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string &e : env)
-      putenv(const_cast<char *>(e.c_str()));
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-      argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-std::string SelfPath() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
 
 class InstanceRole : public DesktopTest {};
 
@@ -74,7 +43,7 @@ TEST_F(InstanceRole, CopyOrPaste) {
     ASSERT_TRUE(WriteWholeFile(shared + "/copied", ""));
     // The clipboard's owner must live while the other instance reads it.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!Exists(shared + "/pasted") && std::chrono::steady_clock::now() < end)
+    while (!FileExists(shared + "/pasted") && std::chrono::steady_clock::now() < end)
       RunFor(20);
   } else {
     Start("<>", true);
@@ -93,27 +62,18 @@ TEST(InstancesTest, ClipboardCarriesEveryByteToAnotherInstance) {
   ASSERT_FALSE(self.empty());
   std::string shared = TestDir() + "/shared";
   ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-  // Xvfb picks a free display itself and tells its number through a pipe.
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-                        "800x600x24"},
-                       {});
-  close(fds[1]);
-  char digits[16] = {};
-  ssize_t got = read(fds[0], digits, sizeof digits - 1);
-  close(fds[0]);
-  ASSERT_GT(got, 0) << "Xvfb did not start";
-  std::string display = ":" + std::to_string(std::atoi(digits));
+  std::string display;
+  pid_t server = StartXvfb(&display);
+  ASSERT_GT(server, 0) << "Xvfb did not start";
   std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_CLIPBOARD_DIR=" + shared};
   std::vector<std::string> copyEnv = env, pasteEnv = env;
   copyEnv.push_back("OLMAR_CLIPBOARD_ROLE=copy");
   pasteEnv.push_back("OLMAR_CLIPBOARD_ROLE=paste");
   std::vector<std::string> args = {self, "--gtest_filter=InstanceRole.CopyOrPaste"};
   pid_t copier = Spawn(args, copyEnv);
-  bool copied = WaitFor(shared + "/copied", 30);
+  bool copied = WaitForFile(shared + "/copied", 30);
   pid_t paster = copied ? Spawn(args, pasteEnv) : -1;
-  bool pasted = copied && WaitFor(shared + "/pasted", 30);
+  bool pasted = copied && WaitForFile(shared + "/pasted", 30);
   int status = 0;
   if (paster > 0)
     waitpid(paster, &status, 0);
