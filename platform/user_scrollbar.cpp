@@ -2,7 +2,8 @@
 // position, as with the system's bars: the arrows, the track and the keys only send
 // WM_VSCROLL (WM_HSCROLL for SBS_HORZ) with the SB_ code to the parent, and the thumb
 // moves when the program calls SetScrollPos. Dragging the thumb sends SB_THUMBTRACK with
-// each position and SB_THUMBPOSITION with the last; every action ends with SB_ENDSCROLL.
+// each position and SB_THUMBPOSITION with the last (the thumb then shows the program's
+// position again until it takes the new one); every action ends with SB_ENDSCROLL.
 // Ranges and positions are 16-bit values.
 #include "platform/qt_widgets.h"
 #include "platform/user_internal.h"
@@ -68,19 +69,23 @@ void Action(HWND hwnd, int action) {
   ScrollState *st = StateOf(FindWindowRecord(hwnd));
   if (!st || action == QAbstractSlider::SliderNoAction)
     return;
-  if (action == QAbstractSlider::SliderMove) {
-    if (!st->bar->isSliderDown())
-      return; // the wheel: the parent gets WM_MOUSEWHEEL instead
-    st->dragging = true;
-    Notify(hwnd, SB_THUMBTRACK, st->bar->sliderPosition());
-    return;
-  }
+  if (action == QAbstractSlider::SliderMove)
+    return; // the thumb's drag reports through Tracked and Released
   WPARAM code = CodeOfAction(action);
   // The bar stays where the program has it until SetScrollPos.
   st->bar->setSliderPosition(st->pos);
   Notify(hwnd, code, st->pos);
   if ((st = StateOf(FindWindowRecord(hwnd))) != nullptr && !st->bar->isSliderDown())
     Notify(hwnd, SB_ENDSCROLL, st->pos);
+}
+
+// The thumb is dragged (Qt moves it; the program's position stays until SetScrollPos).
+void Tracked(HWND hwnd, int position) {
+  ScrollState *st = StateOf(FindWindowRecord(hwnd));
+  if (!st)
+    return;
+  st->dragging = true;
+  Notify(hwnd, SB_THUMBTRACK, position);
 }
 
 void Released(HWND hwnd) {
@@ -118,6 +123,7 @@ QWidget *CreateScrollBarWidget(Window *w, QWidget *parentWidget) {
   st->bar->setFocusPolicy(Qt::ClickFocus);
   ShowProgramState(st);
   QObject::connect(st->bar, &QAbstractSlider::actionTriggered, st->bar, [hwnd](int action) { Action(hwnd, action); });
+  QObject::connect(st->bar, &QAbstractSlider::sliderMoved, st->bar, [hwnd](int position) { Tracked(hwnd, position); });
   QObject::connect(st->bar, &QAbstractSlider::sliderReleased, st->bar, [hwnd] { Released(hwnd); });
   RouteControlInput(w, st->bar);
   return st->bar;

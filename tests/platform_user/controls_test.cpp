@@ -294,6 +294,32 @@ TEST_F(ScrollBarTest, ClickingTheArrowsAndTrackSendsLineAndPageCodes) {
   EXPECT_EQ(s.front().first, SB_PAGEDOWN);
 }
 
+TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsAtItsPosition) {
+  SetScrollPos(bar, SB_CTL, 0, TRUE); // the thumb just below the up arrow
+  int top = GetSystemMetrics(SM_CYVSCROLL) + 4;
+  SimulateMouseDown(bar, VK_LBUTTON, 8, top, 0);
+  SimulateMouseMove(bar, 8, top + 60, 0);
+  SimulateMouseMove(bar, 8, top + 120, 0);
+  SimulateMouseUp(bar, VK_LBUTTON, 8, top + 120, 0);
+  Pump();
+  std::vector<std::pair<WPARAM, int>> s = Scrolls();
+  ASSERT_GE(s.size(), 3u);
+  int tracked = -1;
+  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+    EXPECT_EQ(s[i].first, SB_THUMBTRACK);
+    EXPECT_GT(s[i].second, tracked); // moving down
+    tracked = s[i].second;
+  }
+  EXPECT_EQ(s[s.size() - 2].first, SB_THUMBPOSITION);
+  EXPECT_EQ(s[s.size() - 2].second, tracked);
+  EXPECT_GT(tracked, 0);
+  EXPECT_LE(tracked, 100);
+  EXPECT_EQ(s.back().first, SB_ENDSCROLL);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0); // until the program takes the position
+  SetScrollPos(bar, SB_CTL, tracked, TRUE);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), tracked);
+}
+
 TEST_F(ScrollBarTest, DisabledBarSendsNothing) {
   EnableWindow(bar, FALSE);
   SimulateMouseDown(bar, VK_LBUTTON, 8, 275, 0);
