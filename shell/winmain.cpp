@@ -206,6 +206,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   SetPointer(PTR_END_WAIT);
   if (!MainWindow)
     return true;
+  ResetInterpreter(); // command mode, whatever an earlier start in this process left
   if (DefaultInsert)
     InterpretKey('i', 0);
   ShowEditCaret();
