@@ -20,6 +20,7 @@ struct ScrollState {
   int maxPos = 100;
   int pos = 0;        // the position the program set
   bool dragging = false;
+  bool mouseHeld = false; // a button is down on the arrows or the track (repeating)
 };
 
 ScrollState *StateOf(Window *w) {
@@ -75,9 +76,35 @@ void Action(HWND hwnd, int action) {
   // The bar stays where the program has it until SetScrollPos.
   st->bar->setSliderPosition(st->pos);
   Notify(hwnd, code, st->pos);
-  if ((st = StateOf(FindWindowRecord(hwnd))) != nullptr && !st->bar->isSliderDown())
+  // A held button repeats the action; SB_ENDSCROLL comes at its release.
+  if ((st = StateOf(FindWindowRecord(hwnd))) != nullptr && !st->bar->isSliderDown() && !st->mouseHeld)
     Notify(hwnd, SB_ENDSCROLL, st->pos);
 }
+
+// Watches the buttons on the bar, so a repeating arrow or track ends once, at the release.
+class ButtonWatch : public QObject {
+public:
+  ButtonWatch(HWND hwnd, QObject *parent) : QObject(parent), hwnd(hwnd) {}
+
+protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    Window *w = FindWindowRecord(hwnd);
+    ScrollState *st = StateOf(w);
+    if (!st || !WindowTakesInput(w))
+      return false;
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+      st->mouseHeld = true;
+    } else if (e->type() == QEvent::MouseButtonRelease && st->mouseHeld) {
+      st->mouseHeld = false;
+      if (!st->bar->isSliderDown()) // a thumb's release ends in Released
+        Notify(hwnd, SB_ENDSCROLL, st->pos);
+    }
+    return false;
+  }
+
+private:
+  HWND hwnd;
+};
 
 // The thumb is dragged (Qt moves it; the program's position stays until SetScrollPos).
 void Tracked(HWND hwnd, int position) {
@@ -126,6 +153,7 @@ QWidget *CreateScrollBarWidget(Window *w, QWidget *parentWidget) {
   QObject::connect(st->bar, &QAbstractSlider::sliderMoved, st->bar, [hwnd](int position) { Tracked(hwnd, position); });
   QObject::connect(st->bar, &QAbstractSlider::sliderReleased, st->bar, [hwnd] { Released(hwnd); });
   RouteControlInput(w, st->bar);
+  st->bar->installEventFilter(new ButtonWatch(hwnd, st->bar));
   return st->bar;
 }
 

@@ -277,13 +277,9 @@ TEST_F(ScrollBarTest, ClickingTheArrowsAndTrackSendsLineAndPageCodes) {
   SimulateMouseUp(bar, VK_LBUTTON, 8, 4, 0);
   Pump();
   std::vector<std::pair<WPARAM, int>> s = Scrolls();
-  ASSERT_GE(s.size(), 2u);
-  EXPECT_EQ(s.front().first, SB_LINEDOWN);
-  bool lineUp = false;
-  for (auto &e : s)
-    lineUp = lineUp || e.first == SB_LINEUP;
-  EXPECT_TRUE(lineUp);
-  EXPECT_EQ(s.back().first, SB_ENDSCROLL);
+  std::vector<std::pair<WPARAM, int>> expected = {{SB_LINEDOWN, 40}, {SB_ENDSCROLL, 40}, {SB_LINEUP, 40},
+                                                  {SB_ENDSCROLL, 40}};
+  EXPECT_EQ(s, expected); // each click ends once, at its release
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 40);
   Log.clear();
   SimulateMouseDown(bar, VK_LBUTTON, 8, 250, 0); // the track below the thumb
