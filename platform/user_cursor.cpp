@@ -217,3 +217,8 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
 
 BOOL DestroyIcon(HICON icon) { return IconImages.count(icon.value) ? TRUE : FALSE; }
 
+
+QImage IconImageOf(HICON icon) {
+  auto it = IconImages.find(icon.value);
+  return it == IconImages.end() ? QImage() : it->second;
+}

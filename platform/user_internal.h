@@ -129,6 +129,8 @@ extern HWND ActiveWindow;    // the active top-level window
 void FocusChangedByQt(Window *w, bool gained); // a Qt focus event of a window's widget
 void ForgetWindowInput(HWND hwnd);             // focus, capture, caret of a dying window
 
+QImage IconImageOf(HICON icon);                      // the picture of a loaded icon (null when unknown)
+
 // Caret overlay (for paintEvent and ScreenPixel).
 bool CaretRectIn(HWND hwnd, QRect *rect);           // the caret's rectangle when it is to be shown inverted now
 void CaretWindowDestroyed(HWND hwnd);               // the caret goes with its window

@@ -4,6 +4,8 @@
 #include "platform/qt_widgets.h"
 #include "platform/user_internal.h"
 
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -99,6 +101,9 @@ void MakeWidgets(Window *w, int x, int y, int width, int height) {
   w->inset = ((w->style & WS_CAPTION) != WS_CAPTION && (w->style & WS_BORDER)) ? 1 : 0;
   w->client = new ClientWidget(w->handle, frame);
   frame->setWindowTitle(AnsiToQString(w->text.c_str()));
+  if (const WindowClass *wc = ClassOf(w); wc && wc->icon)
+    if (QImage icon = IconImageOf(wc->icon); !icon.isNull())
+      frame->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   frame->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
   AttachMenuBar(w);
   LayoutFrame(w);

@@ -234,3 +234,25 @@ TEST_F(UserTest, FixedPitchRunEndsExactlyAtItsCells) {
   EXPECT_LT(leftmost, cell);
 }
 } // namespace
+
+namespace {
+TEST_F(UserTest, ProgramIconIsDrawnWithItsMask) {
+  HICON icon = LoadIcon(HINSTANCE(), 100);
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(LoadIcon(HINSTANCE(), 101));
+  EXPECT_TRUE(LoadIcon(HINSTANCE(), IDI_HAND));
+  Fill(win, RECT{0, 0, 64, 64}, RED);
+  HDC dc = GetDC(win);
+  ASSERT_TRUE(DrawIcon(dc, 10, 10, icon));
+  int changed = 0;
+  int kept = 0;
+  for (int y = 10; y < 42; ++y)
+    for (int x = 10; x < 42; ++x)
+      (GetPixel(dc, x, y) == RED ? kept : changed) += 1;
+  EXPECT_EQ(GetPixel(dc, 5, 5), RED);   // outside the icon
+  EXPECT_EQ(GetPixel(dc, 45, 45), RED);
+  ReleaseDC(win, dc);
+  EXPECT_GT(changed, 300); // the picture
+  EXPECT_GT(kept, 50);     // the transparent corners
+}
+} // namespace
