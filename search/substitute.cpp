@@ -152,6 +152,7 @@ DWORD LineOf(SubstRun *run, const TextPos *pos) {
     // An LF right behind a CR was counted with the CR already.
     if (p.offset > from && from > 0 && b[from] == 10 && b[from - 1] == 13) line--;
   } else {
+    SettleLineEndsThrough(p.page != nullptr ? p.page->prev : nullptr);
     line = TextLineAt(&p);
   }
   t = LineTrack{p, line};
@@ -275,6 +276,7 @@ Pass SubstitutePass(SubstRun *run) {
         int c = GetChar(&run->L);
         if (c == CODE_END || c == CODE_FAIL) return Pass::STOP;
       }
+      SettleLineEndsThrough(run->L.page != nullptr ? run->L.page->prev : nullptr);
       run->track = LineTrack{ForwardNormalisedPos(run->L), TextLineAt(&run->L)};
       if (!run->global) PassLineEnd(run);
       return Pass::NEXT;
@@ -358,6 +360,9 @@ int Substitute(LONG first, LONG last, const char *arg) {
   StartUndoStep();
   if (MainWindow) DragAcceptFiles(MainWindow, FALSE);
   Pass pass = Pass::NEXT;
+  // The replacements move forward through the text: a line end made or removed is carried
+  // to the pages behind it as the loop goes on, not to the end of the text every time.
+  if (!HexMode) BeginDeferredCarry();
   for (;;) {
     TextPos t = run.L;
     int c = PeekChar(&t);
@@ -365,6 +370,7 @@ int Substitute(LONG first, LONG last, const char *arg) {
     pass = SubstitutePass(&run);
     if (pass != Pass::NEXT) break;
   }
+  if (!HexMode) EndDeferredCarry();
   wrapscan = savedWrapscan;
   // What was changed before a failure stays changed, and is marked so.
   if (run.changed) SetModified();

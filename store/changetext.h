@@ -40,3 +40,14 @@ bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs);
 void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset);
 // Repairs lineEnds, TotalLineEnds and split CR LF pairs after hexadecimal editing.
 void RecountLineEnds();
+
+// A long run of edits that moves forward through the text (a substitution over many
+// lines) defers the carrying of line-count changes: the pages behind the last edit keep
+// lineEnds short by one pending amount, applied as later edits and readers move forward,
+// instead of one walk to the end of the chain per edit. While deferred, lineEnds is exact
+// only up to the page passed to SettleLineEndsThrough; TotalLineEnds is always exact.
+void BeginDeferredCarry();
+// Makes lineEnds exact for every page up to and including page.
+void SettleLineEndsThrough(Page *page);
+// Applies what is pending and ends the deferral.
+void EndDeferredCarry();

@@ -11,6 +11,41 @@ TextPos *StoreHeldPosition = nullptr;
 
 namespace {
 
+bool CarryDeferred = false;   // BeginDeferredCarry is in effect
+Page *CarryAfter = nullptr;   // the pages after it lack CarryDelta in lineEnds (null: none)
+LONG CarryDelta = 0;          // the pending amount
+
+} // namespace
+
+void BeginDeferredCarry() {
+  CarryDeferred = true;
+  CarryAfter = nullptr;
+  CarryDelta = 0;
+}
+
+void SettleLineEndsThrough(Page *page) {
+  if (CarryAfter == nullptr || page == nullptr || page->ordinal <= CarryAfter->ordinal) return;
+  for (Page *p = CarryAfter->next; p != nullptr; p = p->next) {
+    p->lineEnds = static_cast<DWORD>(p->lineEnds + CarryDelta);
+    if (p == page) {
+      CarryAfter = page;
+      if (page->next == nullptr) CarryAfter = nullptr;
+      return;
+    }
+  }
+  CarryAfter = nullptr;
+}
+
+void EndDeferredCarry() {
+  SettleLineEndsThrough(LastPage);
+  CarryDeferred = false;
+  CarryAfter = nullptr;
+  CarryDelta = 0;
+  if (LastPage != nullptr) TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
+}
+
+namespace {
+
 constexpr BYTE CR = 13;
 constexpr BYTE LF = 10;
 
@@ -127,6 +162,7 @@ void RecountPages(Page *first, Page *last) {
   // Recount from the earliest page that may have changed to the latest one.
   Page *start = before != nullptr ? before : FirstPage;
   Page *stop = after != nullptr ? after : LastPage;
+  if (CarryDeferred) SettleLineEndsThrough(stop); // exact up to stop, so delta is this edit's
   DWORD running = start->prev != nullptr ? start->prev->lineEnds : 0;
   LONG delta = 0;
   for (Page *p = start;; p = p->next) {
@@ -134,6 +170,24 @@ void RecountPages(Page *first, Page *last) {
     delta = static_cast<LONG>(running - p->lineEnds);
     p->lineEnds = running;
     if (p == stop) break;
+  }
+  if (CarryDeferred) {
+    if (delta != 0 && stop->next != nullptr) {
+      if (CarryAfter == nullptr) {
+        CarryAfter = stop;
+        CarryDelta = delta;
+      } else if (CarryAfter == stop) {
+        CarryDelta += delta;
+      } else {
+        // The pending point lies behind stop (an edit before an earlier one): the pages
+        // between take delta now, those behind the point with the pending amount.
+        for (Page *p = stop->next; p != nullptr && p != CarryAfter->next; p = p->next)
+          p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+        CarryDelta += delta;
+      }
+    }
+    TotalLineEnds = static_cast<LONG>(LastPage->lineEnds + (CarryAfter != nullptr ? CarryDelta : 0));
+    return;
   }
   if (delta != 0)
     for (Page *p = stop->next; p != nullptr; p = p->next) p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);

@@ -187,13 +187,39 @@ TEST_F(SubstituteTest, LargePagedTextAgreesWithAStringModel) {
   }
   ASSERT_EQ(Substitute(1, LINE_END, "/x/\\015\\012/g"), 1);
   ASSERT_EQ(Substitute(1, LINE_END, "/q//g"), 1);
+  // Line ends removed: "z" and the LF behind it become "Z".
+  ASSERT_EQ(Substitute(1, LINE_END, "/z\\012/Z/g"), 1);
+  std::string joined;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == 'z' && i + 1 < expected.size() && expected[i + 1] == '\n') {
+      joined += 'Z';
+      ++i;
+    } else {
+      joined += expected[i];
+    }
+  }
   std::string changed = TextBytes();
-  EXPECT_TRUE(changed == expected) << "sizes " << changed.size() << "/" << expected.size();
-  EXPECT_EQ(TotalLineEnds, CountEnds(expected));
+  EXPECT_TRUE(changed == joined) << "sizes " << changed.size() << "/" << joined.size();
+  EXPECT_EQ(TotalLineEnds, CountEnds(joined));
+  // Every page's count of line ends up to its end is exact (a CR LF pair once, also where
+  // two pages meet).
+  long upTo = 0;
+  bool endsWithCr = false;
+  for (Page *p = FirstPage; p != nullptr; p = p->next) {
+    if (p->count > 0) {
+      TextPos t = {p, 0};
+      ASSERT_NE(PeekChar(&t), CODE_FAIL);
+      std::string bytes(reinterpret_cast<const char *>(p->bytes), p->count);
+      upTo += CountEnds(bytes) - (endsWithCr && bytes[0] == '\n' ? 1 : 0);
+      endsWithCr = bytes.back() == '\r';
+    }
+    ASSERT_EQ(static_cast<long>(p->lineEnds), upTo) << "page " << p->ordinal;
+  }
   EXPECT_LE(PagesInMemory, 128);
   Undo(UNDO_TOGGLE);
   Undo(UNDO_ONE_STEP);
-  EXPECT_TRUE(TextBytes() == text) << "both substitutions undone";
+  Undo(UNDO_ONE_STEP);
+  EXPECT_TRUE(TextBytes() == text) << "the three substitutions undone";
   EXPECT_EQ(TotalLineEnds, CountEnds(text));
 }
 
