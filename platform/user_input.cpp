@@ -349,9 +349,7 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
   }
   qm.msg.wParam = static_cast<WPARAM>(vk);
   qm.msg.lParam = KeyLParam(vk, extended, scan, alt, repeat, !press);
-  qm.msg.time = static_cast<DWORD>(e->timestamp());
-  if (!qm.msg.time)
-    qm.msg.time = GetTickCount();
+  qm.msg.time = GetTickCount(); // one clock for every message (Qt's stamps are the window system's)
   if (press && IsCharacterKey(vk)) {
     if (ctrl && !alt)
       qm.chars = vk == VK_TAB ? std::string() : ControlChars(vk, shift);
@@ -441,9 +439,7 @@ bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
   qm.msg.hwnd = target->handle;
   qm.msg.wParam = MouseKeyFlags(e->buttons(), e->modifiers());
   qm.msg.lParam = MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y()));
-  qm.msg.time = static_cast<DWORD>(e->timestamp());
-  if (!qm.msg.time)
-    qm.msg.time = GetTickCount();
+  qm.msg.time = GetTickCount(); // one clock for every message (Qt's stamps are the window system's)
   qm.msg.pt = POINT{global.x(), global.y()};
   qm.hasKeyState = true;
   qm.keyState = keys;

@@ -223,3 +223,24 @@ TEST_F(UserTest, MenuKeyAndRightClickAskForTheContextMenu) {
   EXPECT_EQ(MAKEPOINT(menus[1].lParam).y, screen.y);
 }
 } // namespace
+
+namespace {
+TEST_F(UserTest, InputMessagesCarryTheTickClock) {
+  DWORD before = GetTickCount();
+  SimulateKey(win, 'T', "t", 0);
+  SimulateMouseDown(win, VK_LBUTTON, 3, 3, 0);
+  SimulateMouseUp(win, VK_LBUTTON, 3, 3, 0);
+  MSG msg;
+  int seen = 0;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_LBUTTONDOWN) {
+      ++seen;
+      EXPECT_GE(msg.time, before);
+      EXPECT_LE(msg.time, GetTickCount());
+      EXPECT_EQ(GetMessageTime(), msg.time);
+    }
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(seen, 2);
+}
+} // namespace
