@@ -2,6 +2,8 @@
 // messages and, through TranslateMessage, the 1252 characters the program relies on.
 #include "tests/platform_user/fixture.h"
 
+#include "platform/kernel.h"
+
 #include <cctype>
 #include <string>
 
