@@ -75,12 +75,15 @@ int HexModeGoTo(TextPos *position, int flags) {
   DWORD most = (flags & GOX_COLUMN_17) ? 16 : 15;
   if (x >= 62 * w) {
     HexTextColumn = true;
-    LONG step = (x - 3) / w - 62;
+    // "|" stands at 62 widths and the first byte's character at 63.
+    LONG step = (x - 3) / w - 63;
     if (step > 0) MoveForward(position, static_cast<DWORD>(step) > most ? most : static_cast<DWORD>(step));
   } else {
     HexTextColumn = false;
     LONG limit = (flags & GOX_COLUMN_17) ? x + w - 2 : x - 2;
-    for (DWORD i = 1; i <= most && ColumnStart(i) * w / 4 < limit; ++i) MoveForward(position, 1);
+    // The table's starts lie one byte ahead of the digits as they are drawn: byte i is
+    // reached once the column start of byte i - 1 is left of the limit.
+    for (DWORD i = 1; i <= most && ColumnStart(i - 1) * w / 4 < limit; ++i) MoveForward(position, 1);
   }
   TextPos probe = *position;
   if (Mode != MODE_INSERT && Mode != MODE_REPLACE && PeekChar(&probe) == CODE_END) MoveBack(position, 1);

@@ -5,6 +5,8 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "shell/shell.h"
+#include "store/charclass.h"
+#include "store/textpos.h"
 #include "tests/support/testutil.h"
 
 #include <cstdio>
@@ -90,6 +92,36 @@ TEST_F(ScreenTest, KeyScrollingShowsWhatARepaintShows) {
   ExpectSameAsRepaint("Ctrl+D");
   Type("50j");
   ExpectSameAsRepaint("50j");
+}
+
+// A click in hexadecimal mode lands on the byte whose digits or character it hits.
+TEST_F(AppTest, HexadecimalClicksLandOnTheByteUnderThePointer) {
+  std::string bytes;
+  for (int i = 0; i < 64; ++i)
+    bytes += static_cast<char>('A' + i % 26);
+  ASSERT_TRUE(WriteWholeFile("hex.bin", bytes));
+  Start("hex.bin");
+  MoveWindow(MainWindow, 0, 0, 900, 400, TRUE); // room for the character column: no horizontal scrolling
+  Type("\x1b");
+  SetHexMode(true);
+  Drain();
+  ASSERT_GT(AverageWidth, 0);
+  int w = AverageWidth;
+  // Successive clicks alternate between rows 1 and 3, so no two make a double click.
+  struct Case {
+    double widths; // x in average widths from the left margin
+    DWORD offset;  // the byte expected (row 1 starts at 16)
+  };
+  const Case cases[] = {
+      {10.5, 16}, {11.5, 16}, {13.5, 17}, {14.5, 17}, {16.5, 18}, {19.5, 19}, // the digits
+      {63.5, 16}, {64.5, 17}, {78.5, 31},                                      // the characters
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    int row = n++ % 2 ? 3 : 1;
+    Click(LeftMargin + static_cast<int>(c.widths * w), RowTop(row, false) + RowHeight / 2);
+    EXPECT_EQ(PosOffset(&Cursor), c.offset + (row == 3 ? 32 : 0)) << c.widths << " widths";
+  }
 }
 
 } // namespace
