@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 
 #include <cstring>
+#include <vector>
 
 LONG PagesInMemory = 0;
 Page *ResidentPages = nullptr;
@@ -20,6 +21,49 @@ int WriteErrorAnswer = 0;
 bool ReloadErrorShown = false;
 
 namespace {
+
+// Slots given up by pages that became empty, for new pages to take before the file grows.
+std::vector<LONG> FreeSlots;
+LONG ReclaimMark = 0; // the file's end at which the chain is next searched for empty pages
+
+constexpr LONG RECLAIM_STEP = 1L << 20; // at least this much growth between searches (and half the file)
+
+// Gives up the slots of the pages that hold no text: their bytes never need reading back,
+// so a text that is emptied and filled again reuses its page file instead of growing it
+// (which would end at 2 GiB with a failed write).
+void ReclaimEmptySlots() {
+  for (Page *p = FirstPage; p != nullptr; p = p->next) {
+    if (p->count != 0 || p->fileOffset == NO_SLOT) continue;
+    FreeSlots.push_back(p->fileOffset);
+    p->fileOffset = NO_SLOT;
+    p->flags &= static_cast<BYTE>(~PAGE_SAVED);
+  }
+  LONG half = PageFileNextOffset / 2;
+  LONG step = half > RECLAIM_STEP ? half : RECLAIM_STEP;
+  ReclaimMark = PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE) - step ? static_cast<LONG>(MAX_TEXT_SIZE)
+                                                                             : PageFileNextOffset + step;
+}
+
+// A slot for a page that has none: a given-up one, or a new one at the end of the file.
+bool TakeSlot(Page *page) {
+  if (FreeSlots.empty() && (PageFileNextOffset >= ReclaimMark ||
+                            PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE - PAGE_SIZE)))
+    ReclaimEmptySlots();
+  if (!FreeSlots.empty()) {
+    page->fileOffset = FreeSlots.back();
+    FreeSlots.pop_back();
+    return true;
+  }
+  if (PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE - PAGE_SIZE)) return false;
+  page->fileOffset = PageFileNextOffset;
+  PageFileNextOffset += PAGE_SIZE;
+  return true;
+}
+
+void ForgetSlots() {
+  FreeSlots.clear();
+  ReclaimMark = 0;
+}
 
 // True when one more buffer would take the buffers above the threshold.
 bool OverThreshold() {
@@ -57,11 +101,7 @@ void UnlinkResident(Page *page) {
 
 // Writes the victim's buffer to its slot unless the slot is current.
 bool WriteToSlot(Page *victim) {
-  if (victim->fileOffset == NO_SLOT) {
-    if (PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE - PAGE_SIZE)) return false;
-    victim->fileOffset = PageFileNextOffset;
-    PageFileNextOffset += PAGE_SIZE;
-  }
+  if (victim->fileOffset == NO_SLOT && !TakeSlot(victim)) return false;
   if (victim->flags & PAGE_SAVED) return true;
   if (_llseek(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
   return _lwrite(PageFileHandle, victim->bytes, PAGE_SIZE) == PAGE_SIZE;
@@ -129,6 +169,9 @@ bool AllocPageBuffer(Page *page) {
 
 bool ReloadPage(Page *page) {
   if (page->bytes != nullptr) return true;
+  if (page->count == 0 && page->fileOffset == NO_SLOT && PageFileHandle != HFILE_ERROR)
+    return AllocPageBuffer(page); // an empty page whose slot went to another page
+
   if (page->fileOffset == NO_SLOT || PageFileHandle == HFILE_ERROR || !AllocPageBuffer(page)) {
     if (!ReloadErrorShown && !PagingDisabled) {
       ReloadErrorShown = true;
@@ -177,6 +220,7 @@ bool OpenPageFile() {
       PageFileHandle = file;
       lstrcpyn(PageFileName, name, sizeof PageFileName);
       PageFileNextOffset = 0;
+      ForgetSlots();
       return true;
     }
   }
@@ -192,4 +236,5 @@ void ClosePageFile() {
     PageFileName[0] = '\0';
   }
   PageFileNextOffset = 0;
+  ForgetSlots();
 }

@@ -4,8 +4,10 @@
 //
 // Format: an array of slots of exactly PAGE_SIZE bytes, one page buffer each (all 4000
 // bytes, also those beyond the page's count). A page gets its slot (Page::fileOffset) at
-// its first eviction and keeps it while the text lives; slots are never reused, so the
-// file only grows. No header or index: the descriptors in memory are the only record of
+// its first eviction and keeps it while it holds text. Slots of pages that became empty
+// are given up when the file has grown by half since the last search (at least 1 MB) and
+// taken by the next pages written, so deleting and inserting again does not grow the file
+// without end. No header or index: the descriptors in memory are the only record of
 // which slot holds which page. The file is created exclusively, mode 0600, never through
 // a link, in the per-user temporary directory or the `tmpdirectory` setting.
 #pragma once
