@@ -22,6 +22,8 @@ bool ReloadErrorShown = false;
 
 namespace {
 
+Page *ResidentTail = nullptr; // the least recently used page holding a buffer
+
 // Slots given up by pages that became empty, for new pages to take before the file grows.
 std::vector<LONG> FreeSlots;
 LONG ReclaimMark = 0; // the file's end at which the chain is next searched for empty pages
@@ -71,24 +73,21 @@ bool OverThreshold() {
   return kilobytes > PageThreshold;
 }
 
-// The page holding a buffer with the smallest stamp (the nearer the head on a tie). Only
-// the resident pages are looked at, so an eviction costs PagesInMemory steps however long
-// the chain is; the choice is the one a walk of the whole chain would make.
+// The least recently used page that may go: the resident list is kept in the order of
+// the pages' stamps (newest first), so the victim is the last one that is neither the
+// page being served nor pinned, and an eviction costs a step or two however many buffers
+// the threshold allows.
 Page *ChooseVictim(const Page *except) {
-  Page *victim = nullptr;
-  for (Page *p = ResidentPages; p != nullptr; p = p->residentNext) {
-    if (p == except || p->pins > 0) continue;
-    if (victim == nullptr || p->stamp < victim->stamp ||
-        (p->stamp == victim->stamp && p->ordinal < victim->ordinal))
-      victim = p;
-  }
-  return victim;
+  for (Page *p = ResidentTail; p != nullptr; p = p->residentPrev)
+    if (p != except && p->pins == 0) return p;
+  return nullptr;
 }
 
 void LinkResident(Page *page) {
   page->residentPrev = nullptr;
   page->residentNext = ResidentPages;
   if (ResidentPages != nullptr) ResidentPages->residentPrev = page;
+  else ResidentTail = page;
   ResidentPages = page;
 }
 
@@ -96,6 +95,7 @@ void UnlinkResident(Page *page) {
   if (page->residentPrev != nullptr) page->residentPrev->residentNext = page->residentNext;
   else ResidentPages = page->residentNext;
   if (page->residentNext != nullptr) page->residentNext->residentPrev = page->residentPrev;
+  else ResidentTail = page->residentPrev;
   page->residentNext = page->residentPrev = nullptr;
 }
 
@@ -147,6 +147,12 @@ void PageFileDirectory(char *dir, int size) {
 }
 
 } // namespace
+
+void PromoteResident(Page *page) {
+  if (page->bytes == nullptr || ResidentPages == page) return;
+  UnlinkResident(page);
+  LinkResident(page);
+}
 
 bool AllocPageBuffer(Page *page) {
   if (OverThreshold() && (PageFileHandle != HFILE_ERROR || OpenPageFile()))

@@ -20,7 +20,7 @@ constexpr int PAGE_FILE_ATTEMPTS = 6;         // names tried by OpenPageFile
 constexpr int PAGE_FILE_NAME_SIZE = 260;      // PageFileName capacity
 
 extern LONG PagesInMemory;          // pages that hold a buffer
-extern Page *ResidentPages;         // the pages that hold a buffer (eviction candidates)
+extern Page *ResidentPages;         // the pages that hold a buffer, most recently used first
 extern LONG PageThreshold;          // kilobytes of buffers before paging starts
 extern bool UseSystemTempFolder;    // page file in the per-user temporary directory
 extern HFILE PageFileHandle;        // HFILE_ERROR while no page file is open
@@ -33,6 +33,9 @@ extern bool ReloadErrorShown;       // fatal reload message shown in this run
 // Gives the page a zero-filled buffer, evicting the least recently used page first when
 // the threshold requires it; stamps the page. 0 when no buffer can be had.
 bool AllocPageBuffer(Page *page);
+// Puts a page that holds a buffer at the head of the resident list, after its stamp
+// became the newest (the list stays in stamp order, oldest last).
+void PromoteResident(Page *page);
 // Reads a swapped-out page back from its slot; 0 (buffer freed again) on failure.
 bool ReloadPage(Page *page);
 // Creates the page file; 0 when six names fail or paging is disabled.

@@ -22,6 +22,7 @@ inline void Touch(Page *page) {
   if (page->stamp != AccessCounter) {
     ++AccessCounter;
     page->stamp = AccessCounter;
+    PromoteResident(page);
   }
 }
 

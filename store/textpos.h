@@ -43,7 +43,7 @@ struct Page {
   DWORD lineEnds;   // line ends from the start of the text to the end of this page
   BYTE flags;       // PAGE_SAVED, PAGE_RECOUNT
   HGLOBAL memory;   // the global block behind bytes, 0 while swapped out
-  Page *residentNext; // next page holding a buffer (unordered list of ResidentPages)
+  Page *residentNext; // next page holding a buffer (ResidentPages, in stamp order, newest first)
   Page *residentPrev; // previous page holding a buffer
   WORD pins;        // > 0 while an operation works on the buffer: never the eviction victim
 };
