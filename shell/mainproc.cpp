@@ -110,7 +110,11 @@ void CmdDos(HWND) { SetCharSetMode(CHARSET_DOS, CHARSET_REPAINT | CHARSET_TOOLBA
 void CmdAnsi(HWND) { SetCharSetMode(CHARSET_ANSI, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdEbcdic(HWND) { SetCharSetMode(CHARSET_EBCDIC, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdHex(HWND) { SwitchHexMode(); }
-void CmdSearchDialog(HWND) { OpenSearchDialog(); }
+// Until the search dialog exists, the search is typed on the command line.
+void CmdSearchDialog(HWND) {
+  if (!OpenSearchDialog())
+    OpenCommandLine('/');
+}
 void CmdSearchAgain(HWND) { FindAndSelect(FIND_DIALOG); }
 void CmdCommandLineEdit(HWND) {
   if (CommandLineWindow && GetWindowTextLength(CommandLineWindow) == 0 && IsWindowVisible(CommandLineWindow))

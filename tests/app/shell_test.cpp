@@ -2,6 +2,7 @@
 // running editor.
 #include "tests/app/apptest.h"
 
+#include "excmd/cmdline.h"
 #include "files/readfile.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -13,6 +14,7 @@
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
+#include "store/textpos.h"
 #include "tests/support/testutil.h"
 
 #include <chrono>
@@ -163,6 +165,18 @@ TEST_F(ShellTest, TheWindowsMenuListsThisInstanceChecked) {
   EXPECT_EQ(std::string(text).substr(0, 4), "&1 \t");
   EXPECT_NE(std::string(text).find("f.txt"), std::string::npos) << text;
   EXPECT_TRUE(GetMenuState(windows, 0, MENU_BYPOSITION) & MENU_CHECKED);
+}
+
+TEST_F(ShellTest, TheSearchCommandOpensASearchLine) {
+  PostMessage(MainWindow, WM_COMMAND, 171, 0);
+  Drain();
+  ASSERT_TRUE(CommandLineWindow);
+  char text[20] = "";
+  GetWindowText(CommandLineWindow, text, sizeof text);
+  EXPECT_STREQ(text, "/");
+  Type("three\r");
+  EXPECT_FALSE(CommandLineWindow);
+  EXPECT_EQ(PosOffset(&Cursor), 8u); // "one two\n" then "three"
 }
 
 } // namespace
