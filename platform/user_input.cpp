@@ -229,6 +229,22 @@ WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   return f;
 }
 
+// Caps Lock and Num Lock as the X server has them (its modifier state before this key:
+// Lock is 0x02, Num Lock conventionally Mod2 0x10), so a lock switched before the program
+// started or while another program had the keyboard still shows right.
+void SyncLockToggles(std::array<BYTE, VK_COUNT> &k, const QKeyEvent *e) {
+  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  if (!x11 || !e->spontaneous())
+    return; // only the window system's own events carry its state
+  quint32 state = e->nativeModifiers();
+  auto set = [&k](int vk, bool on) {
+    BYTE &b = k[static_cast<std::size_t>(vk)];
+    b = static_cast<BYTE>(on ? (b | 0x01) : (b & ~0x01));
+  };
+  set(VK_CAPITAL, (state & 0x02) != 0);
+  set(VK_NUMLOCK, (state & 0x10) != 0);
+}
+
 QPoint LastPointer;       // screen position of the last mouse event (or SetCursorPos)
 bool HavePointer = false; // one was seen
 } // namespace
@@ -311,6 +327,7 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
     SetDown(keys, VK_CONTROL, true);
     SetDown(keys, VK_MENU, true);
   }
+  SyncLockToggles(keys, e);
   bool wasDown = (keys[static_cast<std::size_t>(vk)] & 0x80) != 0;
   if (press) {
     if (!wasDown && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL))
