@@ -109,6 +109,8 @@ bool ClientWidget::event(QEvent *e) {
       e->accept();
       return true;
     }
+  } else if (w && t == QEvent::Leave) {
+    PointerLeftWidget(w);
   } else if (w && t == QEvent::Wheel) {
     if (TranslateWheelEvent(w, static_cast<QWheelEvent *>(e))) {
       e->accept();

@@ -20,6 +20,7 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press);
 bool TranslateMouseEvent(Window *w, QMouseEvent *e);
 bool TranslateWheelEvent(Window *w, QWheelEvent *e);
 void TranslateCommittedText(Window *w, const QString &text);
+void PointerLeftWidget(Window *w); // the pointer left w's widget: a window with the capture sees it go
 int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, bool *extended); // 0 for none
 int QtKeyFromVirtualKey(int vk);                 // the Qt key of a virtual key (replaying into controls)
 

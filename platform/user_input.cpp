@@ -496,6 +496,27 @@ bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
   return true;
 }
 
+void PointerLeftWidget(Window *w) {
+  Window *c = FindWindowRecord(CaptureWindow);
+  if (!w || !c || !c->client || c->destroying)
+    return;
+  // Qt reports no moves outside our widgets while no button is held; the capturing
+  // window (a tip that hides when the pointer goes) gets one move where the pointer is.
+  POINT pt;
+  GetCursorPos(&pt);
+  QPoint local = c->client->mapFromGlobal(QPoint(pt.x, pt.y));
+  QueuedMessage qm;
+  qm.msg.hwnd = c->handle;
+  qm.msg.message = WM_MOUSEMOVE;
+  qm.msg.wParam = MouseKeyFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+  qm.msg.lParam = MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y()));
+  qm.msg.time = GetTickCount();
+  qm.msg.pt = pt;
+  qm.hasKeyState = true;
+  qm.keyState = AsyncKeyState();
+  PostInput(qm);
+}
+
 bool TranslateWheelEvent(Window *w, QWheelEvent *e) {
   if (!w)
     return false;

@@ -115,6 +115,16 @@ void SimulateMouseDoubleClick(HWND hwnd, int button, int x, int y, UINT mods) {
   SendMouse(hwnd, QEvent::MouseButtonDblClick, QtButton(button), x, y, mods);
 }
 
+void SimulateMouseLeave(HWND hwnd, int screenX, int screenY) {
+  EnsureGuiApp();
+  Window *w = FindWindowRecord(hwnd);
+  if (!w || !w->client)
+    return;
+  SetCursorPos(screenX, screenY);
+  QEvent e(QEvent::Leave);
+  QCoreApplication::sendEvent(w->client, &e);
+}
+
 void SimulateWheel(HWND hwnd, int x, int y, int delta, UINT mods) {
   EnsureGuiApp();
   Window *w = FindWindowRecord(hwnd);

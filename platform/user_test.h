@@ -53,6 +53,7 @@ void SimulateMouseMove(HWND hwnd, int x, int y, UINT mods);
 void SimulateMouseDown(HWND hwnd, int button, int x, int y, UINT mods);
 void SimulateMouseUp(HWND hwnd, int button, int x, int y, UINT mods);
 void SimulateMouseDoubleClick(HWND hwnd, int button, int x, int y, UINT mods); // the second press as Qt sends it
+void SimulateMouseLeave(HWND hwnd, int screenX, int screenY); // the pointer left the window's widget for a screen point
 void SimulateWheel(HWND hwnd, int x, int y, int delta, UINT mods); // delta > 0 away from the user (120 a notch)
 
 // Processes pending Qt events (timers, posted Qt events) without taking a message.

@@ -151,3 +151,23 @@ TEST_F(UserTest, MovesAskForThePointerShapeFirst) {
   EXPECT_EQ(Messages(win, WM_MOUSEMOVE, WM_MOUSEMOVE).size(), 1u);
 }
 } // namespace
+
+namespace {
+TEST_F(UserTest, CaptureSeesThePointerLeaveOurWindows) {
+  SetCapture(win);
+  RECT r;
+  GetWindowRect(win, &r);
+  SimulateMouseLeave(win, r.right + 50, r.top + 5);
+  Pump();
+  std::vector<Logged> moves = Messages(win, WM_MOUSEMOVE, WM_MOUSEMOVE);
+  ASSERT_EQ(moves.size(), 1u);
+  RECT client;
+  GetClientRect(win, &client);
+  EXPECT_GT(MAKEPOINT(moves[0].lParam).x, client.right); // outside: the tip can hide
+  ReleaseCapture();
+  Log.clear();
+  SimulateMouseLeave(win, r.right + 60, r.top + 5);
+  Pump();
+  EXPECT_TRUE(Messages(win, WM_MOUSEMOVE, WM_MOUSEMOVE).empty()); // without a capture nothing comes
+}
+} // namespace
