@@ -4,6 +4,7 @@
 
 #include "excmd/cmdline.h"
 #include "files/readfile.h"
+#include "platform/commdlg_test.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -177,6 +178,44 @@ TEST_F(ShellTest, TheSearchCommandOpensASearchLine) {
   Type("three\r");
   EXPECT_FALSE(CommandLineWindow);
   EXPECT_EQ(PosOffset(&Cursor), 8u); // "one two\n" then "three"
+}
+
+// Open and Save As through the real common dialogs (answered by script).
+TEST_F(ShellTest, OpenAndSaveAsThroughTheFileDialogs) {
+  ASSERT_TRUE(WriteWholeFile("other.txt", "other text\n"));
+  FileDialogResetLog();
+  FileDialogAnswer open;
+  open.name = "other.txt";
+  open.readOnly = 1;
+  FileDialogScriptAnswer(open);
+  PostMessage(MainWindow, WM_COMMAND, 102, 0);
+  Drain();
+  ASSERT_EQ(FileDialogLog().size(), 1u);
+  EXPECT_FALSE(FileDialogLog()[0].save);
+  EXPECT_TRUE(FileDialogLog()[0].readOnlyShown);
+  ASSERT_FALSE(FileDialogLog()[0].filters.empty());
+  EXPECT_NE(FileDialogLog()[0].filters[0].find("*.*"), std::string::npos) << FileDialogLog()[0].filters[0];
+  EXPECT_EQ(std::string(CurrentName), TestDir() + "/work/other.txt"); // the dialog gives the full name
+  EXPECT_EQ(Text(), "other text\n");
+  EXPECT_TRUE(ReadOnlyFile); // the box was ticked
+  FileDialogAnswer save;
+  save.name = "copy.txt";
+  save.delayMs = 1000; // after the dialog has loaded its folder and selected the current name
+  FileDialogScriptAnswer(save);
+  PostMessage(MainWindow, WM_COMMAND, 104, 0);
+  Drain();
+  ASSERT_EQ(FileDialogLog().size(), 2u);
+  EXPECT_TRUE(FileDialogLog()[1].save);
+  std::string copy;
+  ASSERT_TRUE(ReadWholeFile("copy.txt", copy));
+  EXPECT_EQ(copy, "other text\n");
+  FileDialogAnswer cancel;
+  cancel.ok = false;
+  FileDialogScriptAnswer(cancel);
+  PostMessage(MainWindow, WM_COMMAND, 102, 0);
+  Drain();
+  EXPECT_EQ(FileDialogLog().size(), 3u);
+  EXPECT_EQ(Text(), "other text\n"); // a cancelled Open changes nothing
 }
 
 } // namespace
