@@ -3,7 +3,8 @@
 // path (no Qt type appears here). Only test programs include this header.
 //
 // Message boxes. MessageBox takes the next scripted answer when there is one (the box is
-// still created, logged and run through our own modal loop, and closed by the answer);
+// still created, logged and run through our own modal loop, and closed by the answer once
+// the queue is idle, so what was posted or invalidated before the box is handled in it);
 // without a script it answers with its default button when no user can answer (the
 // offscreen platform) — so a test never hangs in a box.
 #pragma once
