@@ -171,3 +171,38 @@ TEST_F(UserTest, CaptureSeesThePointerLeaveOurWindows) {
   EXPECT_TRUE(Messages(win, WM_MOUSEMOVE, WM_MOUSEMOVE).empty()); // without a capture nothing comes
 }
 } // namespace
+
+namespace {
+TEST_F(UserTest, AClickInAnInactiveWindowAsksFirst) {
+  HWND other = MakeTopLevel(TestClass, 500, 80, 200, 200);
+  ASSERT_EQ(GetActiveWindow(), other);
+  Log.clear();
+  SimulateMouseDown(win, VK_LBUTTON, 10, 10, 0);
+  SimulateMouseUp(win, VK_LBUTTON, 10, 10, 0);
+  Pump();
+  std::vector<Logged> asked = Messages(win, WM_MOUSEACTIVATE, WM_MOUSEACTIVATE);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].wParam, ToParam(win));
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(asked[0].lParam)), HTCLIENT);
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(asked[0].lParam)), WM_LBUTTONDOWN);
+  EXPECT_EQ(GetActiveWindow(), win); // DefWindowProc's answer activates
+  EXPECT_EQ(Messages(win, WM_LBUTTONDOWN, WM_LBUTTONDOWN).size(), 1u);
+
+  // A window that answers "no activation, eat the click" gets neither.
+  SetActiveWindow(other);
+  Hook = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_MOUSEACTIVATE)
+      return MA_NOACTIVATEANDEAT;
+    return std::nullopt;
+  };
+  Log.clear();
+  SimulateMouseDown(win, VK_LBUTTON, 10, 10, 0);
+  SimulateMouseUp(win, VK_LBUTTON, 10, 10, 0);
+  Pump();
+  EXPECT_EQ(Messages(win, WM_MOUSEACTIVATE, WM_MOUSEACTIVATE).size(), 1u);
+  EXPECT_TRUE(Messages(win, WM_LBUTTONDOWN, WM_LBUTTONDOWN).empty());
+  EXPECT_EQ(GetActiveWindow(), other);
+  Hook = nullptr;
+  DestroyWindow(other);
+}
+} // namespace
