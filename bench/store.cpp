@@ -161,6 +161,29 @@ void BM_PosOffsetAtEnd(benchmark::State &state) {
   if (PosOffset(&end) != static_cast<DWORD>(Bytes(state))) state.SkipWithError("wrong offset");
 }
 
+// The same after every change of the layout (an edit elsewhere): the whole chain is walked.
+void BM_PosOffsetAtEndAfterAChange(benchmark::State &state) {
+  if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
+  TextPos end = {LastPage, LastPage->count};
+  for (auto _ : state) {
+    TextLayoutChanged();
+    benchmark::DoNotOptimize(PosOffset(&end));
+  }
+}
+
+// A position a few pages from the last one found, as the screen's rows are.
+void BM_PosOffsetNearTheLastOne(benchmark::State &state) {
+  if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
+  TextPos a = {LastPage, 0};
+  TextPos b = {LastPage->prev->prev->prev, 0};
+  PosOffset(&a);
+  bool flip = false;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PosOffset(flip ? &a : &b));
+    flip = !flip;
+  }
+}
+
 void BM_PosLineAtEnd(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
   TextPos end = {LastPage, static_cast<WORD>(LastPage->count / 2)};
@@ -247,6 +270,8 @@ BENCHMARK(BM_GetCharInMemory)->Arg(100)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_GetCharPaged)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RandomAccessPaged)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PosOffsetAtEnd)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PosOffsetAtEndAfterAChange)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PosOffsetNearTheLastOne)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PosLineAtEnd)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertCharInMiddle)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_UndoInsertChar)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(50);

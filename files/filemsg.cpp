@@ -70,6 +70,7 @@ void ShowTooLarge(const char *name) {
 }
 
 void PutSingleEmptyLine() {
+  TextLayoutChanged();
   Page *p = FirstPage;
   if (!p || !p->bytes)
     return;

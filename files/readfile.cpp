@@ -78,6 +78,7 @@ int StyleIndex(const LineEndStats &s) {
 }
 
 void LinkAfter(Page *page, Page *after) {
+  TextLayoutChanged();
   page->prev = after;
   page->next = after->next;
   if (after->next)
@@ -88,6 +89,7 @@ void LinkAfter(Page *page, Page *after) {
 }
 
 void LinkBefore(Page *page, Page *before) {
+  TextLayoutChanged();
   page->next = before;
   page->prev = before->prev;
   if (before->prev)
@@ -99,6 +101,7 @@ void LinkBefore(Page *page, Page *before) {
 
 // Fills one page; false when the loop must end.
 bool ReadOnePage(ReadLoop &r, int &carry) {
+  TextLayoutChanged();
   if (r.used) {
     Page *next = NewPage();
     if (!next) {
@@ -181,6 +184,7 @@ void AccountForRead(ReadLoop &r) {
 // Gives up the bytes of an insert read that ran out of memory: its pages stay in the
 // chain, empty, and the line counts are those from before the read.
 void DropInsertedPages(Page *first, ReadLoop &r, DWORD before) {
+  TextLayoutChanged();
   for (Page *p = first;; p = p->next) {
     p->count = 0;
     p->lineEnds = before;
@@ -397,6 +401,7 @@ bool EditRead(const char *requested) {
 
 // Splits the cursor's page at the insertion point; false when no page could be had.
 bool SplitAtInsertPoint(DWORD *before) {
+  TextLayoutChanged();
   Page *cp = Cursor.page;
   WORD off = Cursor.offset;
   if (!cp->bytes && !ReloadPage(cp))

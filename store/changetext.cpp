@@ -51,6 +51,7 @@ bool GapFits(DWORD n) {
 
 // Case A: the gap is appended to the previous page.
 bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
+  TextLayoutChanged();
   PeekChar(&ScreenTop);
   Page *next = pos->page;
   Page *prev = next->prev;
@@ -103,6 +104,7 @@ void RenumberAfter(Page *page) {
 
 // Case B: the page is split at the position; the gap ends up in one of the two halves.
 bool SplitPage(TextPos *pos, LONG count, int flags) {
+  TextLayoutChanged();
   Page *page = pos->page;
   Page *fresh = NewPage();
   if (fresh == nullptr) return false;
@@ -154,6 +156,7 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
 
 // Step D: the gap is opened inside the position's page.
 bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
+  TextLayoutChanged();
   Page *page = pos->page;
   if (!Load(page)) return false;
   MarkPageModified(pos);
@@ -183,6 +186,7 @@ bool OpenGap(TextPos *pos, LONG count, int flags, DWORD abs) {
 
 // Deletes n bytes from the position, a page's run at a time.
 bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
+  TextLayoutChanged();
   Page *first = nullptr;
   Page *last = nullptr;
   bool ok = true;

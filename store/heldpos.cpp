@@ -67,6 +67,7 @@ void Renumber(Page *from) {
 
 // The LF at next's start moves to prev's end.
 void MoveLfBack(Page *prev, Page *next) {
+  TextLayoutChanged();
   WORD at = prev->count;
   prev->bytes[prev->count++] = LF;
   std::memmove(next->bytes, next->bytes + 1, next->count - 1u);
@@ -81,6 +82,7 @@ void MoveLfBack(Page *prev, Page *next) {
 
 // The CR at prev's end moves to next's start.
 void MoveCrForward(Page *prev, Page *next) {
+  TextLayoutChanged();
   WORD last = static_cast<WORD>(prev->count - 1);
   std::memmove(next->bytes + 1, next->bytes, next->count);
   next->bytes[0] = CR;
@@ -94,6 +96,7 @@ void MoveCrForward(Page *prev, Page *next) {
 
 // Both pages are full: the pair goes to a new page linked before next.
 Page *MoveToNewPage(Page *prev, Page *next) {
+  TextLayoutChanged();
   Page *pair = NewPage();
   if (pair == nullptr) return nullptr;
   pair->bytes[0] = CR;

@@ -40,6 +40,7 @@ void LoadStoreTexts() {
 
 // Releases a page's buffer and its descriptor.
 void FreePage(Page *page) {
+  TextLayoutChanged();
   FreePageBuffer(page);
   std::free(page);
 }
@@ -59,6 +60,7 @@ Page *NewPage() {
 }
 
 void FreeTextStore() {
+  TextLayoutChanged();
   Page *page = FirstPage;
   while (page != nullptr) {
     Page *next = page->next;
@@ -71,6 +73,7 @@ void FreeTextStore() {
 }
 
 void ResetTextStore() {
+  TextLayoutChanged();
   if (!TextsLoaded) LoadStoreTexts();
   FreeTextStore();
   ClosePageFile();

@@ -1,6 +1,9 @@
 // The access operations over the page chain (reading, stepping, measuring, ordering).
 #include "store/textpos.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "store/charclass.h"
 #include "store/pagefile.h"
 
@@ -137,11 +140,66 @@ DWORD MoveForward(TextPos *pos, DWORD n) {
   }
 }
 
-DWORD PosOffset(const TextPos *pos) {
-  DWORD total = pos->offset;
-  if (pos->page == nullptr) return total;
-  for (const Page *p = pos->page->prev; p != nullptr; p = p->prev) total += p->count;
+namespace {
+
+// The start of the page PosOffset found last, valid while TextLayoutStamp is unchanged:
+// positions near it (the cursor, the screen) are found by a short walk.
+const Page *OffsetCachePage = nullptr;
+DWORD OffsetCacheStart = 0;
+DWORD OffsetCacheStamp = 0;
+bool OffsetCacheValid = false;
+
+DWORD WalkedStart(const Page *page) {
+  DWORD total = 0;
+  for (const Page *p = page->prev; p != nullptr; p = p->prev) total += p->count;
   return total;
+}
+
+// The bytes before page: walks back to the text's start, or in both directions at once to
+// the cached page when it is nearer.
+DWORD PageStart(const Page *page) {
+  if (!OffsetCacheValid || OffsetCacheStamp != TextLayoutStamp) return WalkedStart(page);
+  if (page == OffsetCachePage) return OffsetCacheStart;
+  DWORD back = 0, ahead = 0;
+  const Page *b = page->prev, *f = page;
+  for (;;) {
+    if (b != nullptr) {
+      back += b->count;
+      if (b == OffsetCachePage) return OffsetCacheStart + back;
+      b = b->prev;
+    } else {
+      return back; // reached the start: the walk is complete
+    }
+    if (f != nullptr) {
+      ahead += f->count;
+      f = f->next;
+      if (f == OffsetCachePage) return OffsetCacheStart - ahead;
+    }
+  }
+}
+
+bool VerifyOffsets() {
+  static const bool verify = std::getenv("OLMAR_VERIFY_OFFSETS") != nullptr;
+  return verify;
+}
+
+} // namespace
+
+DWORD TextLayoutStamp = 0;
+
+DWORD PosOffset(const TextPos *pos) {
+  if (pos->page == nullptr) return pos->offset;
+  DWORD start = PageStart(pos->page);
+  if (VerifyOffsets() && start != WalkedStart(pos->page)) {
+    std::fprintf(stderr, "PosOffset: cached start %lu, walked %lu\n", static_cast<unsigned long>(start),
+                 static_cast<unsigned long>(WalkedStart(pos->page)));
+    std::abort();
+  }
+  OffsetCachePage = pos->page;
+  OffsetCacheStart = start;
+  OffsetCacheStamp = TextLayoutStamp;
+  OffsetCacheValid = true;
+  return start + pos->offset;
 }
 
 DWORD PosLine(TextPos *pos) {

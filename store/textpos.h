@@ -77,6 +77,12 @@ extern char NoMemoryText[51];        // 121: "No more virtual memory available"
 extern char FatalCaptionText[31];    // 123: "Olmar - Fatal Error"
 extern char FatalReloadText[61];     // 124: "Fatal Error!  Please save into a new file!"
 
+// Changes whenever a page's count or the chain's links change, so that what was computed
+// from the layout (PosOffset's cached page start) is known to be out of date. Every
+// change of counts or links calls TextLayoutChanged.
+extern DWORD TextLayoutStamp;
+inline void TextLayoutChanged() { ++TextLayoutStamp; }
+
 // The code at the position, without moving past it (normalises forward first).
 int PeekChar(TextPos *pos);
 // The code at the position, advancing past it (a CR LF pair as one CODE_NEWLINE).

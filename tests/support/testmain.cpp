@@ -44,6 +44,9 @@ int main(int argc, char **argv) {
   setenv("TMPDIR", (PrivateDir + "/tmp").c_str(), 1);
   setenv("TMP", (PrivateDir + "/tmp").c_str(), 1);
   setenv("TEMP", (PrivateDir + "/tmp").c_str(), 1);
+  // Every position's offset is also computed the long way and compared (the program run
+  // by the end-to-end tests inherits this).
+  setenv("OLMAR_VERIFY_OFFSETS", "1", 1);
   if (!std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (chdir((PrivateDir + "/work").c_str()) != 0) {
