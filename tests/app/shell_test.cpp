@@ -21,6 +21,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -216,6 +217,47 @@ TEST_F(ShellTest, OpenAndSaveAsThroughTheFileDialogs) {
   Drain();
   EXPECT_EQ(FileDialogLog().size(), 3u);
   EXPECT_EQ(Text(), "other text\n"); // a cancelled Open changes nothing
+}
+
+// The File list: every entry of the argument list with the current one selected; Down
+// and Enter edit the next one, Esc leaves everything as it was. The keys are given from a
+// timer while the dialog's own loop runs.
+HWND FileListDialog() { return FindWindow(nullptr, "Olmar - List of Files"); }
+
+std::vector<std::string> FileListKeys;
+void CALLBACK FileListTimer(HWND, UINT, UINT id, DWORD) {
+  HWND dialog = FileListDialog();
+  if (!dialog || !IsWindowVisible(dialog))
+    return;
+  KillTimer(HWND(), id);
+  HWND list = GetDlgItem(dialog, 1022);
+  for (const std::string &key : FileListKeys) {
+    if (key == "down")
+      SimulateKey(list, VK_DOWN, "", 0);
+    else if (key == "enter")
+      SimulateKey(list, VK_RETURN, "\r", 0);
+    else
+      SimulateKey(list, VK_ESCAPE, "\x1b", 0);
+  }
+}
+
+TEST_F(AppTest, FileListListsTheArgumentsAndEditsTheChosenOne) {
+  ASSERT_TRUE(WriteWholeFile("a.txt", "first file\n"));
+  ASSERT_TRUE(WriteWholeFile("b.txt", "second file\n"));
+  Start("a.txt b.txt");
+  ASSERT_STREQ(CurrentName, "a.txt");
+  FileListKeys = {"escape"};
+  SetTimer(HWND(), 0, 50, FileListTimer);
+  PostMessage(MainWindow, WM_COMMAND, 107, 0);
+  Drain();
+  EXPECT_STREQ(CurrentName, "a.txt"); // Esc changed nothing
+  FileListKeys = {"down", "enter"};
+  SetTimer(HWND(), 0, 50, FileListTimer);
+  PostMessage(MainWindow, WM_COMMAND, 107, 0);
+  Drain();
+  EXPECT_FALSE(FileListDialog());
+  EXPECT_STREQ(CurrentName, "b.txt");
+  EXPECT_EQ(Text(), "second file\n");
 }
 
 } // namespace
