@@ -5,7 +5,7 @@
 //
 // The fixed end of a mouse selection is Anchor; LastDragPos is where the cursor was at the
 // previous drag step, so that each step repaints only the span that changed.
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 
 #include "command/insert.h"
 #include "command/interp.h"

@@ -2,7 +2,7 @@
 // clicks and drags (MouseButton), a drag outside the text area scrolls (DragScroll), and
 // the status line serves the size grip, the message field's click (the ex command line),
 // its context menu and the tooltip that shows a message too long for the field.
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 
 #include "display/caret.h"
 #include "display/paint.h"

@@ -7,7 +7,7 @@
 // per cent, line and column, the command; the message field always stays.
 #include "display/status.h"
 
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 #include "display/screenrows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"

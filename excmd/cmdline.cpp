@@ -7,7 +7,7 @@
 #include "excmd/excmd_internal.h"
 
 #include "command/interp.h"
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 #include "display/caret.h"
 #include "display/status.h"
 #include "platform/kernel.h"

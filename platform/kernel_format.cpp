@@ -24,7 +24,7 @@ struct Sink {
   }
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;   // '-': pad on the right
   bool zero = false;   // '0': pad numbers with zeros
   bool alternate = false; // '#': "0x" before hexadecimal
@@ -37,117 +37,117 @@ struct Spec {
 };
 
 // Reads flags, width, precision, size and type after a '%'; returns the byte behind them.
-const char *ParseSpec(const char *p, Spec &spec) {
+const char *ParseConversion(const char *p, Conversion &conv) {
   for (;; ++p) {
     if (*p == '-')
-      spec.left = true;
+      conv.left = true;
     else if (*p == '0')
-      spec.zero = true;
+      conv.zero = true;
     else if (*p == '#')
-      spec.alternate = true;
+      conv.alternate = true;
     else if (*p == '+')
-      spec.plus = true;
+      conv.plus = true;
     else if (*p == ' ')
-      spec.space = true;
+      conv.space = true;
     else
       break;
   }
   for (; *p >= '0' && *p <= '9'; ++p)
-    spec.width = spec.width < 100000 ? spec.width * 10 + (*p - '0') : spec.width;
+    conv.width = conv.width < 100000 ? conv.width * 10 + (*p - '0') : conv.width;
   if (*p == '.') {
-    spec.precision = 0;
+    conv.precision = 0;
     for (++p; *p >= '0' && *p <= '9'; ++p)
-      spec.precision = spec.precision < 100000 ? spec.precision * 10 + (*p - '0') : spec.precision;
+      conv.precision = conv.precision < 100000 ? conv.precision * 10 + (*p - '0') : conv.precision;
   }
   if (*p == 'l' || *p == 'h')
-    spec.size = *p++;
-  spec.type = *p;
+    conv.size = *p++;
+  conv.type = *p;
   return *p ? p + 1 : p;
 }
 
 // Pads text of length n to the field width.
-void PutField(Sink &out, const Spec &spec, const char *text, int n) {
-  int pad = spec.width > n ? spec.width - n : 0;
-  if (!spec.left)
+void PutField(Sink &out, const Conversion &conv, const char *text, int n) {
+  int pad = conv.width > n ? conv.width - n : 0;
+  if (!conv.left)
     out.Repeat(' ', pad);
   for (int i = 0; i < n; ++i)
     out.Put(text[i]);
-  if (spec.left)
+  if (conv.left)
     out.Repeat(' ', pad);
 }
 
-void PutString(Sink &out, const Spec &spec, const char *s) {
+void PutString(Sink &out, const Conversion &conv, const char *s) {
   if (!s)
     s = "(null)";
   int n = 0;
-  while (s[n] && (spec.precision < 0 || n < spec.precision))
+  while (s[n] && (conv.precision < 0 || n < conv.precision))
     ++n;
-  PutField(out, spec, s, n);
+  PutField(out, conv, s, n);
 }
 
 // A number: sign or prefix, zero padding to the precision or the width, then the digits.
-void PutNumber(Sink &out, const Spec &spec, std::uint32_t magnitude, bool negative) {
+void PutNumber(Sink &out, const Conversion &conv, std::uint32_t magnitude, bool negative) {
   char digits[16];
   int n = 0;
-  int base = (spec.type == 'x' || spec.type == 'X') ? 16 : 10;
-  const char *alphabet = spec.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  int base = (conv.type == 'x' || conv.type == 'X') ? 16 : 10;
+  const char *alphabet = conv.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   do {
     digits[n++] = alphabet[magnitude % base];
     magnitude /= base;
   } while (magnitude);
-  if (spec.precision == 0 && n == 1 && digits[0] == '0')
+  if (conv.precision == 0 && n == 1 && digits[0] == '0')
     n = 0;
   const char *prefix = "";
   if (negative)
     prefix = "-";
-  else if (base == 10 && spec.plus)
+  else if (base == 10 && conv.plus)
     prefix = "+";
-  else if (base == 10 && spec.space)
+  else if (base == 10 && conv.space)
     prefix = " ";
-  else if (base == 16 && spec.alternate)
-    prefix = spec.type == 'X' ? "0X" : "0x";
+  else if (base == 16 && conv.alternate)
+    prefix = conv.type == 'X' ? "0X" : "0x";
   int prefixLength = 0;
   while (prefix[prefixLength])
     ++prefixLength;
-  int zeros = spec.precision > n ? spec.precision - n : 0;
-  if (spec.zero && !spec.left && spec.precision < 0 && spec.width > prefixLength + n)
-    zeros = spec.width - prefixLength - n;
+  int zeros = conv.precision > n ? conv.precision - n : 0;
+  if (conv.zero && !conv.left && conv.precision < 0 && conv.width > prefixLength + n)
+    zeros = conv.width - prefixLength - n;
   int total = prefixLength + zeros + n;
-  int pad = spec.width > total ? spec.width - total : 0;
-  if (!spec.left)
+  int pad = conv.width > total ? conv.width - total : 0;
+  if (!conv.left)
     out.Repeat(' ', pad);
   for (int i = 0; i < prefixLength; ++i)
     out.Put(prefix[i]);
   out.Repeat('0', zeros);
   while (n > 0)
     out.Put(digits[--n]);
-  if (spec.left)
+  if (conv.left)
     out.Repeat(' ', pad);
 }
 
 // Every integer argument is int-sized: LONG and DWORD are 32 bits.
-void PutInteger(Sink &out, const Spec &spec, va_list &args) {
+void PutInteger(Sink &out, const Conversion &conv, va_list &args) {
   int value = va_arg(args, int);
-  if (spec.type == 'd' || spec.type == 'i') {
-    std::int32_t v = spec.size == 'h' ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
+  if (conv.type == 'd' || conv.type == 'i') {
+    std::int32_t v = conv.size == 'h' ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
     std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-    PutNumber(out, spec, magnitude, v < 0);
+    PutNumber(out, conv, magnitude, v < 0);
     return;
   }
   std::uint32_t u = static_cast<std::uint32_t>(value);
-  if (spec.size == 'h')
+  if (conv.size == 'h')
     u &= 0xFFFF;
-  PutNumber(out, spec, u, false);
+  PutNumber(out, conv, u, false);
 }
 
-void PutConversion(Sink &out, const Spec &spec, const char *start, const char *end, va_list &args) {
-  switch (spec.type) {
+void PutConversion(Sink &out, const Conversion &conv, const char *start, const char *end, va_list &args) {
+  switch (conv.type) {
   case 's':
-    PutString(out, spec, va_arg(args, const char *));
+    PutString(out, conv, va_arg(args, const char *));
     return;
   case 'c': {
     char c = static_cast<char>(va_arg(args, int));
-    PutField(out, spec, &c, 1);
+    PutField(out, conv, &c, 1);
     return;
   }
   case 'd':
@@ -155,7 +155,7 @@ void PutConversion(Sink &out, const Spec &spec, const char *start, const char *e
   case 'u':
   case 'x':
   case 'X':
-    PutInteger(out, spec, args);
+    PutInteger(out, conv, args);
     return;
   case '%':
     out.Put('%');
@@ -178,10 +178,10 @@ int wvsnprintf(LPSTR buffer, int size, LPCSTR format, va_list args) {
       out.Put(*p++);
       continue;
     }
-    Spec spec;
+    Conversion conv;
     const char *start = p;
-    p = ParseSpec(p + 1, spec);
-    PutConversion(out, spec, start, p, ap);
+    p = ParseConversion(p + 1, conv);
+    PutConversion(out, conv, start, p, ap);
   }
   va_end(ap);
   out.Finish();

@@ -4,7 +4,7 @@
 #include "shell/mainproc.h"
 
 #include "command/interp.h"
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/screenrows.h"

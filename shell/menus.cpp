@@ -4,7 +4,7 @@
 #include "shell/menus.h"
 
 #include "command/interp.h"
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"

@@ -3,7 +3,7 @@
 #include "tests/desktop/desktoptest.h"
 
 #include "command/interp.h"
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"

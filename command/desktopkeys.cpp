@@ -2,7 +2,7 @@
 // page and function keys into the motions and commands of the interpreter, DeleteKey is
 // the Delete key in its three forms, ScrollBarCommand turns scroll-bar requests into
 // scrolling motions.
-#include "command/specialkeys.h"
+#include "command/desktopkeys.h"
 
 #include "command/insert.h"
 #include "command/interp.h"
