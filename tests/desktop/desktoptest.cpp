@@ -29,79 +29,9 @@ void DesktopTest::Start(const std::string &bytes, bool insert) {
   WriteProfileString(ProfileSection, "DefaultInsert", insert ? "Yes" : "No");
   MessageBoxClearScript();
   MessageBoxResetLog();
-  // The window classes are registered once per process (CTest runs each test in a process
-  // of its own; a whole run of the program starts the editor again and again).
-  static bool registered = false;
-  ASSERT_EQ(StartEditor(HINSTANCE(1), registered ? HINSTANCE(1) : HINSTANCE(), "d.txt", SW_SHOWNORMAL), 0);
-  registered = true;
-  ASSERT_TRUE(MainWindow);
-  Drain();
+  StartWith("d.txt");
   ASSERT_EQ(Mode, insert ? MODE_INSERT : MODE_COMMAND);
   ASSERT_EQ(Text(), bytes);
-}
-
-void DesktopTest::TearDown() {
-  if (MainWindow && !quit_) {
-    MessageBoxClearScript();
-    for (int i = 0; i < 4; ++i)
-      MessageBoxScriptAnswer(IDNO);
-    DestroyWindow(MainWindow);
-    Drain();
-  }
-}
-
-bool DesktopTest::Drain() {
-  for (int round = 0; round < 10000 && !quit_; ++round) {
-    ProcessQtEvents();
-    MSG msg;
-    if (PeekMessage(&msg, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
-      quit_ = true;
-      break;
-    }
-    if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE))
-      break;
-    PumpMessages(false);
-  }
-  return quit_;
-}
-
-void DesktopTest::RunFor(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end && !quit_)
-    Drain();
-}
-
-void DesktopTest::Key(int vk, unsigned mods) {
-  if (!MainWindow)
-    return;
-  HWND focus = GetFocus();
-  SimulateKey(focus ? focus : MainWindow, vk, "", mods);
-  Drain();
-}
-
-void DesktopTest::Type(const std::string &keys) {
-  for (char c : keys) {
-    if (!MainWindow || quit_)
-      return;
-    HWND target = GetFocus() ? GetFocus() : MainWindow;
-    unsigned char u = static_cast<unsigned char>(c);
-    char text[2] = {c, 0};
-    if (std::isalpha(u))
-      SimulateKey(target, std::toupper(u), text, std::isupper(u) ? TEST_MOD_SHIFT : 0);
-    else if (std::isdigit(u))
-      SimulateKey(target, u, text, 0);
-    else if (c == '\x1b')
-      SimulateKey(target, VK_ESCAPE, text, 0);
-    else if (c == '\r')
-      SimulateKey(target, VK_RETURN, "\r", 0);
-    else if (c == ' ')
-      SimulateKey(target, VK_SPACE, text, 0);
-    else if (c == '"')
-      SimulateKey(target, 0xDE, text, TEST_MOD_SHIFT);
-    else
-      SimulateText(target, text);
-    Drain();
-  }
 }
 
 void DesktopTest::Down(POINT p, unsigned mods) {
@@ -130,19 +60,6 @@ void DesktopTest::DoubleClick(POINT p, unsigned mods) {
   SimulateMouseDoubleClick(MainWindow, VK_LBUTTON, p.x, p.y, mods);
   Drain();
   Up(p, mods);
-}
-
-std::string DesktopTest::Text() const {
-  std::string out;
-  for (Page *page = FirstPage; page; page = page->next) {
-    if (page->count == 0)
-      continue;
-    TextPos at{page, 0};
-    PeekChar(&at);
-    if (page->bytes)
-      out.append(reinterpret_cast<const char *>(page->bytes), page->count);
-  }
-  return out;
 }
 
 DWORD DesktopTest::CursorAt() const { return PosOffset(&Cursor); }

@@ -6,42 +6,29 @@
 
 #include "platform/types.h"
 #include "store/textpos.h"
+#include "tests/support/editortest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public EditorTest {
 protected:
-  void TearDown() override;
-
   // Writes bytes to "d.txt" and starts the editor on it, in command mode unless insert.
   void Start(const std::string &bytes, bool insert = false);
-  // A key by its virtual-key code with TEST_MOD_ bits.
-  void Key(int vk, unsigned mods = 0);
-  // Types characters: letters, digits, "\x1b" Escape, "\r" Enter, a few punctuation keys.
-  void Type(const std::string &keys);
   // Mouse at a client point, through the real event path.
   void Down(POINT p, unsigned mods = 0);
   void Move(POINT p, unsigned mods = 0);
   void Up(POINT p, unsigned mods = 0);
   void DoubleClick(POINT p, unsigned mods = 0);
   void Click(POINT p, unsigned mods = 0);
-  // Runs the editor's message loop until nothing is pending; true when it quit.
-  bool Drain();
-  // Runs the loop, timers included, for about ms milliseconds.
-  void RunFor(int ms);
 
-  std::string Text() const;       // every byte of the text
   DWORD CursorAt() const;         // the cursor's absolute offset
   DWORD TopAt() const;            // ScreenTop's absolute offset
   std::string Selected() const;   // the selected bytes
   // The client point in the middle of a character cell: row, and cell from the left margin.
   POINT Cell(int row, int cell) const;
-
-private:
-  bool quit_ = false;
 };
 
 // "line 1\r\n" ... "line n\r\n"
