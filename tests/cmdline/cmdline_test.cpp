@@ -13,6 +13,7 @@
 #include "platform/user_test.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
+#include "tests/support/editortest.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,6 @@
 #include <vector>
 
 namespace {
-
-// US-layout keys of the punctuation this test types (with Shift where marked).
-struct Punct {
-  char c;
-  int vk;
-  bool shift;
-};
-constexpr Punct PunctKeys[] = {
-    {' ', VK_SPACE, false}, {'!', '1', true},         {'"', VK_OEM_7, true},     {'#', '3', true},
-    {'$', '4', true},       {'%', '5', true},         {',', VK_OEM_COMMA, false}, {'.', VK_OEM_PERIOD, false},
-    {'/', VK_OEM_2, false}, {':', VK_OEM_1, true},    {'=', VK_OEM_PLUS, false}, {'?', VK_OEM_2, true},
-    {'\\', VK_OEM_5, false}, {'_', VK_OEM_MINUS, true}, {'-', VK_OEM_MINUS, false},
-};
 
 // What the helper window does when the completion menu is open.
 std::vector<ShownMenuItem> SeenItems; // the items of the popup that was open
@@ -58,7 +46,7 @@ LRESULT HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public EditorTest {
 protected:
   void SetUp() override {
     work = TestDir() + "/cmdline";
@@ -68,12 +56,7 @@ protected:
     ASSERT_EQ(chdir(work.c_str()), 0);
     ASSERT_TRUE(WriteWholeFile("readme.txt", "x\n"));
     ASSERT_TRUE(WriteWholeFile("f.txt", "alpha\nbeta\ngamma\n"));
-    // The window classes are registered by the first start only.
-    static bool started = false;
-    ASSERT_EQ(StartEditor(HINSTANCE(1), started ? HINSTANCE(1) : HINSTANCE(), "f.txt", SW_SHOWNORMAL), 0);
-    started = true;
-    ASSERT_TRUE(MainWindow);
-    Drain();
+    StartWith("f.txt");
     Key(VK_ESCAPE, 0, "\x1b"); // the editor may start in insert mode
     static bool registered = false;
     if (!registered) {
@@ -90,48 +73,14 @@ protected:
   }
   void TearDown() override {
     if (helper) DestroyWindow(helper);
-    if (MainWindow) {
-      MessageBoxClearScript();
-      for (int i = 0; i < 4; ++i) MessageBoxScriptAnswer(IDNO);
-      DestroyWindow(MainWindow);
-      Drain();
-    }
+    EditorTest::TearDown();
   }
 
-  void Drain() {
-    for (int round = 0; round < 10000; ++round) {
-      ProcessQtEvents();
-      MSG msg;
-      if (PeekMessage(&msg, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) break;
-      if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) break;
-      PumpMessages(false);
-    }
-  }
   HWND Target() const { return GetFocus() ? GetFocus() : MainWindow; }
-  void Key(int vk, UINT mods = 0, const char *text = "") {
+  using EditorTest::Key;
+  void Key(int vk, UINT mods, const char *text) {
     SimulateKey(Target(), vk, text, mods);
     Drain();
-  }
-  void Type(const std::string &keys) {
-    for (char c : keys) {
-      unsigned char u = static_cast<unsigned char>(c);
-      char text[2] = {c, 0};
-      if (std::isalpha(u)) {
-        SimulateKey(Target(), std::toupper(u), text, std::isupper(u) ? TEST_MOD_SHIFT : 0);
-      } else if (std::isdigit(u)) {
-        SimulateKey(Target(), u, text, 0);
-      } else {
-        bool found = false;
-        for (const Punct &p : PunctKeys)
-          if (p.c == c) {
-            SimulateKey(Target(), p.vk, text, p.shift ? TEST_MOD_SHIFT : 0);
-            found = true;
-            break;
-          }
-        if (!found) SimulateText(Target(), text);
-      }
-      Drain();
-    }
   }
   std::string Field() const {
     char text[CMDLINE_SIZE] = "";
