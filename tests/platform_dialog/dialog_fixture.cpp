@@ -86,6 +86,25 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 } // namespace
 
+namespace {
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+void RegisterEditorClasses() {
+  for (const char *name : {"Olmar - TabCtrl", "Olmar - ColorCtrl", "Olmar - SunkenBox"}) {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = PlainProc;
+    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+  }
+}
+
+BOOL CALLBACK QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
 HWND MakeOwnerWindow() {
   static bool registered = false;
   if (!registered) {

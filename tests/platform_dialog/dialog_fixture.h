@@ -52,6 +52,14 @@ int FocusId();
 // A top-level window to own dialogs.
 HWND MakeOwnerWindow();
 
+// The editor's dialogs and languages, for the tests that open every template.
+constexpr UINT kEditorDialogs[] = {300, 305, 306, 307, 310, 313, 322, 323, 324, 326, 327, 328, 329};
+constexpr UINT kLanguageBases[] = {LANG_BASE_ENGLISH, LANG_BASE_GERMAN, LANG_BASE_SPANISH, LANG_BASE_FRENCH};
+// Stand-ins for the control classes the editor registers before its dialogs open.
+void RegisterEditorClasses();
+// A dialog procedure that only accepts WM_INITDIALOG.
+BOOL CALLBACK QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM);
+
 // A dialog template of each control kind: label, list box, check box, a hidden and a
 // disabled push button, three radio buttons, default push, cancel and a plain push button.
 namespace fixture {

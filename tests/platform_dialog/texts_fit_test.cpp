@@ -9,25 +9,6 @@
 #include <string>
 
 namespace {
-constexpr UINT kDialogs[] = {300, 305, 306, 307, 310, 313, 322, 323, 324, 326, 327, 328, 329};
-constexpr UINT kBases[] = {LANG_BASE_ENGLISH, LANG_BASE_GERMAN, LANG_BASE_SPANISH, LANG_BASE_FRENCH};
-
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-void RegisterEditorClasses() {
-  for (const char *name : {"Olmar - TabCtrl", "Olmar - ColorCtrl", "Olmar - SunkenBox"}) {
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = PlainProc;
-    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-  }
-}
-
-BOOL CALLBACK QuietProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 // The text as shown: "&x" shows x, "&&" shows "&".
 std::string Shown(const char *text, bool prefix) {
@@ -106,16 +87,16 @@ void ExpectTextsFit(HWND dlg, const DialogResource *t, UINT number) {
 TEST(TemplateTexts, EveryTextFitsItsControlInEveryLanguage) {
   RegisterEditorClasses();
   HWND owner = MakeOwnerWindow();
-  for (UINT base : kBases) {
+  for (UINT base : kLanguageBases) {
     const DialogResource *settings = FindDialogTemplate(base + 300);
     ASSERT_TRUE(settings) << base;
-    HWND frame = CreateDialogIndirectParam(HINSTANCE(), settings, owner, QuietProc, 0);
+    HWND frame = CreateDialogIndirectParam(HINSTANCE(), settings, owner, QuietDialogProc, 0);
     ASSERT_TRUE(frame) << base;
-    for (UINT id : kDialogs) {
+    for (UINT id : kEditorDialogs) {
       const DialogResource *t = FindDialogTemplate(base + id);
       ASSERT_TRUE(t) << base + id;
       bool page = (t->style & (WS_CHILD | DS_CONTROL)) != 0;
-      HWND dlg = id == 300 ? frame : CreateDialogIndirectParam(HINSTANCE(), t, page ? frame : owner, QuietProc, 0);
+      HWND dlg = id == 300 ? frame : CreateDialogIndirectParam(HINSTANCE(), t, page ? frame : owner, QuietDialogProc, 0);
       ASSERT_TRUE(dlg) << base + id;
       ExpectTextsFit(dlg, t, base + id);
       if (dlg != frame)
