@@ -3,9 +3,11 @@
 #include "tests/app/apptest.h"
 
 #include "excmd/cmdline.h"
+#include "files/arglist.h"
 #include "files/readfile.h"
 #include "platform/commdlg_test.h"
 #include "platform/gdi.h"
+#include "platform/shell_drop_test.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
@@ -258,6 +260,29 @@ TEST_F(AppTest, FileListListsTheArgumentsAndEditsTheChosenOne) {
   EXPECT_FALSE(FileListDialog());
   EXPECT_STREQ(CurrentName, "b.txt");
   EXPECT_EQ(Text(), "second file\n");
+}
+
+// Dropped files: the first one is edited and all join the argument list, names byte for
+// byte; while an operation runs a drop is refused with a beep and its handle released.
+TEST_F(ShellTest, DroppedFilesAreEditedAndRefusedWhileBusy) {
+  ASSERT_TRUE(WriteWholeFile("Drop One.txt", "one\n"));
+  ASSERT_TRUE(WriteWholeFile("drop\xe9two.txt", "two\n"));
+  std::string one = TestDir() + "/work/Drop One.txt", two = TestDir() + "/work/drop\xe9two.txt";
+  BusyLevel = 1;
+  int beeps = MessageBeepCount;
+  SimulateFileDrop(MainWindow, {one}, 100, 100, 0);
+  Drain();
+  BusyLevel = 0;
+  EXPECT_EQ(MessageBeepCount, beeps + 1);
+  EXPECT_EQ(LiveDropCount(), 0);
+  EXPECT_STREQ(CurrentName, "f.txt");
+  ASSERT_TRUE(SimulateFileDrop(MainWindow, {one, two}, 100, 100, 0));
+  Drain();
+  EXPECT_EQ(LiveDropCount(), 0);
+  EXPECT_EQ(std::string(CurrentName), one);
+  EXPECT_EQ(Text(), "one\n");
+  EXPECT_GE(ArgIndex(two.c_str()), 0);
+  EXPECT_EQ(std::string(ArgName(ArgIndex(two.c_str()))), two);
 }
 
 } // namespace
