@@ -53,11 +53,14 @@ TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
   ASSERT_TRUE(PumpUntil([&] { return (windows = MainWindows()).size() == 1; }, 20000));
   // The first one has numbered itself once it answers with a number below 20.
   ASSERT_TRUE(PumpUntil([&] { return SendMessage(windows[0], query, static_cast<WPARAM>(windows[0].value), 0) == 0; }, 20000));
+  HWND firstWindow = windows[0];
   pid_t second = StartEditor("second.txt");
   ASSERT_GT(second, 0);
   ASSERT_TRUE(PumpUntil([&] { return (windows = MainWindows()).size() == 2; }, 20000));
-  HWND other = windows[0] == windows[1] ? HWND() : windows[1];
+  // The list may name the windows in either order: the other one is the new instance.
+  HWND other = windows[0] == firstWindow ? windows[1] : windows[0];
   ASSERT_TRUE(other);
+  ASSERT_NE(other, firstWindow);
   ASSERT_TRUE(PumpUntil([&] { return SendMessage(other, query, static_cast<WPARAM>(other.value), 0) < 20; }, 20000));
 
   std::vector<LRESULT> numbers;
