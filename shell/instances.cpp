@@ -31,7 +31,8 @@ BOOL EnumProc(HWND hwnd, LPARAM) {
     return TRUE;
   LRESULT answer = SendMessage(hwnd, InstanceMessage, ToParam(hwnd), 0);
   if (answer >= 0 && answer < INSTANCE_SLOTS) {
-    if (!Slots[answer])
+    // Another window that claims our own number is kept, so a clash shows.
+    if (!Slots[answer] || Slots[answer] == MainWindow)
       Slots[answer] = hwnd;
   } else {
     ++Unnumbered;
@@ -54,6 +55,14 @@ std::string ListedName(const char *caption) {
       doubled += '&';
   }
   return doubled;
+}
+
+// The lowest number no other instance answered with in the last enumeration.
+int LowestFreeSlot() {
+  for (int i = 0; i < INSTANCE_SLOTS; ++i)
+    if (!Slots[i] || Slots[i] == MainWindow)
+      return i;
+  return INSTANCE_NONE;
 }
 
 int OwnSlot() {
@@ -86,14 +95,15 @@ void NumberThisInstance() {
       break;
     PumpMessages(false);
   }
-  for (int i = 0; i < INSTANCE_SLOTS; ++i) {
-    if (!Slots[i] || Slots[i] == MainWindow) {
-      InstanceNumber = i;
-      Slots[i] = MainWindow;
-      return;
-    }
+  InstanceNumber = LowestFreeSlot();
+  // One more pass confirms the choice: a query that went unanswered (an instance busy
+  // starting up, a slow machine) must not leave two instances with one number.
+  for (int check = 0; check < 5 && InstanceNumber != INSTANCE_NONE; ++check) {
+    EnumerateInstances();
+    if (!Slots[InstanceNumber] || Slots[InstanceNumber] == MainWindow)
+      break;
+    InstanceNumber = LowestFreeSlot();
   }
-  InstanceNumber = INSTANCE_NONE;
 }
 
 void FillWindowsMenu(HWND own, HMENU menu) {
