@@ -95,15 +95,17 @@ void NumberThisInstance() {
       break;
     PumpMessages(false);
   }
-  InstanceNumber = LowestFreeSlot();
-  // One more pass confirms the choice: a query that went unanswered (an instance busy
-  // starting up, a slow machine) must not leave two instances with one number.
-  for (int check = 0; check < 5 && InstanceNumber != INSTANCE_NONE; ++check) {
+  // One more pass confirms the choice before it is given out: a query that went
+  // unanswered (an instance busy starting up, a slow machine) must not leave two
+  // instances with one number. Until then this instance answers "not numbered".
+  int chosen = LowestFreeSlot();
+  for (int check = 0; check < 5 && chosen != INSTANCE_NONE; ++check) {
     EnumerateInstances();
-    if (!Slots[InstanceNumber] || Slots[InstanceNumber] == MainWindow)
+    if (!Slots[chosen])
       break;
-    InstanceNumber = LowestFreeSlot();
+    chosen = LowestFreeSlot();
   }
+  InstanceNumber = chosen;
 }
 
 void FillWindowsMenu(HWND own, HMENU menu) {

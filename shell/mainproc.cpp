@@ -505,7 +505,11 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     OnWheel(message, wParam);
     return 0;
   }
-  if (message == InstanceMessage && InstanceMessage) {
+  // The query of the other instances is answered from the window's first message on, with
+  // "not numbered" until this instance has its number; a window that let it fall through
+  // to DefWindowProc would answer 0 and seem to hold the first number.
+  static const UINT query = RegisterWindowMessage("Olmar - Message");
+  if (message >= 0xC000 && message == query) {
     ++InstanceQueries;
     return InstanceNumber;
   }

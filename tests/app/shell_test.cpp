@@ -285,4 +285,19 @@ TEST_F(ShellTest, DroppedFilesAreEditedAndRefusedWhileBusy) {
   EXPECT_EQ(std::string(ArgName(ArgIndex(two.c_str()))), two);
 }
 
+// Before this instance has its number, the others' query gets "not numbered" (20), never
+// the 0 of an unhandled message, which would look like the first number taken.
+TEST_F(ShellTest, TheQueryIsAnsweredBeforeNumbering) {
+  UINT query = RegisterWindowMessage("Olmar - Message");
+  int number = InstanceNumber;
+  UINT registered = InstanceMessage;
+  InstanceNumber = INSTANCE_NONE;
+  InstanceMessage = 0; // as before NumberThisInstance
+  LRESULT answer = SendMessage(MainWindow, query, ToParam(MainWindow), 0);
+  InstanceNumber = number;
+  InstanceMessage = registered;
+  EXPECT_EQ(answer, INSTANCE_NONE);
+  EXPECT_EQ(SendMessage(MainWindow, query, ToParam(MainWindow), 0), number);
+}
+
 } // namespace
