@@ -9,9 +9,9 @@
 #include "command/motion.h"
 #include "command/registers.h"
 #include "display/fonts.h"
-#include "display/status.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
+#include "display/status.h"
 #include "files/readfile.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -144,8 +144,8 @@ void TenThousandW(benchmark::State &state) {
     state.ResumeTiming();
     for (int i = 0; i < 10000; ++i) InterpretKey('w', 0);
   }
-  state.counters["w_per_call_us"] = benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+  state.counters["w_per_call_us"] = benchmark::Counter(
+      10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   PeakMemory(state);
 }
 BENCHMARK(TenThousandW)->Unit(benchmark::kMillisecond);

@@ -46,8 +46,7 @@ void WriteMixedFile(const char *name, long long bytes) {
     seed = seed * 1103515245u + 12345u;
     int length = static_cast<int>((seed >> 16) % 151);
     line.assign(static_cast<std::size_t>(length), 'x');
-    for (int i = 7; i < length; i += 23)
-      line[static_cast<std::size_t>(i)] = '\t';
+    for (int i = 7; i < length; i += 23) line[static_cast<std::size_t>(i)] = '\t';
     line += "\r\n";
     std::fwrite(line.data(), 1, line.size(), f);
     written += static_cast<long long>(line.size());
@@ -84,10 +83,8 @@ HWND OpenWindow(int rows) {
 }
 
 void Open(const char *name, long long bytes, int rows) {
-  if (access(name, F_OK) != 0)
-    WriteMixedFile(name, bytes);
-  if (!MainWindow)
-    OpenWindow(rows);
+  if (access(name, F_OK) != 0) WriteMixedFile(name, bytes);
+  if (!MainWindow) OpenWindow(rows);
   ReadTextFile(name, false);
   Mode = MODE_COMMAND;
   FollowCursor(PosAtOffset(0));
@@ -137,8 +134,7 @@ void JOn1GB(benchmark::State &state) {
   Open("bench-1gb.txt", 1LL << 30, 50);
   // Near the end, where measuring positions walks the most pages.
   FollowCursor(PosAtOffset(TextLength() - 200000));
-  for (auto _ : state)
-    InterpretKey('j', 0);
+  for (auto _ : state) InterpretKey('j', 0);
 }
 BENCHMARK(JOn1GB)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -152,14 +148,11 @@ int main(int argc, char **argv) {
   setenv("TMP", work, 1);
   setenv("TEMP", work, 1);
   setenv("OLMAR_PROFILE", (std::string(work) + "/win.ini").c_str(), 1);
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (chdir(work) != 0)
-    return 2;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (chdir(work) != 0) return 2;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!keep)
-    std::system((std::string("rm -rf '") + work + "'").c_str());
+  if (!keep) std::system((std::string("rm -rf '") + work + "'").c_str());
   return 0;
 }

@@ -19,7 +19,8 @@ namespace {
 
 std::string MakeFile(long long bytes) {
   const char *tmp = std::getenv("TMPDIR");
-  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/olmar-bench-" + std::to_string(bytes) + ".txt";
+  std::string name =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/olmar-bench-" + std::to_string(bytes) + ".txt";
   if (std::FILE *existing = std::fopen(name.c_str(), "rb")) {
     std::fclose(existing);
     return name;
@@ -51,8 +52,7 @@ void BM_ReadFile(benchmark::State &state) {
   PageThreshold = state.range(1) ? static_cast<LONG>(state.range(1)) : 500;
   for (auto _ : state) {
     Modified = false;
-    if (!ReadTextFile(name.c_str(), false))
-      state.SkipWithError("read failed");
+    if (!ReadTextFile(name.c_str(), false)) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(TotalLineEnds);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
@@ -67,8 +67,7 @@ void BM_WriteFile(benchmark::State &state) {
   ReadTextFile(name.c_str(), false);
   std::string out = name + ".out";
   for (auto _ : state) {
-    if (!WriteText(WHOLE_TEXT, WHOLE_TEXT, out.c_str(), WRITE_FORCED))
-      state.SkipWithError("write failed");
+    if (!WriteText(WHOLE_TEXT, WHOLE_TEXT, out.c_str(), WRITE_FORCED)) state.SkipWithError("write failed");
   }
   std::remove(out.c_str());
   state.SetBytesProcessed(state.iterations() * bytes);
@@ -77,8 +76,13 @@ void BM_WriteFile(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_ReadFile)->Args({100, 0})->Args({100, 32767})->Args({1000, 0})->Args({1000, 32767})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadFile)
+    ->Args({100, 0})
+    ->Args({100, 32767})
+    ->Args({1000, 0})
+    ->Args({1000, 32767})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_WriteFile)->Args({100, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();

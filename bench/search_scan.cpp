@@ -27,7 +27,8 @@ namespace {
 
 std::string TextFile(long megabytes) {
   const char *tmp = std::getenv("TMPDIR");
-  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/olmar-bench-" + std::to_string(megabytes) + "mb.txt";
+  std::string name =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/olmar-bench-" + std::to_string(megabytes) + "mb.txt";
   struct stat st;
   long size = megabytes * 1000 * 1000;
   if (stat(name.c_str(), &st) == 0 && st.st_size >= size) return name;
@@ -160,7 +161,9 @@ void RunTool(benchmark::State &state, const std::string &command) {
 void BM_GrepCountFailing(benchmark::State &state) { RunTool(state, "grep -c qqzzq FILE >/dev/null"); }
 void BM_GrepCountAtEnd(benchmark::State &state) { RunTool(state, "grep -c zzzzz FILE >/dev/null"); }
 void BM_SedSubstitute(benchmark::State &state) { RunTool(state, "sed s/x/y/g FILE >/dev/null"); }
-void BM_VimLoadOnly(benchmark::State &state) { RunTool(state, "vim -u NONE -es -c 'q!' FILE </dev/null >/dev/null 2>&1"); }
+void BM_VimLoadOnly(benchmark::State &state) {
+  RunTool(state, "vim -u NONE -es -c 'q!' FILE </dev/null >/dev/null 2>&1");
+}
 void BM_VimFailingSearch(benchmark::State &state) {
   RunTool(state, "vim -u NONE -es -c 'set nows' -c '/qqzzq' -c 'q!' FILE </dev/null >/dev/null 2>&1");
 }

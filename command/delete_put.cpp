@@ -101,7 +101,8 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
   if (at == 0) ScreenTop = first;
   InvalidateSpan(first, done, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
   if (MainWindow) UpdateWindow(MainWindow);
-  if (flags & IB_FIT) FitCursorToLine(&Cursor, (Mode == MODE_INSERT ? FIT_INSERT : 0) | (HexMode ? FIT_KEEP_END : 0));
+  if (flags & IB_FIT)
+    FitCursorToLine(&Cursor, (Mode == MODE_INSERT ? FIT_INSERT : 0) | (HexMode ? FIT_KEEP_END : 0));
   UpdateScrollBar();
   AutoindentPending = false;
   return done > 0 ? 1 : 0;

@@ -10,17 +10,17 @@
 constexpr UINT DRAG_TIMER_ID = 100; // the auto-scroll timer of the main window
 constexpr UINT DRAG_TIMER_MS = 10;  // its period
 
-extern bool Dragging;          // the left button is down over the text area (mouse captured)
-extern bool SelectDrag;        // the drag extends a selection (it began in insert mode)
-extern TextPos Anchor;         // the fixed end of a mouse selection
-extern DWORD AnchorOffset;     // its absolute offset
-extern TextPos LastDragPos;    // the cursor at the previous drag step
-extern DWORD LastDragOffset;   // its absolute offset
-extern UINT DragTimer;         // DRAG_TIMER_ID while auto-scrolling, else 0
-extern int DragDirection;      // 1 below the text area, 0 above
-extern LONG DragX;             // x in text coordinates for the timer
-extern HWND FieldTip;          // the status-line tooltip window, or 0
-extern bool MouseActivated;    // the click that activated the window is not an edit
+extern bool Dragging;        // the left button is down over the text area (mouse captured)
+extern bool SelectDrag;      // the drag extends a selection (it began in insert mode)
+extern TextPos Anchor;       // the fixed end of a mouse selection
+extern DWORD AnchorOffset;   // its absolute offset
+extern TextPos LastDragPos;  // the cursor at the previous drag step
+extern DWORD LastDragOffset; // its absolute offset
+extern UINT DragTimer;       // DRAG_TIMER_ID while auto-scrolling, else 0
+extern int DragDirection;    // 1 below the text area, 0 above
+extern LONG DragX;           // x in text coordinates for the timer
+extern HWND FieldTip;        // the status-line tooltip window, or 0
+extern bool MouseActivated;  // the click that activated the window is not an edit
 
 // Translates a WM_KEYDOWN virtual key into commands (also 144/20 to refresh Num and Caps,
 // 116 for Refresh).

@@ -10,22 +10,22 @@
 constexpr std::int16_t HEX_NIBBLE_NONE = -1; // HexNibble: no hexadecimal digit pending
 
 // Flags of InsertNewline.
-constexpr int NL_INSERT_ROWS = 1;   // insert-mode cursor rules for the row update
-constexpr int NL_ABOVE = 2;         // the new line is the one above (O)
-constexpr int NL_CLEAR_BLANKS = 4;  // remove the blanks of a previous line that holds nothing else
-constexpr int NL_NO_INDENT = 8;     // no automatic indentation
+constexpr int NL_INSERT_ROWS = 1;  // insert-mode cursor rules for the row update
+constexpr int NL_ABOVE = 2;        // the new line is the one above (O)
+constexpr int NL_CLEAR_BLANKS = 4; // remove the blanks of a previous line that holds nothing else
+constexpr int NL_NO_INDENT = 8;    // no automatic indentation
 
 // Results of InsertModeKey.
-constexpr int IK_HANDLED = 1;   // the key was handled: record it
-constexpr int IK_END_NOW = 0;   // the key ended at once: do not record it
+constexpr int IK_HANDLED = 1; // the key was handled: record it
+constexpr int IK_END_NOW = 0; // the key ended at once: do not record it
 
-extern std::int16_t HexNibble;   // HEX_NIBBLE_NONE, or the first digit's value x 16
-extern bool HexTextColumn;       // hexadecimal mode: the caret is in the character column
-extern bool RawByte;             // InsertChar stores the byte untranslated
-extern bool AutoindentPending;   // the new line got automatic indentation, nothing typed yet
-extern WORD AutoindentLength;    // bytes of that indentation (blanks typed after it add)
-extern bool SelectionByDelete;   // normally 1; 0 while the Delete key deletes through Backspace
-extern bool MatchHighlight;      // the one-byte selection is the matched bracket being shown
+extern std::int16_t HexNibble; // HEX_NIBBLE_NONE, or the first digit's value x 16
+extern bool HexTextColumn;     // hexadecimal mode: the caret is in the character column
+extern bool RawByte;           // InsertChar stores the byte untranslated
+extern bool AutoindentPending; // the new line got automatic indentation, nothing typed yet
+extern WORD AutoindentLength;  // bytes of that indentation (blanks typed after it add)
+extern bool SelectionByDelete; // normally 1; 0 while the Delete key deletes through Backspace
+extern bool MatchHighlight;    // the one-byte selection is the matched bracket being shown
 
 // Handles one character in insert or replace mode; IK_HANDLED or IK_END_NOW.
 int InsertModeKey(int ch, int quiet);

@@ -211,8 +211,9 @@ void ToggleCase(WORD count) {
       bool translated = CharSetMode != CHARSET_ANSI;
       if (translated) shown = ToDisplayChar(shown);
       BYTE swapped = shown == 0x7F && translated ? shown : CaseSwapTable[shown];
-      BYTE result = translated ? ReverseLookup(CharSetMode == CHARSET_DOS ? OemToAnsiTable : EbcdicToAnsiTable, swapped)
-                               : swapped;
+      BYTE result =
+          translated ? ReverseLookup(CharSetMode == CHARSET_DOS ? OemToAnsiTable : EbcdicToAnsiTable, swapped)
+                     : swapped;
       if (translated && shown == 0x7F) result = static_cast<BYTE>(c);
       if (result != c) {
         if (!changed) StartUndoStep();

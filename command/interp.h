@@ -26,19 +26,19 @@ constexpr WORD MODE_BRACKET = 5;   // [ or ] was typed; the same character is aw
 constexpr WORD MODE_INSERT = 6;    // insert mode
 constexpr WORD MODE_REPLACE = 7;   // replace mode (R or r)
 
-constexpr WORD COUNT_MAX = 65535;          // counts saturate here, with a beep
-constexpr int ECHO_TEXT_SIZE = 64;         // room of EchoText, NUL included
-constexpr int REPEAT_COMMAND_SIZE = 5;     // four characters and the NUL
-constexpr DWORD KEY_RECORD_BLOCK = 128;    // characters per key-record block
-constexpr UINT BEEP_KEY = 48;              // MB_ICONEXCLAMATION: a key that cannot be used
+constexpr WORD COUNT_MAX = 65535;       // counts saturate here, with a beep
+constexpr int ECHO_TEXT_SIZE = 64;      // room of EchoText, NUL included
+constexpr int REPEAT_COMMAND_SIZE = 5;  // four characters and the NUL
+constexpr DWORD KEY_RECORD_BLOCK = 128; // characters per key-record block
+constexpr UINT BEEP_KEY = 48;           // MB_ICONEXCLAMATION: a key that cannot be used
 
 // Bits of InterpretKey's quiet argument.
 constexpr int QUIET_NO_MATCH = 1; // no timed bracket display after ) ] } and Esc
 
 // One further block of the key record.
 struct KeyRecordBlock {
-  KeyRecordBlock *next;              // the following block, null at the end of the chain
-  char keys[KEY_RECORD_BLOCK];       // the recorded characters
+  KeyRecordBlock *next;        // the following block, null at the end of the chain
+  char keys[KEY_RECORD_BLOCK]; // the recorded characters
 };
 
 // Mode machine, counts and registers.

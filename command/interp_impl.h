@@ -37,11 +37,11 @@ void CombineCounts();
 WORD SaturatedProduct(WORD a, WORD b);
 
 // Echo builders of the formats in the comments of interp.cpp.
-void EchoCount();                          // E1
-void EchoOperatorCount();                  // E3
+void EchoCount();                            // E1
+void EchoOperatorCount();                    // E3
 void EchoCommand(int ch, bool withRegister); // E4
-void EchoSet(const char *text);            // a fixed text
-void EchoCharAlone(int ch);                // the character ("^X" for control)
+void EchoSet(const char *text);              // a fixed text
+void EchoCharAlone(int ch);                  // the character ("^X" for control)
 
 // Opens the command-line window with its first character; 0 when it cannot be opened.
 int OpenCommandWindow(int first);

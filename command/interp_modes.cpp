@@ -32,8 +32,10 @@ int ScreenLineOperator(int ch) {
     ResizeColumns = 0;
     ResizeToOptions();
   }
-  if (CursorRow > target) Motion(static_cast<DWORD>(CursorRow - target), CTRL_E, MF_SCROLL_ONLY | MF_NO_CARET);
-  else if (CursorRow < target) Motion(static_cast<DWORD>(target - CursorRow), CTRL_Y, MF_SCROLL_ONLY | MF_NO_CARET);
+  if (CursorRow > target)
+    Motion(static_cast<DWORD>(CursorRow - target), CTRL_E, MF_SCROLL_ONLY | MF_NO_CARET);
+  else if (CursorRow < target)
+    Motion(static_cast<DWORD>(target - CursorRow), CTRL_Y, MF_SCROLL_ONLY | MF_NO_CARET);
   ShowEditCaret();
   return KR_DONE;
 }
@@ -57,7 +59,8 @@ int PrefixUnderOperator(int ch) {
 }
 
 bool IsPrefixKey(int ch) {
-  return ch == 't' || ch == 'f' || ch == 'T' || ch == 'F' || ch == '\'' || ch == '`' || ch == '[' || ch == ']';
+  return ch == 't' || ch == 'f' || ch == 'T' || ch == 'F' || ch == '\'' || ch == '`' || ch == '[' ||
+         ch == ']';
 }
 
 int AfterOperator() {

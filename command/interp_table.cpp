@@ -332,14 +332,13 @@ int DoTilde(int) {
 int DoQuery(int) {
   if (DebugEnabled() && UndoDebugText[0] && GetTickCount() - UndoDebugTick < 5000)
     MessageBox(MainWindow, UndoDebugText, "Olmar - Query", MB_ICONINFORMATION);
-  else
-    KeyBeep();
+  else KeyBeep();
   return KR_DONE;
 }
 
-const char MotionKeys[] = {2, 5, 6, 10, 13, 14, 16, 25, ' ', '#', '$', '(', ')', '*', '+', ',', '-',
-                           ';', 'B', 'E', 'G', 'H', 'L', 'M', 'W', '^', 'b', 'e', 'h', 'j', 'k',
-                           'l', 'w', '{', '|', '}', 0};
+const char MotionKeys[] = {2,   5,   6,   10,  13,  14,  16,  25,  ' ', '#', '$', '(', ')',
+                           '*', '+', ',', '-', ';', 'B', 'E', 'G', 'H', 'L', 'M', 'W', '^',
+                           'b', 'e', 'h', 'j', 'k', 'l', 'w', '{', '|', '}', 0};
 const char EchoedMotionKeys[] = {4, 21, '%', 'N', 'n', 0};
 const char BeepKeys[] = {11, 17, 18, 23, 28, 31, '=', '@', 'K', 'Q', 'V', '\\', '_', 'g', 'v', 0};
 const char TagKeys[] = {CTRL_T, CTRL_RB, 0};

@@ -23,28 +23,23 @@ DesiredXPos DesiredX = {0, 0};
 namespace {
 
 struct FamilyRow {
-  int type;           // the motion character
+  int type;            // the motion character
   MotionFamily family; // the function that carries it out
 };
 
 constexpr std::array<FamilyRow, 47> FamilyTable = {{
-    {'h', HorizontalMotion}, {8, HorizontalMotion}, {'l', HorizontalMotion},
-    {' ', HorizontalMotion}, {'0', HorizontalMotion}, {'^', HorizontalMotion},
-    {'$', HorizontalMotion}, {'|', HorizontalMotion},
-    {'j', VerticalMotion}, {10, VerticalMotion}, {14, VerticalMotion},
-    {'k', VerticalMotion}, {16, VerticalMotion}, {'+', VerticalMotion},
-    {13, VerticalMotion}, {'-', VerticalMotion}, {'G', VerticalMotion},
-    {'H', ScreenMotion}, {'M', ScreenMotion}, {'L', ScreenMotion},
-    {'w', WordMotion}, {'W', WordMotion}, {'e', WordMotion},
-    {'E', WordMotion}, {'b', WordMotion}, {'B', WordMotion},
-    {'f', FindMotion}, {'t', FindMotion}, {'F', FindMotion},
-    {'T', FindMotion}, {';', FindMotion}, {',', FindMotion},
-    {'\'', MarkMotion}, {'`', MarkMotion},
-    {'%', BracketMotion},
-    {'[', SectionMotion}, {']', SectionMotion},
-    {'n', SearchMotion}, {'N', SearchMotion}, {'*', SearchMotion}, {'#', SearchMotion},
-    {2, ScrollMotion}, {21, ScrollMotion}, {25, ScrollMotion},
-    {6, ScrollMotion}, {4, ScrollMotion}, {5, ScrollMotion},
+    {'h', HorizontalMotion}, {8, HorizontalMotion},   {'l', HorizontalMotion}, {' ', HorizontalMotion},
+    {'0', HorizontalMotion}, {'^', HorizontalMotion}, {'$', HorizontalMotion}, {'|', HorizontalMotion},
+    {'j', VerticalMotion},   {10, VerticalMotion},    {14, VerticalMotion},    {'k', VerticalMotion},
+    {16, VerticalMotion},    {'+', VerticalMotion},   {13, VerticalMotion},    {'-', VerticalMotion},
+    {'G', VerticalMotion},   {'H', ScreenMotion},     {'M', ScreenMotion},     {'L', ScreenMotion},
+    {'w', WordMotion},       {'W', WordMotion},       {'e', WordMotion},       {'E', WordMotion},
+    {'b', WordMotion},       {'B', WordMotion},       {'f', FindMotion},       {'t', FindMotion},
+    {'F', FindMotion},       {'T', FindMotion},       {';', FindMotion},       {',', FindMotion},
+    {'\'', MarkMotion},      {'`', MarkMotion},       {'%', BracketMotion},    {'[', SectionMotion},
+    {']', SectionMotion},    {'n', SearchMotion},     {'N', SearchMotion},     {'*', SearchMotion},
+    {'#', SearchMotion},     {2, ScrollMotion},       {21, ScrollMotion},      {25, ScrollMotion},
+    {6, ScrollMotion},       {4, ScrollMotion},       {5, ScrollMotion},
 }};
 static_assert(FamilyTable.size() == 47, "one row per motion character");
 

@@ -40,8 +40,8 @@ struct DesiredXPos {
   LONG x;   // pixels from the left margin
 };
 
-extern LONG MotionDistance; // absolute offset of the new place minus the old, set by every call
-extern bool MotionLinewise; // the last motion moved between lines
+extern LONG MotionDistance;  // absolute offset of the new place minus the old, set by every call
+extern bool MotionLinewise;  // the last motion moved between lines
 extern DesiredXPos DesiredX; // remembered horizontal position
 
 // Performs or measures one motion; count 0 means 1 (for G: no count). 1 success, 0 failure.

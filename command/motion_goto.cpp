@@ -32,7 +32,8 @@ LONG CharWidth(int code, LONG *col) {
   }
   char shown[8];
   int n = 1;
-  if (CharClass[c] & CC_CONTROL) n = std::snprintf(shown, sizeof shown, c < 32 ? "^%c" : "\\%02X", c < 32 ? c + 64 : c);
+  if (CharClass[c] & CC_CONTROL)
+    n = std::snprintf(shown, sizeof shown, c < 32 ? "^%c" : "\\%02X", c < 32 ? c + 64 : c);
   else shown[0] = static_cast<char>(c);
   *col += n;
   return TextWidth(HDC(), shown, n);

@@ -114,8 +114,7 @@ int SectionMotion(MotionState &m) {
   wrapscan = 0;
   CompilePattern("/^{", '/', nullptr);
   bool found = PatternValid != 0;
-  for (DWORD i = 0; found && i < m.count; ++i)
-    found = Search(&m.target, forward ? SEARCH_FORWARD : 0) != 0;
+  for (DWORD i = 0; found && i < m.count; ++i) found = Search(&m.target, forward ? SEARCH_FORWARD : 0) != 0;
   wrapscan = savedWrap;
   if (saved) RestorePattern();
   if (found) {

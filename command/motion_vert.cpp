@@ -107,8 +107,7 @@ int GoToLine(MotionState &m) {
     for (; i < m.count; ++i)
       if (!PastLineEnd(&m.target)) break;
     TextPos probe = m.target;
-    if (i < m.count || (m.count > 1 && PeekChar(&probe) == CODE_END))
-      counted = false;
+    if (i < m.count || (m.count > 1 && PeekChar(&probe) == CODE_END)) counted = false;
   }
   if (!counted) {
     ToLastLine(m);

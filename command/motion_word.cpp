@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr BYTE WORD_BITS = CC_WORD | CC_BLANK | CC_LINEEND;       // 0x19
-constexpr BYTE BIG_WORD_BITS = CC_BLANK | CC_LINEEND;             // 0x11
+constexpr BYTE WORD_BITS = CC_WORD | CC_BLANK | CC_LINEEND;           // 0x19
+constexpr BYTE BIG_WORD_BITS = CC_BLANK | CC_LINEEND;                 // 0x11
 constexpr BYTE BACK_BITS = CC_WORD | CC_BLANK | CC_LINEEND | CC_STOP; // 0x39
-constexpr BYTE WHITE_BITS = CC_BLANK | CC_LINEEND;                // 0x11
+constexpr BYTE WHITE_BITS = CC_BLANK | CC_LINEEND;                    // 0x11
 
 bool BigWord(int type) { return type == 'W' || type == 'E' || type == 'B'; }
 
@@ -32,9 +32,7 @@ bool SkipWhiteForward(TextPos *pos, BYTE white) {
 void OverWord(TextPos *pos, BYTE bits) {
   BYTE kind = ClassOf(PeekChar(pos)) & bits;
   if (IsStopCode(PeekChar(pos))) return;
-  do {
-    GetChar(pos);
-  } while (!IsStopCode(PeekChar(pos)) && (ClassOf(PeekChar(pos)) & bits) == kind);
+  do { GetChar(pos); } while (!IsStopCode(PeekChar(pos)) && (ClassOf(PeekChar(pos)) & bits) == kind);
 }
 
 int Forward(MotionState &m) {

@@ -42,14 +42,12 @@ constexpr int CLOSE_CANCEL = 1; // WM_CLOSE_CMDLINE: close without running
 bool ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 void StopDragTimer() {
-  if (DragTimer && MainWindow)
-    KillTimer(MainWindow, DRAG_TIMER_ID);
+  if (DragTimer && MainWindow) KillTimer(MainWindow, DRAG_TIMER_ID);
   DragTimer = 0;
 }
 
 void EndDrag() {
-  if (!Dragging)
-    return;
+  if (!Dragging) return;
   SelectDrag = false;
   Dragging = false;
   ReleaseCapture();
@@ -62,25 +60,20 @@ void KnowRow(int row) {
     BeginLayout(&layout, HDC(), 0, RowTop(0, false), 0);
     LayoutRow(&layout);
   }
-  if (row + 1 <= RowCount)
-    LayoutRowsAbove(row + 1);
+  if (row + 1 <= RowCount) LayoutRowsAbove(row + 1);
 }
 
 // Rows at the bottom that begin at the end of the text are passed over; the walk stops
 // at row 0, which an empty text marks as well.
 int LastTextRow(int row) {
-  while (row > 0 && (ScreenRows[row].flags & ROW_AT_END))
-    --row;
+  while (row > 0 && (ScreenRows[row].flags & ROW_AT_END)) --row;
   return row;
 }
 
 int GoFlags(bool doubleClick) {
-  if (doubleClick)
-    return 0;
-  if (Mode == MODE_INSERT)
-    return GOX_INSERT | GOX_COLUMN_17;
-  if (Mode == MODE_REPLACE)
-    return GOX_INSERT;
+  if (doubleClick) return 0;
+  if (Mode == MODE_INSERT) return GOX_INSERT | GOX_COLUMN_17;
+  if (Mode == MODE_REPLACE) return GOX_INSERT;
   return 0;
 }
 
@@ -120,23 +113,20 @@ void AnchorAtSelection(DWORD cursorAt) {
 bool SelectWord() {
   TextPos probe = Cursor;
   int clicked = PeekChar(&probe);
-  if (IsLineEndCode(clicked))
-    return false;
+  if (IsLineEndCode(clicked)) return false;
   BYTE kind = CharClass[clicked] & WORD_CLASS_BITS;
   TextPos start = Cursor;
   for (;;) {
     TextPos back = start;
     int c = StepBack(&back);
-    if (c == CODE_END || (CharClass[c] & WORD_CLASS_BITS) != kind)
-      break;
+    if (c == CODE_END || (CharClass[c] & WORD_CLASS_BITS) != kind) break;
     start = back;
   }
   TextPos end = Cursor;
   for (;;) {
     TextPos ahead = end;
     int c = GetChar(&ahead);
-    if ((CharClass[c] & WORD_CLASS_BITS) != kind)
-      break;
+    if ((CharClass[c] & WORD_CLASS_BITS) != kind) break;
     end = ahead;
   }
   SelectionStart = start;
@@ -164,15 +154,13 @@ void ButtonPress(bool doubleClick, bool extending, DWORD oldCursorAt) {
   } else {
     if (SelectionLength) {
       ClearSelection();
-      if (MainWindow)
-        UpdateWindow(MainWindow);
+      if (MainWindow) UpdateWindow(MainWindow);
     }
     if (Mode == MODE_INSERT) {
       SelectionStart = Cursor;
       SelectionOffset = cursorAt;
       SelectionLength = 0;
-      if (doubleClick)
-        wordSelected = SelectWord();
+      if (doubleClick) wordSelected = SelectWord();
       Anchor = SelectionStart;
       AnchorOffset = SelectionOffset;
     } else {
@@ -182,8 +170,7 @@ void ButtonPress(bool doubleClick, bool extending, DWORD oldCursorAt) {
   }
   if (!wordSelected) {
     Dragging = true;
-    if (MainWindow)
-      SetCapture(MainWindow);
+    if (MainWindow) SetCapture(MainWindow);
     LastDragPos = Cursor;
     LastDragOffset = PosOffset(&Cursor);
   }
@@ -200,18 +187,14 @@ int MouseButton(UINT message, int row, LONG x, bool cancel) {
     return 0;
   }
   bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
-  if (!press && !(message == WM_MOUSEMOVE && Dragging))
-    return 0;
-  if (!ScreenRows)
-    return 0;
+  if (!press && !(message == WM_MOUSEMOVE && Dragging)) return 0;
+  if (!ScreenRows) return 0;
   if (BusyLevel) {
     MessageBeep(0);
     return 0;
   }
-  if (row < 0)
-    row = 0;
-  if (row >= RowCount)
-    row = RowCount - 1;
+  if (row < 0) row = 0;
+  if (row >= RowCount) row = RowCount - 1;
   KnowRow(row);
   row = LastTextRow(row);
   bool doubleClick = message == WM_LBUTTONDBLCLK;
@@ -227,10 +210,8 @@ int MouseButton(UINT message, int row, LONG x, bool cancel) {
   }
   AutoindentPending = false;
   PlaceOnRow(row, x, doubleClick);
-  if (press)
-    ButtonPress(doubleClick, extending, oldCursorAt);
-  else if (SelectDrag)
-    DragSelect();
+  if (press) ButtonPress(doubleClick, extending, oldCursorAt);
+  else if (SelectDrag) DragSelect();
   bool word = doubleClick && SelectionLength != 0 && !Dragging;
   FollowCursor(Cursor);
   if (word) {
@@ -241,33 +222,27 @@ int MouseButton(UINT message, int row, LONG x, bool cancel) {
   if (Mode == MODE_COMMAND) {
     TextPos probe = Cursor;
     int c = PeekChar(&probe);
-    if (c < 256 && CharSetMode == CHARSET_EBCDIC)
-      c = EbcdicToAnsiTable[c];
-    if (IsBracket(c))
-      ShowMatch(false);
+    if (c < 256 && CharSetMode == CHARSET_EBCDIC) c = EbcdicToAnsiTable[c];
+    if (IsBracket(c)) ShowMatch(false);
   }
   return 1;
 }
 
 void DragSelect() {
   DWORD cursorAt = PosOffset(&Cursor);
-  if (cursorAt == LastDragOffset)
-    return;
+  if (cursorAt == LastDragOffset) return;
   DWORD length = cursorAt < LastDragOffset ? LastDragOffset - cursorAt : cursorAt - LastDragOffset;
   InvalidateSpan(cursorAt < LastDragOffset ? Cursor : LastDragPos, length, SPAN_ERASE);
   SelectFromAnchor(cursorAt);
-  if (MainWindow)
-    UpdateWindow(MainWindow);
+  if (MainWindow) UpdateWindow(MainWindow);
   UpdateCommandState();
-  if (MainWindow)
-    UpdateWindow(MainWindow);
+  if (MainWindow) UpdateWindow(MainWindow);
   LastDragPos = Cursor;
   LastDragOffset = cursorAt;
 }
 
 void DragScroll(UINT message, LONG x, int below) {
-  if (!Dragging || !ScreenRows)
-    return;
+  if (!Dragging || !ScreenRows) return;
   if (message == WM_LBUTTONUP) {
     EndDrag();
     StopDragTimer();
@@ -280,15 +255,12 @@ void DragScroll(UINT message, LONG x, int below) {
     DragX = HorizontalOffset + x;
   }
   WORD flags = MF_NO_CARET | MF_NO_MATCH;
-  if (SelectDrag)
-    flags |= MF_EXTEND;
-  if (Mode == MODE_INSERT)
-    flags |= MF_EXCLUSIVE;
+  if (SelectDrag) flags |= MF_EXTEND;
+  if (Mode == MODE_INSERT) flags |= MF_EXCLUSIVE;
   int target;
   if (DragDirection) {
     KnowRow(RowCount - 1);
-    if (!(ScreenRows[RowCount].flags & ROW_AT_END))
-      Motion(1, CTRL_E, flags);
+    if (!(ScreenRows[RowCount].flags & ROW_AT_END)) Motion(1, CTRL_E, flags);
     target = FullRowCount - 1;
   } else {
     Motion(1, CTRL_Y, flags);
@@ -298,8 +270,7 @@ void DragScroll(UINT message, LONG x, int below) {
     LastDragPos = Cursor;
     LastDragOffset = PosOffset(&Cursor);
   }
-  if (target < 0)
-    target = 0;
+  if (target < 0) target = 0;
   KnowRow(target);
   target = LastTextRow(target);
   Cursor = ScreenRows[target].start;
@@ -308,18 +279,15 @@ void DragScroll(UINT message, LONG x, int below) {
   GoToDesiredX(&Cursor, GoFlags(false));
   FollowCursor(Cursor);
   ShowEditCaret();
-  if (SelectDrag)
-    DragSelect();
+  if (SelectDrag) DragSelect();
   if (!DragTimer && MainWindow && SetTimer(MainWindow, DRAG_TIMER_ID, DRAG_TIMER_MS, nullptr))
     DragTimer = DRAG_TIMER_ID;
 }
 
 void DestroyFieldTip() {
-  if (!FieldTip)
-    return;
+  if (!FieldTip) return;
   DestroyWindow(FieldTip);
   FieldTip = HWND();
   // The capture belonged to the tip; a drag keeps its own.
-  if (!Dragging)
-    ReleaseCapture();
+  if (!Dragging) ReleaseCapture();
 }

@@ -29,29 +29,24 @@ constexpr LONG TIP_TEXT_Y = -1;    // window long 12 of the tip: the text's y
 // The width of text in the status font.
 int StatusTextWidth(const char *text) {
   HDC hdc = GetDC(MainWindow);
-  if (!hdc)
-    return 0;
+  if (!hdc) return 0;
   HGDIOBJ old = StatusFont ? SelectObject(hdc, StatusFont) : HGDIOBJ();
   SIZE size{0, 0};
   GetTextExtentPoint(hdc, text, static_cast<int>(std::strlen(text)), &size);
-  if (old)
-    SelectObject(hdc, old);
+  if (old) SelectObject(hdc, old);
   ReleaseDC(MainWindow, hdc);
   return size.cx;
 }
 
 void ShowFieldTip(const StatusField &field) {
-  if (!MainWindow || FieldTip || GetFocus() != MainWindow || !field.text || !field.text[0])
-    return;
+  if (!MainWindow || FieldTip || GetFocus() != MainWindow || !field.text || !field.text[0]) return;
   int width = StatusTextWidth(field.text);
-  if (width <= field.width - TIP_ROOM)
-    return;
+  if (width <= field.width - TIP_ROOM) return;
   POINT at{field.x, StatusLineTop() + FIELD_TEXT_TOP};
   ClientToScreen(MainWindow, &at);
-  HWND tip = CreateWindow("Olmar - ToolTip", field.text, WS_POPUP | WS_BORDER, at.x, at.y, width + TIP_EXTRA_WIDTH,
-                          CommandLineHeight, MainWindow, HMENU(), hInst, nullptr);
-  if (!tip)
-    return;
+  HWND tip = CreateWindow("Olmar - ToolTip", field.text, WS_POPUP | WS_BORDER, at.x, at.y,
+                          width + TIP_EXTRA_WIDTH, CommandLineHeight, MainWindow, HMENU(), hInst, nullptr);
+  if (!tip) return;
   SetWindowLong(tip, 0, static_cast<LONG>(StatusStyles[field.style].color));
   SetWindowLong(tip, 4, static_cast<LONG>(GetSysColor(COLOR_BTNFACE)));
   SetWindowLong(tip, 8, static_cast<LONG>(StatusFont.value));
@@ -65,7 +60,8 @@ void ShowFieldTip(const StatusField &field) {
 bool OnMessageField(int x, int y) {
   const StatusField &field = StatusFields[FIELD_MESSAGE];
   int top = StatusLineTop() + FIELD_TEXT_TOP;
-  return field.width > 0 && x >= field.x + 1 && x <= field.x + field.width && y >= top && y < top + CommandLineHeight;
+  return field.width > 0 && x >= field.x + 1 && x <= field.x + field.width && y >= top &&
+         y < top + CommandLineHeight;
 }
 
 // The status line part; false when the pointer is to become the arrow.
@@ -85,8 +81,7 @@ bool StatusLineMouse(UINT message, LPARAM lParam, int x, int y) {
   }
   if (message == WM_LBUTTONDOWN) {
     DestroyFieldTip();
-    if (!CommandLineWindow)
-      OpenCommandLine(':');
+    if (!CommandLineWindow) OpenCommandLine(':');
   } else if (message == WM_RBUTTONDOWN) {
     DestroyFieldTip();
     POINT p;

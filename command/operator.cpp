@@ -24,10 +24,10 @@ constexpr WORD OPERATOR_FLAGS = MF_EXCLUSIVE | MF_NO_CARET | MF_MEASURE | MF_QUI
 constexpr int CTRL_M = 13;
 
 struct Region {
-  TextPos start;  // first byte
-  DWORD length;   // bytes
-  bool linewise;  // a deletion of whole lines
-  bool doubled;   // the operator was typed twice
+  TextPos start; // first byte
+  DWORD length;  // bytes
+  bool linewise; // a deletion of whole lines
+  bool doubled;  // the operator was typed twice
 };
 
 // E5: the motion character appended to the echo.
@@ -192,7 +192,8 @@ int ApplyOperator(WORD factor, int motion, int echoChar, WORD flags) {
   r.start = Cursor;
   if (MotionDistance < 0) r.length = MoveBack(&r.start, static_cast<DWORD>(-MotionDistance));
   else r.length = static_cast<DWORD>(MotionDistance);
-  if (Operator != '<' && Operator != '>' && FullRowExtend && !r.doubled && (Operator == '!' || MotionLinewise))
+  if (Operator != '<' && Operator != '>' && FullRowExtend && !r.doubled &&
+      (Operator == '!' || MotionLinewise))
     WidenToLines(r);
   if (Operator == 'y') {
     YankRegion(r, savedX);

@@ -134,7 +134,8 @@ int YankRange(TextPos start, DWORD length, int linewise) {
   if (length == 0) return 1;
   DWORD old = target.handle ? target.length : 0;
   bool fresh = target.handle == 0;
-  HGLOBAL block = fresh ? GlobalAlloc(GMEM_MOVEABLE, length) : GlobalReAlloc(target.handle, old + length, GMEM_MOVEABLE);
+  HGLOBAL block =
+      fresh ? GlobalAlloc(GMEM_MOVEABLE, length) : GlobalReAlloc(target.handle, old + length, GMEM_MOVEABLE);
   if (!block) {
     EmptySlot(slot);
     return YankFailed(slot, false, 0);

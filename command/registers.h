@@ -14,18 +14,18 @@
 
 #include "store/textpos.h"
 
-constexpr int REGISTER_SLOTS = 36;       // slots 0 to 35
+constexpr int REGISTER_SLOTS = 36;         // slots 0 to 35
 constexpr int REGISTER_FIRST_NUMBERED = 1; // register 1
 constexpr int REGISTER_LAST_NUMBERED = 9;  // register 9
 constexpr int REGISTER_FIRST_LETTER = 10;  // register a
 constexpr int REGISTER_NO_ALIAS = 0;       // a numbered slot owns its block
 
 // Flags of DeleteSelection.
-constexpr int DS_DISPLAY = 1;     // update the display and fit the cursor
-constexpr int DS_NO_YANK = 2;     // do not yank the deleted text
-constexpr int DS_NO_MODIFY = 4;   // do not set the modified flag
-constexpr int DS_NO_FIT = 8;      // do not fit the cursor to its line
-constexpr int DS_UNDO_KIND = 16;  // kind bit of the undo record (typing over a selection)
+constexpr int DS_DISPLAY = 1;    // update the display and fit the cursor
+constexpr int DS_NO_YANK = 2;    // do not yank the deleted text
+constexpr int DS_NO_MODIFY = 4;  // do not set the modified flag
+constexpr int DS_NO_FIT = 8;     // do not fit the cursor to its line
+constexpr int DS_UNDO_KIND = 16; // kind bit of the undo record (typing over a selection)
 
 // Flags of ShiftLines.
 constexpr int SL_INSERT_MOTION = 1; // passed to the final motion (insert mode)
@@ -43,7 +43,7 @@ struct RegisterSlot {
   DWORD length;   // bytes in the block
 };
 
-extern RegisterSlot Registers[REGISTER_SLOTS]; // the slots
+extern RegisterSlot Registers[REGISTER_SLOTS];         // the slots
 extern BYTE RegisterAlias[REGISTER_LAST_NUMBERED + 1]; // letter slot shared by numbered slot n, or 0
 extern int LastRegisterSlot; // the slot the last yank or deletion wrote; puts without a name use it
 

@@ -58,7 +58,8 @@ LONG ShiftOneLine(TextPos line, int flags) {
   TextPos pos = line;
   if (bytes) ChangeText(&pos, -bytes, 0);
   pos = PosAtOffset(at);
-  if (!text.empty()) InsertBytes(&pos, reinterpret_cast<const BYTE *>(text.data()), static_cast<DWORD>(text.size()));
+  if (!text.empty())
+    InsertBytes(&pos, reinterpret_cast<const BYTE *>(text.data()), static_cast<DWORD>(text.size()));
   TextPos start = PosAtOffset(at);
   InvalidateSpan(start, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
   return static_cast<LONG>(text.size()) - bytes;
@@ -73,7 +74,8 @@ int ShiftLines(LONG distance, int flags) {
   TextPos line = Cursor;
   ToLineStart(&line);
   DWORD first = PosOffset(&line);
-  DWORD last = distance < 0 ? cursorAt - static_cast<DWORD>(-distance) : cursorAt + static_cast<DWORD>(distance);
+  DWORD last =
+      distance < 0 ? cursorAt - static_cast<DWORD>(-distance) : cursorAt + static_cast<DWORD>(distance);
   if (distance < 0) {
     TextPos from = PosAtOffset(last);
     ToLineStart(&from);

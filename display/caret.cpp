@@ -46,8 +46,7 @@ void ShowEditCaret() {
 }
 
 bool RemoveCaret() {
-  if (!CaretShown && CaretMadeWidth == 0)
-    return false;
+  if (!CaretShown && CaretMadeWidth == 0) return false;
   bool wasShown = CaretShown;
   DestroyCaret();
   CaretShown = false;
@@ -56,8 +55,7 @@ bool RemoveCaret() {
 }
 
 void HideEditCaret() {
-  if (!CaretShown)
-    return;
+  if (!CaretShown) return;
   HideCaret(MainWindow);
   CaretShown = false;
 }
@@ -67,11 +65,9 @@ namespace {
 HCURSOR TextAreaShape() { return Mode == MODE_INSERT ? IBeamCursor : ArrowCursor; }
 
 bool PointerOverMainWindow() {
-  if (!MainWindow)
-    return false;
+  if (!MainWindow) return false;
   POINT pt;
-  if (!GetCursorPos(&pt))
-    return false;
+  if (!GetCursorPos(&pt)) return false;
   HWND under = WindowFromPoint(pt);
   return under == MainWindow || (under && IsChild(MainWindow, under));
 }
@@ -89,16 +85,14 @@ void SetPointer(int flags) {
   }
   if ((flags & PTR_BEGIN_WAIT) && !PointerWaiting) {
     PointerWaiting = true;
-    if (ShowCursor(TRUE) == 0)
-      force = true;
+    if (ShowCursor(TRUE) == 0) force = true;
   } else if ((flags & PTR_END_WAIT) && PointerWaiting) {
     PointerWaiting = false;
     PointerLastSet = WaitCursor;
     ShowCursor(FALSE);
   }
   HCURSOR shape = PointerWaiting ? WaitCursor : PointerRequested;
-  if (!force && (shape == PointerLastSet || !PointerOverMainWindow()))
-    return;
+  if (!force && (shape == PointerLastSet || !PointerOverMainWindow())) return;
   SetCursor(shape);
   PointerLastSet = shape;
 }

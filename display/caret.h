@@ -13,11 +13,11 @@
 constexpr int INSERT_CARET_WIDTH = 2; // width of the insert-mode caret
 
 // SetPointer flags.
-constexpr int PTR_ARROW = 0x01;      // the arrow is requested
-constexpr int PTR_TEXT_AREA = 0x02;  // the text-area pointer is requested (I-beam in insert mode)
+constexpr int PTR_ARROW = 0x01;        // the arrow is requested
+constexpr int PTR_TEXT_AREA = 0x02;    // the text-area pointer is requested (I-beam in insert mode)
 constexpr int PTR_MODE_CHANGED = 0x08; // refresh the text-area pointer after a mode change
-constexpr int PTR_BEGIN_WAIT = 0x10; // a long operation begins: the hourglass
-constexpr int PTR_END_WAIT = 0x20;   // the long operation ended
+constexpr int PTR_BEGIN_WAIT = 0x10;   // a long operation begins: the hourglass
+constexpr int PTR_END_WAIT = 0x20;     // the long operation ended
 
 extern std::int32_t CaretX; // x in text coordinates (HorizontalOffset is subtracted when placed)
 extern int CaretY;          // the caret's top (the row top, or lower for the bars)
@@ -27,13 +27,13 @@ extern bool CaretShown;     // the system caret exists and is shown
 extern int CaretMadeWidth;  // width the caret was created with (0: create anew)
 extern int CaretMadeHeight; // height the caret was created with
 
-extern HCURSOR ArrowCursor; // IDC_ARROW
-extern HCURSOR WaitCursor;  // IDC_WAIT
-extern HCURSOR IBeamCursor; // IDC_IBEAM
-extern HCURSOR PointerLastSet; // the shape last given to SetCursor
+extern HCURSOR ArrowCursor;      // IDC_ARROW
+extern HCURSOR WaitCursor;       // IDC_WAIT
+extern HCURSOR IBeamCursor;      // IDC_IBEAM
+extern HCURSOR PointerLastSet;   // the shape last given to SetCursor
 extern HCURSOR PointerRequested; // the shape last requested for the text area
-extern bool PointerOverText;  // the pointer is over the text area
-extern bool PointerWaiting;   // a long operation shows the hourglass
+extern bool PointerOverText;     // the pointer is over the text area
+extern bool PointerWaiting;      // a long operation shows the hourglass
 
 // Loads the three pointers (start-up).
 void LoadPointers();

@@ -18,7 +18,8 @@ namespace {
 constexpr int MOTION_DOWN = 'j'; // the motion that moves the cursor down by rows
 
 std::uint32_t TopIndex() {
-  if ((ScreenRows[0].flags & ROW_VALID) && SamePos(NormalisedPos(ScreenRows[0].start), NormalisedPos(ScreenTop)))
+  if ((ScreenRows[0].flags & ROW_VALID) &&
+      SamePos(NormalisedPos(ScreenRows[0].start), NormalisedPos(ScreenTop)))
     return ScreenRows[0].startIndex;
   return PosOffset(&ScreenTop);
 }
@@ -30,8 +31,7 @@ bool RowHasStart(int row) { return (ScreenRows[row].flags & ROW_VALID) && Screen
 int FindCursorRow(std::uint32_t cursorIndex) {
   for (int row = FullRowCount; row > 0; --row) {
     const ScreenRow &r = ScreenRows[row];
-    if (RowHasStart(row) && !(r.flags & ROW_AT_END) && r.startIndex <= cursorIndex)
-      return row;
+    if (RowHasStart(row) && !(r.flags & ROW_AT_END) && r.startIndex <= cursorIndex) return row;
   }
   return 0;
 }
@@ -51,8 +51,7 @@ void PlaceCaretOnScreen(std::uint32_t cursorIndex) {
     CaretWidth = Mode == MODE_INSERT ? INSERT_CARET_WIDTH : AverageWidth;
     RowLayout layout;
     BeginLayout(&layout, HDC(), row, RowTop(row, false), LAYOUT_STOP_AT_CARET);
-    if (!LayoutRow(&layout))
-      return;
+    if (!LayoutRow(&layout)) return;
     const ScreenRow &next = ScreenRows[row + 1];
     if (!(next.flags & ROW_VALID) || (next.flags & ROW_AT_END) || next.startIndex > cursorIndex) {
       TextPos probe = NormalisedPos(Cursor);
@@ -70,9 +69,9 @@ void PlaceCaretOnScreen(std::uint32_t cursorIndex) {
 
 void ShowPosition(std::uint32_t cursorIndex, std::uint32_t cursorLine) {
   if (HexMode)
-    UpdatePositionFields(cursorIndex / HEX_BYTES_PER_ROW + 1, cursorIndex % HEX_BYTES_PER_ROW, TotalDisplayLines());
-  else
-    UpdatePositionFields(cursorLine + 1, static_cast<std::uint32_t>(ColumnOfCursor), TotalDisplayLines());
+    UpdatePositionFields(cursorIndex / HEX_BYTES_PER_ROW + 1, cursorIndex % HEX_BYTES_PER_ROW,
+                         TotalDisplayLines());
+  else UpdatePositionFields(cursorLine + 1, static_cast<std::uint32_t>(ColumnOfCursor), TotalDisplayLines());
 }
 
 // Hexadecimal mode: the start of the text moved to offset, then back to a multiple of 16.
@@ -85,25 +84,20 @@ TextPos HexRowStart(TextPos pos, std::uint32_t rowsBack) {
 // Text mode: the first byte after the target-th line end.
 TextPos LineStart(std::uint32_t target) {
   Page *page = FirstPage;
-  while (page && page->lineEnds < target)
-    page = page->next;
-  if (!page)
-    return TextPos{LastPage, LastPage ? LastPage->count : WORD(0)};
+  while (page && page->lineEnds < target) page = page->next;
+  if (!page) return TextPos{LastPage, LastPage ? LastPage->count : WORD(0)};
   std::uint32_t before = page->prev ? page->prev->lineEnds : 0;
   TextPos pos{page, 0};
   for (std::uint32_t passed = 0; passed < target - before;) {
     int c = GetChar(&pos);
-    if (CharClass[c] & CC_STOP)
-      break;
-    if (CharClass[c] & CC_LINEEND)
-      ++passed;
+    if (CharClass[c] & CC_STOP) break;
+    if (CharClass[c] & CC_LINEEND) ++passed;
   }
   return pos;
 }
 
 std::uint32_t ThumbTarget(int position) {
-  if (ScrollMaximum == 0)
-    return 0;
+  if (ScrollMaximum == 0) return 0;
   std::uint64_t scaled = static_cast<std::uint64_t>(position) << ScrollShift;
   return static_cast<std::uint32_t>(scaled + scaled / static_cast<std::uint64_t>(ScrollMaximum));
 }
@@ -115,8 +109,7 @@ TextPos ThumbTop(std::uint32_t target) {
     return HexRowStart(pos, 0);
   }
   std::int64_t limit = static_cast<std::int64_t>(TotalDisplayLines()) - FullRowCount;
-  if (static_cast<std::int64_t>(target) > limit)
-    target = limit > 0 ? static_cast<std::uint32_t>(limit) : 0;
+  if (static_cast<std::int64_t>(target) > limit) target = limit > 0 ? static_cast<std::uint32_t>(limit) : 0;
   return LineStart(target);
 }
 
@@ -124,24 +117,18 @@ TextPos ThumbTop(std::uint32_t target) {
 void ShiftRowsBy(int shift) {
   int size = RowCount + ROW_TABLE_EXTRA;
   if (shift > 0) {
-    for (int i = 0; i + shift < size; ++i)
-      ScreenRows[i] = ScreenRows[i + shift];
-    for (int i = size - shift; i < size; ++i)
-      ScreenRows[i] = ScreenRow{};
-    for (int i = RowCount - shift + 1; i <= RowCount && i >= 0; ++i)
-      ScreenRows[i].flags = 0;
+    for (int i = 0; i + shift < size; ++i) ScreenRows[i] = ScreenRows[i + shift];
+    for (int i = size - shift; i < size; ++i) ScreenRows[i] = ScreenRow{};
+    for (int i = RowCount - shift + 1; i <= RowCount && i >= 0; ++i) ScreenRows[i].flags = 0;
   } else {
-    for (int i = size - 1; i + shift >= 0; --i)
-      ScreenRows[i] = ScreenRows[i + shift];
-    for (int i = 0; i < -shift && i < size; ++i)
-      ScreenRows[i].flags = 0;
+    for (int i = size - 1; i + shift >= 0; --i) ScreenRows[i] = ScreenRows[i + shift];
+    for (int i = 0; i < -shift && i < size; ++i) ScreenRows[i].flags = 0;
   }
 }
 
 bool ScrollThumbByPixels(TextPos top, std::int64_t difference) {
   HDC hdc = MainWindow ? GetDC(MainWindow) : HDC();
-  if (!hdc)
-    return false;
+  if (!hdc) return false;
   RECT inner = ClientRect;
   TextAreaRect(&inner, true);
   RECT update = inner;
@@ -172,8 +159,7 @@ bool CursorToOldRow() {
     LayoutRow(&layout);
   }
   Cursor = ScreenRows[row].start;
-  if (skipped == 0)
-    return true;
+  if (skipped == 0) return true;
   Motion(static_cast<DWORD>(skipped), MOTION_DOWN, 0);
   ShowEditCaret();
   return false;
@@ -181,8 +167,7 @@ bool CursorToOldRow() {
 
 // The selection from fixedEnd to the cursor; the old and the new spans are repainted.
 void SelectToCursor(std::uint32_t fixedEnd) {
-  if (SelectionLength)
-    InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   std::uint32_t cursorAt = PosOffset(&Cursor);
   if (cursorAt < fixedEnd) {
     SelectionStart = Cursor;
@@ -193,17 +178,14 @@ void SelectToCursor(std::uint32_t fixedEnd) {
     SelectionStart = PosAtOffset(fixedEnd);
     SelectionLength = cursorAt - fixedEnd;
   }
-  if (SelectionLength)
-    InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
-  if (MainWindow)
-    UpdateWindow(MainWindow);
+  if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  if (MainWindow) UpdateWindow(MainWindow);
 }
 
 } // namespace
 
 void FollowCursor(TextPos position) {
-  if (ScrollingRefused())
-    return;
+  if (ScrollingRefused()) return;
   Cursor = position;
   std::uint32_t cursorIndex = PosOffset(&Cursor);
   std::uint32_t cursorLine = PosLine(&Cursor);
@@ -211,8 +193,7 @@ void FollowCursor(TextPos position) {
   if (cursorIndex < TopIndex()) {
     if (static_cast<std::int64_t>(FirstLineNumber) - cursorLine <= maxScroll) {
       RemoveCaret();
-      while (cursorIndex < TopIndex() && !(TopIndex() == 0))
-        ScrollOneRow(SCROLL_BACK);
+      while (cursorIndex < TopIndex() && !(TopIndex() == 0)) ScrollOneRow(SCROLL_BACK);
     } else {
       CentreOn(Cursor);
     }
@@ -238,8 +219,7 @@ void FollowCursor(TextPos position) {
 }
 
 void CentreOn(TextPos position) {
-  if (ScrollingRefused())
-    return;
+  if (ScrollingRefused()) return;
   TextPos top = position;
   if (HexMode) {
     top = HexRowStart(position, static_cast<std::uint32_t>((RowCount - 1) / 2));
@@ -247,8 +227,7 @@ void CentreOn(TextPos position) {
     int wanted = (RowCount + 1) / 2;
     for (int passed = 0;;) {
       int c = StepBack(&top);
-      if (c == CODE_END)
-        break;
+      if (c == CODE_END) break;
       if ((CharClass[c] & CC_LINEEND) && ++passed == wanted) {
         GetChar(&top);
         break;
@@ -261,8 +240,7 @@ void CentreOn(TextPos position) {
 }
 
 void ScrollToThumb(int position) {
-  if (ScrollingRefused() || position == ScrollPosition)
-    return;
+  if (ScrollingRefused() || position == ScrollPosition) return;
   // With Shift the selection runs from its fixed end (the end the cursor is not on, or the
   // cursor itself when there is none) to wherever the cursor lands.
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -270,8 +248,7 @@ void ScrollToThumb(int position) {
   std::uint32_t fixedEnd = cursorAt;
   if (shift && SelectionLength)
     fixedEnd = cursorAt == SelectionOffset ? SelectionOffset + SelectionLength : SelectionOffset;
-  if (!shift && SelectionLength)
-    ClearSelection();
+  if (!shift && SelectionLength) ClearSelection();
   std::uint32_t target = ThumbTarget(position);
   TextPos top = ThumbTop(target);
   TextPos probe = top;
@@ -280,8 +257,7 @@ void ScrollToThumb(int position) {
   bool small = difference > -FullRowCount && difference < FullRowCount;
   if (small && ScrollThumbByPixels(top, difference)) {
     if (!CursorToOldRow()) {
-      if (shift)
-        SelectToCursor(fixedEnd);
+      if (shift) SelectToCursor(fixedEnd);
       return;
     }
   } else {
@@ -292,14 +268,12 @@ void ScrollToThumb(int position) {
   TextPos place = Cursor;
   GoToDesiredX(&place, Mode == MODE_INSERT ? GOX_INSERT : 0);
   FollowCursor(place);
-  if (shift)
-    SelectToCursor(fixedEnd);
+  if (shift) SelectToCursor(fixedEnd);
   ShowEditCaret();
 }
 
 void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {
-  if (!MainWindow || !ScreenRows)
-    return;
+  if (!MainWindow || !ScreenRows) return;
   TextPos from = NormalisedPos(position);
   std::uint32_t fromIndex = PosOffset(&from);
   int row = 0;
@@ -323,21 +297,16 @@ void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {
                             (ScreenRows[row + 1].flags & ROW_AT_END);
     bool last = false;
     if (nextAtOrAfterEnd) {
-      if (!(flags & SPAN_TO_BOTTOM))
-        last = true;
-      else if (!(flags & SPAN_ALWAYS_BOTTOM) && row == firstRow)
-        last = true;
+      if (!(flags & SPAN_TO_BOTTOM)) last = true;
+      else if (!(flags & SPAN_ALWAYS_BOTTOM) && row == firstRow) last = true;
     }
-    if (last && !(flags & (SPAN_TO_BOTTOM | SPAN_WHOLE_LAST)) && !HexMode && endIndex > ScreenRows[row].startIndex)
+    if (last && !(flags & (SPAN_TO_BOTTOM | SPAN_WHOLE_LAST)) && !HexMode &&
+        endIndex > ScreenRows[row].startIndex)
       r.right = XOfPosition(row, end) + LeftMargin + 1;
-    if (r.top < inner.top)
-      r.top = inner.top;
-    if (r.bottom > inner.bottom)
-      r.bottom = inner.bottom;
-    if (r.right > r.left && r.bottom > r.top)
-      InvalidateRect(MainWindow, &r, erase);
+    if (r.top < inner.top) r.top = inner.top;
+    if (r.bottom > inner.bottom) r.bottom = inner.bottom;
+    if (r.right > r.left && r.bottom > r.top) InvalidateRect(MainWindow, &r, erase);
     left = 0;
-    if (last)
-      break;
+    if (last) break;
   }
 }

@@ -29,26 +29,21 @@ constexpr UINT SUBSTITUTE_CODE = 127; // the font's substitute glyph is compared
 
 int MeasureRowHeight(HFONT font) {
   HDC screen = GetDC(HWND());
-  if (!screen)
-    return FALLBACK_ROW_HEIGHT;
+  if (!screen) return FALLBACK_ROW_HEIGHT;
   HGDIOBJ old = SelectObject(screen, font);
   SIZE size{};
   GetTextExtentPoint(screen, "X", 1, &size);
-  if (VersionWord >= VERSION_NEW_LOOK)
-    MarkMissingGlyphs(screen);
+  if (VersionWord >= VERSION_NEW_LOOK) MarkMissingGlyphs(screen);
   SelectObject(screen, old);
   ReleaseDC(HWND(), screen);
   return size.cy > 0 ? size.cy : FALLBACK_ROW_HEIGHT;
 }
 
 void RemakeMarkFont(int textHeight) {
-  if (textHeight != 0)
-    MarkLogFont.lfHeight = textHeight * 6 / 7;
+  if (textHeight != 0) MarkLogFont.lfHeight = textHeight * 6 / 7;
   HFONT made = CreateFontIndirect(&MarkLogFont);
-  if (!made)
-    return;
-  if (MarkFont)
-    DeleteObject(MarkFont);
+  if (!made) return;
+  if (MarkFont) DeleteObject(MarkFont);
   MarkFont = made;
 }
 
@@ -57,8 +52,7 @@ DWORD Outline(HDC hdc, UINT code, GLYPHMETRICS *gm, std::vector<BYTE> *bytes) {
   identity.eM11.value = 1;
   identity.eM22.value = 1;
   DWORD size = GetGlyphOutline(hdc, code, GGO_NATIVE, gm, 0, nullptr, &identity);
-  if (size == GDI_ERROR || size == 0)
-    return size == GDI_ERROR ? 0 : size;
+  if (size == GDI_ERROR || size == 0) return size == GDI_ERROR ? 0 : size;
   bytes->assign(size, 0);
   GetGlyphOutline(hdc, code, GGO_NATIVE, gm, size, bytes->data(), &identity);
   return size;
@@ -68,16 +62,13 @@ DWORD Outline(HDC hdc, UINT code, GLYPHMETRICS *gm, std::vector<BYTE> *bytes) {
 
 bool MakeFont(HFONT *handle, const LOGFONT *logfont, int *height) {
   HFONT made = CreateFontIndirect(logfont);
-  if (!made)
-    return false;
-  if (*handle)
-    DeleteObject(*handle);
+  if (!made) return false;
+  if (*handle) DeleteObject(*handle);
   *handle = made;
   *height = MeasureRowHeight(made);
   AverageWidth = 0;
   FixedPitch = false;
-  if (handle == &TextFont)
-    RemakeMarkFont(logfont->lfHeight);
+  if (handle == &TextFont) RemakeMarkFont(logfont->lfHeight);
   return true;
 }
 
@@ -85,31 +76,26 @@ void MarkMissingGlyphs(HDC hdc) {
   GLYPHMETRICS gm{};
   std::vector<BYTE> substitute;
   DWORD substituteSize = Outline(hdc, SUBSTITUTE_CODE, &gm, &substitute);
-  if (substituteSize == 0)
-    return;
+  if (substituteSize == 0) return;
   std::vector<BYTE> glyph;
   for (UINT code = 0; code < 256; ++code) {
     GLYPHMETRICS metrics{};
     DWORD size = Outline(hdc, code, &metrics, &glyph);
     bool missing = metrics.gmCellIncX == 0 || (size == substituteSize && glyph == substitute);
-    if (missing)
-      CharClass[code] |= CC_CONTROL;
-    else
-      CharClass[code] &= static_cast<BYTE>(~CC_CONTROL);
+    if (missing) CharClass[code] |= CC_CONTROL;
+    else CharClass[code] &= static_cast<BYTE>(~CC_CONTROL);
   }
 }
 
 void EnsureMarkFont() {
-  if (!MarkFont)
-    MarkFont = CreateFontIndirect(&MarkLogFont);
+  if (!MarkFont) MarkFont = CreateFontIndirect(&MarkLogFont);
 }
 
 HFONT CurrentRowFont() { return HexMode && HexFont ? HexFont : TextFont; }
 
 void ReleaseFonts() {
   for (HFONT *font : {&TextFont, &HexFont, &MarkFont}) {
-    if (*font)
-      DeleteObject(*font);
+    if (*font) DeleteObject(*font);
     *font = HFONT();
   }
 }

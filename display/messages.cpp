@@ -13,13 +13,12 @@ namespace {
 constexpr const char APP_TITLE[] = "Olmar"; // title of information boxes
 constexpr int TITLE_SIZE = 16;              // the error title's buffer
 
-char MessageText[MESSAGE_SIZE];  // what the message field shows
-char ErrorTitle[TITLE_SIZE];     // string 314, loaded on first use
-int ErrorTitleBase = 0;          // the language base ErrorTitle was loaded for
+char MessageText[MESSAGE_SIZE]; // what the message field shows
+char ErrorTitle[TITLE_SIZE];    // string 314, loaded on first use
+int ErrorTitleBase = 0;         // the language base ErrorTitle was loaded for
 
 const char *BoxTitle(UINT type) {
-  if (type & MB_ICONINFORMATION)
-    return APP_TITLE;
+  if (type & MB_ICONINFORMATION) return APP_TITLE;
   if (ErrorTitleBase != LanguageBase) {
     LoadMessageString(ID_ERROR_TITLE, ErrorTitle, TITLE_SIZE);
     ErrorTitleBase = LanguageBase;
@@ -46,8 +45,7 @@ bool FormatMessageString(char *buffer, int id, std::va_list args) {
 // Formats into a scratch buffer first: an argument may be the text the field shows now.
 static bool ShowInMessageField(int style, int id, std::va_list args) {
   char text[MESSAGE_SIZE];
-  if (!FormatMessageString(text, id, args))
-    return false;
+  if (!FormatMessageString(text, id, args)) return false;
   std::memcpy(MessageText, text, sizeof MessageText);
   SetStatusField(FIELD_MESSAGE, MessageText, style);
   return true;
@@ -79,8 +77,7 @@ int MessageBoxId(UINT type, int id, ...) {
   va_start(args, id);
   bool found = FormatMessageString(text, id, args);
   va_end(args);
-  if (!found)
-    return STRING_MISSING_RESULT;
+  if (!found) return STRING_MISSING_RESULT;
   HWND owner = MessageBoxOwner ? MessageBoxOwner : MainWindow;
   return MessageBox(owner, text, BoxTitle(type), type);
 }

@@ -26,8 +26,7 @@ COLORREF SelectionBrushColor = 0; // the colour SelectionBrush was made with
 
 HBRUSH BrushFor(COLORREF color) {
   if (!SelectionBrush || SelectionBrushColor != color) {
-    if (SelectionBrush)
-      DeleteObject(SelectionBrush);
+    if (SelectionBrush) DeleteObject(SelectionBrush);
     SelectionBrush = CreateSolidBrush(color);
     SelectionBrushColor = color;
   }
@@ -99,10 +98,8 @@ HDC ScreenDCWithFont(HGDIOBJ *old) {
 }
 
 void ReleaseScreenDC(HDC screen, HGDIOBJ old) {
-  if (!screen)
-    return;
-  if (old)
-    SelectObject(screen, old);
+  if (!screen) return;
+  if (old) SelectObject(screen, old);
   ReleaseDC(HWND(), screen);
 }
 
@@ -126,16 +123,13 @@ void MeasureAverageWidth(HDC hdc) {
     GetTextExtentPoint(dc, "i", 1, &i);
     FixedPitch = w.cx == i.cx;
   }
-  if (!hdc)
-    ReleaseScreenDC(dc, old);
+  if (!hdc) ReleaseScreenDC(dc, old);
   ComputeLeftMargin();
 }
 
 int TextWidth(HDC hdc, const char *text, int count) {
-  if (count <= 0)
-    return 0;
-  if (FixedPitch && AverageWidth > 0)
-    return count * AverageWidth;
+  if (count <= 0) return 0;
+  if (FixedPitch && AverageWidth > 0) return count * AverageWidth;
   SIZE size{};
   if (hdc) {
     GetTextExtentPoint(hdc, text, count, &size);
@@ -143,18 +137,15 @@ int TextWidth(HDC hdc, const char *text, int count) {
   }
   HGDIOBJ old;
   HDC screen = ScreenDCWithFont(&old);
-  if (screen)
-    GetTextExtentPoint(screen, text, count, &size);
+  if (screen) GetTextExtentPoint(screen, text, count, &size);
   ReleaseScreenDC(screen, old);
   return size.cx;
 }
 
 void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool highlighted) {
-  if (!hdc || count == 0)
-    return;
+  if (!hdc || count == 0) return;
   std::int32_t wx = x - HorizontalOffset;
-  if (wx < DRAW_MIN_X || wx > ClientRect.right)
-    return;
+  if (wx < DRAW_MIN_X || wx > ClientRect.right) return;
   if (highlighted) {
     SetBkMode(hdc, OPAQUE);
     SetBkColor(hdc, MatchHighlight ? ShowMatchBackground : SelectedBackground);
@@ -168,22 +159,19 @@ void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool h
 }
 
 void FillSelection(HDC hdc, std::int32_t fromX, std::int32_t toX, int y) {
-  if (!hdc || toX <= fromX)
-    return;
+  if (!hdc || toX <= fromX) return;
   RECT r{fromX - HorizontalOffset, y, toX - HorizontalOffset, y + RowHeight};
   FillRect(hdc, &r, BrushFor(MatchHighlight ? ShowMatchBackground : SelectedBackground));
 }
 
 void ReleasePaintObjects() {
-  if (SelectionBrush)
-    DeleteObject(SelectionBrush);
+  if (SelectionBrush) DeleteObject(SelectionBrush);
   SelectionBrush = HBRUSH();
 }
 
 void LayoutRowsAbove(int row) {
   int k = row - 1;
-  while (k > 0 && !(ScreenRows[k].flags & ROW_VALID))
-    --k;
+  while (k > 0 && !(ScreenRows[k].flags & ROW_VALID)) --k;
   for (int i = k < 0 ? 0 : k; i < row; ++i) {
     RowLayout layout;
     BeginLayout(&layout, HDC(), i, RowTop(i, false), 0);
@@ -197,8 +185,7 @@ void BeginLayout(RowLayout *layout, HDC hdc, int row, int y, int mode) {
   layout->row = row;
   layout->y = y;
   layout->mode = mode;
-  if (AverageWidth == 0)
-    MeasureAverageWidth(hdc);
+  if (AverageWidth == 0) MeasureAverageWidth(hdc);
   ScreenRow &record = ScreenRows[row];
   if (row == 0) {
     ComputeLeftMargin();
@@ -206,14 +193,14 @@ void BeginLayout(RowLayout *layout, HDC hdc, int row, int y, int mode) {
     bool known = (record.flags & ROW_VALID) && SamePos(NormalisedPos(record.start), layout->pos);
     layout->abs = known ? record.startIndex : PosOffset(&layout->pos);
   } else {
-    if (!(record.flags & ROW_VALID))
-      LayoutRowsAbove(row);
+    if (!(record.flags & ROW_VALID)) LayoutRowsAbove(row);
     layout->pos = NormalisedPos(record.start);
     layout->abs = record.startIndex;
   }
   if (!(mode & LAYOUT_MEASURE)) {
     // A layout that stops early keeps the flags its last complete layout found.
-    bool same = (record.flags & ROW_VALID) && SamePos(record.start, layout->pos) && record.startIndex == layout->abs;
+    bool same =
+        (record.flags & ROW_VALID) && SamePos(record.start, layout->pos) && record.startIndex == layout->abs;
     record.flags = static_cast<BYTE>(ROW_VALID | (same ? record.flags & (ROW_CONTINUES | ROW_AT_END) : 0));
     record.start = layout->pos;
     record.startIndex = layout->abs;
@@ -225,38 +212,29 @@ void BeginLayout(RowLayout *layout, HDC hdc, int row, int y, int mode) {
   layout->cursor = NormalisedPos(Cursor);
 }
 
-bool LayoutRow(RowLayout *layout) {
-  return HexMode ? LayoutHexRow(layout) : LayoutTextRow(layout);
-}
+bool LayoutRow(RowLayout *layout) { return HexMode ? LayoutHexRow(layout) : LayoutTextRow(layout); }
 
 bool SelectionChangesHere(const RowLayout *layout) {
-  if (!SelectionLength && !layout->inSelection)
-    return false;
-  bool inside = SelectionLength && layout->abs >= SelectionOffset &&
-                layout->abs - SelectionOffset < SelectionLength;
+  if (!SelectionLength && !layout->inSelection) return false;
+  bool inside =
+      SelectionLength && layout->abs >= SelectionOffset && layout->abs - SelectionOffset < SelectionLength;
   return inside != layout->inSelection;
 }
 
 void FlushRun(RowLayout *layout) {
-  if (layout->runLength == 0)
-    return;
+  if (layout->runLength == 0) return;
   DrawRun(layout->hdc, layout->runX, layout->y, layout->run, layout->runLength, layout->inSelection);
   layout->x = layout->runX + TextWidth(layout->hdc, layout->run, layout->runLength);
   layout->runLength = 0;
 }
 
 void EndRow(RowLayout *layout) {
-  if (layout->mode & LAYOUT_MEASURE)
-    return;
+  if (layout->mode & LAYOUT_MEASURE) return;
   ScreenRow &current = ScreenRows[layout->row];
-  if (layout->continues)
-    current.flags |= ROW_CONTINUES;
-  else
-    current.flags &= static_cast<BYTE>(~ROW_CONTINUES);
-  if (!layout->endMarker)
-    current.flags &= static_cast<BYTE>(~ROW_AT_END);
-  if (layout->row + 1 > RowCount + 1)
-    return;
+  if (layout->continues) current.flags |= ROW_CONTINUES;
+  else current.flags &= static_cast<BYTE>(~ROW_CONTINUES);
+  if (!layout->endMarker) current.flags &= static_cast<BYTE>(~ROW_AT_END);
+  if (layout->row + 1 > RowCount + 1) return;
   ScreenRow &next = ScreenRows[layout->row + 1];
   if (!(next.flags & ROW_VALID) || !SamePos(next.start, layout->nextStart) ||
       next.startIndex != layout->nextIndex || next.continuation != layout->nextContinuation) {
@@ -267,18 +245,14 @@ void EndRow(RowLayout *layout) {
     LayoutChanged = true;
   }
   TextPos probe = layout->nextStart;
-  if (CharClass[PeekChar(&probe)] & CC_STOP)
-    next.flags |= ROW_AT_END;
-  else
-    next.flags &= static_cast<BYTE>(~ROW_AT_END);
+  if (CharClass[PeekChar(&probe)] & CC_STOP) next.flags |= ROW_AT_END;
+  else next.flags &= static_cast<BYTE>(~ROW_AT_END);
 }
 
 void DrawEndMarker(RowLayout *layout, std::int32_t x) {
   layout->endMarker = true;
-  if (!(layout->mode & LAYOUT_MEASURE))
-    ScreenRows[layout->row].flags |= ROW_AT_END;
-  if (!layout->hdc || HorizontalOffset >= 32000)
-    return;
+  if (!(layout->mode & LAYOUT_MEASURE)) ScreenRows[layout->row].flags |= ROW_AT_END;
+  if (!layout->hdc || HorizontalOffset >= 32000) return;
   SetTextColor(layout->hdc, EolColor);
   TextOut(layout->hdc, x - HorizontalOffset, layout->y + 2, "~", 1);
 }
@@ -294,8 +268,7 @@ void PlaceLineEndCaret(int width) {
 }
 
 void PaintRow(HDC hdc, int row, int y) {
-  if (ReadingFile || !ScreenRows || row < 0 || row > RowCount)
-    return;
+  if (ReadingFile || !ScreenRows || row < 0 || row > RowCount) return;
   RowLayout layout;
   BeginLayout(&layout, hdc, row, y, hdc ? 0 : LAYOUT_STOP_AT_CARET);
   LayoutRow(&layout);
@@ -305,18 +278,14 @@ void PaintRows(HDC hdc, const RECT *rect) {
   if (PagingDisabled || !ScreenRows || ReadingFile) {
     // The rows wait for the text, but the frame is the window's: a paint during a read
     // must draw it, or the later redraw of the rows alone leaves its strip blank.
-    if (hdc && NewLook() && ScreenRows)
-      DrawTextAreaFrame(hdc, rect);
+    if (hdc && NewLook() && ScreenRows) DrawTextAreaFrame(hdc, rect);
     return;
   }
-  if (MainWindow && ClientRect.right <= 0 && ClientRect.bottom <= 0)
-    GetClientRect(MainWindow, &ClientRect);
+  if (MainWindow && ClientRect.right <= 0 && ClientRect.bottom <= 0) GetClientRect(MainWindow, &ClientRect);
   HFONT font = CurrentRowFont();
   HGDIOBJ oldFont = hdc && font ? SelectObject(hdc, font) : HGDIOBJ();
-  if (AverageWidth == 0)
-    MeasureAverageWidth(hdc);
-  if (RightLimit == 0)
-    RightLimit = GetSystemMetrics(SM_CXVSCROLL) + 4;
+  if (AverageWidth == 0) MeasureAverageWidth(hdc);
+  if (RightLimit == 0) RightLimit = GetSystemMetrics(SM_CXVSCROLL) + 4;
   if (hdc && rect->top < TextTop) {
     int saved = SaveDC(hdc);
     PaintToolbar(hdc, rect);
@@ -335,20 +304,16 @@ void PaintRows(HDC hdc, const RECT *rect) {
     RECT area = ClientRect;
     TextAreaRect(&area, false);
     int right = ClientRect.right - RightLimit + 4;
-    if (right > area.right)
-      right = area.right;
+    if (right > area.right) right = area.right;
     IntersectClipRect(hdc, frame, 0, right, StatusLineTop() - 2);
   }
-  if (hdc)
-    SetBkMode(hdc, TRANSPARENT);
+  if (hdc) SetBkMode(hdc, TRANSPARENT);
   PaintRowsIn(hdc, rect);
-  if (oldFont)
-    SelectObject(hdc, oldFont);
+  if (oldFont) SelectObject(hdc, oldFont);
 }
 
 int XOfPosition(int row, TextPos position) {
-  if (HexMode || !ScreenRows || row < 0 || row > RowCount)
-    return 0;
+  if (HexMode || !ScreenRows || row < 0 || row > RowCount) return 0;
   RowLayout layout;
   BeginLayout(&layout, HDC(), row, RowTop(row, false), LAYOUT_MEASURE);
   layout.target = NormalisedPos(position);

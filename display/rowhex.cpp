@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr BYTE MIDDLE_DOT = 0xB7;               // shown for line ends and control characters
+constexpr BYTE MIDDLE_DOT = 0xB7;                    // shown for line ends and control characters
 constexpr std::uint32_t HEX_ADDRESS_WIDE = 16777216; // from here the address has 7 hex digits
 constexpr std::uint32_t DEC_ADDRESS_WIDE = 1000000;  // from here the address has 7 decimal digits
-constexpr int GROUP_SIZE = 4;                   // bytes per group
-constexpr int GROUP_SPACING_NUM = 51;           // groups are 51/16 average widths per byte apart
-constexpr int DIGIT_CELLS = 3;                  // "xx " per byte inside a group
+constexpr int GROUP_SIZE = 4;                        // bytes per group
+constexpr int GROUP_SPACING_NUM = 51;                // groups are 51/16 average widths per byte apart
+constexpr int DIGIT_CELLS = 3;                       // "xx " per byte inside a group
 
 // What the character column will show for the row.
 struct CharColumn {
-  char shown[HEX_BYTES_PER_ROW];     // the characters
-  bool selected[HEX_BYTES_PER_ROW];  // each is selected
-  int count;                         // bytes read
+  char shown[HEX_BYTES_PER_ROW];    // the characters
+  bool selected[HEX_BYTES_PER_ROW]; // each is selected
+  int count;                        // bytes read
 };
 
 // x of the group starting after `bytes` bytes of the row.
@@ -35,14 +35,12 @@ std::int32_t CharsX() { return LeftMargin + HEX_CHARS_AT * AverageWidth; }
 
 char ShownChar(BYTE byte) {
   BYTE shown = ToDisplayChar(byte);
-  if ((CharClass[byte] & CC_LINEEND) || (CharClass[shown] & CC_CONTROL))
-    return static_cast<char>(MIDDLE_DOT);
+  if ((CharClass[byte] & CC_LINEEND) || (CharClass[shown] & CC_CONTROL)) return static_cast<char>(MIDDLE_DOT);
   return static_cast<char>(shown);
 }
 
 void DrawAddress(RowLayout *layout) {
-  if (!layout->hdc || layout->abs % HEX_BYTES_PER_ROW != 0)
-    return;
+  if (!layout->hdc || layout->abs % HEX_BYTES_PER_ROW != 0) return;
   char text[16];
   unsigned long a = layout->abs;
   const char *format = HexLineNumbers ? (a < HEX_ADDRESS_WIDE ? " %06lx:" : "%07lx:")
@@ -66,7 +64,8 @@ void PlaceHexCaret(RowLayout *layout, int n, int peek, const CharColumn &chars) 
   int width;
   if (inChars) {
     CaretX = CharsX() + TextWidth(layout->hdc, "|", 1) + TextWidth(layout->hdc, chars.shown, n);
-    char c = (CharClass[peek] & CC_STOP) ? ' ' : ShownChar(static_cast<BYTE>(peek == CODE_NEWLINE ? 13 : peek));
+    char c =
+        (CharClass[peek] & CC_STOP) ? ' ' : ShownChar(static_cast<BYTE>(peek == CODE_NEWLINE ? 13 : peek));
     width = TextWidth(layout->hdc, &c, 1);
   } else {
     CaretX = GroupX(n - n % GROUP_SIZE) + (n % GROUP_SIZE) * TextWidth(layout->hdc, "00 ", DIGIT_CELLS);
@@ -93,14 +92,11 @@ void AddDigits(RowLayout *layout, int n, BYTE byte, bool selected) {
     FlushRun(layout);
     layout->inSelection = selected;
   }
-  if (layout->runLength == 0)
-    layout->runX = layout->x;
+  if (layout->runLength == 0) layout->runX = layout->x;
   char digits[4];
   int count = std::snprintf(digits, sizeof digits, n % GROUP_SIZE == GROUP_SIZE - 1 ? "%02x" : "%02x ", byte);
-  for (int i = 0; i < count; ++i)
-    layout->run[layout->runLength++] = digits[i];
-  if (n % GROUP_SIZE == GROUP_SIZE - 1)
-    FlushRun(layout);
+  for (int i = 0; i < count; ++i) layout->run[layout->runLength++] = digits[i];
+  if (n % GROUP_SIZE == GROUP_SIZE - 1) FlushRun(layout);
 }
 
 // Draws "|", the characters in runs of equal selection, and the closing "|".
@@ -112,8 +108,7 @@ void DrawCharColumn(RowLayout *layout, const CharColumn &chars) {
   int start = 0;
   while (start < chars.count) {
     int end = start + 1;
-    while (end < chars.count && chars.selected[end] == chars.selected[start])
-      ++end;
+    while (end < chars.count && chars.selected[end] == chars.selected[start]) ++end;
     DrawRun(hdc, x, layout->y, chars.shown + start, end - start, chars.selected[start]);
     x += TextWidth(hdc, chars.shown + start, end - start);
     start = end;
@@ -136,11 +131,9 @@ bool LayoutHexRow(RowLayout *layout) {
     if (!(layout->mode & LAYOUT_MEASURE) && !layout->caretFound && SamePos(layout->pos, layout->cursor)) {
       FlushRun(layout);
       PlaceHexCaret(layout, n, peek, chars);
-      if (layout->mode & LAYOUT_STOP_AT_CARET)
-        return false;
+      if (layout->mode & LAYOUT_STOP_AT_CARET) return false;
     }
-    if (CharClass[peek] & CC_STOP)
-      break;
+    if (CharClass[peek] & CC_STOP) break;
     BYTE byte = static_cast<BYTE>(peek == CODE_NEWLINE ? 13 : peek);
     bool selected = Selected(layout->abs);
     MoveForward(&layout->pos, 1);
@@ -151,10 +144,8 @@ bool LayoutHexRow(RowLayout *layout) {
     chars.count = n + 1;
   }
   FlushRun(layout);
-  if (chars.count == 0)
-    DrawEndMarker(layout, LeftMargin);
-  else
-    DrawCharColumn(layout, chars);
+  if (chars.count == 0) DrawEndMarker(layout, LeftMargin);
+  else DrawCharColumn(layout, chars);
   layout->continues = false;
   layout->nextStart = NormalisedPos(layout->pos);
   layout->nextIndex = layout->abs;

@@ -21,16 +21,18 @@ struct LineEndMark {
   int code;  // the character code of the line end
   BYTE mark; // the WingDings byte drawn for it
 };
-constexpr LineEndMark LINE_END_MARKS[] = {
-    {0, MARK_NUL},          {10, MARK_LF},          {13, MARK_CR},
-    {30, MARK_RS},          {CODE_NEWLINE, MARK_CRLF}, {CODE_END, MARK_NO_LINE_END},
-    {CODE_FAIL, MARK_NO_LINE_END}};
+constexpr LineEndMark LINE_END_MARKS[] = {{0, MARK_NUL},
+                                          {10, MARK_LF},
+                                          {13, MARK_CR},
+                                          {30, MARK_RS},
+                                          {CODE_NEWLINE, MARK_CRLF},
+                                          {CODE_END, MARK_NO_LINE_END},
+                                          {CODE_FAIL, MARK_NO_LINE_END}};
 static_assert(sizeof LINE_END_MARKS / sizeof LINE_END_MARKS[0] == 7);
 
 BYTE MarkFor(int code) {
   for (const LineEndMark &entry : LINE_END_MARKS)
-    if (entry.code == code)
-      return entry.mark;
+    if (entry.code == code) return entry.mark;
   return MARK_NO_LINE_END;
 }
 
@@ -61,8 +63,7 @@ std::int32_t RightEdge() { return ClientRect.right - RightLimit; }
 
 void DrawLineNumber(RowLayout *layout) {
   TextPos probe = layout->pos;
-  if (!layout->hdc || (CharClass[PeekChar(&probe)] & CC_STOP))
-    return;
+  if (!layout->hdc || (CharClass[PeekChar(&probe)] & CC_STOP)) return;
   char number[16];
   int n = std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(PosLine(&probe) + 1));
   std::int32_t x = LeftMargin - AverageWidth - TextWidth(layout->hdc, number, n);
@@ -89,8 +90,7 @@ void PlaceTextCaret(RowLayout *layout, int peek) {
   int width;
   if (peek == 9 && !ListMode) {
     width = static_cast<int>(LeftMargin + NextTabColumn(layout->column) * AverageWidth - layout->x);
-    if (Mode == MODE_INSERT && width > INSERT_CARET_WIDTH)
-      width = INSERT_CARET_WIDTH;
+    if (Mode == MODE_INSERT && width > INSERT_CARET_WIDTH) width = INSERT_CARET_WIDTH;
   } else if (Mode == MODE_INSERT) {
     width = INSERT_CARET_WIDTH;
   } else {
@@ -116,13 +116,11 @@ bool StepTab(RowLayout *layout) {
   FlushRun(layout);
   std::uint32_t column = NextTabColumn(layout->column);
   std::int32_t x = LeftMargin + static_cast<std::int32_t>(column) * AverageWidth;
-  if (layout->inSelection)
-    FillSelection(layout->hdc, layout->x, x, layout->y);
+  if (layout->inSelection) FillSelection(layout->hdc, layout->x, x, layout->y);
   layout->x = x;
   layout->column = column;
   layout->readSomething = true;
-  if (!BreakLine || x - HorizontalOffset <= RightEdge())
-    return false;
+  if (!BreakLine || x - HorizontalOffset <= RightEdge()) return false;
   BreakBefore(layout, layout->pos, layout->abs);
   return true;
 }
@@ -150,10 +148,8 @@ void EndAtLineEnd(RowLayout *layout, int code) {
   } else {
     if (layout->inSelection)
       FillSelection(layout->hdc, layout->x, ClientRect.right - 6 + HorizontalOffset, layout->y);
-    if (code != NewlineCode || ListMode)
-      DrawLineEndMark(layout, code);
-    if (!(layout->mode & LAYOUT_MEASURE))
-      ScreenRows[layout->row].endX = layout->x;
+    if (code != NewlineCode || ListMode) DrawLineEndMark(layout, code);
+    if (!(layout->mode & LAYOUT_MEASURE)) ScreenRows[layout->row].endX = layout->x;
   }
   layout->continues = false;
   layout->nextStart = layout->pos;
@@ -164,20 +160,15 @@ void EndAtLineEnd(RowLayout *layout, int code) {
 
 // Adds a shown character to the run. False when it does not fit the row (BreakLine).
 bool AddPiece(RowLayout *layout, const char *piece, int n) {
-  if (layout->runLength + n > RUN_LIMIT)
-    FlushRun(layout);
+  if (layout->runLength + n > RUN_LIMIT) FlushRun(layout);
   if (BreakLine && layout->readSomething) {
     std::int32_t end = layout->runX + TextWidth(layout->hdc, layout->run, layout->runLength) +
                        TextWidth(layout->hdc, piece, n);
-    if (layout->runLength == 0)
-      end = layout->x + TextWidth(layout->hdc, piece, n);
-    if (end - HorizontalOffset > RightEdge())
-      return false;
+    if (layout->runLength == 0) end = layout->x + TextWidth(layout->hdc, piece, n);
+    if (end - HorizontalOffset > RightEdge()) return false;
   }
-  if (layout->runLength == 0)
-    layout->runX = layout->x;
-  for (int i = 0; i < n; ++i)
-    layout->run[layout->runLength++] = piece[i];
+  if (layout->runLength == 0) layout->runX = layout->x;
+  for (int i = 0; i < n; ++i) layout->run[layout->runLength++] = piece[i];
   layout->column += static_cast<std::uint32_t>(n);
   layout->readSomething = true;
   return true;
@@ -191,8 +182,7 @@ bool CheckPlace(RowLayout *layout, int peek) {
     layout->inSelection = !layout->inSelection;
   }
   if (layout->mode & LAYOUT_MEASURE) {
-    if (!SamePos(layout->pos, layout->target))
-      return true;
+    if (!SamePos(layout->pos, layout->target)) return true;
     FlushRun(layout);
     layout->targetFound = true;
     layout->targetX = layout->x;
@@ -200,8 +190,7 @@ bool CheckPlace(RowLayout *layout, int peek) {
   }
   if (!layout->caretFound && SamePos(layout->pos, layout->cursor)) {
     PlaceTextCaret(layout, peek);
-    if (layout->mode & LAYOUT_STOP_AT_CARET)
-      return false;
+    if (layout->mode & LAYOUT_STOP_AT_CARET) return false;
   }
   return true;
 }
@@ -209,12 +198,10 @@ bool CheckPlace(RowLayout *layout, int peek) {
 } // namespace
 
 bool LayoutTextRow(RowLayout *layout) {
-  if (LineNumber)
-    DrawLineNumber(layout);
+  if (LineNumber) DrawLineNumber(layout);
   for (;;) {
     int peek = PeekChar(&layout->pos);
-    if (!CheckPlace(layout, peek))
-      return false;
+    if (!CheckPlace(layout, peek)) return false;
     TextPos before = layout->pos;
     std::uint32_t beforeAbs = layout->abs;
     int c = GetChar(&layout->pos);
@@ -224,8 +211,7 @@ bool LayoutTextRow(RowLayout *layout) {
       return true;
     }
     if (c == 9 && !ListMode) {
-      if (StepTab(layout))
-        return true;
+      if (StepTab(layout)) return true;
       continue;
     }
     char piece[4];

@@ -40,11 +40,11 @@ bool ScrollBarDisabled = false;
 
 namespace {
 
-constexpr std::int32_t SCROLL_RANGE_LIMIT = 32000; // SetScrollRange takes 16-bit values
+constexpr std::int32_t SCROLL_RANGE_LIMIT = 32000;  // SetScrollRange takes 16-bit values
 constexpr std::uint32_t FIRST_DIGIT_DIVISOR = 1000; // line numbers have at least 4 digits
 constexpr int MIN_LINE_DIGITS = 4;
 
-HLOCAL TableHandle;      // the block behind ScreenRows
+HLOCAL TableHandle;        // the block behind ScreenRows
 bool TextTopFixed = false; // SetTextTop chose the text top (otherwise: the toolbar's height)
 
 bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
@@ -53,8 +53,7 @@ bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
 ScreenRow *AllocateTable(int rows, HLOCAL *handle) {
   UINT bytes = static_cast<UINT>((rows + ROW_TABLE_EXTRA) * sizeof(ScreenRow));
   *handle = LocalAlloc(LPTR, bytes);
-  if (!*handle)
-    return nullptr;
+  if (!*handle) return nullptr;
   auto *table = static_cast<ScreenRow *>(LocalLock(*handle));
   if (!table) {
     LocalFree(*handle);
@@ -72,25 +71,20 @@ void FreeTable() {
   ScreenRows = nullptr;
 }
 
-int ScrollBarX() {
-  return ClientRect.right - GetSystemMetrics(SM_CXVSCROLL) - (NewLook() ? 2 : 0);
-}
+int ScrollBarX() { return ClientRect.right - GetSystemMetrics(SM_CXVSCROLL) - (NewLook() ? 2 : 0); }
 
 void PlaceScrollBar() {
   if (ScrollBarWindow)
-    SetWindowPos(ScrollBarWindow, HWND(), ScrollBarX(), TextTop, GetSystemMetrics(SM_CXVSCROLL),
-                 TextHeight, SWP_NOZORDER);
+    SetWindowPos(ScrollBarWindow, HWND(), ScrollBarX(), TextTop, GetSystemMetrics(SM_CXVSCROLL), TextHeight,
+                 SWP_NOZORDER);
 }
 
 // How many rows the table must shift so that the cursor row stays among the full rows.
-int ShiftForCursor() {
-  return CursorRow >= FullRowCount ? CursorRow - FullRowCount + 1 : 0;
-}
+int ShiftForCursor() { return CursorRow >= FullRowCount ? CursorRow - FullRowCount + 1 : 0; }
 
 // Moves ScreenTop forward over shift rows, by their records.
 void ShiftTop(int shift) {
-  if (shift <= 0 || !(ScreenRows[shift].flags & ROW_VALID))
-    return;
+  if (shift <= 0 || !(ScreenRows[shift].flags & ROW_VALID)) return;
   ScreenTop = ScreenRows[shift].start;
   FirstLineNumber += static_cast<std::uint32_t>(shift);
   CursorRow -= shift;
@@ -100,13 +94,11 @@ void ShiftTop(int shift) {
 // Copies the old records, shifted, into the new table.
 void CopyRecords(ScreenRow *to, int newRows, const ScreenRow *from, int oldRows, int shift) {
   int rows = (oldRows < newRows ? oldRows : newRows) + ROW_TABLE_EXTRA;
-  for (int i = 0; i < rows && i + shift < oldRows + ROW_TABLE_EXTRA; ++i)
-    to[i] = from[i + shift];
+  for (int i = 0; i < rows && i + shift < oldRows + ROW_TABLE_EXTRA; ++i) to[i] = from[i + shift];
 }
 
 void InvalidateAfterResize(int oldBarX, int oldBottom, int newBottom, bool shifted) {
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   RECT area = ClientRect;
   if (shifted) {
     TextAreaRect(&area, false);
@@ -132,9 +124,7 @@ void InvalidateAfterResize(int oldBarX, int oldBottom, int newBottom, bool shift
 
 bool ScrollingRefused() { return !ScreenRows || PagingDisabled; }
 
-void SetClientSize(int width, int height) {
-  ClientRect = RECT{0, 0, width, height};
-}
+void SetClientSize(int width, int height) { ClientRect = RECT{0, 0, width, height}; }
 
 void SetTextTop(int top) {
   TextTop = top;
@@ -145,19 +135,16 @@ void ComputeRowCounts() {
   TextHeight = ClientRect.bottom - TextTop - StatusLineHeight;
   RowCount = (TextHeight + RowHeight - 5) / RowHeight;
   FullRowCount = (TextHeight - 2) / RowHeight;
-  if (RowCount < 1 || FullRowCount < 1)
-    RowCount = FullRowCount = 1;
+  if (RowCount < 1 || FullRowCount < 1) RowCount = FullRowCount = 1;
 }
 
 std::uint32_t TotalDisplayLines() {
-  if (HexMode)
-    return static_cast<std::uint32_t>((15ULL + TextLength()) / 16);
+  if (HexMode) return static_cast<std::uint32_t>((15ULL + TextLength()) / 16);
   return static_cast<std::uint32_t>(TotalLineEnds) + (TextEndsWithoutLineEnd() ? 1 : 0);
 }
 
 int EffectiveMaxScroll() {
-  if (MaxScroll > 0)
-    return MaxScroll;
+  if (MaxScroll > 0) return MaxScroll;
   return FullRowCount - 2 > 0 ? FullRowCount - 2 : 0;
 }
 
@@ -168,33 +155,25 @@ void ComputeLeftMargin() {
   }
   std::uint64_t lines = TotalDisplayLines();
   int digits = MIN_LINE_DIGITS;
-  for (std::uint64_t divisor = FIRST_DIGIT_DIVISOR; lines / divisor >= 9; divisor *= 10)
-    ++digits;
+  for (std::uint64_t divisor = FIRST_DIGIT_DIVISOR; lines / divisor >= 9; divisor *= 10) ++digits;
   LineNumberDigits = digits;
   LeftMargin = (digits + 1) * AverageWidth + BASE_LEFT_MARGIN;
 }
 
-int RowTop(int row, bool relative) {
-  return row * RowHeight + (relative ? 0 : TextTop + 2);
-}
+int RowTop(int row, bool relative) { return row * RowHeight + (relative ? 0 : TextTop + 2); }
 
 void TextAreaRect(RECT *rect, bool inner) {
   int top = TextTop + (inner ? 2 : 0);
   int bottom = StatusLineTop() - (inner ? 2 : 0);
   int right = ScrollBarX() - (NewLook() ? 2 : 0);
-  if (rect->top < top)
-    rect->top = top;
-  if (rect->bottom > bottom)
-    rect->bottom = bottom;
-  if (rect->right > right)
-    rect->right = right;
-  if (NewLook() && rect->left < 2)
-    rect->left = 2;
+  if (rect->top < top) rect->top = top;
+  if (rect->bottom > bottom) rect->bottom = bottom;
+  if (rect->right > right) rect->right = right;
+  if (NewLook() && rect->left < 2) rect->left = 2;
 }
 
 int CreateScreenRows() {
-  if (!TextTopFixed && MainWindow)
-    TextTop = ToolbarHeight();
+  if (!TextTopFixed && MainWindow) TextTop = ToolbarHeight();
   ComputeRowCounts();
   FreeTable();
   ScreenRows = AllocateTable(RowCount, &TableHandle);
@@ -203,22 +182,20 @@ int CreateScreenRows() {
     return 0;
   }
   if (MainWindow && !ScrollBarWindow)
-    ScrollBarWindow = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, ScrollBarX(), TextTop,
-                                   GetSystemMetrics(SM_CXVSCROLL), TextHeight, MainWindow, HMENU(), hInst,
-                                   nullptr);
+    ScrollBarWindow =
+        CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, ScrollBarX(), TextTop,
+                     GetSystemMetrics(SM_CXVSCROLL), TextHeight, MainWindow, HMENU(), hInst, nullptr);
   return 1;
 }
 
 void DestroyScreenRows() {
   FreeTable();
-  if (ScrollBarWindow && IsWindow(ScrollBarWindow))
-    DestroyWindow(ScrollBarWindow);
+  if (ScrollBarWindow && IsWindow(ScrollBarWindow)) DestroyWindow(ScrollBarWindow);
   ScrollBarWindow = HWND();
 }
 
 void RedrawAll() {
-  if (!ScreenRows)
-    return;
+  if (!ScreenRows) return;
   RemoveCaret();
   ComputeLeftMargin();
   FirstLineNumber = ScreenTop.page ? PosLine(&ScreenTop) : 0;
@@ -234,12 +211,10 @@ void RedrawAll() {
     InvalidateRect(MainWindow, &area, TRUE);
     UpdateWindow(MainWindow);
   }
-  if (ScreenRows[0].flags && ScreenRows[FullRowCount].flags)
-    return;
+  if (ScreenRows[0].flags && ScreenRows[FullRowCount].flags) return;
   HDC hdc = MainWindow ? GetDC(MainWindow) : HDC();
   PaintRows(hdc, &area);
-  if (hdc)
-    ReleaseDC(MainWindow, hdc);
+  if (hdc) ReleaseDC(MainWindow, hdc);
 }
 
 void AdaptToHeight(int oldBottom, int newBottom) {
@@ -274,21 +249,17 @@ void AdaptToHeight(int oldBottom, int newBottom) {
   }
   if (MainWindow) {
     UpdateWindow(MainWindow);
-    if (shift > 0)
-      ShowEditCaret();
+    if (shift > 0) ShowEditCaret();
   }
 }
 
 void UpdateScrollBar() {
-  if (!ScreenRows)
-    return;
+  if (!ScreenRows) return;
   std::uint32_t total = TotalDisplayLines();
   std::int64_t maximum = static_cast<std::int64_t>(total) - FullRowCount;
-  if (maximum < 0)
-    maximum = 0;
+  if (maximum < 0) maximum = 0;
   FirstLineNumber = TextLength() == 0 ? 0 : PosLine(&ScreenTop);
-  if (FirstLineNumber > maximum)
-    maximum = FirstLineNumber;
+  if (FirstLineNumber > maximum) maximum = FirstLineNumber;
   int shift = 0;
   while (maximum > SCROLL_RANGE_LIMIT) {
     ++shift;
@@ -298,8 +269,7 @@ void UpdateScrollBar() {
   ScrollMaximum = static_cast<std::int32_t>(maximum);
   ScrollPosition = static_cast<std::int32_t>(FirstLineNumber >> shift);
   bool enable = ScrollMaximum != 0 || ScrollPosition != 0;
-  if (ScrollBarWindow && enable == ScrollBarDisabled)
-    EnableWindow(ScrollBarWindow, enable);
+  if (ScrollBarWindow && enable == ScrollBarDisabled) EnableWindow(ScrollBarWindow, enable);
   ScrollBarDisabled = !enable;
   if (ScrollBarWindow && enable) {
     SetScrollRange(ScrollBarWindow, SB_CTL, 0, ScrollMaximum, FALSE);
@@ -310,9 +280,7 @@ void UpdateScrollBar() {
 bool BackgroundInUse() { return false; }
 
 void MarkRowsForRefresh(int fromRow) {
-  if (!ScreenRows)
-    return;
-  for (int i = fromRow < 0 ? 0 : fromRow; i <= RowCount; ++i)
-    ScreenRows[i].flags |= ROW_REFRESH_BACKGROUND;
+  if (!ScreenRows) return;
+  for (int i = fromRow < 0 ? 0 : fromRow; i <= RowCount; ++i) ScreenRows[i].flags |= ROW_REFRESH_BACKGROUND;
   IdleRefreshPending = true;
 }

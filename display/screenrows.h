@@ -32,10 +32,10 @@ constexpr int ROW_TABLE_EXTRA = 2;     // records beyond RowCount in the table
 constexpr int BASE_LEFT_MARGIN = 6;    // left margin without line numbers
 
 // InvalidateSpan flags.
-constexpr int SPAN_ERASE = 0x01;        // erase the background
-constexpr int SPAN_TO_BOTTOM = 0x02;    // go on to the bottom unless the span ends in its first row
+constexpr int SPAN_ERASE = 0x01;         // erase the background
+constexpr int SPAN_TO_BOTTOM = 0x02;     // go on to the bottom unless the span ends in its first row
 constexpr int SPAN_ALWAYS_BOTTOM = 0x04; // with SPAN_TO_BOTTOM: go on to the bottom in every case
-constexpr int SPAN_WHOLE_LAST = 0x08;   // do not cut the last row at the span's end
+constexpr int SPAN_WHOLE_LAST = 0x08;    // do not cut the last row at the span's end
 
 // ScrollOneRow directions.
 constexpr int SCROLL_FORWARD = 1; // show the next row at the bottom
@@ -50,38 +50,38 @@ constexpr int NO_ROW = -1; // a row index that names no row
 struct ScreenRow {
   TextPos start;            // the row's first character (page and offset)
   std::uint32_t startIndex; // absolute offset of the row's first character
-  std::int32_t endX;        // x (text coordinates) after the last thing drawn, when the row ends at a line end
-  WORD continuation;        // 0: the row begins a line; k: the k-th further row of a broken line
-  BYTE flags;               // ROW_ bits
+  std::int32_t endX; // x (text coordinates) after the last thing drawn, when the row ends at a line end
+  WORD continuation; // 0: the row begins a line; k: the k-th further row of a broken line
+  BYTE flags;        // ROW_ bits
 };
 
 // The table and its counts.
-extern ScreenRow *ScreenRows; // RowCount + ROW_TABLE_EXTRA records; null when there is no table
-extern int RowCount;          // rows at least partly visible (at least 1)
-extern int FullRowCount;      // rows wholly visible (at least 1)
-extern int CursorRow;         // the row that holds the cursor (set by the painter)
-extern bool LayoutChanged;    // the last row layout rewrote the next row's record
+extern ScreenRow *ScreenRows;   // RowCount + ROW_TABLE_EXTRA records; null when there is no table
+extern int RowCount;            // rows at least partly visible (at least 1)
+extern int FullRowCount;        // rows wholly visible (at least 1)
+extern int CursorRow;           // the row that holds the cursor (set by the painter)
+extern bool LayoutChanged;      // the last row layout rewrote the next row's record
 extern bool FullRepaintPending; // RedrawAll asked the painter to paint every row
 
 // Geometry (pixels).
-extern RECT ClientRect;       // client rectangle of the main window
-extern int TextTop;           // top of the text area: the toolbar's height
-extern int TextHeight;        // client bottom - TextTop - status line height
-extern int RowHeight;         // height of one row: the current font's character height
-extern int AverageWidth;      // tmAveCharWidth of the current font; 0 until measured
-extern bool FixedPitch;       // "W" and "i" have the same width: widths are count x AverageWidth
-extern int LeftMargin;        // x at which text starts (room for line numbers)
-extern int LineNumberDigits;  // digits of the line-number column (4 or more)
-extern int RightLimit;        // room kept at the right for broken rows: scroll bar width + 4
+extern RECT ClientRect;               // client rectangle of the main window
+extern int TextTop;                   // top of the text area: the toolbar's height
+extern int TextHeight;                // client bottom - TextTop - status line height
+extern int RowHeight;                 // height of one row: the current font's character height
+extern int AverageWidth;              // tmAveCharWidth of the current font; 0 until measured
+extern bool FixedPitch;               // "W" and "i" have the same width: widths are count x AverageWidth
+extern int LeftMargin;                // x at which text starts (room for line numbers)
+extern int LineNumberDigits;          // digits of the line-number column (4 or more)
+extern int RightLimit;                // room kept at the right for broken rows: scroll bar width + 4
 extern std::int32_t HorizontalOffset; // pixels subtracted from every text x when drawing
 extern std::uint32_t FirstLineNumber; // PosLine of ScreenTop (hexadecimal mode: its row)
 
 // The vertical scroll bar.
-extern HWND ScrollBarWindow;     // the "ScrollBar" child of the main window, 0 when none
-extern int ScrollShift;          // k: scroll positions are line numbers shifted right by k
+extern HWND ScrollBarWindow;        // the "ScrollBar" child of the main window, 0 when none
+extern int ScrollShift;             // k: scroll positions are line numbers shifted right by k
 extern std::int32_t ScrollMaximum;  // the scaled maximum given to SetScrollRange
 extern std::int32_t ScrollPosition; // the scaled position given to SetScrollPos
-extern bool ScrollBarDisabled;   // the bar is disabled (nothing to scroll)
+extern bool ScrollBarDisabled;      // the bar is disabled (nothing to scroll)
 
 // Start-up: creates the scroll bar and the row table for the current client size.
 // Reports failure (string 300) and returns 0 when the table cannot be allocated.
@@ -151,5 +151,5 @@ std::uint32_t TotalDisplayLines();
 int EffectiveMaxScroll();
 
 // Background-bitmap hooks (filled by the background bitmap code).
-bool BackgroundInUse();        // a background bitmap is shown
+bool BackgroundInUse();               // a background bitmap is shown
 void MarkRowsForRefresh(int fromRow); // marks rows fromRow..RowCount for the idle refresh

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int SIDE_STEP_WIDTHS = 5;          // horizontal steps are 5 average widths
+constexpr int SIDE_STEP_WIDTHS = 5;               // horizontal steps are 5 average widths
 constexpr std::int32_t SIDE_SCROLL_LIMIT = 32000; // larger side steps repaint instead
 
 int TableSize() { return RowCount + ROW_TABLE_EXTRA; }
@@ -44,15 +44,12 @@ TextPos PreviousRowStart(TextPos top) {
     MoveBack(&top, HEX_BYTES_PER_ROW);
     return top;
   }
-  if (StepBack(&top) == CODE_END)
-    return top;
+  if (StepBack(&top) == CODE_END) return top;
   for (;;) {
     TextPos here = top;
     int c = StepBack(&top);
-    if (c == CODE_END)
-      return top;
-    if (CharClass[c] & CC_LINEEND)
-      return here;
+    if (c == CODE_END) return top;
+    if (CharClass[c] & CC_LINEEND) return here;
   }
 }
 
@@ -63,8 +60,7 @@ bool AtTextStart(TextPos pos) {
 
 // Scrolls the inner text area's pixels by dy and invalidates what was uncovered.
 void ScrollPixels(int dy, int seamExtend) {
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   RECT inner = InnerTextArea();
   RECT update{};
   HDC hdc = GetDC(MainWindow);
@@ -74,17 +70,13 @@ void ScrollPixels(int dy, int seamExtend) {
   } else {
     update = inner;
   }
-  if (seamExtend < 0)
-    update.top += seamExtend;
-  else
-    update.bottom += seamExtend;
+  if (seamExtend < 0) update.top += seamExtend;
+  else update.bottom += seamExtend;
   InvalidateRect(MainWindow, &update, TRUE);
   if (BackgroundInUse()) {
     RECT seam = inner;
-    if (dy > 0)
-      seam.top = seam.bottom - 2;
-    else
-      seam.bottom = seam.top + 2;
+    if (dy > 0) seam.top = seam.bottom - 2;
+    else seam.bottom = seam.top + 2;
     InvalidateRect(MainWindow, &seam, TRUE);
   }
   UpdateWindow(MainWindow);
@@ -93,12 +85,10 @@ void ScrollPixels(int dy, int seamExtend) {
 } // namespace
 
 void ScrollOneRow(int direction) {
-  if (ScrollingRefused())
-    return;
+  if (ScrollingRefused()) return;
   RemoveCaret();
   if (direction == SCROLL_FORWARD) {
-    if (ScreenRows[0].flags & ROW_AT_END)
-      return;
+    if (ScreenRows[0].flags & ROW_AT_END) return;
     if (!(ScreenRows[1].flags & ROW_VALID)) {
       RowLayout layout;
       BeginLayout(&layout, HDC(), 0, RowTop(0, false), 0);
@@ -109,19 +99,16 @@ void ScrollOneRow(int direction) {
     ScreenRows[RowCount].flags = 0;
     ++FirstLineNumber;
     ScrollPixels(-RowHeight, 2);
-    if (!(ScreenRows[RowCount].flags & ROW_VALID))
-      LayOutLastRow();
+    if (!(ScreenRows[RowCount].flags & ROW_VALID)) LayOutLastRow();
     return;
   }
-  if (AtTextStart(ScreenTop))
-    return;
+  if (AtTextStart(ScreenTop)) return;
   std::memmove(&ScreenRows[1], &ScreenRows[0], RowCount * sizeof(ScreenRow));
   ScreenTop = PreviousRowStart(ScreenTop);
   ScreenRows[0].flags = 0;
   ScreenRows[0].continuation = 0;
   ScreenRows[1].flags &= static_cast<BYTE>(~ROW_VALID);
-  if (FirstLineNumber > 0)
-    --FirstLineNumber;
+  if (FirstLineNumber > 0) --FirstLineNumber;
   ScrollPixels(RowHeight, -2);
   if (!MainWindow) {
     RowLayout layout;
@@ -131,40 +118,32 @@ void ScrollOneRow(int direction) {
 }
 
 void ScrollRowsBelowCursor(int delta, int flags) {
-  if (ScrollingRefused() || CursorRow >= RowCount)
-    return;
+  if (ScrollingRefused() || CursorRow >= RowCount) return;
   int size = TableSize();
   if (delta > 0) {
-    for (int i = size - 1; i >= CursorRow + 2; --i)
-      ScreenRows[i] = ScreenRows[i - 1];
+    for (int i = size - 1; i >= CursorRow + 2; --i) ScreenRows[i] = ScreenRows[i - 1];
     ScreenRows[CursorRow + 1].flags = 0;
   } else {
-    for (int i = CursorRow + 1; i < size - 1; ++i)
-      ScreenRows[i] = ScreenRows[i + 1];
+    for (int i = CursorRow + 1; i < size - 1; ++i) ScreenRows[i] = ScreenRows[i + 1];
     ScreenRows[size - 1] = ScreenRow{};
   }
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   int endRows = 0;
   if (LineNumber)
-    for (int i = RowCount - 1; i > CursorRow && (ScreenRows[i].flags & ROW_AT_END); --i)
-      ++endRows;
+    for (int i = RowCount - 1; i > CursorRow && (ScreenRows[i].flags & ROW_AT_END); --i) ++endRows;
   RemoveCaret();
   RECT region = InnerTextArea();
   region.top = RowTop(CursorRow + 1, false);
-  if (LineNumber)
-    region.left = LeftMargin - AverageWidth / 2 - HorizontalOffset;
+  if (LineNumber) region.left = LeftMargin - AverageWidth / 2 - HorizontalOffset;
   RECT update = region;
   HDC hdc = GetDC(MainWindow);
   if (hdc) {
     ScrollDC(hdc, 0, delta * RowHeight, &region, &region, HRGN(), &update);
     ReleaseDC(MainWindow, hdc);
   }
-  if (flags & GAP_REPAINT_CURSOR_ROW)
-    update.top -= RowHeight;
+  if (flags & GAP_REPAINT_CURSOR_ROW) update.top -= RowHeight;
   InvalidateRect(MainWindow, &update, TRUE);
-  if (BackgroundInUse())
-    MarkRowsForRefresh(CursorRow + 1);
+  if (BackgroundInUse()) MarkRowsForRefresh(CursorRow + 1);
   UpdateWindow(MainWindow);
   if (endRows > 0) {
     RECT numbers{0, RowTop(RowCount - endRows, false), region.left, InnerTextArea().bottom};
@@ -177,20 +156,16 @@ void ScrollHorizontally(std::int32_t delta) {
   std::int32_t step = SIDE_STEP_WIDTHS * (AverageWidth > 0 ? AverageWidth : 1);
   std::int32_t amount;
   if (delta < 0) {
-    if (HorizontalOffset == 0)
-      return;
+    if (HorizontalOffset == 0) return;
     amount = -((-delta + step - 1) / step) * step;
-    if (-amount > HorizontalOffset)
-      amount = -HorizontalOffset;
+    if (-amount > HorizontalOffset) amount = -HorizontalOffset;
   } else {
     amount = (delta + step - 1) / step * step;
   }
-  if (amount == 0)
-    return;
+  if (amount == 0) return;
   HideEditCaret();
   HorizontalOffset += amount;
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   RECT inner = InnerTextArea();
   HDC hdc = amount > -SIDE_SCROLL_LIMIT && amount < SIDE_SCROLL_LIMIT ? GetDC(MainWindow) : HDC();
   RECT update = inner;
@@ -210,6 +185,5 @@ void KeepCaretInView() {
   }
   std::int32_t right = CaretX + CaretWidth - HorizontalOffset;
   std::int32_t limit = ClientRect.right - GetSystemMetrics(SM_CXVSCROLL);
-  if (right > limit)
-    ScrollHorizontally(right - limit);
+  if (right > limit) ScrollHorizontally(right - limit);
 }

@@ -20,11 +20,11 @@
 
 StatusField StatusFields[STATUS_FIELDS];
 StatusStyle StatusStyles[STATUS_STYLES] = {
-    {RGB(0, 0, 0), true},      // ordinary messages, indicators, position fields
+    {RGB(0, 0, 0), true},       // ordinary messages, indicators, position fields
     {RGB(128, 128, 128), true}, // a finished command
-    {RGB(255, 0, 0), true},    // errors
-    {RGB(0, 128, 0), true},    // progress and echo texts
-    {RGB(0, 0, 0), false},     // toolbar button descriptions
+    {RGB(255, 0, 0), true},     // errors
+    {RGB(0, 128, 0), true},     // progress and echo texts
+    {RGB(0, 0, 0), false},      // toolbar button descriptions
 };
 int StatusLineHeight = DEFAULT_STATUS_HEIGHT;
 HFONT StatusFont;
@@ -35,9 +35,9 @@ int ErrorBeepCount = 0;
 
 namespace {
 
-constexpr int INDICATOR_SIZE = 10;   // "Num" and "Caps" buffers
-constexpr int NUMBER_TEXT_SIZE = 24; // line, column and per-cent texts
-constexpr int GRIP_ROOM = 15;        // pixels kept at the right for the size grip
+constexpr int INDICATOR_SIZE = 10;                    // "Num" and "Caps" buffers
+constexpr int NUMBER_TEXT_SIZE = 24;                  // line, column and per-cent texts
+constexpr int GRIP_ROOM = 15;                         // pixels kept at the right for the size grip
 constexpr std::uint64_t DIGIT_LIMIT_CAP = 1000000000; // digits stop growing at 10^9
 
 // Sample texts whose widths set the fields' widths (field 2 and 3 use the indicators).
@@ -50,9 +50,10 @@ struct HideStep {
   int first; // first field of the group
   int last;  // last field of the group
 };
-constexpr HideStep HIDE_ORDER[] = {
-    {FIELD_CAPS, FIELD_NUM}, {FIELD_PERCENT, FIELD_PERCENT}, {FIELD_LINE, FIELD_COLUMN},
-    {FIELD_COMMAND, FIELD_COMMAND}};
+constexpr HideStep HIDE_ORDER[] = {{FIELD_CAPS, FIELD_NUM},
+                                   {FIELD_PERCENT, FIELD_PERCENT},
+                                   {FIELD_LINE, FIELD_COLUMN},
+                                   {FIELD_COMMAND, FIELD_COMMAND}};
 static_assert(sizeof HIDE_ORDER / sizeof HIDE_ORDER[0] == 4);
 
 char CommandBuffer[COMMAND_FIELD_SIZE]; // the command field's text
@@ -62,8 +63,8 @@ char NumText[INDICATOR_SIZE];           // string 902
 char PercentText[NUMBER_TEXT_SIZE] = "--100%--";
 char LineText[NUMBER_TEXT_SIZE] = "00001";
 char ColumnText[NUMBER_TEXT_SIZE] = "001";
-char LineFormat[8] = "%05lu";           // built from LineDigits
-char ColumnFormat[8] = "%03lu";         // built from ColumnDigits
+char LineFormat[8] = "%05lu";   // built from LineDigits
+char ColumnFormat[8] = "%03lu"; // built from ColumnDigits
 int LineDigits = 5;
 std::uint64_t LineLimit = 100000;
 int ColumnDigits = 3;
@@ -73,17 +74,15 @@ std::uint32_t ShownLine = NOT_SHOWN;
 std::uint32_t ShownTotal = NOT_SHOWN;
 std::uint32_t ShownPercent = NOT_SHOWN;
 std::uint32_t ShownColumn = NOT_SHOWN;
-bool LaidOut = false;       // the first layout has run
+bool LaidOut = false; // the first layout has run
 
 bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
 bool NormalState() { return !MainWindow || !IsZoomed(MainWindow); }
 bool NewLookNormal() { return NewLook() && NormalState(); }
 
 void LoadIndicatorTexts() {
-  if (LoadMessageString(ID_CAPS, CapsText, INDICATOR_SIZE) == 0)
-    std::strcpy(CapsText, "Caps");
-  if (LoadMessageString(ID_NUM, NumText, INDICATOR_SIZE) == 0)
-    std::strcpy(NumText, "Num");
+  if (LoadMessageString(ID_CAPS, CapsText, INDICATOR_SIZE) == 0) std::strcpy(CapsText, "Caps");
+  if (LoadMessageString(ID_NUM, NumText, INDICATOR_SIZE) == 0) std::strcpy(NumText, "Num");
 }
 
 // Measures the samples in the status font; sets StatusLineHeight. widths get extent + 5.
@@ -91,8 +90,8 @@ void MeasureSamples(int widths[STATUS_FIELDS]) {
   char line[NUMBER_TEXT_SIZE], column[NUMBER_TEXT_SIZE];
   std::snprintf(line, sizeof line, LineFormat, 0UL);
   std::snprintf(column, sizeof column, ColumnFormat, 0UL);
-  const char *samples[STATUS_FIELDS] = {FIELD_SAMPLES[0], FIELD_SAMPLES[1], CapsText, NumText,
-                                        FIELD_SAMPLES[4], line, column};
+  const char *samples[STATUS_FIELDS] = {
+      FIELD_SAMPLES[0], FIELD_SAMPLES[1], CapsText, NumText, FIELD_SAMPLES[4], line, column};
   HDC hdc = GetDC(MainWindow);
   HGDIOBJ old = hdc && StatusFont ? SelectObject(hdc, StatusFont) : HGDIOBJ();
   bool measured = false;
@@ -100,18 +99,15 @@ void MeasureSamples(int widths[STATUS_FIELDS]) {
     SIZE size;
     if (hdc && GetTextExtentPoint(hdc, samples[n], static_cast<int>(std::strlen(samples[n])), &size)) {
       widths[n] = size.cx + 5;
-      if (!measured)
-        StatusLineHeight = size.cy + (NewLookNormal() ? 7 : 9);
+      if (!measured) StatusLineHeight = size.cy + (NewLookNormal() ? 7 : 9);
       measured = true;
     } else {
       widths[n] = static_cast<int>(std::strlen(samples[n])) * 7 + 5;
     }
   }
-  if (!measured)
-    StatusLineHeight = DEFAULT_STATUS_HEIGHT;
+  if (!measured) StatusLineHeight = DEFAULT_STATUS_HEIGHT;
   if (hdc) {
-    if (old)
-      SelectObject(hdc, old);
+    if (old) SelectObject(hdc, old);
     ReleaseDC(MainWindow, hdc);
   }
 }
@@ -119,11 +115,9 @@ void MeasureSamples(int widths[STATUS_FIELDS]) {
 // Hides field groups until the sum of (width + 6) fits the client width.
 void HideFieldsToFit(int widths[STATUS_FIELDS]) {
   int sum = 0;
-  for (int n = 0; n < STATUS_FIELDS; ++n)
-    sum += widths[n] + 6;
+  for (int n = 0; n < STATUS_FIELDS; ++n) sum += widths[n] + 6;
   for (const HideStep &step : HIDE_ORDER) {
-    if (ClientRect.right >= sum)
-      break;
+    if (ClientRect.right >= sum) break;
     for (int n = step.first; n <= step.last; ++n) {
       sum -= widths[n] + 6;
       widths[n] = 0;
@@ -135,8 +129,7 @@ void PlaceFields(const int widths[STATUS_FIELDS], int available) {
   int edge = available;
   for (int n = STATUS_FIELDS - 1; n >= 1; --n) {
     StatusFields[n].width = widths[n];
-    if (widths[n] == 0)
-      continue;
+    if (widths[n] == 0) continue;
     StatusFields[n].x = edge - widths[n];
     edge -= widths[n] + (n == FIELD_PERCENT || n == FIELD_CAPS ? 9 : 4);
   }
@@ -155,8 +148,7 @@ void SetInitialTexts() {
 
 int FieldTextWidth(HDC hdc, const char *text) {
   SIZE size;
-  if (!GetTextExtentPoint(hdc, text, static_cast<int>(std::strlen(text)), &size))
-    return 0;
+  if (!GetTextExtentPoint(hdc, text, static_cast<int>(std::strlen(text)), &size)) return 0;
   return size.cx;
 }
 
@@ -197,14 +189,12 @@ void PaintField(HDC hdc, int n, HPEN shadow, HPEN light) {
     int bottom = ClientRect.bottom - (NewLookNormal() ? 1 : 3);
     DrawSunkenBox(hdc, field.x, top + 4, field.x + field.width, bottom - 1, shadow, light);
   }
-  if (!field.text || !field.text[0])
-    return;
+  if (!field.text || !field.text[0]) return;
   IntersectClipRect(hdc, 0, 0, field.x + field.width, ClientRect.bottom);
   int width = FieldTextWidth(hdc, field.text);
   int x = field.x + 3;
   int free = field.width - 5 - width;
-  if (field.centred && free > 1)
-    x += free / 2;
+  if (field.centred && free > 1) x += free / 2;
   SetTextColor(hdc, style.color);
   TextOut(hdc, x, top + 5, field.text, static_cast<int>(std::strlen(field.text)));
   field.drawnWidth = width;
@@ -216,8 +206,7 @@ bool FieldMeetsRect(const StatusField &field, const RECT *rect) {
 
 void InvalidateField(int n, bool frameChanged) {
   const StatusField &field = StatusFields[n];
-  if (!MainWindow || field.width == 0)
-    return;
+  if (!MainWindow || field.width == 0) return;
   int top = StatusLineTop() + 5;
   RECT r{field.x + 1, top, field.x + field.width, top + CommandLineHeight};
   if (frameChanged) {
@@ -232,13 +221,11 @@ void InvalidateField(int n, bool frameChanged) {
 
 // After an error message: the pointer and tooltips are brought up to date.
 void RefreshPointerAfterMessage() {
-  if (!MainWindow || !GetSystemMetrics(SM_MOUSEPRESENT))
-    return;
+  if (!MainWindow || !GetSystemMetrics(SM_MOUSEPRESENT)) return;
   POINT pt;
   GetCursorPos(&pt);
   ScreenToClient(MainWindow, &pt);
-  PostMessage(MainWindow, WM_MOUSEMOVE, 0,
-              MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+  PostMessage(MainWindow, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
 }
 
 // Grows the digit counts for line and column; true when a count changed.
@@ -266,10 +253,8 @@ bool GrowDigits(std::uint32_t line, std::uint32_t column) {
 }
 
 std::uint32_t Percentage(std::uint32_t line, std::uint32_t total) {
-  if (total == 0)
-    return 0;
-  if (line <= 0x7FFFFFFFu / 100)
-    return line * 100 / total;
+  if (total == 0) return 0;
+  if (line <= 0x7FFFFFFFu / 100) return line * 100 / total;
   return line / (total / 100);
 }
 
@@ -278,12 +263,10 @@ std::uint32_t Percentage(std::uint32_t line, std::uint32_t total) {
 int StatusLineTop() { return ClientRect.bottom - StatusLineHeight; }
 
 void CreateStatusFont() {
-  if (StatusFont)
-    return;
+  if (StatusFont) return;
   HDC screen = GetDC(HWND());
   int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen)
-    ReleaseDC(HWND(), screen);
+  if (screen) ReleaseDC(HWND(), screen);
   LOGFONT lf{};
   lf.lfHeight = -MulDiv(10, dpi, 72);
   lf.lfWeight = 400;
@@ -293,12 +276,9 @@ void CreateStatusFont() {
 
 void LayoutStatusLine() {
   int available = ClientRect.right - (NewLookNormal() ? 4 : 6);
-  if (available <= 0)
-    return;
-  if (NormalState())
-    available -= GRIP_ROOM;
-  if (!CapsText[0])
-    LoadIndicatorTexts();
+  if (available <= 0) return;
+  if (NormalState()) available -= GRIP_ROOM;
+  if (!CapsText[0]) LoadIndicatorTexts();
   int widths[STATUS_FIELDS];
   MeasureSamples(widths);
   StatusFields[FIELD_COMMAND].centred = 1;
@@ -326,27 +306,22 @@ void PaintStatusLine(HDC hdc, const RECT *rect) {
   DrawLine(hdc, rect->left, top, rect->right, top);
   SelectObject(hdc, light);
   DrawLine(hdc, rect->left, top + 1, rect->right, top + 1);
-  if (NormalState())
-    DrawSizeGrip(hdc, shadow, light);
+  if (NormalState()) DrawSizeGrip(hdc, shadow, light);
   for (int n = STATUS_FIELDS - 1; n >= 0; --n)
-    if (FieldMeetsRect(StatusFields[n], rect))
-      PaintField(hdc, n, shadow, light);
+    if (FieldMeetsRect(StatusFields[n], rect)) PaintField(hdc, n, shadow, light);
   SelectObject(hdc, oldPen);
   DeleteObject(shadow);
   DeleteObject(light);
-  if (oldFont)
-    SelectObject(hdc, oldFont);
+  if (oldFont) SelectObject(hdc, oldFont);
 }
 
 void SetStatusField(int field, const char *text, int style) {
-  if (field < 0 || field >= STATUS_FIELDS || style < 0 || style >= STATUS_STYLES)
-    return;
+  if (field < 0 || field >= STATUS_FIELDS || style < 0 || style >= STATUS_STYLES) return;
   bool frameChanged = StatusStyles[StatusFields[field].style].frame != StatusStyles[style].frame;
   StatusFields[field].text = text;
   StatusFields[field].style = style;
   InvalidateField(field, frameChanged);
-  if (field != FIELD_MESSAGE)
-    return;
+  if (field != FIELD_MESSAGE) return;
   if (style == STYLE_ERROR && !ErrorBeepSuppressed) {
     MessageBeep(MB_ICONEXCLAMATION);
     ++ErrorBeepCount;
@@ -368,8 +343,7 @@ void SetCommandField(const char *text, bool active) {
 }
 
 void SetLockIndicator(int field, bool on) {
-  if (!CapsText[0])
-    LoadIndicatorTexts();
+  if (!CapsText[0]) LoadIndicatorTexts();
   const char *text = field == FIELD_CAPS ? CapsText : NumText;
   SetStatusField(field, on ? text : "", STYLE_NORMAL);
 }
@@ -412,8 +386,7 @@ void ReloadStatusTexts() {
 }
 
 std::string StatusFieldText(int field) {
-  if (field < 0 || field >= STATUS_FIELDS || !StatusFields[field].text)
-    return std::string();
+  if (field < 0 || field >= STATUS_FIELDS || !StatusFields[field].text) return std::string();
   return StatusFields[field].text;
 }
 
@@ -424,8 +397,7 @@ int StatusFieldStyle(int field) {
 COLORREF StatusFieldColor(int field) { return StatusStyles[StatusFieldStyle(field)].color; }
 
 void ResetStatusLine() {
-  for (StatusField &field : StatusFields)
-    field = StatusField{};
+  for (StatusField &field : StatusFields) field = StatusField{};
   CommandBuffer[0] = '\0';
   CommandActive = false;
   std::strcpy(PercentText, "--100%--");

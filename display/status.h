@@ -34,17 +34,17 @@ constexpr int STYLE_PROGRESS = 3; // green, sunken: progress and echo texts
 constexpr int STYLE_TOOLTIP = 4;  // button text, no frame: toolbar button descriptions
 constexpr int STATUS_STYLES = 5;
 
-constexpr int STRING_SIZE = 201;     // a string resource: at most 200 characters and a NUL
-constexpr int MESSAGE_SIZE = 512;    // a formatted message (a string with file names in it) and a NUL
-constexpr int COMMAND_FIELD_SIZE = 64; // the command field's buffer
-constexpr int STRING_MISSING_RESULT = 2; // MessageBoxId when the string does not exist (IDCANCEL)
+constexpr int STRING_SIZE = 201;          // a string resource: at most 200 characters and a NUL
+constexpr int MESSAGE_SIZE = 512;         // a formatted message (a string with file names in it) and a NUL
+constexpr int COMMAND_FIELD_SIZE = 64;    // the command field's buffer
+constexpr int STRING_MISSING_RESULT = 2;  // MessageBoxId when the string does not exist (IDCANCEL)
 constexpr int DEFAULT_STATUS_HEIGHT = 25; // when the status font cannot be measured
 
-constexpr int ID_INTERRUPT = 218;      // "Interrupt"
+constexpr int ID_INTERRUPT = 218;       // "Interrupt"
 constexpr int ID_NO_LOCAL_MEMORY = 300; // "FATAL ERROR\nNot enough local memory!..."
-constexpr int ID_ERROR_TITLE = 314;    // "Olmar - Error"
-constexpr int ID_NUM = 902;            // "Num"
-constexpr int ID_CAPS = 903;           // "Caps"
+constexpr int ID_ERROR_TITLE = 314;     // "Olmar - Error"
+constexpr int ID_NUM = 902;             // "Num"
+constexpr int ID_CAPS = 903;            // "Caps"
 
 // One field of the status line.
 struct StatusField {
@@ -64,11 +64,11 @@ struct StatusStyle {
 
 extern StatusField StatusFields[STATUS_FIELDS]; // the seven fields
 extern StatusStyle StatusStyles[STATUS_STYLES]; // the style table (colours from the settings)
-extern int StatusLineHeight;  // height of the status line at the bottom of the client area
-extern HFONT StatusFont;      // the status font (10-point "Helv")
-extern int CommandLineHeight; // height of the command-line window that sits on field 0
+extern int StatusLineHeight;                    // height of the status line at the bottom of the client area
+extern HFONT StatusFont;                        // the status font (10-point "Helv")
+extern int CommandLineHeight;                   // height of the command-line window that sits on field 0
 extern bool ErrorBeepSuppressed; // error messages do not beep while set (searches from dialogs)
-extern HWND MessageBoxOwner;  // owner of MessageBoxId boxes; 0 means the main window
+extern HWND MessageBoxOwner;     // owner of MessageBoxId boxes; 0 means the main window
 
 // Shows string id (formatted with the arguments) in the message field as an error.
 void ShowMessage(int id, ...);

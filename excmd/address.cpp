@@ -119,9 +119,7 @@ bool StoreAddress(Wide value, LineNumber32 &line) {
 
 } // namespace
 
-LineNumber32 LineCount() {
-  return TotalLineEnds + (TextEndsWithoutLineEnd() ? 1 : 0);
-}
+LineNumber32 LineCount() { return TotalLineEnds + (TextEndsWithoutLineEnd() ? 1 : 0); }
 
 LineNumber32 CurrentLine() { return TextLineOf(Cursor); }
 
@@ -135,8 +133,14 @@ char *ParseAddress(char *text, LineNumber32 &line) {
     if (!MarkLine(p[1], value)) return nullptr;
     p += 2;
     break;
-  case '.': value = CurrentLine(); ++p; break;
-  case '$': value = LineCount(); ++p; break;
+  case '.':
+    value = CurrentLine();
+    ++p;
+    break;
+  case '$':
+    value = LineCount();
+    ++p;
+    break;
   case '/':
   case '?':
     p = PatternLine(p, value);

@@ -6,8 +6,8 @@
 #include "excmd/cmdline_internal.h"
 #include "excmd/excmd_internal.h"
 
-#include "command/interp.h"
 #include "command/desktopkeys.h"
+#include "command/interp.h"
 #include "display/caret.h"
 #include "display/status.h"
 #include "platform/kernel.h"
@@ -22,8 +22,8 @@ namespace {
 
 constexpr int MSG_CMDLINE_FAILED = 301; // "Error creating command window"
 
-HMENU CompletionMenu;                       // the open completion popup, or 0
-UINT CompletionNextId = COMPLETION_FIRST;   // the first id not handed out
+HMENU CompletionMenu;                        // the open completion popup, or 0
+UINT CompletionNextId = COMPLETION_FIRST;    // the first id not handed out
 std::vector<CompletionItem> CompletionItems; // what the menu's items stand for
 CompletionState MenuState;                   // the text the menu's choice completes
 
@@ -101,9 +101,8 @@ void OpenCommandLine(int first) {
   int width = field.width > 1 ? field.width - 1 : 1;
   HWND window;
   for (;;) {
-    window = CreateWindow("Edit", text, WS_CHILD | ES_AUTOHSCROLL, field.x + 1, StatusLineTop() + 5,
-                          width, CommandLineHeight, MainWindow, FromParam<HMENU>(CMDLINE_ID), hInst,
-                          nullptr);
+    window = CreateWindow("Edit", text, WS_CHILD | ES_AUTOHSCROLL, field.x + 1, StatusLineTop() + 5, width,
+                          CommandLineHeight, MainWindow, FromParam<HMENU>(CMDLINE_ID), hInst, nullptr);
     if (window) break;
     if (!ReleaseMemoryReserve()) {
       MessageBoxId(MB_OK | MB_ICONSTOP, MSG_CMDLINE_FAILED);
@@ -155,18 +154,13 @@ int CompleteCommandLine(HWND window) {
   }
   CompletionState state;
   switch (CompleteText(text, start, state)) {
-  case COMPLETE_TEXT:
-    SetFieldText(window, state.result, state.caret);
-    return 1;
+  case COMPLETE_TEXT: SetFieldText(window, state.result, state.caret); return 1;
   case COMPLETE_MENU:
     MenuState = state;
     OpenCompletionMenu(window);
     return 1;
-  case COMPLETE_NOTHING:
-    return 0;
-  default:
-    MessageBeep(MB_ICONEXCLAMATION);
-    return 0;
+  case COMPLETE_NOTHING: return 0;
+  default: MessageBeep(MB_ICONEXCLAMATION); return 0;
   }
 }
 
@@ -215,12 +209,8 @@ bool FilterCommandLineMessage(MSG *msg) {
       CompletionRunning = false;
     }
     return true;
-  case VK_RETURN:
-    PostMessage(MainWindow, WM_CLOSE_CMDLINE, 0, 0);
-    return false;
-  case VK_ESCAPE:
-    PostMessage(MainWindow, WM_CLOSE_CMDLINE, 1, 0);
-    return false;
+  case VK_RETURN: PostMessage(MainWindow, WM_CLOSE_CMDLINE, 0, 0); return false;
+  case VK_ESCAPE: PostMessage(MainWindow, WM_CLOSE_CMDLINE, 1, 0); return false;
   case 'C':
     if (!CtrlDown()) return false;
     [[fallthrough]];
@@ -231,7 +221,6 @@ bool FilterCommandLineMessage(MSG *msg) {
     }
     PostMessage(MainWindow, WM_CLOSE_CMDLINE, 1, 0);
     return false;
-  default:
-    return false;
+  default: return false;
   }
 }

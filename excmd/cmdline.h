@@ -5,16 +5,16 @@
 
 #include "platform/types.h"
 
-constexpr int CMDLINE_ID = 161;       // control id of the edit
+constexpr int CMDLINE_ID = 161;        // control id of the edit
 constexpr int COMPLETION_FIRST = 4000; // first command id of the completion menu
 
 extern HWND CommandLineWindow; // the edit while the field is open, else 0
 
-void OpenCommandLine(int first);    // opens the field with ":" "/" "?" or "!"
-void CloseCommandLine(int cancel);  // closes it, executing (0) or discarding (1) the line
+void OpenCommandLine(int first);      // opens the field with ":" "/" "?" or "!"
+void CloseCommandLine(int cancel);    // closes it, executing (0) or discarding (1) the line
 int CompleteCommandLine(HWND window); // one completion (Tab); 1 when it changed something
-void TakeCompletion(int command);   // a completion-menu item was chosen
-void DestroyCompletionMenu();       // destroys the completion popup if it exists
+void TakeCompletion(int command);     // a completion-menu item was chosen
+void DestroyCompletionMenu();         // destroys the completion popup if it exists
 
 // The pump's look at a message before it is translated: keys for the open field (Ctrl+V
 // quoting, Tab completion, Enter, Escape) are handled here. True when the message was

@@ -11,7 +11,7 @@
 #include <vector>
 
 constexpr int CMDLINE_TAB_ESCAPE_MAX = CMDLINE_SIZE - 5; // longest text that may still get "\%09"
-constexpr int COMPLETION_GROUP_MAX = 20; // longest common prefix counted when grouping
+constexpr int COMPLETION_GROUP_MAX = 20;                 // longest common prefix counted when grouping
 
 // Kinds of a completion candidate, in list order.
 constexpr int KIND_NAME = 0;      // a table word (command, option, shell built-in) or a substitute flag
@@ -34,8 +34,8 @@ struct CompletionWord {
   const char *text;
   unsigned flags;
 };
-extern const CompletionWord ExNameWords[];     // ex command names, null-terminated
-extern const CompletionWord OptionWords[];     // ":set" words, null-terminated (60 entries)
+extern const CompletionWord ExNameWords[];       // ex command names, null-terminated
+extern const CompletionWord OptionWords[];       // ":set" words, null-terminated (60 entries)
 extern const CompletionWord ShellBuiltinWords[]; // built-ins of /bin/sh offered after "!", null-terminated
 
 // One candidate: its kind and its text as shown in the menu ("&" doubled).
@@ -52,12 +52,12 @@ constexpr int COMPLETE_MENU = 3;    // several candidates: list holds them
 
 // The state of one completion: the text being built and where the word lies in it.
 struct CompletionState {
-  std::string result;  // the text (without the word when a menu is offered)
-  int caret = 0;       // COMPLETE_TEXT: the caret afterwards
-  int wordStart = 0;   // where the completed word goes in result
-  int quoteAt = -1;    // file names of "!" and ":n" lines: where an opening quote would go
-  bool quoted = false; // the word already began after a double quote
-  bool quoting = false; // the quoting rule applies to this word
+  std::string result;                    // the text (without the word when a menu is offered)
+  int caret = 0;                         // COMPLETE_TEXT: the caret afterwards
+  int wordStart = 0;                     // where the completed word goes in result
+  int quoteAt = -1;                      // file names of "!" and ":n" lines: where an opening quote would go
+  bool quoted = false;                   // the word already began after a double quote
+  bool quoting = false;                  // the quoting rule applies to this word
   std::vector<CompletionCandidate> list; // sorted by kind, then by text without regard to case
 };
 

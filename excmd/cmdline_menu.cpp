@@ -28,7 +28,8 @@ std::size_t GroupLength(const std::vector<CompletionCandidate> &list, int itemHe
   if (static_cast<long>(list.size()) * itemHeight <= 3L * screenHeight) return longest;
   int counts[COMPLETION_GROUP_MAX + 1] = {};
   for (std::size_t i = 0; i + 1 < list.size(); ++i)
-    if (IsNameKind(list[i].kind) && IsNameKind(list[i + 1].kind)) ++counts[CommonPrefix(list[i].text, list[i + 1].text)];
+    if (IsNameKind(list[i].kind) && IsNameKind(list[i + 1].kind))
+      ++counts[CommonPrefix(list[i].text, list[i + 1].text)];
   int atMost = counts[0];
   for (int length = 1; length <= COMPLETION_GROUP_MAX; ++length) {
     atMost += counts[length];

@@ -189,16 +189,12 @@ int ExecuteCommandLine(char *text) {
     return result;
   }
   case '/':
-  case '?':
-    CompilePattern(text, text[0], nullptr);
-    return 1;
+  case '?': CompilePattern(text, text[0], nullptr); return 1;
   case '!':
     AddressFlags = 0;
     if (!MatchCommand(text, "!", 1, ACC_ARG | ACC_FILE)) return 0;
     ShowMessage(MSG_NO_EXECUTION);
     return 0;
-  default:
-    ShowMessage(MSG_BAD_INTRODUCER);
-    return 0;
+  default: ShowMessage(MSG_BAD_INTRODUCER); return 0;
   }
 }

@@ -12,12 +12,12 @@
 
 using LineNumber32 = std::int32_t; // a 1-based ex line address, or NO_LINE / LINE_END
 
-constexpr LineNumber32 NO_LINE = -1;  // no address given
-constexpr LineNumber32 LINE_END = -2; // the range runs to the end of the text
-constexpr LineNumber32 LINE_BEFORE_START = -3; // an address computed below 0 (".-5" on line 2)
+constexpr LineNumber32 NO_LINE = -1;               // no address given
+constexpr LineNumber32 LINE_END = -2;              // the range runs to the end of the text
+constexpr LineNumber32 LINE_BEFORE_START = -3;     // an address computed below 0 (".-5" on line 2)
 constexpr LineNumber32 DELETE_TO_END = 2147000000; // ":d" stand-in for LINE_END: past any line
 
-constexpr int CMDLINE_SIZE = 280;     // the command text, terminator included
+constexpr int CMDLINE_SIZE = 280;       // the command text, terminator included
 constexpr int EXPAND_BUFFER_SIZE = 260; // ExpandBuffer, terminator included
 
 // AddressFlags bits.
@@ -34,26 +34,26 @@ constexpr std::uint8_t ACC_FILE = 0x10;  // file-name argument: trailing blanks 
 // The command table: one row per command, tried in order.
 using ExCommandFn = int (*)(char *arg); // runs one command with its argument: 1 or 0
 struct ExCommand {
-  const char *name;      // full name, lower case
-  int minimum;           // characters that must be typed
-  std::uint8_t accept;   // ACC_ bits
-  ExCommandFn run;       // the command
+  const char *name;    // full name, lower case
+  int minimum;         // characters that must be typed
+  std::uint8_t accept; // ACC_ bits
+  ExCommandFn run;     // the command
 };
 constexpr int EX_COMMAND_COUNT = 20;
 extern const ExCommand ExCommandTable[EX_COMMAND_COUNT]; // write, edit, vi, ... "=", "!"
 
 // ---- State of one command ----
-extern std::uint8_t AddressFlags;   // ADDR_ bits of the current command
-extern LineNumber32 FirstAddress;   // first address, NO_LINE when absent; 0 is legal
-extern LineNumber32 SecondAddress;  // second address, NO_LINE when absent, LINE_END to the end
-extern std::uint16_t ForceFlag;     // "!" behind the name; cleared behind every ":" command
-extern bool AlternateArgFlag;       // the file argument was exactly "#" (also in files/readfile.h)
-extern std::uint16_t PendingError;  // string id shown when no command matched (102, 104-106, 113)
-extern char *CommandArgument;       // the argument of the last successful name comparison
+extern std::uint8_t AddressFlags;             // ADDR_ bits of the current command
+extern LineNumber32 FirstAddress;             // first address, NO_LINE when absent; 0 is legal
+extern LineNumber32 SecondAddress;            // second address, NO_LINE when absent, LINE_END to the end
+extern std::uint16_t ForceFlag;               // "!" behind the name; cleared behind every ":" command
+extern bool AlternateArgFlag;                 // the file argument was exactly "#" (also in files/readfile.h)
+extern std::uint16_t PendingError;            // string id shown when no command matched (102, 104-106, 113)
+extern char *CommandArgument;                 // the argument of the last successful name comparison
 extern char ExpandBuffer[EXPAND_BUFFER_SIZE]; // the argument while "%" and "#" are expanded
-extern char *LastShellCommand;      // last "!" command with its leading "!" (heap), or null
-extern std::uint16_t QuitWarned;    // a quit was refused for more files; the next one goes through
-extern bool QuitInProgress;         // QuitEditor is destroying the main window (the editor ends)
+extern char *LastShellCommand;                // last "!" command with its leading "!" (heap), or null
+extern std::uint16_t QuitWarned;              // a quit was refused for more files; the next one goes through
+extern bool QuitInProgress;                   // QuitEditor is destroying the main window (the editor ends)
 
 // ---- Operations ----
 

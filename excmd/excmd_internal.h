@@ -30,7 +30,7 @@ constexpr int MSG_NEED_LETTER = 331;       // "' requires following letter"
 constexpr int MSG_UNDEFINED_MARK = 332;    // "Undefined mark referenced"
 constexpr int MSG_EXEC_TEXT_BASE = 700;    // 700 + WinExec result: the failure's text
 
-constexpr int CMD_SETTINGS = 133;          // menu command "&Settings..."
+constexpr int CMD_SETTINGS = 133; // menu command "&Settings..."
 
 inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 inline bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

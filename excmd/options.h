@@ -50,39 +50,39 @@ enum OptionId : int {
 
 // One entry of OptionTable.
 struct OptionEntry {
-  std::uint16_t type;      // OPT_BOOL, OPT_NUMBER, OPT_STRING, or OPT_NONE for "all"
-  OptionValue minimum;     // lowest value of a number option
-  OptionValue maximum;     // highest value of a number option
-  OptionValue initial;     // value before the profile is read (the default of the limits)
-  const char *name;        // full name, lower case; null ends the table
-  const char *abbrev;      // short name (the full name where there is none)
-  OptionValue *number;     // the variable of a boolean or number option, else null
-  char **string;           // the variable of a string option, else null
+  std::uint16_t type;  // OPT_BOOL, OPT_NUMBER, OPT_STRING, or OPT_NONE for "all"
+  OptionValue minimum; // lowest value of a number option
+  OptionValue maximum; // highest value of a number option
+  OptionValue initial; // value before the profile is read (the default of the limits)
+  const char *name;    // full name, lower case; null ends the table
+  const char *abbrev;  // short name (the full name where there is none)
+  OptionValue *number; // the variable of a boolean or number option, else null
+  char **string;       // the variable of a string option, else null
 };
 
 extern const OptionEntry OptionTable[OPTION_COUNT + 1]; // the options in search order, then a null name
 
 // ---- Option variables (defaults are the values before the profile is read) ----
-extern OptionValue autoindent;   // indent new lines like the previous one (0)
-extern OptionValue autowrite;    // write without asking when switching files (0)
-extern OptionValue ignorecase;   // letters match in either case in patterns (0)
-extern OptionValue ListMode;     // option "list": show tabs and line ends visibly (0)
-extern OptionValue magic;        // "." "[" "*" are special in patterns without a backslash (1)
-extern OptionValue LineNumber;   // option "number": line numbers in the left margin (0)
-extern OptionValue readonly;     // the edited file is read-only (0)
-extern OptionValue showmatch;    // show the matching bracket when one is typed (0)
-extern OptionValue terse;        // shorter forms of some messages (0)
-extern OptionValue viewonly;     // view-only: nothing may change the text (0)
-extern OptionValue wrapscan;     // searches go on past the end or start of the text (0)
-extern OptionValue TabStop;      // option "tabstop": distance of tab stops, 1..128 (8)
-extern OptionValue ShiftWidth;   // option "shiftwidth": width of one shift, 1..128 (4)
-extern OptionValue MaxScroll;    // option "scroll": lines of Ctrl+D/Ctrl+U, 0 default, 0..80 (0)
-extern OptionValue OemCodePage;  // option "oemcodepage", 0..2000, kept only (0)
-extern OptionValue AnsiCodePage; // option "ansicodepage", 0..2000, kept only (0)
+extern OptionValue autoindent;    // indent new lines like the previous one (0)
+extern OptionValue autowrite;     // write without asking when switching files (0)
+extern OptionValue ignorecase;    // letters match in either case in patterns (0)
+extern OptionValue ListMode;      // option "list": show tabs and line ends visibly (0)
+extern OptionValue magic;         // "." "[" "*" are special in patterns without a backslash (1)
+extern OptionValue LineNumber;    // option "number": line numbers in the left margin (0)
+extern OptionValue readonly;      // the edited file is read-only (0)
+extern OptionValue showmatch;     // show the matching bracket when one is typed (0)
+extern OptionValue terse;         // shorter forms of some messages (0)
+extern OptionValue viewonly;      // view-only: nothing may change the text (0)
+extern OptionValue wrapscan;      // searches go on past the end or start of the text (0)
+extern OptionValue TabStop;       // option "tabstop": distance of tab stops, 1..128 (8)
+extern OptionValue ShiftWidth;    // option "shiftwidth": width of one shift, 1..128 (4)
+extern OptionValue MaxScroll;     // option "scroll": lines of Ctrl+D/Ctrl+U, 0 default, 0..80 (0)
+extern OptionValue OemCodePage;   // option "oemcodepage", 0..2000, kept only (0)
+extern OptionValue AnsiCodePage;  // option "ansicodepage", 0..2000, kept only (0)
 extern OptionValue ResizeColumns; // option "columns": text columns requested by this ":set", 8..500; 0 none
 extern OptionValue ResizeLines;   // option "lines": text rows requested by this ":set", 1..200; 0 none
-extern char *Tags;               // option "tags": tag files separated by "," or ";" (heap; null = none)
-extern char *TmpDirectory;       // option "tmpdirectory": page-file directory (heap; null = none)
+extern char *Tags;                // option "tags": tag files separated by "," or ";" (heap; null = none)
+extern char *TmpDirectory;        // option "tmpdirectory": page-file directory (heap; null = none)
 
 // Settings that are not ":set" options: UndoLimit belongs to the undo log (undo/undo.h),
 // PageThreshold and UseSystemTempFolder to the page file (store/pagefile.h).

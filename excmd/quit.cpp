@@ -19,9 +19,7 @@ int QuitEditor(int fromClose) {
     return 1;
   }
   QuitWarned = 1;
-  if (fromClose)
-    MessageBoxId(MB_OK | MB_ICONEXCLAMATION, MSG_MORE_FILES_BOX);
-  else
-    ShowMessage(MSG_MORE_FILES);
+  if (fromClose) MessageBoxId(MB_OK | MB_ICONEXCLAMATION, MSG_MORE_FILES_BOX);
+  else ShowMessage(MSG_MORE_FILES);
   return 0;
 }

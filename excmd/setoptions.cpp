@@ -3,8 +3,8 @@
 // The argument is a list of words separated by blanks: "name", "noname", "name=number",
 // "name=value" or name="quoted value". Errors of one word (9222, 9223) are reported and
 // the next word is processed; an unknown name (9226) ends the command.
-#include "excmd/options.h"
 #include "excmd/excmd_internal.h"
+#include "excmd/options.h"
 
 #include "command/motion.h"
 #include "display/caret.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int NAME_BUFFER = 16;     // the option word: 15 letters and a terminator
-constexpr int MSG_NOT_BOOLEAN = 222; // "Flag is not Boolean"
-constexpr int MSG_OUT_OF_RANGE = 223; // "Value must be between %d and %d"
+constexpr int NAME_BUFFER = 16;         // the option word: 15 letters and a terminator
+constexpr int MSG_NOT_BOOLEAN = 222;    // "Flag is not Boolean"
+constexpr int MSG_OUT_OF_RANGE = 223;   // "Value must be between %d and %d"
 constexpr int MSG_NO_SUCH_OPTION = 226; // "%s: no such option"
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

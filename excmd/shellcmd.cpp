@@ -39,8 +39,7 @@ void ShowExecError(const char *command, unsigned result) {
   char text[MESSAGE_SIZE];
   if (LoadMessageString(MSG_EXEC_TEXT_BASE + static_cast<int>(result), text, sizeof text))
     ShowMessage(MSG_EXEC_FAILED, command, text);
-  else
-    ShowMessage(MSG_EXEC_UNEXPECTED, command, EXEC_ERROR_BIAS + static_cast<int>(result));
+  else ShowMessage(MSG_EXEC_UNEXPECTED, command, EXEC_ERROR_BIAS + static_cast<int>(result));
 }
 
 int RunShellCommand(char *arg) {

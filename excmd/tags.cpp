@@ -28,19 +28,19 @@
 
 namespace {
 
-constexpr int MSG_TAG_NOT_FOUND = 329;   // "Tag not found"
-constexpr int MSG_TAG_STACK_EMPTY = 330; // "Tag stack empty"
-constexpr int MSG_BAD_TAG_ENTRY = 338;   // "Bad tag entry for «%s»"
+constexpr int MSG_TAG_NOT_FOUND = 329;                                // "Tag not found"
+constexpr int MSG_TAG_STACK_EMPTY = 330;                              // "Tag stack empty"
+constexpr int MSG_BAD_TAG_ENTRY = 338;                                // "Bad tag entry for «%s»"
 constexpr char BAD_TAG_ENTRY_TEXT[] = "Bad tag entry for \xAB%s\xBB"; // when the string is missing
-constexpr int TAG_READ_BLOCK = 128;      // tag files are read in blocks of this size
-constexpr int TAG_COMMAND_SIZE = 264;    // the command text: 263 characters and a NUL
+constexpr int TAG_READ_BLOCK = 128;                   // tag files are read in blocks of this size
+constexpr int TAG_COMMAND_SIZE = 264;                 // the command text: 263 characters and a NUL
 constexpr int TAG_ADDRESS_MAX = TAG_COMMAND_SIZE - 2; // the longest address behind its ":"
 
 // One entry of the tag stack: where a jump was made from.
 struct TagEntry {
-  TagEntry *next;     // the older entry, null at the bottom
-  DWORD offset;       // the cursor's absolute offset
-  char name[1];       // the file name, NUL-terminated (allocated to its length)
+  TagEntry *next; // the older entry, null at the bottom
+  DWORD offset;   // the cursor's absolute offset
+  char name[1];   // the file name, NUL-terminated (allocated to its length)
 };
 
 TagEntry *TagStack; // newest first
@@ -108,7 +108,8 @@ bool ReadTagFileName(TagFile &f, std::string &name) {
     if (c == '\n') break;
     NextByte(f);
     if (c == '"') quoted = !quoted;
-    else if (name.size() < static_cast<std::size_t>(NAME_SIZE)) name += static_cast<char>(c); // past that: refused
+    else if (name.size() < static_cast<std::size_t>(NAME_SIZE))
+      name += static_cast<char>(c); // past that: refused
   }
   return !name.empty() && name.size() < static_cast<std::size_t>(NAME_SIZE);
 }
@@ -281,7 +282,8 @@ int TagJump(const char *name, int flags) {
         ShowBadTagEntry(name);
         return 0;
       }
-      if (fileName[0] != '/' && fileName[0] != '\\' && fileName[1] != ':') fileName = DirectoryOf(entry) + fileName;
+      if (fileName[0] != '/' && fileName[0] != '\\' && fileName[1] != ':')
+        fileName = DirectoryOf(entry) + fileName;
       if (fileName.size() >= static_cast<std::size_t>(NAME_SIZE)) {
         EndTagBusy(nesting);
         ShowBadTagEntry(name);

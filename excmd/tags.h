@@ -2,8 +2,8 @@
 // and the tag stack that returns from a jump. Implemented in tags.cpp.
 #pragma once
 
-constexpr int TAG_FORCE = 0x01;     // TagJump: edit the tag's file even if the text is modified
-constexpr int TAG_SHOW_CMD = 0x02;  // TagJump: show ":tag name" in the command field first
+constexpr int TAG_FORCE = 0x01;    // TagJump: edit the tag's file even if the text is modified
+constexpr int TAG_SHOW_CMD = 0x02; // TagJump: show ":tag name" in the command field first
 
 // Jumps to the definition of name: 1 when the jump was made, else 0 (reported).
 int TagJump(const char *name, int flags);

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int LINES_EXTRA = 34;   // pixels added to the height for ":set lines="
-constexpr int COLUMNS_EXTRA = 5;  // pixels added to the width for ":set columns="
-char StatusText[MESSAGE_SIZE];    // the text ShowStatusText keeps alive for the field
+constexpr int LINES_EXTRA = 34;  // pixels added to the height for ":set lines="
+constexpr int COLUMNS_EXTRA = 5; // pixels added to the width for ":set columns="
+char StatusText[MESSAGE_SIZE];   // the text ShowStatusText keeps alive for the field
 
 // The left margin the window will have: line numbers widen it outside hexadecimal mode.
 int ExpectedLeftMargin() {

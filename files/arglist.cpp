@@ -33,15 +33,12 @@ int AppendEntry(const char *name) {
   std::size_t length = std::strlen(name);
   HLOCAL memory = LocalAlloc(LMEM_FIXED, static_cast<UINT>(sizeof(ArgEntry) + length));
   ArgEntry *entry = memory ? static_cast<ArgEntry *>(LocalLock(memory)) : nullptr;
-  if (!entry)
-    return ARG_NONE;
+  if (!entry) return ARG_NONE;
   entry->next = nullptr;
   entry->flags = 0;
   std::memcpy(entry->name, name, length + 1);
-  if (ArgTail)
-    ArgTail->next = entry;
-  else
-    ArgHead = entry;
+  if (ArgTail) ArgTail->next = entry;
+  else ArgHead = entry;
   ArgTail = entry;
   return ArgCount++;
 }
@@ -49,12 +46,10 @@ int AppendEntry(const char *name) {
 void RemoveHead() {
   ArgEntry *entry = ArgHead;
   ArgHead = entry->next;
-  if (!ArgHead)
-    ArgTail = nullptr;
+  if (!ArgHead) ArgTail = nullptr;
   LocalFree(LocalHandle(entry));
   --ArgCount;
-  if (ArgCurrent != 0)
-    --ArgCurrent;
+  if (ArgCurrent != 0) --ArgCurrent;
 }
 
 // Adds the files that match a wildcard name; ARG_NONE when none (or only directories).
@@ -65,8 +60,7 @@ int AddMatches(const char *pattern, std::size_t directoryLength) {
   int last = ARG_NONE;
   char name[NAME_SIZE * 2];
   do {
-    if (find.attrib & FA_DIRECTORY)
-      continue;
+    if (find.attrib & FA_DIRECTORY) continue;
     std::memcpy(name, pattern, directoryLength);
     std::strncpy(name + directoryLength, find.name, sizeof name - directoryLength - 1);
     name[sizeof name - 1] = 0;
@@ -84,16 +78,14 @@ int AddMatches(const char *pattern, std::size_t directoryLength) {
 bool TextIsEmpty() {
   TextPos pos{FirstPage, 0};
   int c = GetChar(&pos);
-  if (c == CODE_END)
-    return true;
+  if (c == CODE_END) return true;
   return c == CODE_NEWLINE && GetChar(&pos) == CODE_END;
 }
 
 int AskBox(HWND owner, int id, UINT type) {
   char format[MESSAGE_SIZE];
   char text[MESSAGE_SIZE + NAME_SIZE];
-  if (LoadMessageString(id, format, sizeof format) <= 0)
-    return IDCANCEL;
+  if (LoadMessageString(id, format, sizeof format) <= 0) return IDCANCEL;
   wsprintf(text, format, CurrentName);
   return MessageBox(owner ? owner : MainWindow, text, AppTitle, type);
 }
@@ -102,21 +94,16 @@ int AskBox(HWND owner, int id, UINT type) {
 void AddNames(const char *names) {
   const char *p = names;
   while (*p) {
-    while (*p == ' ')
-      ++p;
-    if (!*p)
-      break;
+    while (*p == ' ') ++p;
+    if (!*p) break;
     const char *start = p;
     if (*p == '"') {
       start = ++p;
-      while (*p && *p != '"')
-        ++p;
+      while (*p && *p != '"') ++p;
       AddArg(start, static_cast<int>(p - start), true);
-      if (*p)
-        ++p;
+      if (*p) ++p;
     } else {
-      while (*p && *p != ' ')
-        ++p;
+      while (*p && *p != ' ') ++p;
       AddArg(start, static_cast<int>(p - start), true);
     }
   }
@@ -134,8 +121,7 @@ int AddArg(const char *text, int length, bool expand) {
   bool wild = false;
   while (consumed < length && text[consumed] && copied < NAME_SIZE - 1) {
     char c = text[consumed++];
-    if (c == '"')
-      continue;
+    if (c == '"') continue;
     name[copied++] = c;
     if (c == '\\' || c == '/') {
       directoryLength = static_cast<std::size_t>(copied);
@@ -150,72 +136,58 @@ int AddArg(const char *text, int length, bool expand) {
     // The name does not fit a name buffer: it is kept whole, never cut.
     std::string whole(name);
     for (int i = consumed; i < length && text[i]; ++i)
-      if (text[i] != '"')
-        whole += text[i];
+      if (text[i] != '"') whole += text[i];
     return AppendEntry(whole.c_str());
   }
   if (expand && wild) {
     int last = AddMatches(name, directoryLength);
-    if (last != ARG_NONE - 1)
-      return last;
+    if (last != ARG_NONE - 1) return last;
   }
   return AppendEntry(name);
 }
 
 const char *ArgName(int index) {
   ArgEntry *entry = ArgHead;
-  for (int i = 0; entry && i < index; ++i)
-    entry = entry->next;
+  for (int i = 0; entry && i < index; ++i) entry = entry->next;
   return index >= 0 && entry ? entry->name : nullptr;
 }
 
 int ArgIndex(const char *name) {
   int index = 0;
   for (ArgEntry *entry = ArgHead; entry; entry = entry->next, ++index)
-    if (std::strcmp(entry->name, name) == 0)
-      return index;
+    if (std::strcmp(entry->name, name) == 0) return index;
   int added = AddArg(name, static_cast<int>(std::strlen(name)), false);
   return added == ARG_NONE ? ArgCurrent : added;
 }
 
 void ClearArgs() {
-  while (ArgHead)
-    RemoveHead();
+  while (ArgHead) RemoveHead();
 }
 
 void RemoveFirstArg() {
-  if (ArgHead)
-    RemoveHead();
+  if (ArgHead) RemoveHead();
 }
 
 bool QuerySaveChanges(HWND owner, int flags) {
-  if (!Modified || ForceFlag)
-    return true;
+  if (!Modified || ForceFlag) return true;
   bool discard = TextIsEmpty();
   RefreshReadOnly();
   if (ReadOnlyFile) {
     int id = CurrentName[0] ? 207 : 208;
-    if (flags & QSC_CHDIR)
-      id = CurrentName[0] ? 244 : 245;
-    if (discard)
-      return true;
+    if (flags & QSC_CHDIR) id = CurrentName[0] ? 244 : 245;
+    if (discard) return true;
     return AskBox(owner, id, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
   }
-  if ((flags & QSC_AUTOWRITE) && autowrite && CurrentName[0])
-    return WriteCurrent("");
-  if (discard)
-    return true;
+  if ((flags & QSC_AUTOWRITE) && autowrite && CurrentName[0]) return WriteCurrent("");
+  if (discard) return true;
   int answer = AskBox(owner, CurrentName[0] ? 205 : 206, MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDNO)
-    return true;
-  if (answer == IDYES)
-    return WriteCurrent(CurrentName[0] ? "" : nullptr);
+  if (answer == IDNO) return true;
+  if (answer == IDYES) return WriteCurrent(CurrentName[0] ? "" : nullptr);
   return false;
 }
 
 bool EditFile(const char *name) {
-  if (AlternateArgFlag)
-    StartOffset = AlternateFile.offset;
+  if (AlternateArgFlag) StartOffset = AlternateFile.offset;
   bool result = ReadTextFile(name ? name : "", false);
   StartOffset = 0;
   return result;
@@ -229,8 +201,7 @@ bool ReadIntoText(std::int32_t line, const char *name) {
     toPass = 1;
     if (HexMode) {
       toPass = 0;
-      if (Mode != MODE_INSERT)
-        MoveForward(&InsertPoint, 1);
+      if (Mode != MODE_INSERT) MoveForward(&InsertPoint, 1);
     }
   } else {
     InsertPoint = TextPos{FirstPage, 0};
@@ -238,33 +209,27 @@ bool ReadIntoText(std::int32_t line, const char *name) {
   }
   for (DWORD passed = 0; passed < toPass;) {
     int c = GetChar(&InsertPoint);
-    if (c == CODE_END || c == CODE_FAIL)
-      break;
-    if (CharClass[c] & CC_LINEEND)
-      ++passed;
+    if (c == CODE_END || c == CODE_FAIL) break;
+    if (CharClass[c] & CC_LINEEND) ++passed;
   }
-  if (!ReadTextFile(name ? name : "", true))
-    return false;
+  if (!ReadTextFile(name ? name : "", true)) return false;
   SetModified();
   return true;
 }
 
 bool NextFile(const char *names) {
   if (names && *names) {
-    if (!QuerySaveChanges(MainWindow, QSC_AUTOWRITE))
-      return false;
+    if (!QuerySaveChanges(MainWindow, QSC_AUTOWRITE)) return false;
     ClearArgs();
     AddNames(names);
     ArgCurrent = 0;
-    if (ArgCount == 0)
-      return false;
+    if (ArgCount == 0) return false;
   } else {
     if (ArgCurrent + 1 >= ArgCount) {
       ShowMessage(220);
       return false;
     }
-    if (!QuerySaveChanges(MainWindow, QSC_AUTOWRITE))
-      return false;
+    if (!QuerySaveChanges(MainWindow, QSC_AUTOWRITE)) return false;
     ++ArgCurrent;
   }
   Modified = false; // the question has been settled
@@ -288,14 +253,12 @@ bool SetFileName(const char *name) {
 }
 
 bool NewUntitledText(HWND window, bool remember) {
-  if (!QuerySaveChanges(window, 0))
-    return false;
+  if (!QuerySaveChanges(window, 0)) return false;
   Modified = false;
   SetButtonDisabled(BTN_SAVE, true);
   ResetUndo();
   ClearMessage();
-  if (remember && CurrentName[0])
-    RememberAlternate(CurrentName, &Cursor);
+  if (remember && CurrentName[0]) RememberAlternate(CurrentName, &Cursor);
   CurrentName[0] = 0;
   NotEdited = false;
   CurrentStampValid = false;

@@ -19,10 +19,10 @@ struct ArgEntry {
   char name[1];   // the file name, zero-terminated (allocated to its length)
 };
 
-extern ArgEntry *ArgHead;   // first entry
-extern ArgEntry *ArgTail;   // last entry
-extern int ArgCount;        // number of entries
-extern int ArgCurrent;      // index of the file being edited, from 0
+extern ArgEntry *ArgHead; // first entry
+extern ArgEntry *ArgTail; // last entry
+extern int ArgCount;      // number of entries
+extern int ArgCurrent;    // index of the file being edited, from 0
 
 // Appends a name (wildcards expanded when expand is set); returns the index of the
 // last entry added, or ARG_NONE.

@@ -13,10 +13,8 @@ constexpr int IDC_FILE_LIST = 1022;
 
 void EditSelected(HWND dialog) {
   LRESULT selected = SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_GETCURSEL, 0, 0);
-  if (selected == LB_ERR || !ArgName(static_cast<int>(selected)))
-    return;
-  if (!QuerySaveChanges(dialog, QSC_AUTOWRITE))
-    return; // the user stays in the dialog
+  if (selected == LB_ERR || !ArgName(static_cast<int>(selected))) return;
+  if (!QuerySaveChanges(dialog, QSC_AUTOWRITE)) return; // the user stays in the dialog
   ArgCurrent = static_cast<int>(selected);
   Modified = false;
   ReadTextFile(ArgName(ArgCurrent), false);
@@ -30,24 +28,16 @@ BOOL ARGSCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_SETCURSEL, static_cast<WPARAM>(ArgCurrent), 0);
     return TRUE;
   }
-  if (message != WM_COMMAND)
-    return FALSE;
+  if (message != WM_COMMAND) return FALSE;
   WORD notification = HIWORD(static_cast<std::uintptr_t>(lParam));
   switch (LOWORD(wParam)) {
   case IDC_FILE_LIST:
-    if (notification == LBN_DBLCLK)
-      EditSelected(dialog);
-    else if (notification == LBN_SELCHANGE)
-      SendMessage(dialog, DM_SETDEFID, IDOK, 0);
+    if (notification == LBN_DBLCLK) EditSelected(dialog);
+    else if (notification == LBN_SELCHANGE) SendMessage(dialog, DM_SETDEFID, IDOK, 0);
     return TRUE;
-  case IDOK:
-    EditSelected(dialog);
-    return TRUE;
-  case IDCANCEL:
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  default:
-    return FALSE;
+  case IDOK: EditSelected(dialog); return TRUE;
+  case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+  default: return FALSE;
   }
 }
 

@@ -13,8 +13,7 @@ void FormatNameMessage(char *text, const char *name) {
   // "«" and "»" in code page 1252.
   char framed[STATUS_TEXT_SIZE];
   std::size_t n = std::strlen(name);
-  if (n > STATUS_TEXT_SIZE - 3)
-    n = STATUS_TEXT_SIZE - 3;
+  if (n > STATUS_TEXT_SIZE - 3) n = STATUS_TEXT_SIZE - 3;
   framed[0] = static_cast<char>(0xAB);
   std::memcpy(framed + 1, name, n);
   framed[n + 1] = static_cast<char>(0xBB);
@@ -26,23 +25,20 @@ void AppendText(char *text, const char *more) {
   std::size_t have = std::strlen(text);
   std::size_t room = STATUS_TEXT_SIZE - 1 - have;
   std::size_t n = std::strlen(more);
-  if (n > room)
-    n = room;
+  if (n > room) n = room;
   std::memcpy(text + have, more, n);
   text[have + n] = 0;
 }
 
 void AppendMessageString(char *text, int id) {
   char piece[STATUS_TEXT_SIZE];
-  if (LoadMessageString(id, piece, sizeof piece) > 0)
-    AppendText(text, piece);
+  if (LoadMessageString(id, piece, sizeof piece) > 0) AppendText(text, piece);
 }
 
 void AppendFormattedString(char *text, int id, DWORD a, DWORD b) {
   char format[STATUS_TEXT_SIZE];
   char piece[STATUS_TEXT_SIZE + 40];
-  if (LoadMessageString(id, format, sizeof format) <= 0)
-    return;
+  if (LoadMessageString(id, format, sizeof format) <= 0) return;
   wsprintf(piece, format, a, b);
   AppendText(text, piece);
 }
@@ -59,8 +55,7 @@ void AppendCounts(char *text, DWORD lines, DWORD bytes) {
 
 const char *UntitledName() {
   static char untitled[40];
-  if (LoadMessageString(901, untitled, sizeof untitled) <= 0)
-    std::strcpy(untitled, "(untitled)");
+  if (LoadMessageString(901, untitled, sizeof untitled) <= 0) std::strcpy(untitled, "(untitled)");
   return untitled;
 }
 
@@ -72,8 +67,7 @@ void ShowTooLarge(const char *name) {
 void PutSingleEmptyLine() {
   TextLayoutChanged();
   Page *p = FirstPage;
-  if (!p || !p->bytes)
-    return;
+  if (!p || !p->bytes) return;
   p->bytes[0] = 13;
   p->bytes[1] = 10;
   p->count = 2;
@@ -84,6 +78,6 @@ void PutSingleEmptyLine() {
 
 void TakeCurrentFileStamp() {
   char openName[NAME_SIZE + 2];
-  CurrentStampValid = FormOpenName(CurrentName, openName, sizeof openName) &&
-                      GetFileStampInfo(openName, &CurrentFileStamp);
+  CurrentStampValid =
+      FormOpenName(CurrentName, openName, sizeof openName) && GetFileStampInfo(openName, &CurrentFileStamp);
 }

@@ -57,23 +57,22 @@ char StatusText[STATUS_TEXT_SIZE]; // the reading and final messages
 
 // State of one run of the read loop.
 struct ReadLoop {
-  HFILE file;            // the open file
+  HFILE file;             // the open file
   std::int64_t remaining; // bytes still to read
-  Page *page;            // the page being filled
-  DWORD ordinal;         // ordinal of the last page filled
-  bool used;             // page holds bytes of this read already
-  DWORD total;           // line ends read
-  DWORD running;         // cumulative line ends up to the end of page
-  int lastByte;          // last byte read, -1 before any
-  LineEndStats stats;    // line-end statistics of the bytes read
-  bool memoryFailed;     // NewPage failed
-  bool interrupted;      // the user interrupted
-  bool windowGone;       // the main window was destroyed
+  Page *page;             // the page being filled
+  DWORD ordinal;          // ordinal of the last page filled
+  bool used;              // page holds bytes of this read already
+  DWORD total;            // line ends read
+  DWORD running;          // cumulative line ends up to the end of page
+  int lastByte;           // last byte read, -1 before any
+  LineEndStats stats;     // line-end statistics of the bytes read
+  bool memoryFailed;      // NewPage failed
+  bool interrupted;       // the user interrupted
+  bool windowGone;        // the main window was destroyed
 };
 
 int StyleIndex(const LineEndStats &s) {
-  if (s.crlf > 0 || (s.cr == 0 && s.lf == 0))
-    return 0;
+  if (s.crlf > 0 || (s.cr == 0 && s.lf == 0)) return 0;
   return s.cr > s.lf ? 1 : 2;
 }
 
@@ -81,10 +80,8 @@ void LinkAfter(Page *page, Page *after) {
   TextLayoutChanged();
   page->prev = after;
   page->next = after->next;
-  if (after->next)
-    after->next->prev = page;
-  else
-    LastPage = page;
+  if (after->next) after->next->prev = page;
+  else LastPage = page;
   after->next = page;
 }
 
@@ -92,10 +89,8 @@ void LinkBefore(Page *page, Page *before) {
   TextLayoutChanged();
   page->next = before;
   page->prev = before->prev;
-  if (before->prev)
-    before->prev->next = page;
-  else
-    FirstPage = page;
+  if (before->prev) before->prev->next = page;
+  else FirstPage = page;
   before->prev = page;
 }
 
@@ -117,8 +112,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   p->ordinal = ++r.ordinal;
   p->flags &= static_cast<BYTE>(~PAGE_SAVED);
   std::int64_t want = PAGE_SIZE - carry;
-  if (want > r.remaining)
-    want = r.remaining; // a file that grows while it is read ends where it was
+  if (want > r.remaining) want = r.remaining; // a file that grows while it is read ends where it was
   int got = _lread(r.file, p->bytes + carry, static_cast<UINT>(want));
   if (got <= 0) {
     // A read error: a CR carried from the page before stays in the text.
@@ -127,8 +121,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
     r.total += ends;
     r.running += ends;
     p->lineEnds = r.running;
-    if (carry)
-      r.lastByte = 13;
+    if (carry) r.lastByte = 13;
     carry = 0;
     return false;
   }
@@ -137,8 +130,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   carry = (r.remaining > 0 && p->bytes[count - 1] == 13) ? 1 : 0;
   count -= carry;
   p->count = static_cast<WORD>(count);
-  if (count > 0)
-    r.lastByte = p->bytes[count - 1];
+  if (count > 0) r.lastByte = p->bytes[count - 1];
   WORD ends = CountLineEnds(p->bytes, p->count, &r.stats);
   r.total += ends;
   r.running += ends;
@@ -166,8 +158,7 @@ void RunReadLoop(ReadLoop &r, std::int64_t size) {
   BeginBusy(size > BUSY_GREY_SIZE ? 1 : 0);
   ReadingFile = true;
   int carry = 0;
-  while (r.remaining > 0 && ReadOnePage(r, carry)) {
-  }
+  while (r.remaining > 0 && ReadOnePage(r, carry)) {}
   ReadingFile = false;
 }
 
@@ -188,8 +179,7 @@ void DropInsertedPages(Page *first, ReadLoop &r, DWORD before) {
   for (Page *p = first;; p = p->next) {
     p->count = 0;
     p->lineEnds = before;
-    if (p == r.page)
-      break;
+    if (p == r.page) break;
   }
   r.total = 0;
 }
@@ -197,8 +187,7 @@ void DropInsertedPages(Page *first, ReadLoop &r, DWORD before) {
 void ShowReadMessage(const char *name, ReadLoop &r, std::int64_t bytesRead, bool edit) {
   FormatNameMessage(StatusText, name);
   if (edit) {
-    if (ReadOnlyFile)
-      AppendMessageString(StatusText, 282);
+    if (ReadOnlyFile) AppendMessageString(StatusText, 282);
     const LineEndStyle &style = LineEndStyles[StyleIndex(r.stats)];
     NewlineCode = style.code;
     LineEndSuffix = style.suffix;
@@ -212,16 +201,12 @@ void ShowReadMessage(const char *name, ReadLoop &r, std::int64_t bytesRead, bool
 // Reports an early end; true when the text was replaced by an empty one.
 bool ReportEarlyEnd(ReadLoop &r, bool edit) {
   if (r.memoryFailed) {
-    if (edit)
-      NewUntitledText(MainWindow, false);
+    if (edit) NewUntitledText(MainWindow, false);
     return edit;
   }
-  if (r.interrupted)
-    ShowMessage(ID_INTERRUPT);
-  else
-    MessageBox(MainWindow, "Read Error", nullptr, MB_OK | MB_ICONERROR);
-  if (edit)
-    NotEdited = true;
+  if (r.interrupted) ShowMessage(ID_INTERRUPT);
+  else MessageBox(MainWindow, "Read Error", nullptr, MB_OK | MB_ICONERROR);
+  if (edit) NotEdited = true;
   return false;
 }
 
@@ -232,8 +217,7 @@ void ShowReadingMessage(const char *name) {
 }
 
 void SetDrops(bool accept) {
-  if (MainWindow)
-    DragAcceptFiles(MainWindow, accept ? TRUE : FALSE);
+  if (MainWindow) DragAcceptFiles(MainWindow, accept ? TRUE : FALSE);
 }
 
 // The end of both kinds of read.
@@ -242,8 +226,7 @@ bool FinishRead(bool insert, bool opened, bool afterTop, bool busy) {
     TextPos before = Cursor;
     if (opened && afterTop && StepBack(&before) != CODE_END) {
       InvalidateSpan(before, 1, 0x0F);
-      if (MainWindow)
-        UpdateWindow(MainWindow);
+      if (MainWindow) UpdateWindow(MainWindow);
     } else {
       CentreOn(Cursor);
     }
@@ -251,8 +234,7 @@ bool FinishRead(bool insert, bool opened, bool afterTop, bool busy) {
     PlaceCursorAtOffset(StartOffset);
   }
   UpdateScrollBar();
-  if (busy)
-    EndBusy();
+  if (busy) EndBusy();
   if (Mode != MODE_COMMAND && !DefaultInsert) {
     Mode = MODE_COMMAND;
     SetPointer(8);
@@ -270,16 +252,14 @@ bool FinishRead(bool insert, bool opened, bool afterTop, bool busy) {
 // The size of a file, or a negative value when it cannot be had.
 std::int64_t FileSize(HFILE file) {
   LONG end = _llseek(file, 0, FILE_END);
-  if (end == HFILE_ERROR)
-    return -1;
+  if (end == HFILE_ERROR) return -1;
   _llseek(file, 0, FILE_BEGIN);
   return end;
 }
 
 // True (and the file closed, the refusal shown) when a file is too large for the store.
 bool RefuseLargeFile(const char *name, HFILE file, std::int64_t size, std::int64_t room) {
-  if (size >= 0 && size <= room)
-    return false;
+  if (size >= 0 && size <= room) return false;
   _lclose(file);
   ShowTooLarge(name);
   return true;
@@ -305,8 +285,7 @@ void OpenFailureEdit(const char *name, UINT error, bool readOnlyRead) {
   if (error == DOSERR_FILE_NOT_FOUND) {
     FormatNameMessage(StatusText, name);
     AppendMessageString(StatusText, 285);
-    if (readOnlyRead)
-      AppendMessageString(StatusText, 282);
+    if (readOnlyRead) AppendMessageString(StatusText, 282);
     ReadOnlyFile = readOnlyRead;
     SetStatusField(FIELD_MESSAGE, StatusText, STYLE_NORMAL);
   } else {
@@ -321,8 +300,7 @@ bool EditRead(const char *requested) {
     return false;
   }
   if (!QuerySaveChanges(MainWindow, 0)) {
-    if (requested && *requested)
-      RememberAlternate(requested, nullptr);
+    if (requested && *requested) RememberAlternate(requested, nullptr);
     return false;
   }
   bool readOnlyRead = OpenReadOnly || readonly || viewonly;
@@ -331,8 +309,7 @@ bool EditRead(const char *requested) {
     char cwd[NAME_SIZE];
     bool haveCwd = DosGetCwd(cwd, sizeof cwd) != nullptr;
     if (!AskFileToOpen(FILEDLG_OPEN)) {
-      if (haveCwd)
-        DosChDir(cwd);
+      if (haveCwd) DosChDir(cwd);
       return false;
     }
     std::strcpy(name, DialogFileName);
@@ -347,8 +324,7 @@ bool EditRead(const char *requested) {
   UINT error;
   bool opened = OpenForReading(name, &file, &error);
   std::int64_t size = opened ? FileSize(file) : 0;
-  if (opened && RefuseLargeFile(name, file, size, MAX_TEXT_SIZE))
-    return false;
+  if (opened && RefuseLargeFile(name, file, size, MAX_TEXT_SIZE)) return false;
 
   int alternateMode = AlternateFile.charSetMode;
   NotEdited = false;
@@ -364,16 +340,14 @@ bool EditRead(const char *requested) {
   ResetTextStore();
 
   if (!opened || !FirstPage) {
-    if (opened)
-      _lclose(file);
+    if (opened) _lclose(file);
     OpenFailureEdit(name, opened ? DOSERR_NOT_ENOUGH_MEMORY : error, readOnlyRead);
     return FinishRead(false, false, false, false);
   }
   UINT attributes = 0;
   ReadOnlyFile = readOnlyRead || (DosGetFileAttr(name, &attributes) == 0 && (attributes & FA_READONLY));
   TotalLineEnds = 0;
-  if (AlternateArgFlag)
-    SetCharSetMode(static_cast<WORD>(alternateMode), CHARSET_TOOLBAR);
+  if (AlternateArgFlag) SetCharSetMode(static_cast<WORD>(alternateMode), CHARSET_TOOLBAR);
 
   ReadLoop r{};
   r.file = file;
@@ -392,10 +366,8 @@ bool EditRead(const char *requested) {
   std::int64_t bytesRead = size - r.remaining;
   ShowReadMessage(name, r, bytesRead, true);
   bool replaced = false;
-  if (r.remaining > 0)
-    replaced = ReportEarlyEnd(r, true);
-  if (!replaced)
-    AccountForRead(r);
+  if (r.remaining > 0) replaced = ReportEarlyEnd(r, true);
+  if (!replaced) AccountForRead(r);
   return FinishRead(false, true, false, true);
 }
 
@@ -404,12 +376,10 @@ bool SplitAtInsertPoint(DWORD *before) {
   TextLayoutChanged();
   Page *cp = Cursor.page;
   WORD off = Cursor.offset;
-  if (!cp->bytes && !ReloadPage(cp))
-    return false;
+  if (!cp->bytes && !ReloadPage(cp)) return false;
   if (off != 0 && off != cp->count) {
     Page *np = NewPage();
-    if (!np)
-      return false;
+    if (!np) return false;
     WORD moved = static_cast<WORD>(cp->count - off);
     std::memcpy(np->bytes, cp->bytes + off, moved);
     np->count = moved;
@@ -418,7 +388,7 @@ bool SplitAtInsertPoint(DWORD *before) {
     cp->count = off;
     cp->flags &= static_cast<BYTE>(~PAGE_SAVED);
     LinkAfter(np, cp);
-    np->ordinal = cp->ordinal; // renumbered once the read is accounted for
+    np->ordinal = cp->ordinal;         // renumbered once the read is accounted for
     MoveHeldPositions(cp, off, np, 0); // marks, ScreenTop and rows go with their bytes
     if (SelectionStart.page == cp && SelectionStart.offset >= off)
       SelectionStart = TextPos{np, static_cast<WORD>(SelectionStart.offset - off)};
@@ -426,13 +396,10 @@ bool SplitAtInsertPoint(DWORD *before) {
   if (off != 0 && off == cp->count && cp->next) {
     // The pages go in behind cp: what is held at its end belongs to the next page's start.
     MoveHeldPositions(cp, off, cp->next, 0);
-    if (SelectionStart.page == cp && SelectionStart.offset == off)
-      SelectionStart = TextPos{cp->next, 0};
+    if (SelectionStart.page == cp && SelectionStart.offset == off) SelectionStart = TextPos{cp->next, 0};
   }
-  if (off != 0)
-    *before = cp->lineEnds;
-  else
-    *before = cp->prev ? cp->prev->lineEnds : 0;
+  if (off != 0) *before = cp->lineEnds;
+  else *before = cp->prev ? cp->prev->lineEnds : 0;
   return true;
 }
 
@@ -443,8 +410,7 @@ bool InsertRead(const char *requested) {
       ShowMessage(236);
       return false;
     }
-    if (!AskFileToOpen(FILEDLG_INSERT))
-      return false;
+    if (!AskFileToOpen(FILEDLG_INSERT)) return false;
     std::strcpy(name, DialogFileName);
   } else {
     if (std::strlen(requested) >= NAME_SIZE) {
@@ -515,8 +481,7 @@ bool InsertRead(const char *requested) {
   _lclose(file);
   std::int64_t bytesRead = size - r.remaining;
   ShowReadMessage(name, r, bytesRead, false);
-  if (r.remaining > 0)
-    ReportEarlyEnd(r, false);
+  if (r.remaining > 0) ReportEarlyEnd(r, false);
   if (r.memoryFailed && first) {
     DropInsertedPages(first, r, before);
     bytesRead = 0;
@@ -546,8 +511,7 @@ void PlaceCursorAtOffset(std::uint32_t offset) {
     left -= p->count;
     Cursor.offset = p->count;
   }
-  if (offset != 0)
-    FitCursorToLine(&Cursor, FIT_NO_FOLLOW);
+  if (offset != 0) FitCursorToLine(&Cursor, FIT_NO_FOLLOW);
   CentreOn(Cursor);
 }
 
@@ -572,12 +536,9 @@ void RefreshReadOnly() {
 void ShowFileInfo() {
   RefreshReadOnly();
   FormatNameMessage(StatusText, CurrentName[0] ? CurrentName : UntitledName());
-  if (ReadOnlyFile)
-    AppendMessageString(StatusText, 282);
-  if (NotEdited)
-    AppendMessageString(StatusText, 283);
-  if (Modified)
-    AppendMessageString(StatusText, 284);
+  if (ReadOnlyFile) AppendMessageString(StatusText, 282);
+  if (NotEdited) AppendMessageString(StatusText, 283);
+  if (Modified) AppendMessageString(StatusText, 284);
   AppendText(StatusText, LineEndSuffix);
   TextPos at = Cursor;
   DWORD line = PosLine(&at) + 1;
@@ -604,8 +565,7 @@ bool FormOpenName(const char *name, char *out, int size) {
   int length = static_cast<int>(std::strlen(name));
   bool plain = !std::strchr(name, '\\') && !std::strchr(name, '/');
   int need = length + (plain ? 2 : 0) + 1;
-  if (length == 0 || need > size || length >= NAME_SIZE)
-    return false;
+  if (length == 0 || need > size || length >= NAME_SIZE) return false;
   if (plain) {
     out[0] = '.';
     out[1] = '\\';

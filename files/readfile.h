@@ -11,27 +11,27 @@
 
 #include <cstdint>
 
-constexpr int NAME_SIZE = 260;             // file-name buffers: 259 characters and a NUL
+constexpr int NAME_SIZE = 260; // file-name buffers: 259 characters and a NUL
 
 // The alternate file: the file edited before the current one.
 struct AlternateRecord {
-  char name[NAME_SIZE];   // its name, empty when there is none
-  std::uint32_t offset;   // absolute offset of the cursor in it
-  int charSetMode;        // the character-set mode that was in force for it
+  char name[NAME_SIZE]; // its name, empty when there is none
+  std::uint32_t offset; // absolute offset of the cursor in it
+  int charSetMode;      // the character-set mode that was in force for it
 };
 
-extern char CurrentName[NAME_SIZE];   // the file being edited, empty for an untitled text
-extern bool ReadOnlyFile;             // the file must not be written back
-extern bool NotEdited;                // the text does not hold the file CurrentName names
-extern bool Modified;                 // the text changed since it was read or written
-extern int NewlineCode;               // line end given to new lines: 256 CR LF, 13 CR, 10 LF
-extern const char *LineEndSuffix;     // "", " [Cr]" or " [Lf]"
-extern bool ReadingFile;              // set while the read loop runs
-extern std::uint32_t StartOffset;     // where an edit read places the cursor
-extern AlternateRecord AlternateFile; // the alternate file
-extern bool AlternateArgFlag;         // an ex command's file argument is exactly "#"
-extern TextPos InsertPoint;           // where an insert read puts the file's bytes
-extern bool ReadOnlyDialogChoice;     // the Open dialog's read-only box, as last ticked
+extern char CurrentName[NAME_SIZE];    // the file being edited, empty for an untitled text
+extern bool ReadOnlyFile;              // the file must not be written back
+extern bool NotEdited;                 // the text does not hold the file CurrentName names
+extern bool Modified;                  // the text changed since it was read or written
+extern int NewlineCode;                // line end given to new lines: 256 CR LF, 13 CR, 10 LF
+extern const char *LineEndSuffix;      // "", " [Cr]" or " [Lf]"
+extern bool ReadingFile;               // set while the read loop runs
+extern std::uint32_t StartOffset;      // where an edit read places the cursor
+extern AlternateRecord AlternateFile;  // the alternate file
+extern bool AlternateArgFlag;          // an ex command's file argument is exactly "#"
+extern TextPos InsertPoint;            // where an insert read puts the file's bytes
+extern bool ReadOnlyDialogChoice;      // the Open dialog's read-only box, as last ticked
 extern char DialogFileName[NAME_SIZE]; // the name buffer of the Open and Save As dialogs
 
 // Reads a file for editing (insert false) or into the text at InsertPoint (insert

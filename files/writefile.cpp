@@ -56,8 +56,7 @@ struct WriteJob {
 };
 
 void SetDrops(bool accept) {
-  if (MainWindow)
-    DragAcceptFiles(MainWindow, accept ? TRUE : FALSE);
+  if (MainWindow) DragAcceptFiles(MainWindow, accept ? TRUE : FALSE);
 }
 
 // Reads forward over n line ends (stopping at the end); returns how many were passed.
@@ -65,10 +64,8 @@ DWORD SkipLines(TextPos *pos, DWORD n) {
   DWORD passed = 0;
   while (passed < n) {
     int c = GetChar(pos);
-    if (c == CODE_END || c == CODE_FAIL)
-      break;
-    if (CharClass[c] & CC_LINEEND)
-      ++passed;
+    if (c == CODE_END || c == CODE_FAIL) break;
+    if (CharClass[c] & CC_LINEEND) ++passed;
   }
   return passed;
 }
@@ -91,15 +88,13 @@ void MeasureRange(WriteJob &job, std::int32_t from, std::int32_t to) {
     job.end = job.start;
     DWORD span = to >= first ? static_cast<DWORD>(to - first + 1) : 0;
     job.lines = SkipLines(&job.end, span);
-    if (!AtTextEnd(job.end))
-      WholeTextWritten = false;
+    if (!AtTextEnd(job.end)) WholeTextWritten = false;
   }
   // An unterminated last line counts as a line.
   TextPos last = job.end;
   if (ComparePos(&job.start, &job.end) != 0 && PosOffset(&job.end) > PosOffset(&job.start)) {
     int c = StepBack(&last);
-    if (c != CODE_END && c != CODE_FAIL && !(CharClass[c] & CC_LINEEND))
-      ++job.lines;
+    if (c != CODE_END && c != CODE_FAIL && !(CharClass[c] & CC_LINEEND)) ++job.lines;
   }
   job.bytes = PosOffset(&job.end) - PosOffset(&job.start);
 }
@@ -113,14 +108,12 @@ bool DecideTarget(WriteJob &job, const char *name, int flags) {
     job.append = true;
     job.confirm = false;
     target = name + 2;
-    while (*target == ' ')
-      ++target;
+    while (*target == ' ') ++target;
   }
   if (!*target) {
     job.current = true;
     job.nameWasEmpty = !job.append;
-    if (!job.append)
-      job.confirm = NotEdited;
+    if (!job.append) job.confirm = NotEdited;
     target = CurrentName;
   }
   if (std::strlen(target) >= NAME_SIZE) {
@@ -128,18 +121,15 @@ bool DecideTarget(WriteJob &job, const char *name, int flags) {
     return false;
   }
   std::strcpy(job.target, target);
-  if (job.forced)
-    job.confirm = false;
+  if (job.forced) job.confirm = false;
   return true;
 }
 
 // The Save As dialog for a write without a name; false when cancelled or failed.
 bool ChooseTarget(WriteJob &job, bool calledWithoutName) {
   std::strcpy(DialogFileName, CurrentName);
-  if (!AskFileToOpen(FILEDLG_SAVE))
-    return false;
-  if (calledWithoutName && CurrentName[0])
-    RememberAlternate(CurrentName, &Cursor);
+  if (!AskFileToOpen(FILEDLG_SAVE)) return false;
+  if (calledWithoutName && CurrentName[0]) RememberAlternate(CurrentName, &Cursor);
   std::strcpy(CurrentName, DialogFileName);
   UpdateCaption(true);
   std::strcpy(job.target, CurrentName);
@@ -151,21 +141,17 @@ bool ChooseTarget(WriteJob &job, bool calledWithoutName) {
 // Shows a write question (string id) in a box titled "Olmar"; true for OK.
 bool AskOverwrite(int id) {
   char text[MESSAGE_SIZE];
-  if (LoadMessageString(id, text, sizeof text) <= 0)
-    return true;
+  if (LoadMessageString(id, text, sizeof text) <= 0) return true;
   return MessageBox(MainWindow, text, AppTitle, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 
 // Writes one page's bytes from..to; a WERR_ code.
 int WritePageBytes(HFILE file, Page *page, WORD from, WORD to) {
-  if (!page->bytes && !ReloadPage(page))
-    return WERR_RELOAD;
-  if (to <= from)
-    return WERR_NONE;
+  if (!page->bytes && !ReloadPage(page)) return WERR_RELOAD;
+  if (to <= from) return WERR_NONE;
   UINT n = to - from;
   int written = _lwrite(file, page->bytes + from, n);
-  if (written < 0 || static_cast<UINT>(written) != n)
-    return WERR_WRITE;
+  if (written < 0 || static_cast<UINT>(written) != n) return WERR_WRITE;
   PumpMessages(false);
   return WERR_NONE;
 }
@@ -174,26 +160,21 @@ int WriteRange(HFILE file, const WriteJob &job) {
   Page *page = job.start.page;
   WORD offset = job.start.offset;
   while (page != job.end.page) {
-    if (!page)
-      return WERR_CHAIN;
+    if (!page) return WERR_CHAIN;
     int error = WritePageBytes(file, page, offset, page->count);
-    if (error)
-      return error;
+    if (error) return error;
     page = page->next;
     offset = 0;
   }
-  if (!page)
-    return WERR_CHAIN;
+  if (!page) return WERR_CHAIN;
   return WritePageBytes(file, page, offset, job.end.offset);
 }
 
 void ShowWriteError(const WriteJob &job, int error, UINT dosError) {
   char text[MESSAGE_SIZE];
   if (error == 0) { // the open failed
-    if (job.isProtected && dosError == DOSERR_ACCESS_DENIED)
-      ShowMessage(112, job.target);
-    else
-      ShowFileError(job.target, static_cast<int>(dosError), DOSERR_HIGHEST);
+    if (job.isProtected && dosError == DOSERR_ACCESS_DENIED) ShowMessage(112, job.target);
+    else ShowFileError(job.target, static_cast<int>(dosError), DOSERR_HIGHEST);
   } else {
     ShowMessage(error, job.target);
   }
@@ -218,19 +199,15 @@ int WriteToDisk(WriteJob &job, const char *openName, UINT *openError) {
     oldSize = _llseek(file, 0, FILE_END);
   } else {
     file = BeginFileReplace(openName, &replace, openError);
-    if (file == HFILE_ERROR)
-      return WERR_NONE;
+    if (file == HFILE_ERROR) return WERR_NONE;
   }
-  if (job.isProtected)
-    ReadOnlyFile = false;
+  if (job.isProtected) ReadOnlyFile = false;
   InterruptRequest = false;
   BeginBusy(job.bytes > BUSY_GREY_SIZE ? 1 : 0);
   int error = WriteRange(file, job);
   if (job.append) {
-    if (error && oldSize >= 0)
-      DosTruncate(file, oldSize); // an append that failed leaves the old bytes only
-    if (_lclose(file) == HFILE_ERROR && !error)
-      error = WERR_WRITE;
+    if (error && oldSize >= 0) DosTruncate(file, oldSize); // an append that failed leaves the old bytes only
+    if (_lclose(file) == HFILE_ERROR && !error) error = WERR_WRITE;
   } else if (error) {
     AbortFileReplace(&replace);
   } else if (CommitFileReplace(&replace) != 0) {
@@ -243,8 +220,7 @@ int WriteToDisk(WriteJob &job, const char *openName, UINT *openError) {
 
 void ShowWritten(const WriteJob &job, bool existed) {
   FormatNameMessage(StatusText, job.target);
-  if (!existed)
-    AppendMessageString(StatusText, 285);
+  if (!existed) AppendMessageString(StatusText, 285);
   AppendText(StatusText, LineEndSuffix);
   AppendCounts(StatusText, job.lines, job.bytes);
   SetStatusField(FIELD_MESSAGE, StatusText, STYLE_NORMAL);
@@ -262,23 +238,19 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
   WriteJob job{};
   WholeTextWritten = true;
   bool calledWithoutName = name == nullptr;
-  if (name && !DecideTarget(job, name, flags))
-    return false;
-  if (Mode != MODE_COMMAND && !DefaultInsert)
-    InterpretKey(27, QUIET_NO_MATCH);
+  if (name && !DecideTarget(job, name, flags)) return false;
+  if (Mode != MODE_COMMAND && !DefaultInsert) InterpretKey(27, QUIET_NO_MATCH);
   RemoveCaret();
   if (calledWithoutName || !job.target[0]) {
     char cwd[NAME_SIZE];
     bool haveCwd = DosGetCwd(cwd, sizeof cwd) != nullptr;
     if (!ChooseTarget(job, calledWithoutName)) {
-      if (haveCwd)
-        DosChDir(cwd);
+      if (haveCwd) DosChDir(cwd);
       ShowEditCaret();
       return false;
     }
   }
-  if (!job.current)
-    RememberAlternate(job.target, nullptr);
+  if (!job.current) RememberAlternate(job.target, nullptr);
 
   job.isProtected = std::strcmp(job.target, CurrentName) == 0 && (OpenReadOnly || ReadOnlyFile || viewonly);
   if (job.isProtected && (((OpenReadOnly || readonly) && !job.forced) || viewonly)) {
@@ -308,8 +280,7 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
   bool existed = GetFileStampInfo(openName, &now);
   if (existed && (job.confirm || job.nameWasEmpty)) {
     int question = 0;
-    if (job.confirm)
-      question = 203;
+    if (job.confirm) question = 203;
     else if (!NotEdited && CurrentStampValid &&
              (now.mtimeNs != CurrentFileStamp.mtimeNs || now.size != CurrentFileStamp.size ||
               now.inode != CurrentFileStamp.inode || now.device != CurrentFileStamp.device))
@@ -331,13 +302,11 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
     return Done(false);
   }
 
-  if (job.nameWasEmpty && WholeTextWritten)
-    SetButtonDisabled(BTN_SAVE, true);
+  if (job.nameWasEmpty && WholeTextWritten) SetButtonDisabled(BTN_SAVE, true);
   ShowWritten(job, existed);
   if (job.append) {
     // Appending never makes the text the file's contents.
-    if (job.current)
-      SetModified();
+    if (job.current) SetModified();
   } else if (WholeTextWritten) {
     ClearModified(job.current);
   } else if (job.current) {
@@ -353,8 +322,7 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
 bool WriteCurrent(const char *name) { return WriteText(WHOLE_TEXT, WHOLE_TEXT, name, 0); }
 
 void SetModified() {
-  if (Modified)
-    return;
+  if (Modified) return;
   Modified = true;
   SetButtonDisabled(BTN_SAVE, false);
   UpdateCaption(true);
@@ -365,33 +333,26 @@ void ClearModified(bool savePoint) {
     Modified = false;
     UpdateCaption(true);
   }
-  if (savePoint)
-    MarkSavePoint(true);
+  if (savePoint) MarkSavePoint(true);
 }
 
 const char *UpdateCaption(bool set) {
   Caption[0] = 0;
-  if (VersionWord < VERSION_NEW_LOOK)
-    wsprintf(Caption, "%s - ", AppTitle);
+  if (VersionWord < VERSION_NEW_LOOK) wsprintf(Caption, "%s - ", AppTitle);
   const char *name = CurrentName;
-  while (*name == ' ')
-    ++name;
+  while (*name == ' ') ++name;
   const char *last = name;
   for (const char *p = name; *p; ++p)
-    if (*p == '\\' || *p == '/')
-      last = p + 1;
+    if (*p == '\\' || *p == '/') last = p + 1;
   char shown[NAME_SIZE];
   std::strcpy(shown, *last ? last : UntitledName());
-  if (LowerCaseFnames && *last)
-    AnsiLowerBuff(shown, static_cast<UINT>(std::strlen(shown)));
+  if (LowerCaseFnames && *last) AnsiLowerBuff(shown, static_cast<UINT>(std::strlen(shown)));
   std::strcat(Caption, shown);
-  if (Modified && !SuppressCaptionAsterisk)
-    std::strcat(Caption, "*");
+  if (Modified && !SuppressCaptionAsterisk) std::strcat(Caption, "*");
   if (VersionWord >= VERSION_NEW_LOOK) {
     std::strcat(Caption, " - ");
     std::strcat(Caption, AppTitle);
   }
-  if (set && MainWindow)
-    SetWindowText(MainWindow, Caption);
+  if (set && MainWindow) SetWindowText(MainWindow, Caption);
   return Caption;
 }

@@ -13,14 +13,14 @@
 
 #include <cstdint>
 
-constexpr int WRITE_FORCED = 0x01;    // "!": no overwrite question, readonly lifted
-constexpr std::int32_t WHOLE_TEXT = -1; // from line: the whole text
+constexpr int WRITE_FORCED = 0x01;       // "!": no overwrite question, readonly lifted
+constexpr std::int32_t WHOLE_TEXT = -1;  // from line: the whole text
 constexpr std::int32_t TO_TEXT_END = -2; // to line: up to the end of the text
 
 extern FileStampInfo CurrentFileStamp; // the current file as it was at read or last write
-extern bool CurrentStampValid;          // CurrentFileStamp was taken
-extern bool WholeTextWritten;      // the last write wrote the whole text
-extern const char AppTitle[];      // "Olmar"
+extern bool CurrentStampValid;         // CurrentFileStamp was taken
+extern bool WholeTextWritten;          // the last write wrote the whole text
+extern const char AppTitle[];          // "Olmar"
 
 // Writes lines from..to (1-based; WHOLE_TEXT, TO_TEXT_END) to name: nullptr asks with
 // the Save As dialog, "" is the current file, ">>name" appends. True when the write

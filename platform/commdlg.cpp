@@ -19,8 +19,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
-#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
@@ -28,10 +28,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,8 +68,7 @@ bool Exists(const std::string &path) {
 
 std::string DirectoryOf(const std::string &path) {
   std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -106,8 +105,7 @@ bool RunModal(QDialog *dialog, const std::function<void()> &answer) {
       DispatchMessage(&msg);
       continue;
     }
-    if (result < 0)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as GetMessage waits
+    if (result < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // as GetMessage waits
   }
   QObject::disconnect(connection);
   dialog->hide();
@@ -156,11 +154,9 @@ std::vector<Filter> ParseFilters(LPCSTR filter) {
       QString t = one.trimmed();
       patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
     }
-    if (patterns.isEmpty())
-      patterns << QStringLiteral("*");
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
     result.push_back({description, AnsiToQString(description.c_str()) + " (" + patterns.join(' ') + ")"});
-    if (pattern.empty())
-      break;
+    if (pattern.empty()) break;
   }
   return result;
 }
@@ -184,17 +180,21 @@ bool NameAccepted(const OPENFILENAME *ofn, const std::string &title, const std::
   HWND owner = ofn->hwndOwner;
   bool exists = Exists(name);
   if ((ofn->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsDirectory(DirectoryOf(name))) {
-    Ask(owner, title, name, "%s\nThe folder does not exist.\nCheck the name and try again.", MB_OK | MB_ICONWARNING);
+    Ask(owner, title, name, "%s\nThe folder does not exist.\nCheck the name and try again.",
+        MB_OK | MB_ICONWARNING);
     return false;
   }
   if ((ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
-    Ask(owner, title, name, "%s\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONWARNING);
+    Ask(owner, title, name, "%s\nFile not found.\nCheck the file name and try again.",
+        MB_OK | MB_ICONWARNING);
     return false;
   }
   if ((ofn->Flags & OFN_CREATEPROMPT) && !exists)
-    return Ask(owner, title, name, "%s\nThis file does not exist.\nCreate the file?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return Ask(owner, title, name, "%s\nThis file does not exist.\nCreate the file?",
+               MB_YESNO | MB_ICONQUESTION) == IDYES;
   if ((ofn->Flags & OFN_OVERWRITEPROMPT) && exists)
-    return Ask(owner, title, name, "%s already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONWARNING) == IDYES;
+    return Ask(owner, title, name, "%s already exists.\nDo you want to replace it?",
+               MB_YESNO | MB_ICONWARNING) == IDYES;
   return true;
 }
 
@@ -226,8 +226,7 @@ void TypeName(QFileDialog *dialog, const std::string &name) {
   std::string base = name;
   if (std::size_t slash = name.rfind('/'); slash != std::string::npos) {
     std::string folder = slash == 0 ? "/" : name.substr(0, slash);
-    if (folder[0] != '/')
-      folder = ToSystem(dialog->directory().absolutePath()) + "/" + folder;
+    if (folder[0] != '/') folder = ToSystem(dialog->directory().absolutePath()) + "/" + folder;
     if (IsDirectory(folder)) {
       dialog->setDirectory(FromSystem(folder));
       base = name.substr(slash + 1);
@@ -235,8 +234,7 @@ void TypeName(QFileDialog *dialog, const std::string &name) {
   }
   if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
     edit->setText(FromSystem(base));
-  else
-    dialog->selectFile(FromSystem(base));
+  else dialog->selectFile(FromSystem(base));
 }
 
 // The filter the dialog has selected, from 0; -1 for none. (Qt may give the filter as
@@ -272,7 +270,8 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
   }
   std::string initial(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
   std::string initialName = initial;
-  std::string directory = ofn->lpstrInitialDir && *ofn->lpstrInitialDir ? ofn->lpstrInitialDir : CurrentDirectory();
+  std::string directory =
+      ofn->lpstrInitialDir && *ofn->lpstrInitialDir ? ofn->lpstrInitialDir : CurrentDirectory();
   if (std::size_t slash = initial.rfind('/'); slash != std::string::npos) {
     directory = slash == 0 ? "/" : initial.substr(0, slash);
     initialName = initial.substr(slash + 1);
@@ -281,8 +280,7 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
     LastError = FNERR_INVALIDFILENAME;
     return FALSE;
   }
-  if (!IsDirectory(directory))
-    directory = CurrentDirectory();
+  if (!IsDirectory(directory)) directory = CurrentDirectory();
 
   EnsureGuiApp();
   std::string title = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
@@ -296,15 +294,13 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
 
   std::vector<Filter> filters = ParseFilters(ofn->lpstrFilter);
   QStringList qtFilters;
-  for (const Filter &f : filters)
-    qtFilters << f.qt;
+  for (const Filter &f : filters) qtFilters << f.qt;
   if (!qtFilters.isEmpty()) {
     dialog.setNameFilters(qtFilters);
     DWORD index = ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= filters.size() ? ofn->nFilterIndex : 1;
     dialog.selectNameFilter(qtFilters[static_cast<qsizetype>(index - 1)]);
   }
-  if (!initialName.empty())
-    TypeName(&dialog, initialName);
+  if (!initialName.empty()) TypeName(&dialog, initialName);
 
   QCheckBox *readOnly = nullptr;
   if (!(ofn->Flags & OFN_HIDEREADONLY)) {
@@ -320,8 +316,7 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
   record.title = title;
   record.directory = ToSystem(dialog.directory().absolutePath());
   record.initialName = initialName;
-  for (const Filter &f : filters)
-    record.filters.push_back(f.description);
+  for (const Filter &f : filters) record.filters.push_back(f.description);
   if (int selected = SelectedFilter(dialog, filters); selected >= 0)
     record.selectedFilter = filters[static_cast<std::size_t>(selected)].description;
   record.readOnlyShown = readOnly != nullptr;
@@ -333,11 +328,9 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
   // name only opens that folder).
   std::function<void()> answer;
   answer = [&dialog, readOnly, &answer] {
-    if (!dialog.isVisible())
-      return;
+    if (!dialog.isVisible()) return;
     if (FileScript.empty()) {
-      if (GuiIsOffscreen())
-        dialog.reject(); // nobody can answer
+      if (GuiIsOffscreen()) dialog.reject(); // nobody can answer
       return;
     }
     FileDialogAnswer a = FileScript.front();
@@ -347,42 +340,32 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
         dialog.reject();
         return;
       }
-      if (readOnly && a.readOnly >= 0)
-        readOnly->setChecked(a.readOnly != 0);
-      if (!a.name.empty())
-        TypeName(&dialog, a.name);
+      if (readOnly && a.readOnly >= 0) readOnly->setChecked(a.readOnly != 0);
+      if (!a.name.empty()) TypeName(&dialog, a.name);
       PressAccept(&dialog);
       if (dialog.isVisible()) // a folder was opened: the next answer is for the same showing
         QTimer::singleShot(0, &dialog, answer);
     };
-    if (a.delayMs > 0)
-      QTimer::singleShot(a.delayMs, &dialog, give);
-    else
-      give();
+    if (a.delayMs > 0) QTimer::singleShot(a.delayMs, &dialog, give);
+    else give();
   };
   std::string chosen;
   for (;;) {
-    if (!RunModal(&dialog, answer))
-      return FALSE; // cancelled: no error
+    if (!RunModal(&dialog, answer)) return FALSE; // cancelled: no error
     QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-      continue;
+    if (files.isEmpty()) continue;
     chosen = ToSystem(QFileInfo(files.first()).absoluteFilePath());
     std::size_t slash = chosen.rfind('/');
     std::string namePart = chosen.substr(slash == std::string::npos ? 0 : slash + 1);
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt && namePart.find('.') == std::string::npos && !Exists(chosen))
       chosen += std::string(".") + ofn->lpstrDefExt;
-    if (NameAccepted(ofn, title, chosen))
-      break;
+    if (NameAccepted(ofn, title, chosen)) break;
   }
 
-  if (!StoreName(ofn, chosen))
-    return FALSE;
+  if (!StoreName(ofn, chosen)) return FALSE;
   if (readOnly) {
-    if (readOnly->isChecked())
-      ofn->Flags |= OFN_READONLY;
-    else
-      ofn->Flags &= ~OFN_READONLY;
+    if (readOnly->isChecked()) ofn->Flags |= OFN_READONLY;
+    else ofn->Flags &= ~OFN_READONLY;
   }
   if (int selected = SelectedFilter(dialog, filters); selected >= 0)
     ofn->nFilterIndex = static_cast<DWORD>(selected + 1);
@@ -431,8 +414,7 @@ BOOL ChooseColor(CHOOSECOLOR *cc) {
   OwnerLock lock(cc->hwndOwner);
   auto answer = [&dialog] {
     if (ColorScript.empty()) {
-      if (GuiIsOffscreen())
-        dialog.reject();
+      if (GuiIsOffscreen()) dialog.reject();
       return;
     }
     ColorDialogAnswer a = ColorScript.front();
@@ -446,12 +428,11 @@ BOOL ChooseColor(CHOOSECOLOR *cc) {
     dialog.setCurrentColor(ToQColor(a.color));
     dialog.accept();
   };
-  if (!RunModal(&dialog, answer))
-    return FALSE;
-  cc->rgbResult = FromQColor(dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor());
+  if (!RunModal(&dialog, answer)) return FALSE;
+  cc->rgbResult =
+      FromQColor(dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor());
   if (cc->lpCustColors)
-    for (int i = 0; i < customs; ++i)
-      cc->lpCustColors[i] = FromQColor(QColorDialog::customColor(i));
+    for (int i = 0; i < customs; ++i) cc->lpCustColors[i] = FromQColor(QColorDialog::customColor(i));
   return TRUE;
 }
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 struct FileDialogAnswer {
-  bool ok = true;      // OK (else Cancel)
-  std::string name;    // typed into the name field (a name in the directory shown, or a full one); "": kept
-  int readOnly = -1;   // the read-only box: 0 clear, 1 ticked, -1 left as it is
-  int delayMs = 0;     // wait this long before answering (for looking at the dialog)
+  bool ok = true;    // OK (else Cancel)
+  std::string name;  // typed into the name field (a name in the directory shown, or a full one); "": kept
+  int readOnly = -1; // the read-only box: 0 clear, 1 ticked, -1 left as it is
+  int delayMs = 0;   // wait this long before answering (for looking at the dialog)
 };
 
 struct FileDialogRecord {
@@ -31,20 +31,20 @@ struct FileDialogRecord {
 
 void FileDialogScriptAnswer(const FileDialogAnswer &answer); // for the next file dialog shown
 void FileDialogClearScript();
-int FileDialogScriptLeft();    // answers not yet used
+int FileDialogScriptLeft();                           // answers not yet used
 const std::vector<FileDialogRecord> &FileDialogLog(); // every file dialog shown, oldest first
 void FileDialogResetLog();
 
 struct ColorDialogAnswer {
-  bool ok = true;           // OK (else Cancel)
-  COLORREF color = 0;       // the colour chosen
-  int customSlot = -1;      // 0..15: also store customColor in that custom slot
+  bool ok = true;      // OK (else Cancel)
+  COLORREF color = 0;  // the colour chosen
+  int customSlot = -1; // 0..15: also store customColor in that custom slot
   COLORREF customColor = 0;
 };
 
 struct ColorDialogRecord {
-  COLORREF initial = 0;            // the colour shown first
-  std::vector<COLORREF> custom;    // the 16 custom colours shown
+  COLORREF initial = 0;         // the colour shown first
+  std::vector<COLORREF> custom; // the 16 custom colours shown
 };
 
 void ColorDialogScriptAnswer(const ColorDialogAnswer &answer);

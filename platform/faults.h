@@ -32,7 +32,7 @@ enum FaultKind : int {
 void FailNext(FaultKind kind, int count, int err);            // the next count calls of kind fail with err
 void FailAfter(FaultKind kind, int skip, int count, int err); // skip calls succeed, then count fail with err
 void ResetFaults();                                           // disarms every kind
-int FaultsPending(FaultKind kind);                            // failures still to come for kind (0 when disarmed)
+int FaultsPending(FaultKind kind); // failures still to come for kind (0 when disarmed)
 
 // Used by the platform's own services: true (and the errno in *err) when this call of
 // kind must fail; counts the call down either way.

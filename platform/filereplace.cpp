@@ -17,18 +17,15 @@ namespace {
 constexpr mode_t NEW_FILE_MODE = 0666; // before the umask, as a file made by an editor
 
 bool Copy(char *to, const std::string &from) {
-  if (from.size() >= REPLACE_NAME_SIZE)
-    return false;
+  if (from.size() >= REPLACE_NAME_SIZE) return false;
   std::memcpy(to, from.c_str(), from.size() + 1);
   return true;
 }
 
 std::string DirectoryOf(const std::string &path) {
   std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  if (slash == 0)
-    return "/";
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
@@ -43,12 +40,10 @@ bool ResolveLinks(const std::string &name, std::string &target) {
   target = name;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-      return true;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
     char link[PATH_MAX];
     ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
-    if (n < 0)
-      return false;
+    if (n < 0) return false;
     link[n] = 0;
     target = link[0] == '/' ? std::string(link) : DirectoryOf(target) + "/" + link;
   }
@@ -58,8 +53,7 @@ bool ResolveLinks(const std::string &name, std::string &target) {
 
 bool SyncAndClose(int fd) {
   bool ok = fsync(fd) == 0;
-  if (close(fd) != 0)
-    ok = false;
+  if (close(fd) != 0) ok = false;
   return ok;
 }
 
@@ -75,18 +69,15 @@ bool CopyAll(int from, int to) {
   char buffer[65536];
   for (;;) {
     ssize_t n = read(from, buffer, sizeof buffer);
-    if (n == 0)
-      return true;
+    if (n == 0) return true;
     if (n < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return false;
     }
     for (ssize_t done = 0; done < n;) {
       ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
       if (w < 0) {
-        if (errno == EINTR)
-          continue;
+        if (errno == EINTR) continue;
         return false;
       }
       done += w;
@@ -107,8 +98,7 @@ int MakeSibling(const std::string &target, char *temp) {
       return -1;
     }
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
@@ -116,20 +106,15 @@ int MakeSibling(const std::string &target, char *temp) {
 // Copies the old contents to the per-user temporary directory before an in-place rewrite.
 bool SaveBackup(const std::string &target, char *backup) {
   char dir[REPLACE_NAME_SIZE];
-  if (!GetUserTempDir(dir, sizeof dir))
-    return false;
+  if (!GetUserTempDir(dir, sizeof dir)) return false;
   std::string name = std::string(dir) + "/backup-XXXXXX";
-  if (!Copy(backup, name))
-    return false;
+  if (!Copy(backup, name)) return false;
   int out = mkstemp(backup);
-  if (out < 0)
-    return false;
+  if (out < 0) return false;
   int in = open(target.c_str(), O_RDONLY | O_CLOEXEC);
   bool ok = in >= 0 && CopyAll(in, out);
-  if (in >= 0)
-    close(in);
-  if (!SyncAndClose(out))
-    ok = false;
+  if (in >= 0) close(in);
+  if (!SyncAndClose(out)) ok = false;
   if (!ok) {
     unlink(backup);
     backup[0] = 0;
@@ -141,12 +126,9 @@ bool RestoreBackup(FileReplace *r) {
   int in = open(r->backup, O_RDONLY | O_CLOEXEC);
   int out = open(r->target, O_WRONLY | O_TRUNC | O_CLOEXEC);
   bool ok = in >= 0 && out >= 0 && CopyAll(in, out);
-  if (in >= 0)
-    close(in);
-  if (out >= 0 && !SyncAndClose(out))
-    ok = false;
-  if (ok)
-    unlink(r->backup); // on failure the copy stays where the user can find it
+  if (in >= 0) close(in);
+  if (out >= 0 && !SyncAndClose(out)) ok = false;
+  if (ok) unlink(r->backup); // on failure the copy stays where the user can find it
   return ok;
 }
 
@@ -190,8 +172,7 @@ HFILE BeginFileReplace(LPCSTR name, FileReplace *r, UINT *error) {
   if (!r->existed || old.st_nlink <= 1) {
     int fd = MakeSibling(target, r->temp);
     if (fd >= 0) {
-      if (r->existed)
-        TakeOverAttributes(fd, old);
+      if (r->existed) TakeOverAttributes(fd, old);
       else {
         mode_t mask = umask(0);
         umask(mask);
@@ -230,14 +211,10 @@ UINT CommitFileReplace(FileReplace *r) {
   if (r->inPlace) {
     off_t end = lseek(fd, 0, SEEK_CUR);
     bool ok = end >= 0 && ftruncate(fd, end) == 0;
-    if (!ok)
-      Fail(&error, r->target);
-    if (!SyncAndClose(fd) && !error)
-      Fail(&error, r->target);
-    if (error)
-      RestoreBackup(r);
-    else
-      unlink(r->backup);
+    if (!ok) Fail(&error, r->target);
+    if (!SyncAndClose(fd) && !error) Fail(&error, r->target);
+    if (error) RestoreBackup(r);
+    else unlink(r->backup);
     return error;
   }
   if (!SyncAndClose(fd)) {
@@ -255,20 +232,16 @@ UINT CommitFileReplace(FileReplace *r) {
 }
 
 void AbortFileReplace(FileReplace *r) {
-  if (r->file != HFILE_ERROR)
-    close(r->file);
+  if (r->file != HFILE_ERROR) close(r->file);
   r->file = HFILE_ERROR;
-  if (r->inPlace)
-    RestoreBackup(r);
-  else if (r->temp[0])
-    unlink(r->temp);
+  if (r->inPlace) RestoreBackup(r);
+  else if (r->temp[0]) unlink(r->temp);
 }
 
 bool GetFileStampInfo(LPCSTR name, FileStampInfo *stamp) {
   char host[REPLACE_NAME_SIZE];
   struct stat st;
-  if (!HostFileName(name, host, sizeof host) || stat(host, &st) != 0)
-    return false;
+  if (!HostFileName(name, host, sizeof host) || stat(host, &st) != 0) return false;
   stamp->mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   stamp->size = st.st_size;
   stamp->device = st.st_dev;

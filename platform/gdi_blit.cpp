@@ -16,8 +16,7 @@ constexpr QRgb OPAQUE_ALPHA = 0xFF000000u;
 inline quint32 Ternary(BYTE table, quint32 p, quint32 s, quint32 d) {
   quint32 r = 0;
   for (int k = 0; k < 8; ++k) {
-    if (!((table >> k) & 1))
-      continue;
+    if (!((table >> k) & 1)) continue;
     quint32 m = ((k & 4) ? p : ~p) & ((k & 2) ? s : ~s) & ((k & 1) ? d : ~d);
     r |= m;
   }
@@ -36,8 +35,7 @@ void ApplyRop3(QImage &dest, const QRegion &clip, const QRect &destRect, const Q
   QRegion area = clip & QRegion(destRect) & QRegion(dest.rect());
   // A copy of the source protects overlapping moves within one image.
   QImage srcCopy;
-  if (needS && src == &dest)
-    srcCopy = dest.copy();
+  if (needS && src == &dest) srcCopy = dest.copy();
   const QImage *s = needS ? (src == &dest ? &srcCopy : src) : nullptr;
   constexpr BYTE ROP_SOURCE = 0xCC;
   if (table == ROP_SOURCE && s) {
@@ -46,7 +44,8 @@ void ApplyRop3(QImage &dest, const QRegion &clip, const QRect &destRect, const Q
       QRect r = r0 & sr; // outside the source the pixels become white, as below
       for (int y = r.top(); y <= r.bottom(); ++y)
         std::memcpy(dest.scanLine(y) + r.left() * 4,
-                    s->constScanLine(y - destRect.top() + srcOrigin.y()) + (r.left() - destRect.left() + srcOrigin.x()) * 4,
+                    s->constScanLine(y - destRect.top() + srcOrigin.y()) +
+                        (r.left() - destRect.left() + srcOrigin.x()) * 4,
                     static_cast<std::size_t>(r.width()) * 4);
       for (const QRect &rest : QRegion(r0).subtracted(QRegion(sr)))
         for (int y = rest.top(); y <= rest.bottom(); ++y)
@@ -58,7 +57,8 @@ void ApplyRop3(QImage &dest, const QRegion &clip, const QRect &destRect, const Q
     for (int y = r.top(); y <= r.bottom(); ++y) {
       auto *row = reinterpret_cast<QRgb *>(dest.scanLine(y));
       int sy = y - destRect.top() + srcOrigin.y();
-      const QRgb *srow = (s && sy >= 0 && sy < s->height()) ? reinterpret_cast<const QRgb *>(s->constScanLine(sy)) : nullptr;
+      const QRgb *srow =
+          (s && sy >= 0 && sy < s->height()) ? reinterpret_cast<const QRgb *>(s->constScanLine(sy)) : nullptr;
       for (int x = r.left(); x <= r.right(); ++x) {
         quint32 sv = 0;
         if (s) {
@@ -68,8 +68,7 @@ void ApplyRop3(QImage &dest, const QRegion &clip, const QRect &destRect, const Q
         quint32 pv = 0;
         if (needP) {
           QRgb pc;
-          if (!BrushColorAt(patternDc, pattern, x, y, &pc))
-            continue; // a null brush leaves the pixel
+          if (!BrushColorAt(patternDc, pattern, x, y, &pc)) continue; // a null brush leaves the pixel
           pv = pc;
         }
         row[x] = (Ternary(table, pv, sv, row[x]) & 0x00FFFFFFu) | OPAQUE_ALPHA;
@@ -80,11 +79,9 @@ void ApplyRop3(QImage &dest, const QRegion &clip, const QRect &destRect, const Q
 
 void ScrollImage(QImage &image, const QRect &area, int dx, int dy) {
   QRect bounds = area & image.rect();
-  if (bounds.isEmpty() || (dx == 0 && dy == 0))
-    return;
+  if (bounds.isEmpty() || (dx == 0 && dy == 0)) return;
   QRect dst = bounds.translated(dx, dy) & bounds;
-  if (dst.isEmpty())
-    return;
+  if (dst.isEmpty()) return;
   QRect srcRect = dst.translated(-dx, -dy);
   int bytes = dst.width() * 4;
   auto copyRow = [&](int y) {
@@ -93,9 +90,7 @@ void ScrollImage(QImage &image, const QRect &area, int dx, int dy) {
     std::memmove(to, from, static_cast<std::size_t>(bytes));
   };
   if (dy > 0)
-    for (int y = dst.bottom(); y >= dst.top(); --y)
-      copyRow(y);
+    for (int y = dst.bottom(); y >= dst.top(); --y) copyRow(y);
   else
-    for (int y = dst.top(); y <= dst.bottom(); ++y)
-      copyRow(y);
+    for (int y = dst.top(); y <= dst.bottom(); ++y) copyRow(y);
 }

@@ -10,8 +10,7 @@
 #include <algorithm>
 
 QImage *DcSurface(DeviceContext *dc) {
-  if (!dc)
-    return nullptr;
+  if (!dc) return nullptr;
   if (dc->kind == DcKind::Window) {
     Window *w = FindWindowRecord(dc->hwnd);
     return w && !w->image.isNull() ? &w->image : nullptr;
@@ -25,19 +24,16 @@ QImage *DcSurface(DeviceContext *dc) {
 
 QRegion EffectiveClip(DeviceContext *dc) {
   QRegion r;
-  if (QImage *img = DcSurface(dc))
-    r = QRegion(0, 0, img->width(), img->height());
-  else if (dc->kind == DcKind::Printer && dc->printer)
-    r = QRegion(-100000, -100000, 200000, 200000);
-  if (dc->hasPaintClip)
-    r &= dc->paintClip;
-  if (dc->st.hasClip)
-    r &= dc->st.clip;
+  if (QImage *img = DcSurface(dc)) r = QRegion(0, 0, img->width(), img->height());
+  else if (dc->kind == DcKind::Printer && dc->printer) r = QRegion(-100000, -100000, 200000, 200000);
+  if (dc->hasPaintClip) r &= dc->paintClip;
+  if (dc->st.hasClip) r &= dc->st.clip;
   return r;
 }
 
 QPoint ToDevice(const DeviceContext *dc, int x, int y) {
-  return QPoint(x - dc->st.windowOrg.x() + dc->st.viewportOrg.x(), y - dc->st.windowOrg.y() + dc->st.viewportOrg.y());
+  return QPoint(x - dc->st.windowOrg.x() + dc->st.viewportOrg.x(),
+                y - dc->st.windowOrg.y() + dc->st.viewportOrg.y());
 }
 
 QRect ToDeviceRect(const DeviceContext *dc, const RECT &r) {
@@ -47,26 +43,21 @@ QRect ToDeviceRect(const DeviceContext *dc, const RECT &r) {
 }
 
 void SurfaceChanged(DeviceContext *dc, const QRect &deviceRect) {
-  if (dc->kind != DcKind::Window || deviceRect.isEmpty())
-    return;
-  if (Window *w = FindWindowRecord(dc->hwnd); w && w->client)
-    w->client->update(deviceRect);
+  if (dc->kind != DcKind::Window || deviceRect.isEmpty()) return;
+  if (Window *w = FindWindowRecord(dc->hwnd); w && w->client) w->client->update(deviceRect);
 }
 
 DcPainter::DcPainter(DeviceContext *dc) {
   QRegion clip = EffectiveClip(dc);
-  if (clip.isEmpty())
-    return;
+  if (clip.isEmpty()) return;
   if (dc->kind == DcKind::Printer) {
-    if (!dc->printPainter)
-      return;
+    if (!dc->printPainter) return;
     p = dc->printPainter;
     borrowed = true;
     p->save();
   } else {
     QImage *surface = DcSurface(dc);
-    if (!surface || !own.begin(surface))
-      return;
+    if (!surface || !own.begin(surface)) return;
     p = &own;
   }
   p->setClipRegion(clip);
@@ -75,10 +66,8 @@ DcPainter::DcPainter(DeviceContext *dc) {
 }
 
 DcPainter::~DcPainter() {
-  if (borrowed)
-    p->restore();
-  else if (p)
-    own.end();
+  if (borrowed) p->restore();
+  else if (p) own.end();
 }
 
 COLORREF SysColorForBrush(HBRUSH brush, bool *isSys) {
@@ -89,8 +78,7 @@ COLORREF SysColorForBrush(HBRUSH brush, bool *isSys) {
 bool BrushIsNull(HBRUSH brush) {
   bool sys;
   SysColorForBrush(brush, &sys);
-  if (sys)
-    return false;
+  if (sys) return false;
   GdiObject *o = FindGdiObject(brush, GdiKind::Brush);
   return !o || o->brush.lbStyle == BS_NULL;
 }
@@ -100,20 +88,13 @@ bool HatchOn(int hatch, int x, int y) {
   x &= 7;
   y &= 7;
   switch (hatch) {
-  case HS_HORIZONTAL:
-    return y == 4;
-  case HS_VERTICAL:
-    return x == 4;
-  case HS_FDIAGONAL:
-    return x == y;
-  case HS_BDIAGONAL:
-    return x == 7 - y;
-  case HS_CROSS:
-    return x == 4 || y == 4;
-  case HS_DIAGCROSS:
-    return x == y || x == 7 - y;
-  default:
-    return false;
+  case HS_HORIZONTAL: return y == 4;
+  case HS_VERTICAL: return x == 4;
+  case HS_FDIAGONAL: return x == y;
+  case HS_BDIAGONAL: return x == 7 - y;
+  case HS_CROSS: return x == 4 || y == 4;
+  case HS_DIAGCROSS: return x == y || x == 7 - y;
+  default: return false;
   }
 }
 } // namespace
@@ -126,21 +107,15 @@ bool BrushColorAt(DeviceContext *dc, HBRUSH brush, int x, int y, QRgb *out) {
     return true;
   }
   GdiObject *o = FindGdiObject(brush, GdiKind::Brush);
-  if (!o || o->brush.lbStyle == BS_NULL)
-    return false;
+  if (!o || o->brush.lbStyle == BS_NULL) return false;
   int bx = x - (dc ? dc->st.brushOrg.x() : 0);
   int by = y - (dc ? dc->st.brushOrg.y() : 0);
   switch (o->brush.lbStyle) {
-  case BS_SOLID:
-    *out = ToQColor(o->brush.lbColor).rgb();
-    return true;
+  case BS_SOLID: *out = ToQColor(o->brush.lbColor).rgb(); return true;
   case BS_HATCHED:
-    if (HatchOn(static_cast<int>(o->brush.lbHatch), bx, by))
-      *out = ToQColor(o->brush.lbColor).rgb();
-    else if (dc && dc->st.bkMode == TRANSPARENT)
-      return false;
-    else
-      *out = ToQColor(dc ? dc->st.bkColor : 0xFFFFFF).rgb();
+    if (HatchOn(static_cast<int>(o->brush.lbHatch), bx, by)) *out = ToQColor(o->brush.lbColor).rgb();
+    else if (dc && dc->st.bkMode == TRANSPARENT) return false;
+    else *out = ToQColor(dc ? dc->st.bkColor : 0xFFFFFF).rgb();
     return true;
   case BS_PATTERN: {
     const QImage &pat = o->pattern;
@@ -148,8 +123,7 @@ bool BrushColorAt(DeviceContext *dc, HBRUSH brush, int x, int y, QRgb *out) {
     *out = pat.pixel(((bx % pw) + pw) % pw, ((by % ph) + ph) % ph) | 0xFF000000;
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -159,24 +133,20 @@ bool BrushColorAt(DeviceContext *dc, HBRUSH brush, int x, int y, QRgb *out) {
 namespace {
 int ClipKind(DeviceContext *dc) {
   QRegion r = EffectiveClip(dc);
-  if (r.isEmpty())
-    return NULLREGION;
+  if (r.isEmpty()) return NULLREGION;
   return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 QRegion CurrentClip(DeviceContext *dc) {
-  if (dc->st.hasClip)
-    return dc->st.clip;
-  if (QImage *img = DcSurface(dc))
-    return QRegion(0, 0, img->width(), img->height());
+  if (dc->st.hasClip) return dc->st.clip;
+  if (QImage *img = DcSurface(dc)) return QRegion(0, 0, img->width(), img->height());
   return QRegion(-100000, -100000, 200000, 200000);
 }
 } // namespace
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return RGN_ERROR;
+  if (!dc) return RGN_ERROR;
   dc->st.clip = CurrentClip(dc) & QRegion(ToDeviceRect(dc, RECT{left, top, right, bottom}));
   dc->st.hasClip = true;
   return ClipKind(dc);
@@ -184,8 +154,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return RGN_ERROR;
+  if (!dc) return RGN_ERROR;
   dc->st.clip = CurrentClip(dc).subtracted(QRegion(ToDeviceRect(dc, RECT{left, top, right, bottom})));
   dc->st.hasClip = true;
   return ClipKind(dc);
@@ -193,16 +162,14 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 
 int SelectClipRgn(HDC hdc, HRGN rgn) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return RGN_ERROR;
+  if (!dc) return RGN_ERROR;
   if (!rgn) {
     dc->st.hasClip = false;
     dc->st.clip = QRegion();
     return ClipKind(dc);
   }
   GdiObject *o = FindGdiObject(rgn, GdiKind::Region);
-  if (!o)
-    return RGN_ERROR;
+  if (!o) return RGN_ERROR;
   dc->st.clip = o->region.translated(dc->st.viewportOrg - dc->st.windowOrg);
   dc->st.hasClip = true;
   return ClipKind(dc);
@@ -210,8 +177,7 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
 
 int GetClipBox(HDC hdc, RECT *rect) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !rect)
-    return RGN_ERROR;
+  if (!dc || !rect) return RGN_ERROR;
   QRegion r = EffectiveClip(dc);
   QRect b = r.boundingRect().translated(dc->st.windowOrg - dc->st.viewportOrg);
   *rect = r.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
@@ -229,8 +195,7 @@ BOOL PtVisible(HDC hdc, int x, int y) {
 namespace {
 template <class T> T Swap(HDC hdc, T DcState::*field, T value, T fallback) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return fallback;
+  if (!dc) return fallback;
   T old = dc->st.*field;
   dc->st.*field = value;
   return old;
@@ -245,9 +210,13 @@ int SetBkMode(HDC hdc, int mode) {
   return Swap(hdc, &DcState::bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE, 0);
 }
 int GetBkMode(HDC hdc) { return Read(hdc, &DcState::bkMode, 0); }
-COLORREF SetBkColor(HDC hdc, COLORREF color) { return Swap(hdc, &DcState::bkColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  return Swap(hdc, &DcState::bkColor, color & 0xFFFFFF, CLR_INVALID);
+}
 COLORREF GetBkColor(HDC hdc) { return Read(hdc, &DcState::bkColor, CLR_INVALID); }
-COLORREF SetTextColor(HDC hdc, COLORREF color) { return Swap(hdc, &DcState::textColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  return Swap(hdc, &DcState::textColor, color & 0xFFFFFF, CLR_INVALID);
+}
 COLORREF GetTextColor(HDC hdc) { return Read(hdc, &DcState::textColor, CLR_INVALID); }
 UINT SetTextAlign(HDC hdc, UINT align) { return Swap(hdc, &DcState::textAlign, align, 0u); }
 UINT GetTextAlign(HDC hdc) { return Read(hdc, &DcState::textAlign, 0u); }
@@ -276,48 +245,29 @@ int ScreenCaps(DeviceContext *dc, int index) {
   EnsureGuiApp();
   QScreen *s = QGuiApplication::primaryScreen();
   QSize size = s ? s->size() : QSize(1024, 768);
-  if (QImage *img = DcSurface(dc); img && dc->kind == DcKind::Memory)
-    size = img->size();
+  if (QImage *img = DcSurface(dc); img && dc->kind == DcKind::Memory) size = img->size();
   switch (index) {
-  case DRIVERVERSION:
-    return 0x30A;
-  case TECHNOLOGY:
-    return DT_RASDISPLAY;
-  case HORZSIZE:
-    return s ? qRound(s->physicalSize().width()) : size.width() * 254 / 960;
-  case VERTSIZE:
-    return s ? qRound(s->physicalSize().height()) : size.height() * 254 / 960;
-  case HORZRES:
-    return size.width();
-  case VERTRES:
-    return size.height();
-  case BITSPIXEL:
-    return 24;
-  case PLANES:
-    return 1;
+  case DRIVERVERSION: return 0x30A;
+  case TECHNOLOGY: return DT_RASDISPLAY;
+  case HORZSIZE: return s ? qRound(s->physicalSize().width()) : size.width() * 254 / 960;
+  case VERTSIZE: return s ? qRound(s->physicalSize().height()) : size.height() * 254 / 960;
+  case HORZRES: return size.width();
+  case VERTRES: return size.height();
+  case BITSPIXEL: return 24;
+  case PLANES: return 1;
   case NUMBRUSHES:
   case NUMPENS:
-  case NUMCOLORS:
-    return -1;
-  case CLIPCAPS:
-    return 1;
-  case RASTERCAPS:
-    return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT;
+  case NUMCOLORS: return -1;
+  case CLIPCAPS: return 1;
+  case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT;
   case ASPECTX:
-  case ASPECTY:
-    return 36;
-  case ASPECTXY:
-    return 51;
-  case LOGPIXELSX:
-    return ScreenDpiX();
-  case LOGPIXELSY:
-    return ScreenDpiY();
-  case NUMRESERVED:
-    return 20;
-  case COLORRES:
-    return 24;
-  default:
-    return 0;
+  case ASPECTY: return 36;
+  case ASPECTXY: return 51;
+  case LOGPIXELSX: return ScreenDpiX();
+  case LOGPIXELSY: return ScreenDpiY();
+  case NUMRESERVED: return 20;
+  case COLORRES: return 24;
+  default: return 0;
   }
 }
 } // namespace
@@ -326,10 +276,8 @@ int PrinterCaps(DeviceContext *dc, int index); // gdi_print.cpp
 
 int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return 0;
-  if (dc->kind == DcKind::Printer || (dc->kind == DcKind::Info && dc->printer))
-    return PrinterCaps(dc, index);
+  if (!dc) return 0;
+  if (dc->kind == DcKind::Printer || (dc->kind == DcKind::Info && dc->printer)) return PrinterCaps(dc, index);
   return ScreenCaps(dc, index);
 }
 
@@ -339,11 +287,9 @@ int GetDeviceCaps(HDC hdc, int index) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DeviceContext *dc = FindDc(hdc);
   QImage *img = DcSurface(dc);
-  if (!img)
-    return CLR_INVALID;
+  if (!img) return CLR_INVALID;
   QPoint p = ToDevice(dc, x, y);
-  if (!EffectiveClip(dc).contains(p))
-    return CLR_INVALID;
+  if (!EffectiveClip(dc).contains(p)) return CLR_INVALID;
   img->setPixel(p, ToQColor(color).rgb());
   SurfaceChanged(dc, QRect(p, QSize(1, 1)));
   return color & 0xFFFFFF;
@@ -352,10 +298,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
   DeviceContext *dc = FindDc(hdc);
   QImage *img = DcSurface(dc);
-  if (!img)
-    return CLR_INVALID;
+  if (!img) return CLR_INVALID;
   QPoint p = ToDevice(dc, x, y);
-  if (!img->rect().contains(p))
-    return CLR_INVALID;
+  if (!img->rect().contains(p)) return CLR_INVALID;
   return FromQRgb(img->pixel(p));
 }

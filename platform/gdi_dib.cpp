@@ -11,18 +11,17 @@
 
 namespace {
 struct DibLayout {
-  int width = 0;           // pixels
-  int height = 0;          // rows
-  bool topDown = false;    // rows stored top first
-  int bits = 0;            // bits per pixel
+  int width = 0;              // pixels
+  int height = 0;             // rows
+  bool topDown = false;       // rows stored top first
+  int bits = 0;               // bits per pixel
   DWORD compression = BI_RGB; // BI_ code
-  std::vector<QRgb> colours; // colour table
+  std::vector<QRgb> colours;  // colour table
   DWORD masks[3] = {0, 0, 0}; // BI_BITFIELDS masks (or 16-bit defaults)
 };
 
 bool ReadLayout(const BITMAPINFOHEADER *h, const BITMAPINFO *info, DibLayout *out) {
-  if (!h)
-    return false;
+  if (!h) return false;
   const BYTE *table = nullptr;
   int entrySize = 4;
   DWORD size = h->biSize;
@@ -39,12 +38,12 @@ bool ReadLayout(const BITMAPINFOHEADER *h, const BITMAPINFO *info, DibLayout *ou
     out->topDown = h->biHeight < 0;
     out->bits = h->biBitCount;
     out->compression = h->biCompression;
-    table = reinterpret_cast<const BYTE *>(info ? static_cast<const void *>(info) : h) + (info ? info->bmiHeader.biSize : size);
+    table = reinterpret_cast<const BYTE *>(info ? static_cast<const void *>(info) : h) +
+            (info ? info->bmiHeader.biSize : size);
   } else {
     return false;
   }
-  if (out->width <= 0 || out->height <= 0 || out->width > 32767 || out->height > 32767)
-    return false;
+  if (out->width <= 0 || out->height <= 0 || out->width > 32767 || out->height > 32767) return false;
   int count = 0;
   if (out->bits <= 8) {
     count = 1 << out->bits;
@@ -62,11 +61,13 @@ bool ReadLayout(const BITMAPINFOHEADER *h, const BITMAPINFO *info, DibLayout *ou
     const BYTE *e = table + i * entrySize;
     out->colours.push_back(qRgb(e[2], e[1], e[0]));
   }
-  return out->bits == 1 || out->bits == 4 || out->bits == 8 || out->bits == 16 || out->bits == 24 || out->bits == 32;
+  return out->bits == 1 || out->bits == 4 || out->bits == 8 || out->bits == 16 || out->bits == 24 ||
+         out->bits == 32;
 }
 
 QRgb Colour(const DibLayout &l, int index) {
-  return index < static_cast<int>(l.colours.size()) ? l.colours[static_cast<std::size_t>(index)] : qRgb(0, 0, 0);
+  return index < static_cast<int>(l.colours.size()) ? l.colours[static_cast<std::size_t>(index)]
+                                                    : qRgb(0, 0, 0);
 }
 
 int MaskShift(DWORD mask) {
@@ -79,8 +80,7 @@ int MaskShift(DWORD mask) {
 }
 
 int MaskValue(DWORD v, DWORD mask) {
-  if (!mask)
-    return 0;
+  if (!mask) return 0;
   DWORD m = mask >> MaskShift(mask);
   return static_cast<int>(((v & mask) >> MaskShift(mask)) * 255 / m);
 }
@@ -88,26 +88,16 @@ int MaskValue(DWORD v, DWORD mask) {
 void DecodeRow(const DibLayout &l, const BYTE *row, QRgb *out) {
   for (int x = 0; x < l.width; ++x) {
     switch (l.bits) {
-    case 1:
-      out[x] = Colour(l, (row[x / 8] >> (7 - x % 8)) & 1);
-      break;
-    case 4:
-      out[x] = Colour(l, (x % 2) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4));
-      break;
-    case 8:
-      out[x] = Colour(l, row[x]);
-      break;
+    case 1: out[x] = Colour(l, (row[x / 8] >> (7 - x % 8)) & 1); break;
+    case 4: out[x] = Colour(l, (x % 2) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4)); break;
+    case 8: out[x] = Colour(l, row[x]); break;
     case 16: {
       DWORD v = static_cast<DWORD>(row[2 * x] | (row[2 * x + 1] << 8));
       out[x] = qRgb(MaskValue(v, l.masks[0]), MaskValue(v, l.masks[1]), MaskValue(v, l.masks[2]));
       break;
     }
-    case 24:
-      out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-      break;
-    default:
-      out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
-      break;
+    case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+    default: out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
     }
   }
 }
@@ -118,8 +108,7 @@ void DecodeRle(const DibLayout &l, const BYTE *p, std::size_t size, QImage &img)
   int x = 0, y = 0;
   std::size_t i = 0;
   auto put = [&](int index) {
-    if (x < l.width && y < l.height)
-      img.setPixel(x, l.height - 1 - y, Colour(l, index));
+    if (x < l.width && y < l.height) img.setPixel(x, l.height - 1 - y, Colour(l, index));
     ++x;
   };
   bool four = l.compression == BI_RLE4;
@@ -127,16 +116,14 @@ void DecodeRle(const DibLayout &l, const BYTE *p, std::size_t size, QImage &img)
     BYTE count = p[i], value = p[i + 1];
     i += 2;
     if (count) {
-      for (int k = 0; k < count; ++k)
-        put(four ? ((k % 2) ? (value & 0x0F) : (value >> 4)) : value);
+      for (int k = 0; k < count; ++k) put(four ? ((k % 2) ? (value & 0x0F) : (value >> 4)) : value);
     } else if (value == 0) {
       x = 0;
       ++y;
     } else if (value == 1) {
       return;
     } else if (value == 2) {
-      if (i + 1 >= size)
-        return;
+      if (i + 1 >= size) return;
       x += p[i];
       y += p[i + 1];
       i += 2;
@@ -151,11 +138,9 @@ void DecodeRle(const DibLayout &l, const BYTE *p, std::size_t size, QImage &img)
 
 QImage DecodeDib(const BITMAPINFOHEADER *h, const BITMAPINFO *info, const void *bits, std::size_t rleSize) {
   DibLayout l;
-  if (!ReadLayout(h, info, &l) || !bits)
-    return QImage();
+  if (!ReadLayout(h, info, &l) || !bits) return QImage();
   QImage img(l.width, l.height, QImage::Format_RGB32);
-  if (img.isNull())
-    return img;
+  if (img.isNull()) return img;
   img.fill(0xFF000000);
   const BYTE *p = static_cast<const BYTE *>(bits);
   if (l.compression == BI_RLE8 || l.compression == BI_RLE4) {
@@ -171,8 +156,7 @@ QImage DecodeDib(const BITMAPINFOHEADER *h, const BITMAPINFO *info, const void *
 }
 
 HBITMAP BitmapFromImage(const QImage &img) {
-  if (img.isNull())
-    return HBITMAP();
+  if (img.isNull()) return HBITMAP();
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Bitmap;
   o->image = img;
@@ -181,34 +165,32 @@ HBITMAP BitmapFromImage(const QImage &img) {
 
 int DrawDib(HDC hdc, const QRect &dest, const QRect &srcRect, const void *bits, const BITMAPINFO *info) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !info)
-    return 0;
+  if (!dc || !info) return 0;
   QImage img = DecodeDib(&info->bmiHeader, info, bits, 0);
-  if (img.isNull())
-    return 0;
+  if (img.isNull()) return 0;
   QImage part = img.copy(srcRect).scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   if (dc->kind == DcKind::Printer && dc->printPainter) {
     dc->printPainter->drawImage(dest.topLeft(), part);
     return img.height();
   }
   QImage *surface = DcSurface(dc);
-  if (!surface)
-    return 0;
+  if (!surface) return 0;
   ApplyRop3(*surface, EffectiveClip(dc), dest, &part, QPoint(0, 0), dc, HBRUSH(), SRCCOPY);
   SurfaceChanged(dc, dest);
   return img.height();
 }
 } // namespace
 
-HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER *header, DWORD init, const void *bits, const BITMAPINFO *info,
-                       UINT) {
-  if (!header)
-    return HBITMAP();
+HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER *header, DWORD init, const void *bits,
+                       const BITMAPINFO *info, UINT) {
+  if (!header) return HBITMAP();
   if (!(init & CBM_INIT)) {
-    int w = header->biSize == sizeof(BITMAPCOREHEADER) ? reinterpret_cast<const BITMAPCOREHEADER *>(header)->bcWidth
-                                                       : header->biWidth;
-    int h = header->biSize == sizeof(BITMAPCOREHEADER) ? reinterpret_cast<const BITMAPCOREHEADER *>(header)->bcHeight
-                                                       : std::abs(header->biHeight);
+    int w = header->biSize == sizeof(BITMAPCOREHEADER)
+                ? reinterpret_cast<const BITMAPCOREHEADER *>(header)->bcWidth
+                : header->biWidth;
+    int h = header->biSize == sizeof(BITMAPCOREHEADER)
+                ? reinterpret_cast<const BITMAPCOREHEADER *>(header)->bcHeight
+                : std::abs(header->biHeight);
     return CreateCompatibleBitmap(HDC(), w, h);
   }
   return BitmapFromImage(DecodeDib(info ? &info->bmiHeader : header, info, bits, 0));
@@ -216,19 +198,15 @@ HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER *header, DWORD init, const vo
 
 HBITMAP LoadBitmap(HINSTANCE, UINT id) {
   const BinaryResource *r = FindBitmapResource(id);
-  if (!r || r->size < sizeof(BITMAPINFOHEADER))
-    return HBITMAP();
+  if (!r || r->size < sizeof(BITMAPINFOHEADER)) return HBITMAP();
   auto *h = reinterpret_cast<const BITMAPINFOHEADER *>(r->bytes);
   DibLayout l;
-  if (!ReadLayout(h, nullptr, &l))
-    return HBITMAP();
+  if (!ReadLayout(h, nullptr, &l)) return HBITMAP();
   std::size_t tableBytes = l.colours.size() * (h->biSize == sizeof(BITMAPCOREHEADER) ? 3 : 4);
-  if (h->biCompression == BI_BITFIELDS)
-    tableBytes = 12;
+  if (h->biCompression == BI_BITFIELDS) tableBytes = 12;
   const BYTE *bits = r->bytes + h->biSize + tableBytes;
   std::size_t stride = ((static_cast<std::size_t>(l.width) * l.bits + 31) / 32) * 4;
-  if (h->biCompression == BI_RGB && h->biSize + tableBytes + stride * l.height > r->size)
-    return HBITMAP();
+  if (h->biCompression == BI_RGB && h->biSize + tableBytes + stride * l.height > r->size) return HBITMAP();
   return BitmapFromImage(DecodeDib(h, nullptr, bits, r->size - h->biSize - tableBytes));
 }
 
@@ -240,26 +218,24 @@ HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name) {
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
                   const void *bits, const BITMAPINFO *info, UINT, DWORD) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !info)
-    return 0;
+  if (!dc || !info) return 0;
   DibLayout l;
-  if (!ReadLayout(&info->bmiHeader, info, &l))
-    return 0;
+  if (!ReadLayout(&info->bmiHeader, info, &l)) return 0;
   // Source coordinates count from the bottom-left corner in a bottom-up DIB.
   int top = l.topDown ? sy : l.height - sy - sheight;
-  return DrawDib(hdc, ToDeviceRect(dc, RECT{x, y, x + width, y + height}), QRect(sx, top, swidth, sheight), bits, info);
+  return DrawDib(hdc, ToDeviceRect(dc, RECT{x, y, x + width, y + height}), QRect(sx, top, swidth, sheight),
+                 bits, info);
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT, UINT,
                       const void *bits, const BITMAPINFO *info, UINT usage) {
-  return StretchDIBits(hdc, x, y, static_cast<int>(width), static_cast<int>(height), sx, sy, static_cast<int>(width),
-                       static_cast<int>(height), bits, info, usage, SRCCOPY);
+  return StretchDIBits(hdc, x, y, static_cast<int>(width), static_cast<int>(height), sx, sy,
+                       static_cast<int>(width), static_cast<int>(height), bits, info, usage, SRCCOPY);
 }
 
 int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAPINFO *info, UINT) {
   GdiObject *o = FindGdiObject(bitmap, GdiKind::Bitmap);
-  if (!o || !info)
-    return 0;
+  if (!o || !info) return 0;
   BITMAPINFOHEADER &h = info->bmiHeader;
   h.biSize = sizeof(BITMAPINFOHEADER);
   h.biWidth = o->image.width();
@@ -268,8 +244,7 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAPINF
   h.biBitCount = 32;
   h.biCompression = BI_RGB;
   h.biSizeImage = static_cast<DWORD>(o->image.width() * o->image.height() * 4);
-  if (!bits)
-    return o->image.height();
+  if (!bits) return o->image.height();
   int copied = 0;
   auto *out = static_cast<BYTE *>(bits);
   for (UINT i = 0; i < lines && start + i < static_cast<UINT>(o->image.height()); ++i, ++copied) {

@@ -18,22 +18,22 @@ struct Rop2Mode {
 };
 // Indexed by R2_ code - 1.
 constexpr Rop2Mode Rop2Table[] = {
-    {QPainter::CompositionMode_Source, 1},                // R2_BLACK
-    {QPainter::RasterOp_NotSourceAndNotDestination, 0},   // R2_NOTMERGEPEN
-    {QPainter::RasterOp_NotSourceAndDestination, 0},      // R2_MASKNOTPEN
-    {QPainter::RasterOp_NotSource, 0},                    // R2_NOTCOPYPEN
-    {QPainter::RasterOp_SourceAndNotDestination, 0},      // R2_MASKPENNOT
-    {QPainter::RasterOp_NotDestination, 0},               // R2_NOT
-    {QPainter::RasterOp_SourceXorDestination, 0},         // R2_XORPEN
-    {QPainter::RasterOp_NotSourceOrNotDestination, 0},    // R2_NOTMASKPEN
-    {QPainter::RasterOp_SourceAndDestination, 0},         // R2_MASKPEN
-    {QPainter::RasterOp_NotSourceXorDestination, 0},      // R2_NOTXORPEN
-    {QPainter::CompositionMode_Destination, 0},           // R2_NOP
-    {QPainter::RasterOp_NotSourceOrDestination, 0},       // R2_MERGENOTPEN
-    {QPainter::CompositionMode_Source, 0},                // R2_COPYPEN
-    {QPainter::RasterOp_SourceOrNotDestination, 0},       // R2_MERGEPENNOT
-    {QPainter::RasterOp_SourceOrDestination, 0},          // R2_MERGEPEN
-    {QPainter::CompositionMode_Source, 2},                // R2_WHITE
+    {QPainter::CompositionMode_Source, 1},              // R2_BLACK
+    {QPainter::RasterOp_NotSourceAndNotDestination, 0}, // R2_NOTMERGEPEN
+    {QPainter::RasterOp_NotSourceAndDestination, 0},    // R2_MASKNOTPEN
+    {QPainter::RasterOp_NotSource, 0},                  // R2_NOTCOPYPEN
+    {QPainter::RasterOp_SourceAndNotDestination, 0},    // R2_MASKPENNOT
+    {QPainter::RasterOp_NotDestination, 0},             // R2_NOT
+    {QPainter::RasterOp_SourceXorDestination, 0},       // R2_XORPEN
+    {QPainter::RasterOp_NotSourceOrNotDestination, 0},  // R2_NOTMASKPEN
+    {QPainter::RasterOp_SourceAndDestination, 0},       // R2_MASKPEN
+    {QPainter::RasterOp_NotSourceXorDestination, 0},    // R2_NOTXORPEN
+    {QPainter::CompositionMode_Destination, 0},         // R2_NOP
+    {QPainter::RasterOp_NotSourceOrDestination, 0},     // R2_MERGENOTPEN
+    {QPainter::CompositionMode_Source, 0},              // R2_COPYPEN
+    {QPainter::RasterOp_SourceOrNotDestination, 0},     // R2_MERGEPENNOT
+    {QPainter::RasterOp_SourceOrDestination, 0},        // R2_MERGEPEN
+    {QPainter::CompositionMode_Source, 2},              // R2_WHITE
 };
 static_assert(std::size(Rop2Table) == R2_WHITE, "one row per binary raster operation");
 
@@ -45,11 +45,12 @@ const LOGPEN *DcPen(DeviceContext *dc) {
 // Prepares p for the DC's pen; false when nothing is to be drawn.
 bool SetupPen(DeviceContext *dc, QPainter &p, QColor *colour) {
   const LOGPEN *pen = DcPen(dc);
-  if (!pen || pen->lopnStyle == PS_NULL || dc->st.rop2 == R2_NOP)
-    return false;
+  if (!pen || pen->lopnStyle == PS_NULL || dc->st.rop2 == R2_NOP) return false;
   const Rop2Mode &m = Rop2Table[dc->st.rop2 - 1];
   p.setCompositionMode(m.mode);
-  *colour = m.colour == 1 ? QColor(0, 0, 0) : m.colour == 2 ? QColor(255, 255, 255) : ToQColor(pen->lopnColor);
+  *colour = m.colour == 1   ? QColor(0, 0, 0)
+            : m.colour == 2 ? QColor(255, 255, 255)
+                            : ToQColor(pen->lopnColor);
   return true;
 }
 
@@ -69,8 +70,7 @@ QPolygon LinePixels(QPoint a, QPoint b, UINT style) {
     bool on = style == PS_SOLID || style == PS_INSIDEFRAME || (style == PS_DOT && i % 2 == 0) ||
               (style == PS_DASH && i % 9 < 6) || (style == PS_DASHDOT && (i % 12 < 6 || i % 12 == 8)) ||
               (style == PS_DASHDOTDOT && (i % 14 < 6 || i % 14 == 8 || i % 14 == 11));
-    if (on)
-      pts << QPoint(x, y);
+    if (on) pts << QPoint(x, y);
     int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -89,8 +89,7 @@ void DrawLine(DeviceContext *dc, QPoint a, QPoint b) {
   {
     DcPainter p(dc);
     QColor c;
-    if (!p.ok() || !SetupPen(dc, *p, &c))
-      return;
+    if (!p.ok() || !SetupPen(dc, *p, &c)) return;
     if (width == 1) {
       p->setPen(QPen(c, 1));
       p->drawPoints(LinePixels(a, b, DcPen(dc)->lopnStyle));
@@ -104,16 +103,14 @@ void DrawLine(DeviceContext *dc, QPoint a, QPoint b) {
 
 // Fills a device rectangle with a brush, copying its colour (no raster operation).
 void FillDeviceRect(DeviceContext *dc, const QRect &r, HBRUSH brush) {
-  if (r.isEmpty() || BrushIsNull(brush))
-    return;
+  if (r.isEmpty() || BrushIsNull(brush)) return;
   bool sys;
   COLORREF sc = SysColorForBrush(brush, &sys);
   GdiObject *o = sys ? nullptr : FindGdiObject(brush, GdiKind::Brush);
   QImage *img = DcSurface(dc);
   if (sys || (o && o->brush.lbStyle == BS_SOLID) || !img) {
     DcPainter p(dc);
-    if (!p.ok())
-      return;
+    if (!p.ok()) return;
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(r, ToQColor(sys ? sc : o ? o->brush.lbColor : 0));
   } else {
@@ -125,8 +122,7 @@ void FillDeviceRect(DeviceContext *dc, const QRect &r, HBRUSH brush) {
 
 DWORD MoveTo(HDC hdc, int x, int y) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return 0;
+  if (!dc) return 0;
   QPoint old = dc->st.pos;
   dc->st.pos = QPoint(x, y);
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y())));
@@ -134,18 +130,15 @@ DWORD MoveTo(HDC hdc, int x, int y) {
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT *old) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
-  if (old)
-    *old = POINT{dc->st.pos.x(), dc->st.pos.y()};
+  if (!dc) return FALSE;
+  if (old) *old = POINT{dc->st.pos.x(), dc->st.pos.y()};
   dc->st.pos = QPoint(x, y);
   return TRUE;
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
+  if (!dc) return FALSE;
   DrawLine(dc, ToDevice(dc, dc->st.pos.x(), dc->st.pos.y()), ToDevice(dc, x, y));
   dc->st.pos = QPoint(x, y);
   return TRUE;
@@ -153,8 +146,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 
 BOOL Polyline(HDC hdc, const POINT *points, int count) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !points || count < 2)
-    return FALSE;
+  if (!dc || !points || count < 2) return FALSE;
   for (int i = 1; i < count; ++i)
     DrawLine(dc, ToDevice(dc, points[i - 1].x, points[i - 1].y), ToDevice(dc, points[i].x, points[i].y));
   return TRUE;
@@ -162,8 +154,7 @@ BOOL Polyline(HDC hdc, const POINT *points, int count) {
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
+  if (!dc) return FALSE;
   QRect r = ToDeviceRect(dc, RECT{left, top, right, bottom});
   const LOGPEN *pen = DcPen(dc);
   bool framed = pen && pen->lopnStyle != PS_NULL;
@@ -176,11 +167,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   {
     DcPainter p(dc);
     QColor c;
-    if (!p.ok() || !SetupPen(dc, *p, &c))
-      return TRUE;
+    if (!p.ok() || !SetupPen(dc, *p, &c)) return TRUE;
     QRegion frame = QRegion(r).subtracted(QRegion(r.adjusted(w, w, -w, -w)));
-    for (const QRect &part : frame)
-      p->fillRect(part, c);
+    for (const QRect &part : frame) p->fillRect(part, c);
   }
   SurfaceChanged(dc, r);
   return TRUE;
@@ -188,13 +177,11 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
+  if (!dc) return FALSE;
   QRect r = ToDeviceRect(dc, RECT{left, top, right, bottom});
   {
     DcPainter p(dc);
-    if (!p.ok())
-      return FALSE;
+    if (!p.ok()) return FALSE;
     QRgb fill;
     bool hasBrush = BrushColorAt(dc, dc->st.brush, r.left(), r.top(), &fill);
     QColor c;
@@ -209,30 +196,25 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 
 int FillRect(HDC hdc, const RECT *rect, HBRUSH brush) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !rect)
-    return 0;
+  if (!dc || !rect) return 0;
   FillDeviceRect(dc, ToDeviceRect(dc, *rect), brush);
   return 1;
 }
 
 int FrameRect(HDC hdc, const RECT *rect, HBRUSH brush) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !rect)
-    return 0;
+  if (!dc || !rect) return 0;
   QRect r = ToDeviceRect(dc, *rect);
-  if (r.isEmpty())
-    return 1;
+  if (r.isEmpty()) return 1;
   QRegion frame = QRegion(r).subtracted(QRegion(r.adjusted(1, 1, -1, -1)));
-  for (const QRect &part : frame)
-    FillDeviceRect(dc, part, brush);
+  for (const QRect &part : frame) FillDeviceRect(dc, part, brush);
   return 1;
 }
 
 void InvertRect(HDC hdc, const RECT *rect) {
   DeviceContext *dc = FindDc(hdc);
   QImage *img = DcSurface(dc);
-  if (!img || !rect)
-    return;
+  if (!img || !rect) return;
   QRect r = ToDeviceRect(dc, *rect);
   ApplyRop3(*img, EffectiveClip(dc), r, nullptr, QPoint(), dc, HBRUSH(), DSTINVERT);
   SurfaceChanged(dc, r);
@@ -241,11 +223,9 @@ void InvertRect(HDC hdc, const RECT *rect) {
 void DrawFocusRect(HDC hdc, const RECT *rect) {
   DeviceContext *dc = FindDc(hdc);
   QImage *img = DcSurface(dc);
-  if (!img || !rect)
-    return;
+  if (!img || !rect) return;
   QRect r = ToDeviceRect(dc, *rect);
-  if (r.isEmpty())
-    return;
+  if (r.isEmpty()) return;
   QRegion clip = EffectiveClip(dc);
   // Every other pixel of the frame is inverted, so drawing it twice removes it.
   auto flip = [&](int x, int y) {
@@ -254,29 +234,25 @@ void DrawFocusRect(HDC hdc, const RECT *rect) {
   };
   for (int x = r.left(); x <= r.right(); ++x) {
     flip(x, r.top());
-    if (r.bottom() != r.top())
-      flip(x, r.bottom());
+    if (r.bottom() != r.top()) flip(x, r.bottom());
   }
   for (int y = r.top() + 1; y < r.bottom(); ++y) {
     flip(r.left(), y);
-    if (r.right() != r.left())
-      flip(r.right(), y);
+    if (r.right() != r.left()) flip(r.right(), y);
   }
   SurfaceChanged(dc, r);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
+  if (!dc) return FALSE;
   QRect r = ToDeviceRect(dc, RECT{x, y, x + width, y + height});
   if (rop == PATCOPY) {
     FillDeviceRect(dc, r, dc->st.brush);
     return TRUE;
   }
   QImage *img = DcSurface(dc);
-  if (!img)
-    return dc->kind == DcKind::Printer;
+  if (!img) return dc->kind == DcKind::Printer;
   ApplyRop3(*img, EffectiveClip(dc), r, nullptr, QPoint(), dc, dc->st.brush, rop);
   SurfaceChanged(dc, r);
   return TRUE;
@@ -285,8 +261,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop) {
   DeviceContext *d = FindDc(dest);
   DeviceContext *s = FindDc(src);
-  if (!d)
-    return FALSE;
+  if (!d) return FALSE;
   QRect r = ToDeviceRect(d, RECT{x, y, x + width, y + height});
   QImage *simg = s ? DcSurface(s) : nullptr;
   QPoint so = s ? ToDevice(s, sx, sy) : QPoint();
@@ -298,33 +273,31 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int 
     return TRUE;
   }
   QImage *dimg = DcSurface(d);
-  if (!dimg)
-    return d->kind == DcKind::Screen;
+  if (!dimg) return d->kind == DcKind::Screen;
   ApplyRop3(*dimg, EffectiveClip(d), r, simg, so, d, d->st.brush, rop);
   SurfaceChanged(d, r);
   return TRUE;
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
-                DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth,
+                int sheight, DWORD rop) {
   DeviceContext *d = FindDc(dest);
   DeviceContext *s = FindDc(src);
   QImage *simg = s ? DcSurface(s) : nullptr;
-  if (!d || !simg || width == 0 || height == 0 || swidth == 0 || sheight == 0)
-    return FALSE;
+  if (!d || !simg || width == 0 || height == 0 || swidth == 0 || sheight == 0) return FALSE;
   QPoint so = ToDevice(s, sx, sy);
   QImage part = simg->copy(QRect(so, QSize(std::abs(swidth), std::abs(sheight))));
   part = part.mirrored(swidth < 0, sheight < 0);
-  QImage scaled = part.scaled(std::abs(width), std::abs(height), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .mirrored(width < 0, height < 0);
+  QImage scaled =
+      part.scaled(std::abs(width), std::abs(height), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+          .mirrored(width < 0, height < 0);
   QRect r = ToDeviceRect(d, RECT{x, y, x + width, y + height});
   if (d->kind == DcKind::Printer && d->printPainter) {
     d->printPainter->drawImage(r.topLeft(), scaled);
     return TRUE;
   }
   QImage *dimg = DcSurface(d);
-  if (!dimg)
-    return FALSE;
+  if (!dimg) return FALSE;
   ApplyRop3(*dimg, EffectiveClip(d), r, &scaled, QPoint(0, 0), d, d->st.brush, rop);
   SurfaceChanged(d, r);
   return TRUE;
@@ -333,8 +306,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, 
 BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT *scroll, const RECT *clip, HRGN update, RECT *updateRect) {
   DeviceContext *dc = FindDc(hdc);
   QImage *img = DcSurface(dc);
-  if (!dc || !img)
-    return FALSE;
+  if (!dc || !img) return FALSE;
   QRect s = scroll ? ToDeviceRect(dc, *scroll) : img->rect();
   QRect c = clip ? ToDeviceRect(dc, *clip) : s;
   QRegion allowed = EffectiveClip(dc) & QRegion(c);
@@ -345,11 +317,11 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT *scroll, const RECT *clip, HRG
   QRegion uncovered = QRegion(src).subtracted(QRegion(moved)) & allowed;
   SurfaceChanged(dc, area);
   QPoint toLogical = dc->st.windowOrg - dc->st.viewportOrg;
-  if (GdiObject *u = FindGdiObject(update, GdiKind::Region))
-    u->region = uncovered.translated(toLogical);
+  if (GdiObject *u = FindGdiObject(update, GdiKind::Region)) u->region = uncovered.translated(toLogical);
   if (updateRect) {
     QRect b = uncovered.boundingRect().translated(toLogical);
-    *updateRect = uncovered.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    *updateRect =
+        uncovered.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
   }
   return TRUE;
 }

@@ -25,20 +25,21 @@
 
 namespace {
 struct FaceRule {
-  const char *face;  // lower-case face name of the system
-  int kind;          // 0 fixed pitch, 1 sans serif, 2 serif, 3 symbol
+  const char *face; // lower-case face name of the system
+  int kind;         // 0 fixed pitch, 1 sans serif, 2 serif, 3 symbol
 };
 constexpr FaceRule FaceRules[] = {
-    {"courier", 0},       {"courier new", 0}, {"fixedsys", 0},       {"terminal", 0},     {"system fixed", 0},
-    {"lucida console", 0}, {"consolas", 0},   {"monospace", 0},      {"helv", 1},         {"ms sans serif", 1},
-    {"system", 1},        {"arial", 1},       {"helvetica", 1},      {"ms shell dlg", 1}, {"tahoma", 1},
-    {"small fonts", 1},   {"tms rmn", 2},     {"times new roman", 2}, {"times", 2},       {"ms serif", 2},
-    {"wingdings", 3},     {"symbol", 3},
+    {"courier", 0},      {"courier new", 0},     {"fixedsys", 0}, {"terminal", 0},
+    {"system fixed", 0}, {"lucida console", 0},  {"consolas", 0}, {"monospace", 0},
+    {"helv", 1},         {"ms sans serif", 1},   {"system", 1},   {"arial", 1},
+    {"helvetica", 1},    {"ms shell dlg", 1},    {"tahoma", 1},   {"small fonts", 1},
+    {"tms rmn", 2},      {"times new roman", 2}, {"times", 2},    {"ms serif", 2},
+    {"wingdings", 3},    {"symbol", 3},
 };
 static_assert(std::size(FaceRules) == 22, "face rules");
 
-constexpr const char *FixedCandidates[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS",
-                                           "FreeMono"};
+constexpr const char *FixedCandidates[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono",
+                                           "Nimbus Mono PS", "FreeMono"};
 constexpr const char *SANS_FAMILY = "DejaVu Sans";
 constexpr const char *SERIF_FAMILY = "DejaVu Serif";
 constexpr int DEFAULT_CELL_HEIGHT = 16;
@@ -46,8 +47,8 @@ constexpr int DEFAULT_CELL_HEIGHT = 16;
 // The symbols of the "WingDings" bytes the program draws, each with substitutes for
 // fonts that lack the first choice.
 struct SymbolRow {
-  BYTE code;            // byte in the symbol font
-  char16_t choices[3];  // Unicode characters, best first
+  BYTE code;           // byte in the symbol font
+  char16_t choices[3]; // Unicode characters, best first
 };
 constexpr SymbolRow WingDingsRows[] = {
     {0x68, {0x2652, 0x2248, 0x007E}}, // RS mark: waves
@@ -71,16 +72,14 @@ static_assert(std::size(WingDingsRows) == 16, "symbol rows");
 
 std::string Lower(const char *s) {
   std::string r = s ? s : "";
-  for (char &c : r)
-    c = static_cast<char>(AnsiLowerChar(static_cast<BYTE>(c)));
+  for (char &c : r) c = static_cast<char>(AnsiLowerChar(static_cast<BYTE>(c)));
   return r;
 }
 
 int FaceKind(const LOGFONT &lf, std::string *installed) {
   std::string face = Lower(lf.lfFaceName);
   for (const FaceRule &r : FaceRules)
-    if (face == r.face)
-      return r.kind;
+    if (face == r.face) return r.kind;
   if (!face.empty()) {
     for (const QString &family : QFontDatabase::families())
       if (family.compare(AnsiToQString(lf.lfFaceName), Qt::CaseInsensitive) == 0) {
@@ -88,12 +87,10 @@ int FaceKind(const LOGFONT &lf, std::string *installed) {
         return -1;
       }
   }
-  if (lf.lfCharSet == SYMBOL_CHARSET)
-    return 3;
+  if (lf.lfCharSet == SYMBOL_CHARSET) return 3;
   bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN ||
                lf.lfCharSet == OEM_CHARSET;
-  if (fixed || face.empty())
-    return (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? 1 : 0;
+  if (fixed || face.empty()) return (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? 1 : 0;
   return (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN ? 2 : 1;
 }
 
@@ -120,8 +117,7 @@ void SizeFont(QFont &f, int height) {
   f.setPixelSize(px);
   while (px > 1) {
     QFontMetrics fm(f);
-    if (fm.ascent() + fm.descent() <= cell)
-      break;
+    if (fm.ascent() + fm.descent() <= cell) break;
     f.setPixelSize(--px);
   }
 }
@@ -130,8 +126,7 @@ char16_t SymbolFor(BYTE code, const QRawFont &raw) {
   for (const SymbolRow &row : WingDingsRows)
     if (row.code == code) {
       for (char16_t c : row.choices)
-        if (raw.supportsCharacter(QChar(c)))
-          return c;
+        if (raw.supportsCharacter(QChar(c))) return c;
       return row.choices[2];
     }
   return AnsiToUnicode(code);
@@ -161,8 +156,7 @@ void FillTables(FontData *d, bool symbol, bool oem) {
 
 const char *VerifiedFixedFamily() {
   static std::string family;
-  if (!family.empty())
-    return family.c_str();
+  if (!family.empty()) return family.c_str();
   EnsureGuiApp();
   for (const char *candidate : FixedCandidates) {
     QFont f(candidate);
@@ -184,7 +178,7 @@ std::shared_ptr<FontData> RealizeFont(const LOGFONT &lf) {
   EnsureGuiApp();
   std::string installed;
   int kind = FaceKind(lf, &installed);
-  QString family = kind == -1 ? QString::fromStdString(installed)
+  QString family = kind == -1  ? QString::fromStdString(installed)
                    : kind == 0 ? QString::fromLatin1(VerifiedFixedFamily())
                    : kind == 2 ? QString::fromLatin1(SERIF_FAMILY)
                                : QString::fromLatin1(SANS_FAMILY);
@@ -192,8 +186,7 @@ std::shared_ptr<FontData> RealizeFont(const LOGFONT &lf) {
   d->lf = lf;
   d->lf.lfFaceName[LF_FACESIZE - 1] = 0;
   d->font = BaseFont(family, lf);
-  if (kind == 0)
-    d->font.setStyleHint(QFont::TypeWriter);
+  if (kind == 0) d->font.setStyleHint(QFont::TypeWriter);
   SizeFont(d->font, lf.lfHeight);
   d->raw = QRawFont::fromFont(d->font);
   QFontMetrics fm(d->font);
@@ -215,26 +208,23 @@ std::shared_ptr<FontData> RealizeFont(const LOGFONT &lf) {
 
 FontData *DcFont(DeviceContext *dc) {
   GdiObject *o = dc ? FindGdiObject(dc->st.font, GdiKind::Font) : nullptr;
-  if (!o || !o->font)
-    o = FindGdiObject(GetStockObject(SYSTEM_FONT), GdiKind::Font);
+  if (!o || !o->font) o = FindGdiObject(GetStockObject(SYSTEM_FONT), GdiKind::Font);
   return o ? o->font.get() : nullptr;
 }
 
 HFONT CreateFontIndirect(const LOGFONT *font) {
-  if (!font)
-    return HFONT();
+  if (!font) return HFONT();
   auto d = RealizeFont(*font);
-  if (!d)
-    return HFONT();
+  if (!d) return HFONT();
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Font;
   o->font = std::move(d);
   return HFONT(AddGdiObject(std::move(o)));
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                 DWORD pitchAndFamily, LPCSTR face) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                 DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
   LOGFONT lf;
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -249,16 +239,14 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
   lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
   lf.lfQuality = static_cast<BYTE>(quality);
   lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-  if (face)
-    lstrcpyn(lf.lfFaceName, face, LF_FACESIZE);
+  if (face) lstrcpyn(lf.lfFaceName, face, LF_FACESIZE);
   return CreateFontIndirect(&lf);
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
   DeviceContext *dc = FindDc(hdc);
   FontData *f = DcFont(dc);
-  if (!dc || !f || !tm)
-    return FALSE;
+  if (!dc || !f || !tm) return FALSE;
   *tm = TEXTMETRIC{};
   tm->tmHeight = f->height;
   tm->tmAscent = f->ascent;
@@ -275,8 +263,8 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
   tm->tmLastChar = 0xFF;
   tm->tmDefaultChar = 0x80;
   tm->tmBreakChar = 0x20;
-  tm->tmPitchAndFamily = static_cast<BYTE>((f->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE | TMPF_VECTOR |
-                                           (f->lf.lfPitchAndFamily & 0xF0));
+  tm->tmPitchAndFamily = static_cast<BYTE>((f->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE |
+                                           TMPF_VECTOR | (f->lf.lfPitchAndFamily & 0xF0));
   tm->tmCharSet = f->lf.lfCharSet;
   tm->tmDigitizedAspectX = ScreenDpiX();
   tm->tmDigitizedAspectY = ScreenDpiY();
@@ -285,19 +273,15 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
 
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int *widths) {
   FontData *f = DcFont(FindDc(hdc));
-  if (!f || !widths || first > last || last > 255)
-    return FALSE;
-  for (UINT c = first; c <= last; ++c)
-    widths[c - first] = f->width[c];
+  if (!f || !widths || first > last || last > 255) return FALSE;
+  for (UINT c = first; c <= last; ++c) widths[c - first] = f->width[c];
   return TRUE;
 }
 
 int GetTextFace(HDC hdc, int size, LPSTR face) {
   FontData *f = DcFont(FindDc(hdc));
-  if (!f)
-    return 0;
-  if (!face || size <= 0)
-    return static_cast<int>(f->face.size()) + 1;
+  if (!f) return 0;
+  if (!face || size <= 0) return static_cast<int>(f->face.size()) + 1;
   lstrcpyn(face, f->face.c_str(), size);
   return lstrlen(face);
 }
@@ -305,11 +289,9 @@ int GetTextFace(HDC hdc, int size, LPSTR face) {
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE *size) {
   DeviceContext *dc = FindDc(hdc);
   FontData *f = DcFont(dc);
-  if (!f || !size || count < 0 || (count > 0 && !text))
-    return FALSE;
+  if (!f || !size || count < 0 || (count > 0 && !text)) return FALSE;
   long width = 0;
-  for (int i = 0; i < count; ++i)
-    width += f->width[static_cast<BYTE>(text[i])] + dc->st.charExtra;
+  for (int i = 0; i < count; ++i) width += f->width[static_cast<BYTE>(text[i])] + dc->st.charExtra;
   size->cx = static_cast<int>(width);
   size->cy = f->height;
   return TRUE;
@@ -317,15 +299,14 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE *size) {
 
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
   SIZE s;
-  if (!GetTextExtentPoint(hdc, text, count, &s))
-    return 0;
+  if (!GetTextExtentPoint(hdc, text, count, &s)) return 0;
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(s.cx), static_cast<WORD>(s.cy)));
 }
 
-DWORD GetGlyphOutline(HDC hdc, UINT ch, UINT format, GLYPHMETRICS *gm, DWORD size, void *buffer, const MAT2 *) {
+DWORD GetGlyphOutline(HDC hdc, UINT ch, UINT format, GLYPHMETRICS *gm, DWORD size, void *buffer,
+                      const MAT2 *) {
   FontData *f = DcFont(FindDc(hdc));
-  if (!f || ch > 255)
-    return GDI_ERROR;
+  if (!f || ch > 255) return GDI_ERROR;
   BYTE c = static_cast<BYTE>(ch);
   quint32 glyph = f->glyph[c];
   QPainterPath path = f->raw.pathForGlyph(glyph);
@@ -334,11 +315,11 @@ DWORD GetGlyphOutline(HDC hdc, UINT ch, UINT format, GLYPHMETRICS *gm, DWORD siz
     *gm = GLYPHMETRICS{};
     gm->gmBlackBoxX = static_cast<UINT>(std::ceil(ink.width()));
     gm->gmBlackBoxY = static_cast<UINT>(std::ceil(ink.height()));
-    gm->gmptGlyphOrigin = POINT{static_cast<int>(std::floor(ink.left())), static_cast<int>(std::ceil(-ink.top()))};
+    gm->gmptGlyphOrigin =
+        POINT{static_cast<int>(std::floor(ink.left())), static_cast<int>(std::ceil(-ink.top()))};
     gm->gmCellIncX = static_cast<short>(f->width[c]);
   }
-  if (format == GGO_METRICS)
-    return 0;
+  if (format == GGO_METRICS) return 0;
   // The outline as bytes: per element its type and x, y in 16.16 fixed point.
   std::vector<LONG> words;
   for (int i = 0; i < path.elementCount(); ++i) {
@@ -348,10 +329,8 @@ DWORD GetGlyphOutline(HDC hdc, UINT ch, UINT format, GLYPHMETRICS *gm, DWORD siz
     words.push_back(static_cast<LONG>(std::lround(e.y * 65536.0)));
   }
   DWORD bytes = static_cast<DWORD>(words.size() * sizeof(LONG));
-  if (!buffer || size == 0)
-    return bytes;
-  if (size < bytes)
-    return GDI_ERROR;
+  if (!buffer || size == 0) return bytes;
+  if (size < bytes) return GDI_ERROR;
   std::memcpy(buffer, words.data(), bytes);
   return bytes;
 }

@@ -45,8 +45,7 @@ LOGFONT StockLogFont(int index) {
 
 void MakeStockObjects() {
   static bool done = false;
-  if (done)
-    return;
+  if (done) return;
   done = true;
   EnsureGuiApp();
   std::unique_ptr<GdiObject> stock[STOCK_OBJECT_COUNT];
@@ -67,11 +66,11 @@ void MakeStockObjects() {
   }
   stock[DEFAULT_PALETTE] = std::make_unique<GdiObject>();
   stock[DEFAULT_PALETTE]->kind = GdiKind::Palette;
-  stock[DEFAULT_PALETTE]->palette = {{0, 0, 0, 0}, {0x80, 0, 0, 0}, {0, 0x80, 0, 0}, {0x80, 0x80, 0, 0},
-                                     {0, 0, 0x80, 0}, {0x80, 0, 0x80, 0}, {0, 0x80, 0x80, 0},
-                                     {0xC0, 0xC0, 0xC0, 0}, {0x80, 0x80, 0x80, 0}, {0xFF, 0, 0, 0},
-                                     {0, 0xFF, 0, 0}, {0xFF, 0xFF, 0, 0}, {0, 0, 0xFF, 0},
-                                     {0xFF, 0, 0xFF, 0}, {0, 0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF, 0}};
+  stock[DEFAULT_PALETTE]->palette = {
+      {0, 0, 0, 0},          {0x80, 0, 0, 0},    {0, 0x80, 0, 0},    {0x80, 0x80, 0, 0},
+      {0, 0, 0x80, 0},       {0x80, 0, 0x80, 0}, {0, 0x80, 0x80, 0}, {0xC0, 0xC0, 0xC0, 0},
+      {0x80, 0x80, 0x80, 0}, {0xFF, 0, 0, 0},    {0, 0xFF, 0, 0},    {0xFF, 0xFF, 0, 0},
+      {0, 0, 0xFF, 0},       {0xFF, 0, 0xFF, 0}, {0, 0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF, 0}};
   stock[9] = MakeBrush(BS_NULL, 0, 0); // an unused number of the stock table
   for (int i = 0; i < STOCK_OBJECT_COUNT; ++i)
     if (stock[i]) {
@@ -82,17 +81,13 @@ void MakeStockObjects() {
 
 void Unselect(HGDIOBJ h) {
   GdiObject *o = FindGdiObject(h);
-  if (!o)
-    return;
-  if (o->selected > 0)
-    --o->selected;
-  if (o->selected == 0 && o->deletePending)
-    Objects[h.value].reset();
+  if (!o) return;
+  if (o->selected > 0) --o->selected;
+  if (o->selected == 0 && o->deletePending) Objects[h.value].reset();
 }
 
 void Select(HGDIOBJ h) {
-  if (GdiObject *o = FindGdiObject(h))
-    ++o->selected;
+  if (GdiObject *o = FindGdiObject(h)) ++o->selected;
 }
 
 void UnselectState(const DcState &s) {
@@ -127,8 +122,7 @@ HBITMAP DefaultMemoryBitmap() {
 } // namespace
 
 GdiObject *FindGdiObject(HGDIOBJ h) {
-  if (h.value < GDI_FIRST || h.value > GDI_LAST)
-    return nullptr;
+  if (h.value < GDI_FIRST || h.value > GDI_LAST) return nullptr;
   MakeStockObjects();
   return Objects[h.value].get();
 }
@@ -153,8 +147,7 @@ HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> o) {
 }
 
 DeviceContext *FindDc(HDC hdc) {
-  if (hdc.value < HDC_FIRST || hdc.value > HDC_LAST)
-    return nullptr;
+  if (hdc.value < HDC_FIRST || hdc.value > HDC_LAST) return nullptr;
   return Dcs[hdc.value].get();
 }
 
@@ -174,8 +167,7 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc) {
 
 void RemoveDc(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return;
+  if (!dc) return;
   UnselectState(dc->st);
   Dcs[hdc.value].reset();
 }
@@ -187,48 +179,36 @@ void InitDcState(DeviceContext *dc) {
   dc->st.brush = HBRUSH(GetStockObject(WHITE_BRUSH));
   dc->st.font = HFONT(GetStockObject(SYSTEM_FONT));
   dc->st.palette = HPALETTE(GetStockObject(DEFAULT_PALETTE));
-  if (dc->kind == DcKind::Memory)
-    dc->st.bitmap = DefaultMemoryBitmap();
+  if (dc->kind == DcKind::Memory) dc->st.bitmap = DefaultMemoryBitmap();
 }
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromQRgb(QRgb rgb) { return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)), static_cast<BYTE>(qBlue(rgb))); }
+COLORREF FromQRgb(QRgb rgb) {
+  return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)), static_cast<BYTE>(qBlue(rgb)));
+}
 
 HGDIOBJ GetStockObject(int index) {
   MakeStockObjects();
-  if (index < 0 || index >= STOCK_OBJECT_COUNT || !Objects[GDI_FIRST + index])
-    return HGDIOBJ();
+  if (index < 0 || index >= STOCK_OBJECT_COUNT || !Objects[GDI_FIRST + index]) return HGDIOBJ();
   return HGDIOBJ(GDI_FIRST + index);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   DeviceContext *dc = FindDc(hdc);
   GdiObject *o = FindGdiObject(object);
-  if (!dc || !o)
-    return HGDIOBJ();
+  if (!dc || !o) return HGDIOBJ();
   HGDIOBJ *slot = nullptr;
   DcState &s = dc->st;
   switch (o->kind) {
-  case GdiKind::Pen:
-    slot = &s.pen;
-    break;
-  case GdiKind::Brush:
-    slot = &s.brush;
-    break;
-  case GdiKind::Font:
-    slot = &s.font;
-    break;
+  case GdiKind::Pen: slot = &s.pen; break;
+  case GdiKind::Brush: slot = &s.brush; break;
+  case GdiKind::Font: slot = &s.font; break;
   case GdiKind::Bitmap:
-    if (dc->kind != DcKind::Memory)
-      return HGDIOBJ();
+    if (dc->kind != DcKind::Memory) return HGDIOBJ();
     slot = &s.bitmap;
     break;
-  case GdiKind::Palette:
-    slot = &s.palette;
-    break;
-  case GdiKind::Region:
-    SelectClipRgn(hdc, HRGN(object));
-    return HGDIOBJ(SIMPLEREGION);
+  case GdiKind::Palette: slot = &s.palette; break;
+  case GdiKind::Region: SelectClipRgn(hdc, HRGN(object)); return HGDIOBJ(SIMPLEREGION);
   }
   HGDIOBJ old = *slot;
   Select(object);
@@ -239,33 +219,25 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   GdiObject *o = FindGdiObject(object);
-  if (!o || o->stock)
-    return o != nullptr;
-  if (o->selected > 0)
-    o->deletePending = true;
-  else
-    Objects[object.value].reset();
+  if (!o || o->stock) return o != nullptr;
+  if (o->selected > 0) o->deletePending = true;
+  else Objects[object.value].reset();
   return TRUE;
 }
 
 int GetObject(HGDIOBJ object, int size, void *buffer) {
   GdiObject *o = FindGdiObject(object);
-  if (!o)
-    return 0;
+  if (!o) return 0;
   auto copy = [&](const void *src, int bytes) {
-    if (!buffer)
-      return bytes;
+    if (!buffer) return bytes;
     int n = std::min(size, bytes);
     std::memcpy(buffer, src, static_cast<std::size_t>(std::max(n, 0)));
     return std::max(n, 0);
   };
   switch (o->kind) {
-  case GdiKind::Pen:
-    return copy(&o->pen, sizeof(LOGPEN));
-  case GdiKind::Brush:
-    return copy(&o->brush, sizeof(LOGBRUSH));
-  case GdiKind::Font:
-    return o->font ? copy(&o->font->lf, sizeof(LOGFONT)) : 0;
+  case GdiKind::Pen: return copy(&o->pen, sizeof(LOGPEN));
+  case GdiKind::Brush: return copy(&o->brush, sizeof(LOGBRUSH));
+  case GdiKind::Font: return o->font ? copy(&o->font->lf, sizeof(LOGFONT)) : 0;
   case GdiKind::Bitmap: {
     BITMAP bm;
     bm.bmWidth = o->image.width();
@@ -278,8 +250,7 @@ int GetObject(HGDIOBJ object, int size, void *buffer) {
     WORD count = static_cast<WORD>(o->palette.size());
     return copy(&count, sizeof(WORD));
   }
-  case GdiKind::Region:
-    return 0;
+  case GdiKind::Region: return 0;
   }
   return 0;
 }
@@ -288,27 +259,19 @@ BOOL UnrealizeObject(HGDIOBJ object) { return FindGdiObject(object) != nullptr; 
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT kind) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return HGDIOBJ();
+  if (!dc) return HGDIOBJ();
   switch (kind) {
-  case OBJ_PEN:
-    return dc->st.pen;
-  case OBJ_BRUSH:
-    return dc->st.brush;
-  case OBJ_FONT:
-    return dc->st.font;
-  case OBJ_BITMAP:
-    return dc->st.bitmap;
-  case OBJ_PAL:
-    return dc->st.palette;
-  default:
-    return HGDIOBJ();
+  case OBJ_PEN: return dc->st.pen;
+  case OBJ_BRUSH: return dc->st.brush;
+  case OBJ_FONT: return dc->st.font;
+  case OBJ_BITMAP: return dc->st.bitmap;
+  case OBJ_PAL: return dc->st.palette;
+  default: return HGDIOBJ();
   }
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-  if (style < PS_SOLID || style > PS_INSIDEFRAME)
-    style = PS_SOLID;
+  if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
   return HPEN(AddGdiObject(MakePen(style, width, color)));
 }
 
@@ -324,38 +287,29 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   GdiObject *b = FindGdiObject(bitmap, GdiKind::Bitmap);
-  if (!b || b->image.isNull())
-    return HBRUSH();
+  if (!b || b->image.isNull()) return HBRUSH();
   auto o = MakeBrush(BS_PATTERN, 0, 0);
   o->pattern = b->image.copy(0, 0, std::min(b->image.width(), 8), std::min(b->image.height(), 8));
   return HBRUSH(AddGdiObject(std::move(o)));
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH *brush) {
-  if (!brush)
-    return HBRUSH();
+  if (!brush) return HBRUSH();
   switch (brush->lbStyle) {
-  case BS_SOLID:
-    return CreateSolidBrush(brush->lbColor);
-  case BS_NULL:
-    return HBRUSH(GetStockObject(NULL_BRUSH));
-  case BS_HATCHED:
-    return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
-  case BS_PATTERN:
-    return CreatePatternBrush(FromParam<HBITMAP>(static_cast<std::uintptr_t>(brush->lbHatch)));
-  default:
-    return HBRUSH();
+  case BS_SOLID: return CreateSolidBrush(brush->lbColor);
+  case BS_NULL: return HBRUSH(GetStockObject(NULL_BRUSH));
+  case BS_HATCHED: return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
+  case BS_PATTERN: return CreatePatternBrush(FromParam<HBITMAP>(static_cast<std::uintptr_t>(brush->lbHatch)));
+  default: return HBRUSH();
   }
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
-    return HBITMAP();
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return HBITMAP();
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Bitmap;
   o->image = QImage(width, height, QImage::Format_RGB32);
-  if (o->image.isNull())
-    return HBITMAP();
+  if (o->image.isNull()) return HBITMAP();
   o->image.fill(0xFF000000);
   return HBITMAP(AddGdiObject(std::move(o)));
 }
@@ -363,12 +317,10 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void *bits) {
   HBITMAP h = CreateCompatibleBitmap(HDC(), width, height);
   GdiObject *o = FindGdiObject(h, GdiKind::Bitmap);
-  if (!o)
-    return h;
+  if (!o) return h;
   o->bitsPixel = bitsPerPixel == 1 ? 1 : 32;
   o->image.fill(bitsPerPixel == 1 ? 0xFFFFFFFF : 0xFF000000);
-  if (!bits)
-    return h;
+  if (!bits) return h;
   const BYTE *p = static_cast<const BYTE *>(bits);
   if (bitsPerPixel == 1) {
     int stride = ((width + 15) / 16) * 2;
@@ -379,11 +331,11 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void 
       }
   } else {
     for (int y = 0; y < height; ++y)
-      std::memcpy(o->image.scanLine(y), p + static_cast<std::size_t>(y) * width * 4, static_cast<std::size_t>(width) * 4);
+      std::memcpy(o->image.scanLine(y), p + static_cast<std::size_t>(y) * width * 4,
+                  static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
       auto *row = reinterpret_cast<QRgb *>(o->image.scanLine(y));
-      for (int x = 0; x < width; ++x)
-        row[x] |= 0xFF000000;
+      for (int x = 0; x < width; ++x) row[x] |= 0xFF000000;
     }
   }
   return h;
@@ -391,8 +343,7 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void 
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void *bits) {
   GdiObject *o = FindGdiObject(bitmap, GdiKind::Bitmap);
-  if (!o || !bits || size <= 0)
-    return 0;
+  if (!o || !bits || size <= 0) return 0;
   LONG total = 0;
   auto *out = static_cast<BYTE *>(bits);
   for (int y = 0; y < o->image.height() && total < size; ++y) {
@@ -404,8 +355,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, void *bits) {
 }
 
 HPALETTE CreatePalette(const LOGPALETTE *palette) {
-  if (!palette || palette->palNumEntries == 0)
-    return HPALETTE();
+  if (!palette || palette->palNumEntries == 0) return HPALETTE();
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Palette;
   o->palette.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
@@ -413,8 +363,7 @@ HPALETTE CreatePalette(const LOGPALETTE *palette) {
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
-  if (!FindGdiObject(palette, GdiKind::Palette))
-    return HPALETTE();
+  if (!FindGdiObject(palette, GdiKind::Palette)) return HPALETTE();
   return HPALETTE(SelectObject(hdc, palette));
 }
 
@@ -422,13 +371,10 @@ UINT RealizePalette(HDC) { return 0; }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries) {
   GdiObject *o = FindGdiObject(palette, GdiKind::Palette);
-  if (!o)
-    return 0;
-  if (!entries)
-    return static_cast<UINT>(o->palette.size());
+  if (!o) return 0;
+  if (!entries) return static_cast<UINT>(o->palette.size());
   UINT n = 0;
-  for (UINT i = start; i < o->palette.size() && n < count; ++i, ++n)
-    entries[n] = o->palette[i];
+  for (UINT i = start; i < o->palette.size() && n < count; ++i, ++n) entries[n] = o->palette[i];
   return n;
 }
 
@@ -436,8 +382,7 @@ COLORREF GetNearestColor(HDC, COLORREF color) { return color & 0xFFFFFF; }
 
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
   GdiObject *o = FindGdiObject(palette, GdiKind::Palette);
-  if (!o || o->palette.empty())
-    return 0;
+  if (!o || o->palette.empty()) return 0;
   UINT best = 0;
   long bestDistance = -1;
   for (UINT i = 0; i < o->palette.size(); ++i) {
@@ -458,8 +403,7 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
 
 namespace {
 int RegionKind(const QRegion &r) {
-  if (r.isEmpty())
-    return NULLREGION;
+  if (r.isEmpty()) return NULLREGION;
   return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 } // namespace
@@ -467,8 +411,7 @@ int RegionKind(const QRegion &r) {
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Region;
-  if (right > left && bottom > top)
-    o->region = QRegion(left, top, right - left, bottom - top);
+  if (right > left && bottom > top) o->region = QRegion(left, top, right - left, bottom - top);
   return HRGN(AddGdiObject(std::move(o)));
 }
 
@@ -480,42 +423,28 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   GdiObject *d = FindGdiObject(dest, GdiKind::Region);
   GdiObject *ra = FindGdiObject(a, GdiKind::Region);
   GdiObject *rb = FindGdiObject(b, GdiKind::Region);
-  if (!d || !ra || (mode != RGN_COPY && !rb))
-    return RGN_ERROR;
+  if (!d || !ra || (mode != RGN_COPY && !rb)) return RGN_ERROR;
   switch (mode) {
-  case RGN_AND:
-    d->region = ra->region.intersected(rb->region);
-    break;
-  case RGN_OR:
-    d->region = ra->region.united(rb->region);
-    break;
-  case RGN_XOR:
-    d->region = ra->region.xored(rb->region);
-    break;
-  case RGN_DIFF:
-    d->region = ra->region.subtracted(rb->region);
-    break;
-  case RGN_COPY:
-    d->region = ra->region;
-    break;
-  default:
-    return RGN_ERROR;
+  case RGN_AND: d->region = ra->region.intersected(rb->region); break;
+  case RGN_OR: d->region = ra->region.united(rb->region); break;
+  case RGN_XOR: d->region = ra->region.xored(rb->region); break;
+  case RGN_DIFF: d->region = ra->region.subtracted(rb->region); break;
+  case RGN_COPY: d->region = ra->region; break;
+  default: return RGN_ERROR;
   }
   return RegionKind(d->region);
 }
 
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
   GdiObject *o = FindGdiObject(rgn, GdiKind::Region);
-  if (!o)
-    return FALSE;
+  if (!o) return FALSE;
   o->region = (right > left && bottom > top) ? QRegion(left, top, right - left, bottom - top) : QRegion();
   return TRUE;
 }
 
 int GetRgnBox(HRGN rgn, RECT *rect) {
   GdiObject *o = FindGdiObject(rgn, GdiKind::Region);
-  if (!o || !rect)
-    return RGN_ERROR;
+  if (!o || !rect) return RGN_ERROR;
   QRect b = o->region.boundingRect();
   *rect = o->region.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
   return RegionKind(o->region);
@@ -528,7 +457,9 @@ BOOL PtInRegion(HRGN rgn, int x, int y) {
 
 BOOL RectInRegion(HRGN rgn, const RECT *rect) {
   GdiObject *o = FindGdiObject(rgn, GdiKind::Region);
-  return o && rect && o->region.intersects(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+  return o && rect &&
+         o->region.intersects(
+             QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -543,8 +474,7 @@ HDC CreateCompatibleDC(HDC) {
 
 int SaveDC(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return 0;
+  if (!dc) return 0;
   dc->saved.push_back(dc->st);
   SelectState(dc->st);
   return static_cast<int>(dc->saved.size());
@@ -552,13 +482,10 @@ int SaveDC(HDC hdc) {
 
 BOOL RestoreDC(HDC hdc, int level) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
+  if (!dc) return FALSE;
   int depth = static_cast<int>(dc->saved.size());
-  if (level < 0)
-    level = depth + 1 + level;
-  if (level < 1 || level > depth)
-    return FALSE;
+  if (level < 0) level = depth + 1 + level;
+  if (level < 1 || level > depth) return FALSE;
   while (static_cast<int>(dc->saved.size()) >= level) {
     UnselectState(dc->st);
     dc->st = dc->saved.back();
@@ -571,8 +498,7 @@ int SetMapMode(HDC, int) { return MM_TEXT; }
 
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return 0;
+  if (!dc) return 0;
   QPoint old = dc->st.viewportOrg;
   dc->st.viewportOrg = QPoint(x, y);
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y())));
@@ -580,8 +506,7 @@ DWORD SetViewportOrg(HDC hdc, int x, int y) {
 
 DWORD SetWindowOrg(HDC hdc, int x, int y) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return 0;
+  if (!dc) return 0;
   QPoint old = dc->st.windowOrg;
   dc->st.windowOrg = QPoint(x, y);
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y())));
@@ -589,10 +514,8 @@ DWORD SetWindowOrg(HDC hdc, int x, int y) {
 
 BOOL SetBrushOrg(HDC hdc, int x, int y, POINT *old) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return FALSE;
-  if (old)
-    *old = POINT{dc->st.brushOrg.x(), dc->st.brushOrg.y()};
+  if (!dc) return FALSE;
+  if (old) *old = POINT{dc->st.brushOrg.x(), dc->st.brushOrg.y()};
   dc->st.brushOrg = QPoint(x, y);
   return TRUE;
 }

@@ -28,8 +28,7 @@ QPrinter *MakePrinter(LPCSTR device, LPCSTR port, const DEVMODE *mode, std::stri
   } else {
     QString wanted = AnsiToQString(device ? device : "");
     bool found = false;
-    for (const QString &n : QPrinterInfo::availablePrinterNames())
-      found = found || n == wanted;
+    for (const QString &n : QPrinterInfo::availablePrinterNames()) found = found || n == wanted;
     if (!found) {
       delete printer;
       return nullptr;
@@ -40,8 +39,7 @@ QPrinter *MakePrinter(LPCSTR device, LPCSTR port, const DEVMODE *mode, std::stri
   if (mode && (mode->dmFields & DM_ORIENTATION))
     printer->setPageOrientation(mode->dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
                                                                           : QPageLayout::Portrait);
-  if (mode && (mode->dmFields & DM_COPIES) && mode->dmCopies > 0)
-    printer->setCopyCount(mode->dmCopies);
+  if (mode && (mode->dmFields & DM_COPIES) && mode->dmCopies > 0) printer->setCopyCount(mode->dmCopies);
   return printer;
 }
 
@@ -56,10 +54,8 @@ HDC MakePrinterDc(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE *mode
   auto dc = std::make_unique<DeviceContext>();
   dc->kind = kind;
   dc->printer = MakePrinter(device, port, mode, &dc->printFile, &dc->printerName);
-  if (!dc->printer)
-    return HDC();
-  if (mode)
-    dc->mode = *mode;
+  if (!dc->printer) return HDC();
+  if (mode) dc->mode = *mode;
   InitDcState(dc.get());
   return AddDc(std::move(dc));
 }
@@ -70,43 +66,26 @@ int PrinterCaps(DeviceContext *dc, int index) {
   QRect full = p->pageLayout().fullRectPixels(p->resolution());
   QRect paint = p->pageLayout().paintRectPixels(p->resolution());
   switch (index) {
-  case DRIVERVERSION:
-    return 0x30A;
-  case TECHNOLOGY:
-    return DT_RASPRINTER;
-  case HORZSIZE:
-    return qRound(p->pageLayout().paintRect(QPageLayout::Millimeter).width());
-  case VERTSIZE:
-    return qRound(p->pageLayout().paintRect(QPageLayout::Millimeter).height());
-  case HORZRES:
-    return paint.width();
-  case VERTRES:
-    return paint.height();
-  case BITSPIXEL:
-    return 24;
-  case PLANES:
-    return 1;
-  case NUMCOLORS:
-    return -1;
-  case RASTERCAPS:
-    return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_DIBTODEV;
+  case DRIVERVERSION: return 0x30A;
+  case TECHNOLOGY: return DT_RASPRINTER;
+  case HORZSIZE: return qRound(p->pageLayout().paintRect(QPageLayout::Millimeter).width());
+  case VERTSIZE: return qRound(p->pageLayout().paintRect(QPageLayout::Millimeter).height());
+  case HORZRES: return paint.width();
+  case VERTRES: return paint.height();
+  case BITSPIXEL: return 24;
+  case PLANES: return 1;
+  case NUMCOLORS: return -1;
+  case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_DIBTODEV;
   case ASPECTX:
   case ASPECTY:
-  case ASPECTXY:
-    return 100;
+  case ASPECTXY: return 100;
   case LOGPIXELSX:
-  case LOGPIXELSY:
-    return p->resolution();
-  case PHYSICALWIDTH:
-    return full.width();
-  case PHYSICALHEIGHT:
-    return full.height();
-  case PHYSICALOFFSETX:
-    return paint.left();
-  case PHYSICALOFFSETY:
-    return paint.top();
-  default:
-    return 0;
+  case LOGPIXELSY: return p->resolution();
+  case PHYSICALWIDTH: return full.width();
+  case PHYSICALHEIGHT: return full.height();
+  case PHYSICALOFFSETX: return paint.left();
+  case PHYSICALOFFSETY: return paint.top();
+  default: return 0;
   }
 }
 
@@ -120,8 +99,7 @@ HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE *mode) {
 
 BOOL DeleteDC(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || dc->kind == DcKind::Window)
-    return FALSE;
+  if (!dc || dc->kind == DcKind::Window) return FALSE;
   if (dc->printPainter) {
     dc->printPainter->end();
     delete dc->printPainter;
@@ -135,10 +113,8 @@ BOOL DeleteDC(HDC hdc) {
 
 int StartDoc(HDC hdc, const DOCINFO *info) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || dc->kind != DcKind::Printer || dc->printPainter)
-    return SP_ERROR;
-  if (info && info->lpszDocName)
-    dc->printer->setDocName(AnsiToQString(info->lpszDocName));
+  if (!dc || dc->kind != DcKind::Printer || dc->printPainter) return SP_ERROR;
+  if (info && info->lpszDocName) dc->printer->setDocName(AnsiToQString(info->lpszDocName));
   if (info && info->lpszOutput && *info->lpszOutput) {
     dc->printer->setOutputFormat(QPrinter::PdfFormat);
     dc->printer->setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
@@ -155,10 +131,8 @@ int StartDoc(HDC hdc, const DOCINFO *info) {
 
 int StartPage(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !dc->printPainter || dc->pageOpen)
-    return SP_ERROR;
-  if (dc->pagesStarted > 0 && !dc->printer->newPage())
-    return SP_ERROR;
+  if (!dc || !dc->printPainter || dc->pageOpen) return SP_ERROR;
+  if (dc->pagesStarted > 0 && !dc->printer->newPage()) return SP_ERROR;
   ++dc->pagesStarted;
   dc->pageOpen = true;
   return 1;
@@ -166,16 +140,14 @@ int StartPage(HDC hdc) {
 
 int EndPage(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !dc->printPainter || !dc->pageOpen)
-    return SP_ERROR;
+  if (!dc || !dc->printPainter || !dc->pageOpen) return SP_ERROR;
   dc->pageOpen = false;
   return 1;
 }
 
 int EndDoc(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || !dc->printPainter)
-    return SP_ERROR;
+  if (!dc || !dc->printPainter) return SP_ERROR;
   bool ok = dc->printPainter->end();
   delete dc->printPainter;
   dc->printPainter = nullptr;
@@ -185,16 +157,14 @@ int EndDoc(HDC hdc) {
 
 int AbortDoc(HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || dc->kind != DcKind::Printer)
-    return SP_ERROR;
+  if (!dc || dc->kind != DcKind::Printer) return SP_ERROR;
   if (dc->printPainter) {
     dc->printer->abort();
     dc->printPainter->end();
     delete dc->printPainter;
     dc->printPainter = nullptr;
   }
-  if (!dc->printFile.empty())
-    std::remove(dc->printFile.c_str());
+  if (!dc->printFile.empty()) std::remove(dc->printFile.c_str());
   dc->pageOpen = false;
   return 1;
 }

@@ -14,8 +14,8 @@
 
 namespace {
 struct Run {
-  std::vector<int> x;  // left edge of each character (device)
-  int width = 0;       // total advance
+  std::vector<int> x; // left edge of each character (device)
+  int width = 0;      // total advance
 };
 
 Run Layout(DeviceContext *dc, FontData *f, int x0, LPCSTR text, int count, const int *dx) {
@@ -44,8 +44,7 @@ void DrawGlyphs(QPainter &p, FontData *f, const Run &run, int baseline, LPCSTR t
     glyphs.append(f->glyph[c]);
     positions.append(QPointF(run.x[i], baseline));
   }
-  if (glyphs.isEmpty())
-    return;
+  if (glyphs.isEmpty()) return;
   QGlyphRun gr;
   gr.setRawFont(f->raw);
   gr.setGlyphIndexes(glyphs);
@@ -55,10 +54,10 @@ void DrawGlyphs(QPainter &p, FontData *f, const Run &run, int baseline, LPCSTR t
   p.drawGlyphRun(QPointF(0, 0), gr);
 }
 
-bool TextAt(DeviceContext *dc, int x, int y, UINT options, const RECT *rect, LPCSTR text, int count, const int *dx) {
+bool TextAt(DeviceContext *dc, int x, int y, UINT options, const RECT *rect, LPCSTR text, int count,
+            const int *dx) {
   FontData *f = DcFont(dc);
-  if (!f || count < 0 || (count > 0 && !text))
-    return false;
+  if (!f || count < 0 || (count > 0 && !text)) return false;
   UINT align = dc->st.textAlign;
   if (align & TA_UPDATECP) {
     x = dc->st.pos.x();
@@ -67,32 +66,25 @@ bool TextAt(DeviceContext *dc, int x, int y, UINT options, const RECT *rect, LPC
   QPoint origin = ToDevice(dc, x, y);
   Run run = Layout(dc, f, 0, text, count, dx);
   int left = origin.x();
-  if ((align & TA_CENTER) == TA_CENTER)
-    left -= run.width / 2;
-  else if (align & TA_RIGHT)
-    left -= run.width;
+  if ((align & TA_CENTER) == TA_CENTER) left -= run.width / 2;
+  else if (align & TA_RIGHT) left -= run.width;
   int top = origin.y();
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    top -= f->ascent;
-  else if (align & TA_BOTTOM)
-    top -= f->height;
-  for (int &px : run.x)
-    px += left;
+  if ((align & TA_BASELINE) == TA_BASELINE) top -= f->ascent;
+  else if (align & TA_BOTTOM) top -= f->height;
+  for (int &px : run.x) px += left;
   if (align & TA_UPDATECP)
-    dc->st.pos.setX(dc->st.pos.x() + (((align & TA_CENTER) == TA_CENTER) ? 0 : (align & TA_RIGHT) ? -run.width : run.width));
+    dc->st.pos.setX(dc->st.pos.x() + (((align & TA_CENTER) == TA_CENTER) ? 0
+                                      : (align & TA_RIGHT)               ? -run.width
+                                                                         : run.width));
 
   DcPainter p(dc);
-  if (!p.ok())
-    return dc->kind == DcKind::Screen || DcSurface(dc) != nullptr;
+  if (!p.ok()) return dc->kind == DcKind::Screen || DcSurface(dc) != nullptr;
   QRect box = rect ? ToDeviceRect(dc, *rect) : QRect();
-  if ((options & ETO_CLIPPED) && rect)
-    p->setClipRect(box, Qt::IntersectClip);
+  if ((options & ETO_CLIPPED) && rect) p->setClipRect(box, Qt::IntersectClip);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if ((options & ETO_OPAQUE) && rect)
-    p->fillRect(box, ToQColor(dc->st.bkColor));
+  if ((options & ETO_OPAQUE) && rect) p->fillRect(box, ToQColor(dc->st.bkColor));
   QRect cells(left, top, run.width, f->height);
-  if (dc->st.bkMode == OPAQUE)
-    p->fillRect(cells, ToQColor(dc->st.bkColor));
+  if (dc->st.bkMode == OPAQUE) p->fillRect(cells, ToQColor(dc->st.bkColor));
   p->setPen(ToQColor(dc->st.textColor));
   DrawGlyphs(*p, f, run, top + f->ascent, text, count);
   SurfaceChanged(dc, cells.united(box));
@@ -114,29 +106,22 @@ std::vector<Line> BreakLines(DeviceContext *dc, FontData *f, LPCSTR text, int co
     int lastBlank = -1, w = 0;
     while (i < count) {
       char c = text[i];
-      if (!(format & DT_SINGLELINE) && (c == '\r' || c == '\n'))
-        break;
+      if (!(format & DT_SINGLELINE) && (c == '\r' || c == '\n')) break;
       int cw = f->width[static_cast<BYTE>(c)] + dc->st.charExtra;
       if ((format & DT_WORDBREAK) && w + cw > width && i > l.start) {
-        if (lastBlank > l.start)
-          i = lastBlank;
+        if (lastBlank > l.start) i = lastBlank;
         break;
       }
-      if (c == ' ')
-        lastBlank = i;
+      if (c == ' ') lastBlank = i;
       w += cw;
       ++i;
     }
     l.count = i - l.start;
     lines.push_back(l);
-    if (i >= count)
-      break;
-    if (text[i] == '\r' && i + 1 < count && text[i + 1] == '\n')
-      i += 2;
-    else if (text[i] == '\r' || text[i] == '\n' || text[i] == ' ')
-      ++i;
-    if (i == count && !(text[i - 1] == '\r' || text[i - 1] == '\n'))
-      break;
+    if (i >= count) break;
+    if (text[i] == '\r' && i + 1 < count && text[i + 1] == '\n') i += 2;
+    else if (text[i] == '\r' || text[i] == '\n' || text[i] == ' ') ++i;
+    if (i == count && !(text[i - 1] == '\r' || text[i - 1] == '\n')) break;
   }
   return lines;
 }
@@ -146,10 +131,8 @@ std::string StripPrefix(LPCSTR text, int count, UINT format) {
   std::string s;
   for (int i = 0; i < count; ++i) {
     if (!(format & DT_NOPREFIX) && text[i] == '&') {
-      if (i + 1 < count && text[i + 1] == '&')
-        ++i;
-      else
-        continue;
+      if (i + 1 < count && text[i + 1] == '&') ++i;
+      else continue;
     }
     s.push_back(text[i]);
   }
@@ -162,7 +145,8 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
   return dc && TextAt(dc, x, y, 0, nullptr, text, count, nullptr);
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR text, UINT count, const int *dx) {
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR text, UINT count,
+                const int *dx) {
   DeviceContext *dc = FindDc(hdc);
   return dc && TextAt(dc, x, y, options, rect, text, static_cast<int>(count), dx);
 }
@@ -170,18 +154,14 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR te
 int DrawText(HDC hdc, LPCSTR text, int count, RECT *rect, UINT format) {
   DeviceContext *dc = FindDc(hdc);
   FontData *f = DcFont(dc);
-  if (!dc || !f || !text || !rect)
-    return 0;
-  if (count < 0)
-    count = lstrlen(text);
+  if (!dc || !f || !text || !rect) return 0;
+  if (count < 0) count = lstrlen(text);
   std::vector<Line> lines = BreakLines(dc, f, text, count, format, rect->right - rect->left);
   int height = static_cast<int>(lines.size()) * f->height;
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER)
-      y = rect->top + (rect->bottom - rect->top - f->height) / 2;
-    else if (format & DT_BOTTOM)
-      y = rect->bottom - f->height;
+    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - f->height) / 2;
+    else if (format & DT_BOTTOM) y = rect->bottom - f->height;
   }
   int widest = 0;
   for (const Line &l : lines) {
@@ -191,12 +171,11 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT *rect, UINT format) {
     widest = std::max(widest, static_cast<int>(size.cx));
     if (!(format & DT_CALCRECT)) {
       int x = rect->left;
-      if (format & DT_CENTER)
-        x = rect->left + (rect->right - rect->left - size.cx) / 2;
-      else if (format & DT_RIGHT)
-        x = rect->right - size.cx;
+      if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - size.cx) / 2;
+      else if (format & DT_RIGHT) x = rect->right - size.cx;
       UINT saved = SetTextAlign(hdc, TA_LEFT | TA_TOP);
-      ExtTextOut(hdc, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, rect, s.data(), static_cast<UINT>(s.size()), nullptr);
+      ExtTextOut(hdc, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, rect, s.data(),
+                 static_cast<UINT>(s.size()), nullptr);
       SetTextAlign(hdc, saved);
     }
     y += f->height;

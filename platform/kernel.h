@@ -41,38 +41,39 @@
 // (callers must not rely on more). Zero-initialised blocks read as 0, also in the part
 // a reallocation adds. Every allocation can be made to fail (platform/faults.h).
 
-constexpr UINT GMEM_FIXED = 0x0000;    // a block that does not move (same as moveable here)
-constexpr UINT GMEM_MOVEABLE = 0x0002; // a block that may move while unlocked
-constexpr UINT GMEM_ZEROINIT = 0x0040; // the block (or the part a reallocation adds) reads as 0
-constexpr UINT GMEM_DISCARDABLE = 0x0100; // accepted and ignored: nothing is discarded
-constexpr UINT GMEM_SHARE = 0x2000;       // accepted and ignored (clipboard blocks)
-constexpr UINT GMEM_DDESHARE = GMEM_SHARE; // accepted and ignored
-constexpr UINT GMEM_NODISCARD = 0x0020;    // accepted and ignored
+constexpr UINT GMEM_FIXED = 0x0000;                  // a block that does not move (same as moveable here)
+constexpr UINT GMEM_MOVEABLE = 0x0002;               // a block that may move while unlocked
+constexpr UINT GMEM_ZEROINIT = 0x0040;               // the block (or the part a reallocation adds) reads as 0
+constexpr UINT GMEM_DISCARDABLE = 0x0100;            // accepted and ignored: nothing is discarded
+constexpr UINT GMEM_SHARE = 0x2000;                  // accepted and ignored (clipboard blocks)
+constexpr UINT GMEM_DDESHARE = GMEM_SHARE;           // accepted and ignored
+constexpr UINT GMEM_NODISCARD = 0x0020;              // accepted and ignored
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT; // moveable and zeroed
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;    // fixed and zeroed
 
-constexpr UINT LMEM_FIXED = 0x0000;    // a block that does not move
-constexpr UINT LMEM_MOVEABLE = 0x0002; // a block that may move while unlocked
-constexpr UINT LMEM_ZEROINIT = 0x0040; // the block (or the grown part) reads as 0
+constexpr UINT LMEM_FIXED = 0x0000;                  // a block that does not move
+constexpr UINT LMEM_MOVEABLE = 0x0002;               // a block that may move while unlocked
+constexpr UINT LMEM_ZEROINIT = 0x0040;               // the block (or the grown part) reads as 0
 constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT; // moveable and zeroed
 constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;    // fixed and zeroed
 
-HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);                // a new block, 0 on failure
-HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags); // resized (may move), 0 on failure (old block kept)
-LPVOID GlobalLock(HGLOBAL mem);                              // the block's address, null for a bad handle or an injected failure
-BOOL GlobalUnlock(HGLOBAL mem);                              // TRUE while the block is still locked after this unlock
-HGLOBAL GlobalFree(HGLOBAL mem);                             // 0 on success, mem when it is not a live block
-DWORD GlobalSize(HGLOBAL mem);                               // the block's size in bytes, 0 for a bad handle
-HGLOBAL GlobalHandle(const void *block);                     // the handle of a block from its locked address, 0 if none
-UINT GlobalFlags(HGLOBAL mem);                               // the lock count in the low byte
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes); // a new block, 0 on failure
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes,
+                      UINT flags);       // resized (may move), 0 on failure (old block kept)
+LPVOID GlobalLock(HGLOBAL mem);          // the block's address, null for a bad handle or an injected failure
+BOOL GlobalUnlock(HGLOBAL mem);          // TRUE while the block is still locked after this unlock
+HGLOBAL GlobalFree(HGLOBAL mem);         // 0 on success, mem when it is not a live block
+DWORD GlobalSize(HGLOBAL mem);           // the block's size in bytes, 0 for a bad handle
+HGLOBAL GlobalHandle(const void *block); // the handle of a block from its locked address, 0 if none
+UINT GlobalFlags(HGLOBAL mem);           // the lock count in the low byte
 
-HLOCAL LocalAlloc(UINT flags, UINT bytes);                // a new local block, 0 on failure
-HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);  // resized (may move), 0 on failure (old block kept)
-LPVOID LocalLock(HLOCAL mem);                             // the block's address, null on failure
-BOOL LocalUnlock(HLOCAL mem);                             // TRUE while still locked
-HLOCAL LocalFree(HLOCAL mem);                             // 0 on success, mem when it is not a live block
-UINT LocalSize(HLOCAL mem);                               // size in bytes, 0 for a bad handle
-HLOCAL LocalHandle(const void *block);                    // handle from the block's address, 0 if none
+HLOCAL LocalAlloc(UINT flags, UINT bytes);               // a new local block, 0 on failure
+HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags); // resized (may move), 0 on failure (old block kept)
+LPVOID LocalLock(HLOCAL mem);                            // the block's address, null on failure
+BOOL LocalUnlock(HLOCAL mem);                            // TRUE while still locked
+HLOCAL LocalFree(HLOCAL mem);                            // 0 on success, mem when it is not a live block
+UINT LocalSize(HLOCAL mem);                              // size in bytes, 0 for a bad handle
+HLOCAL LocalHandle(const void *block);                   // handle from the block's address, 0 if none
 
 void hmemcpy(void *dest, const void *src, long bytes); // copies bytes (any size; no 64 KB segments here)
 
@@ -84,10 +85,10 @@ void hmemcpy(void *dest, const void *src, long bytes); // copies bytes (any size
 // from errno by DosErrorFromErrno.
 
 // DOS error codes that failures carry (OFSTRUCT::nErrCode, LastDosError, DosFindFirst ...).
-constexpr UINT DOSERR_NONE = 0;                // no error
-constexpr UINT DOSERR_INVALID_FUNCTION = 1;    // EINVAL-like misuse, unsupported operation
-constexpr UINT DOSERR_FILE_NOT_FOUND = 2;      // the file does not exist (its directory does)
-constexpr UINT DOSERR_PATH_NOT_FOUND = 3;      // a directory on the way does not exist, or the name is too long
+constexpr UINT DOSERR_NONE = 0;             // no error
+constexpr UINT DOSERR_INVALID_FUNCTION = 1; // EINVAL-like misuse, unsupported operation
+constexpr UINT DOSERR_FILE_NOT_FOUND = 2;   // the file does not exist (its directory does)
+constexpr UINT DOSERR_PATH_NOT_FOUND = 3;   // a directory on the way does not exist, or the name is too long
 constexpr UINT DOSERR_TOO_MANY_OPEN_FILES = 4; // EMFILE, ENFILE
 constexpr UINT DOSERR_ACCESS_DENIED = 5;       // EACCES, EPERM, EISDIR, a read-only file opened for writing
 constexpr UINT DOSERR_INVALID_HANDLE = 6;      // EBADF
@@ -109,28 +110,32 @@ constexpr UINT DOSERR_CANNOT_MAKE = 82;        // EMLINK and similar: the entry 
 constexpr UINT DOSERR_INVALID_PARAMETER = 87;  // a bad argument (a null name, a bad mode)
 constexpr UINT DOSERR_HIGHEST = 88;            // the highest code the messages know
 
-UINT DosErrorFromErrno(int err, const char *name, bool writing); // the DOS code of an errno; name decides 2 vs 3 for ENOENT
-UINT LastDosError();                                             // the DOS code of the last failing file function (0 after success)
+UINT DosErrorFromErrno(int err, const char *name,
+                       bool writing); // the DOS code of an errno; name decides 2 vs 3 for ENOENT
+UINT LastDosError();                  // the DOS code of the last failing file function (0 after success)
 
 // OpenFile modes: one access mode, at most one share mode, and action flags.
-constexpr UINT OF_READ = 0x0000;      // open for reading
-constexpr UINT OF_WRITE = 0x0001;     // open for writing
-constexpr UINT OF_READWRITE = 0x0002; // open for reading and writing
-constexpr UINT OF_ACCESS_MASK = 0x0003;           // the access bits
-constexpr UINT OF_SHARE_COMPAT = 0x0000;          // no sharing restriction
-constexpr UINT OF_SHARE_EXCLUSIVE = 0x0010;       // fails (32) while another opener holds a share lock; holds an exclusive one
-constexpr UINT OF_SHARE_DENY_WRITE = 0x0020;      // holds a shared lock: exclusive openers fail
-constexpr UINT OF_SHARE_DENY_READ = 0x0030;       // as OF_SHARE_DENY_WRITE (advisory locks cannot tell them apart)
-constexpr UINT OF_SHARE_DENY_NONE = 0x0040;       // no sharing restriction
-constexpr UINT OF_SHARE_MASK = 0x0070;            // the share bits
-constexpr UINT OF_PARSE = 0x0100;     // only fill szPathName; nothing is opened
-constexpr UINT OF_DELETE = 0x0200;    // delete the file; returns a non-negative value on success
-constexpr UINT OF_VERIFY = 0x0400;    // with OF_REOPEN: fail (31) when the file's stamp differs from the record's
-constexpr UINT OF_CREATE = 0x1000;    // create the file, or truncate an existing one (after any share lock was taken)
-constexpr UINT OF_EXIST = 0x4000;     // open and close at once: tests existence, fills the record
-constexpr UINT OF_REOPEN = 0x8000;    // open the name stored in the record's szPathName, not the name argument
-constexpr UINT OF_CREATE_NEW = 0x0800; // ours: with OF_CREATE, create exclusively (O_EXCL|O_NOFOLLOW, mode 0600);
-                                       // an existing name fails with 80. For temporary and page files.
+constexpr UINT OF_READ = 0x0000;         // open for reading
+constexpr UINT OF_WRITE = 0x0001;        // open for writing
+constexpr UINT OF_READWRITE = 0x0002;    // open for reading and writing
+constexpr UINT OF_ACCESS_MASK = 0x0003;  // the access bits
+constexpr UINT OF_SHARE_COMPAT = 0x0000; // no sharing restriction
+constexpr UINT OF_SHARE_EXCLUSIVE =
+    0x0010; // fails (32) while another opener holds a share lock; holds an exclusive one
+constexpr UINT OF_SHARE_DENY_WRITE = 0x0020; // holds a shared lock: exclusive openers fail
+constexpr UINT OF_SHARE_DENY_READ = 0x0030;  // as OF_SHARE_DENY_WRITE (advisory locks cannot tell them apart)
+constexpr UINT OF_SHARE_DENY_NONE = 0x0040;  // no sharing restriction
+constexpr UINT OF_SHARE_MASK = 0x0070;       // the share bits
+constexpr UINT OF_PARSE = 0x0100;            // only fill szPathName; nothing is opened
+constexpr UINT OF_DELETE = 0x0200;           // delete the file; returns a non-negative value on success
+constexpr UINT OF_VERIFY =
+    0x0400; // with OF_REOPEN: fail (31) when the file's stamp differs from the record's
+constexpr UINT OF_CREATE =
+    0x1000; // create the file, or truncate an existing one (after any share lock was taken)
+constexpr UINT OF_EXIST = 0x4000;  // open and close at once: tests existence, fills the record
+constexpr UINT OF_REOPEN = 0x8000; // open the name stored in the record's szPathName, not the name argument
+constexpr UINT OF_CREATE_NEW = 0x0800; // ours: with OF_CREATE, create exclusively (O_EXCL|O_NOFOLLOW, mode
+                                       // 0600); an existing name fails with 80. For temporary and page files.
 
 constexpr int OFS_MAXPATHNAME = 4096; // room for a full host path in the record
 
@@ -138,10 +143,10 @@ constexpr int OFS_MAXPATHNAME = 4096; // room for a full host path in the record
 // its modification time (to the nanosecond), size, inode and device, little-endian. Equal
 // stamps mean the file was not changed in between (with the certainty of a 32-bit hash).
 struct OFSTRUCT {
-  BYTE cBytes = 0;                   // size of the record's Win16 part (136 here, informational)
-  BYTE fFixedDisk = 0;               // 1: the file is on a local disk (always 1)
-  WORD nErrCode = 0;                 // DOS error code of the last failure, 0 after success
-  BYTE reserved[4] = {0, 0, 0, 0};   // the file's stamp (see above), set by every successful open
+  BYTE cBytes = 0;                       // size of the record's Win16 part (136 here, informational)
+  BYTE fFixedDisk = 0;                   // 1: the file is on a local disk (always 1)
+  WORD nErrCode = 0;                     // DOS error code of the last failure, 0 after success
+  BYTE reserved[4] = {0, 0, 0, 0};       // the file's stamp (see above), set by every successful open
   char szPathName[OFS_MAXPATHNAME] = {}; // the absolute host name opened (used by OF_REOPEN)
 };
 using LPOFSTRUCT = OFSTRUCT *;
@@ -153,14 +158,17 @@ constexpr int FILE_BEGIN = 0;   // from the start
 constexpr int FILE_CURRENT = 1; // from the current position
 constexpr int FILE_END = 2;     // from the end
 
-HFILE _lopen(LPCSTR name, int mode);            // an existing file; mode: OF_READ/OF_WRITE/OF_READWRITE | OF_SHARE_*
-HFILE _lcreat(LPCSTR name, int attribute);      // creates or truncates (attribute FA_READONLY makes it read-only afterwards)
-int _lread(HFILE file, void *buffer, UINT count);        // bytes read (0 at the end), HFILE_ERROR on failure
-int _lwrite(HFILE file, const void *buffer, UINT count); // bytes written, HFILE_ERROR on failure; count 0 cuts the file at the position
+HFILE _lopen(LPCSTR name, int mode); // an existing file; mode: OF_READ/OF_WRITE/OF_READWRITE | OF_SHARE_*
+HFILE _lcreat(LPCSTR name,
+              int attribute); // creates or truncates (attribute FA_READONLY makes it read-only afterwards)
+int _lread(HFILE file, void *buffer, UINT count); // bytes read (0 at the end), HFILE_ERROR on failure
+int _lwrite(HFILE file, const void *buffer,
+            UINT count); // bytes written, HFILE_ERROR on failure; count 0 cuts the file at the position
 long _hread(HFILE file, void *buffer, long count);        // as _lread for any size
 long _hwrite(HFILE file, const void *buffer, long count); // as _lwrite for any size
-LONG _llseek(HFILE file, LONG offset, int origin);        // the new position, HFILE_ERROR on failure (positions beyond 2^31-1 fail)
-HFILE _lclose(HFILE file);                                // 0 on success, HFILE_ERROR on failure (the handle is gone either way)
+LONG _llseek(HFILE file, LONG offset,
+             int origin);  // the new position, HFILE_ERROR on failure (positions beyond 2^31-1 fail)
+HFILE _lclose(HFILE file); // 0 on success, HFILE_ERROR on failure (the handle is gone either way)
 
 UINT DosTruncate(HFILE file, LONG size); // cuts or extends the file to size bytes: 0 or a DOS error code
 UINT DosCutHere(HFILE file);             // cuts the file at its current position: 0 or a DOS error code
@@ -174,7 +182,8 @@ constexpr UINT FA_DIRECTORY = 0x10; // a directory
 constexpr UINT FA_ARCHIVE = 0x20;   // reported for every regular file
 
 UINT DosGetFileAttr(LPCSTR name, UINT *attributes); // 0 and the FA_ bits, or a DOS error code
-UINT DosSetFileAttr(LPCSTR name, UINT attributes);  // only FA_READONLY counts: set clears every write bit, clear adds the owner's; 0 or a DOS error
+UINT DosSetFileAttr(LPCSTR name, UINT attributes);  // only FA_READONLY counts: set clears every write bit,
+                                                    // clear adds the owner's; 0 or a DOS error
 
 // Find first / find next. Names are matched case-sensitively with '*' (any run) and '?'
 // (one byte); "*.*" matches every name, also one without a dot. The directory part of
@@ -183,17 +192,18 @@ UINT DosSetFileAttr(LPCSTR name, UINT attributes);  // only FA_READONLY counts: 
 // name part begins with '.'; directories only when FA_DIRECTORY is asked for; system
 // entries only with FA_SYSTEM. Entries come in directory order.
 struct DOSFIND {
-  UINT attrib = 0;        // FA_ bits of the entry found
-  WORD wr_time = 0;       // DOS time of its last change (local time, 2-second units)
-  WORD wr_date = 0;       // DOS date of its last change
-  DWORD size = 0;         // its size (clamped to 0xFFFFFFFF)
-  char name[260] = {};    // its name (without directory); longer names are skipped
-  void *state = nullptr;  // the open search (private); null when closed
+  UINT attrib = 0;       // FA_ bits of the entry found
+  WORD wr_time = 0;      // DOS time of its last change (local time, 2-second units)
+  WORD wr_date = 0;      // DOS date of its last change
+  DWORD size = 0;        // its size (clamped to 0xFFFFFFFF)
+  char name[260] = {};   // its name (without directory); longer names are skipped
+  void *state = nullptr; // the open search (private); null when closed
 };
-UINT DosFindFirst(LPCSTR pattern, UINT attributes, DOSFIND *find); // 0 and the first entry; 18 when nothing matched,
-                                                                   // 3 for a missing directory, 5 for an unreadable one
-UINT DosFindNext(DOSFIND *find);                                   // 0 and the next entry, or 18 at the end (the search then closes)
-void DosFindClose(DOSFIND *find);                                  // ends a search early (harmless when closed)
+UINT DosFindFirst(LPCSTR pattern, UINT attributes,
+                  DOSFIND *find); // 0 and the first entry; 18 when nothing matched,
+                                  // 3 for a missing directory, 5 for an unreadable one
+UINT DosFindNext(DOSFIND *find);  // 0 and the next entry, or 18 at the end (the search then closes)
+void DosFindClose(DOSFIND *find); // ends a search early (harmless when closed)
 
 // Working directory and drive.
 UINT DosChDir(LPCSTR directory);         // 0 or a DOS error code (2/3 missing, 5 not permitted)
@@ -222,20 +232,22 @@ bool GetUserRuntimeDir(LPSTR buffer, int size); // the directory name without tr
 
 LPSTR GetDOSEnvironment(); // "NAME=value\0...\0\0" in the process environment's order (rebuilt on each call)
 HTASK GetCurrentTask();    // this instance's number, 1 .. 0xFFF0, unique among running instances of this user
-int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size); // the program's absolute file name; length copied, 0 on failure
-DWORD GetVersion();        // Windows 3.95 on DOS 6.22: low word 0x5F03 (minor byte high), high word 0x0616
-DWORD GetTickCount();      // milliseconds since an arbitrary start, wrapping at 2^32
-DWORD GetCurrentTime();    // the same clock as GetTickCount
-void Yield();              // gives up the processor for about a millisecond (polling loops)
-int MulDiv(int number, int numerator, int denominator); // number*numerator/denominator rounded half away from 0; -1 on overflow or denominator 0
+int GetModuleFileName(HINSTANCE module, LPSTR buffer,
+                      int size); // the program's absolute file name; length copied, 0 on failure
+DWORD GetVersion();     // Windows 3.95 on DOS 6.22: low word 0x5F03 (minor byte high), high word 0x0616
+DWORD GetTickCount();   // milliseconds since an arbitrary start, wrapping at 2^32
+DWORD GetCurrentTime(); // the same clock as GetTickCount
+void Yield();           // gives up the processor for about a millisecond (polling loops)
+int MulDiv(int number, int numerator, int denominator); // number*numerator/denominator rounded half away from
+                                                        // 0; -1 on overflow or denominator 0
 
 constexpr UINT SEM_FAILCRITICALERRORS = 0x0001; // error mode bit: no critical-error box
 constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000; // error mode bit: no box when a file cannot be opened
 UINT SetErrorMode(UINT mode); // stores the mode (nothing here shows such boxes); returns the previous one
 
-HINSTANCE LoadLibrary(LPCSTR name);                 // there are no loadable libraries: always 2 (file not found, below 32)
+HINSTANCE LoadLibrary(LPCSTR name); // there are no loadable libraries: always 2 (file not found, below 32)
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name); // null
-void FreeLibrary(HINSTANCE module);                 // nothing to free
+void FreeLibrary(HINSTANCE module);                    // nothing to free
 
 // Callbacks need no thunks here: MakeProcInstance returns the procedure itself.
 template <class Proc> constexpr Proc MakeProcInstance(Proc proc, HINSTANCE) { return proc; }
@@ -250,14 +262,16 @@ template <class Proc> constexpr void FreeProcInstance(Proc) {}
 // (ELIBACC). The program is started detached (own session, standard input from
 // /dev/null); it outlives the editor.
 
-UINT WinExec(LPCSTR commandLine, UINT show); // splits at blanks, double quotes group (and are removed); the first word is
-                                             // looked up in PATH unless it holds a '/'. show is ignored.
-UINT WinExecArgs(const char *const *argv, UINT show); // starts argv[0] (PATH lookup as above) with exactly these
-                                             // arguments, nothing re-parsed: for starting another instance on a name.
+UINT WinExec(LPCSTR commandLine,
+             UINT show); // splits at blanks, double quotes group (and are removed); the first word is
+                         // looked up in PATH unless it holds a '/'. show is ignored.
+UINT WinExecArgs(const char *const *argv,
+                 UINT show); // starts argv[0] (PATH lookup as above) with exactly these
+                             // arguments, nothing re-parsed: for starting another instance on a name.
 UINT WinExecShell(LPCSTR command, UINT show); // runs "/bin/sh -c command" in a terminal window ($TERMINAL,
-                                             // x-terminal-emulator, xterm, ... when a display is set) that waits
-                                             // for Enter at the end; without a terminal it runs detached with its
-                                             // output discarded. For the ex "!" command.
+                                              // x-terminal-emulator, xterm, ... when a display is set) that
+                                              // waits for Enter at the end; without a terminal it runs
+                                              // detached with its output discarded. For the ex "!" command.
 
 // ---------------------------------------------------------------------------------------
 // Profile (WIN.INI)
@@ -277,13 +291,16 @@ UINT WinExecShell(LPCSTR command, UINT show); // runs "/bin/sh -c command" in a 
 // when there is none).
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
-                            // the value (or default; a null key lists the section's keys, each NUL-terminated,
-                            // with a final NUL); truncated to size-1 bytes; returns the bytes copied without the NUL
-int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue); // leading optional sign and decimal digits;
-                            // 0 when the value has none; the default when the key is absent
-BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value); // sets the key; a null value deletes it, a null
-                            // key deletes the section; FALSE when the file cannot be written or a name or value
-                            // holds a line break (or the key '=' or starts with '[' or ';')
+// the value (or default; a null key lists the section's keys, each NUL-terminated,
+// with a final NUL); truncated to size-1 bytes; returns the bytes copied without the NUL
+int GetProfileInt(LPCSTR section, LPCSTR key,
+                  int defaultValue); // leading optional sign and decimal digits;
+                                     // 0 when the value has none; the default when the key is absent
+BOOL WriteProfileString(
+    LPCSTR section, LPCSTR key,
+    LPCSTR value); // sets the key; a null value deletes it, a null
+                   // key deletes the section; FALSE when the file cannot be written or a name or value
+                   // holds a line break (or the key '=' or starts with '[' or ';')
 bool GetProfileFileName(LPSTR buffer, int size); // the profile's file name now (from the environment)
 
 // ---------------------------------------------------------------------------------------
@@ -302,38 +319,38 @@ int wsnprintf(LPSTR buffer, int size, LPCSTR format, ...);
 int wvsnprintf(LPSTR buffer, int size, LPCSTR format, va_list args);
 constexpr int WSPRINTF_LIMIT = 1024; // the most wsprintf writes before its NUL
 
-int lstrlen(LPCSTR s);                     // length in bytes (0 for null)
-LPSTR lstrcpy(LPSTR dest, LPCSTR src);     // copies with the NUL; returns dest
+int lstrlen(LPCSTR s);                            // length in bytes (0 for null)
+LPSTR lstrcpy(LPSTR dest, LPCSTR src);            // copies with the NUL; returns dest
 LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size); // copies at most size-1 bytes and a NUL; returns dest
-LPSTR lstrcat(LPSTR dest, LPCSTR src);     // appends; returns dest
-int lstrcmp(LPCSTR a, LPCSTR b);           // byte order (<0, 0, >0)
-int lstrcmpi(LPCSTR a, LPCSTR b);          // byte order after AnsiLower of each byte (code page 1252 letters)
+LPSTR lstrcat(LPSTR dest, LPCSTR src);            // appends; returns dest
+int lstrcmp(LPCSTR a, LPCSTR b);                  // byte order (<0, 0, >0)
+int lstrcmpi(LPCSTR a, LPCSTR b); // byte order after AnsiLower of each byte (code page 1252 letters)
 
 // Case and classification in code page 1252: letters are A-Z, a-z, the Latin-1 letters
 // 0xC0-0xFF except 0xD7 and 0xF7, and 0x83, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F, 0xAA,
 // 0xB5, 0xBA. Upper/lower pairs: A-Z/a-z, 0xC0-0xDE/0xE0-0xFE (without 0xD7/0xF7),
 // 0x8A/0x9A, 0x8C/0x9C, 0x8E/0x9E, 0x9F/0xFF. 0xDF, 0xB5, 0x83 are lower case without an
 // upper case; 0xAA and 0xBA are letters of neither case.
-LPSTR AnsiUpper(LPSTR s);                  // upper-cases a NUL-terminated string in place; returns s
-LPSTR AnsiLower(LPSTR s);                  // lower-cases in place; returns s
-UINT AnsiUpperBuff(LPSTR s, UINT length);  // upper-cases length bytes in place; returns length
-UINT AnsiLowerBuff(LPSTR s, UINT length);  // lower-cases length bytes in place; returns length
-int AnsiUpperChar(int c);                  // one character (0-255, or a char) upper-cased, as 0-255
-int AnsiLowerChar(int c);                  // one character lower-cased, as 0-255
-BOOL IsCharUpper(char c);                  // an upper-case letter
-BOOL IsCharLower(char c);                  // a lower-case letter
-BOOL IsCharAlpha(char c);                  // a letter
-BOOL IsCharAlphaNumeric(char c);           // a letter or '0'-'9'
-LPSTR AnsiNext(LPCSTR s);                  // the next character (single-byte: s + 1, stays on the NUL)
-LPSTR AnsiPrev(LPCSTR start, LPCSTR s);    // the previous character (not before start)
-BOOL IsDBCSLeadByte(BYTE c);               // always FALSE: code page 1252 is single-byte
+LPSTR AnsiUpper(LPSTR s);                 // upper-cases a NUL-terminated string in place; returns s
+LPSTR AnsiLower(LPSTR s);                 // lower-cases in place; returns s
+UINT AnsiUpperBuff(LPSTR s, UINT length); // upper-cases length bytes in place; returns length
+UINT AnsiLowerBuff(LPSTR s, UINT length); // lower-cases length bytes in place; returns length
+int AnsiUpperChar(int c);                 // one character (0-255, or a char) upper-cased, as 0-255
+int AnsiLowerChar(int c);                 // one character lower-cased, as 0-255
+BOOL IsCharUpper(char c);                 // an upper-case letter
+BOOL IsCharLower(char c);                 // a lower-case letter
+BOOL IsCharAlpha(char c);                 // a letter
+BOOL IsCharAlphaNumeric(char c);          // a letter or '0'-'9'
+LPSTR AnsiNext(LPCSTR s);                 // the next character (single-byte: s + 1, stays on the NUL)
+LPSTR AnsiPrev(LPCSTR start, LPCSTR s);   // the previous character (not before start)
+BOOL IsDBCSLeadByte(BYTE c);              // always FALSE: code page 1252 is single-byte
 
 // ANSI (1252) and OEM (437) conversions; source and destination may be the same buffer.
 // OEM to ANSI follows the fixed table; ANSI to OEM takes the lowest OEM code whose table
 // entry is the character (identity below 0x80), else a letter without its accent
 // ("Š" -> 'S'), else '?'. So every ANSI character with an OEM equivalent survives the
 // round trip ANSI -> OEM -> ANSI.
-void AnsiToOem(LPCSTR src, LPSTR dest);               // a NUL-terminated string
-void OemToAnsi(LPCSTR src, LPSTR dest);               // a NUL-terminated string
+void AnsiToOem(LPCSTR src, LPSTR dest);                  // a NUL-terminated string
+void OemToAnsi(LPCSTR src, LPSTR dest);                  // a NUL-terminated string
 void AnsiToOemBuff(LPCSTR src, LPSTR dest, UINT length); // length bytes (NULs included)
 void OemToAnsiBuff(LPCSTR src, LPSTR dest, UINT length); // length bytes (NULs included)

@@ -55,8 +55,7 @@ constexpr BYTE BestFit(int ansi) {
 
 constexpr CodePageTables MakeTables() {
   CodePageTables t;
-  for (int c = 0; c < 0x80; ++c)
-    t.oemToAnsi[c] = t.ansiToOem[c] = static_cast<BYTE>(c);
+  for (int c = 0; c < 0x80; ++c) t.oemToAnsi[c] = t.ansiToOem[c] = static_cast<BYTE>(c);
   for (int c = 0x80; c < 0x100; ++c) {
     t.oemToAnsi[c] = OemHigh[c - 0x80];
     t.ansiToOem[c] = 0;
@@ -65,8 +64,7 @@ constexpr CodePageTables MakeTables() {
     if (!IsPlaceholder(t.oemToAnsi[oem]) && t.oemToAnsi[oem] >= 0x80)
       t.ansiToOem[t.oemToAnsi[oem]] = static_cast<BYTE>(oem);
   for (int c = 0x80; c < 0x100; ++c)
-    if (t.ansiToOem[c] == 0)
-      t.ansiToOem[c] = BestFit(c);
+    if (t.ansiToOem[c] == 0) t.ansiToOem[c] = BestFit(c);
   return t;
 }
 
@@ -76,8 +74,7 @@ static_assert(Tables.ansiToOem[0xBA] == 0xA7, "the lowest OEM code wins");
 static_assert(Tables.ansiToOem[0xC0] == 'A', "A grave has no OEM code");
 
 void Convert(const std::array<BYTE, 256> &table, LPCSTR src, LPSTR dest, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i)
-    dest[i] = static_cast<char>(table[static_cast<BYTE>(src[i])]);
+  for (std::size_t i = 0; i < length; ++i) dest[i] = static_cast<char>(table[static_cast<BYTE>(src[i])]);
 }
 } // namespace
 

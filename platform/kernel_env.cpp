@@ -32,8 +32,7 @@ bool TryTask(const std::string &dir, int number) {
   char name[32];
   std::snprintf(name, sizeof name, "/task-%04x.lock", number);
   int fd = open((dir + name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return false;
@@ -54,14 +53,12 @@ LPSTR GetDOSEnvironment() {
 }
 
 HTASK GetCurrentTask() {
-  if (Task && TaskOwner == getpid())
-    return Task;
+  if (Task && TaskOwner == getpid()) return Task;
   int start = static_cast<int>(getpid() % TASK_LIMIT) + 1;
   Task = static_cast<HTASK>(start);
   TaskOwner = getpid();
   char dir[PATH_MAX];
-  if (!GetUserRuntimeDir(dir, sizeof dir))
-    return Task; // no private directory: the process id must serve
+  if (!GetUserRuntimeDir(dir, sizeof dir)) return Task; // no private directory: the process id must serve
   for (int i = 0; i < TASK_LIMIT; ++i) {
     int number = (start - 1 + i) % TASK_LIMIT + 1;
     if (TryTask(dir, number)) {
@@ -73,8 +70,7 @@ HTASK GetCurrentTask() {
 }
 
 int GetModuleFileName(HINSTANCE, LPSTR buffer, int size) {
-  if (!buffer || size <= 0)
-    return 0;
+  if (!buffer || size <= 0) return 0;
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) {
@@ -96,7 +92,8 @@ DWORD GetVersion() {
 DWORD GetTickCount() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  std::uint64_t ms =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<DWORD>(ms);
 }
 
@@ -108,17 +105,14 @@ void Yield() {
 }
 
 int MulDiv(int number, int numerator, int denominator) {
-  if (denominator == 0)
-    return -1;
+  if (denominator == 0) return -1;
   std::int64_t product = static_cast<std::int64_t>(number) * numerator;
   std::int64_t quotient = product / denominator;
   std::int64_t remainder = product % denominator;
   std::int64_t absRemainder = remainder < 0 ? -remainder : remainder;
   std::int64_t absDenominator = denominator < 0 ? -static_cast<std::int64_t>(denominator) : denominator;
-  if (2 * absRemainder >= absDenominator)
-    quotient += ((product < 0) != (denominator < 0)) ? -1 : 1;
-  if (quotient > INT_MAX || quotient < INT_MIN)
-    return -1;
+  if (2 * absRemainder >= absDenominator) quotient += ((product < 0) != (denominator < 0)) ? -1 : 1;
+  if (quotient > INT_MAX || quotient < INT_MIN) return -1;
   return static_cast<int>(quotient);
 }
 

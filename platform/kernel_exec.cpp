@@ -26,16 +26,27 @@ struct ExecRow {
   UINT result; // the Win16 result
 };
 constexpr std::array<ExecRow, 14> ExecErrors = {{
-    {ENOENT, 2},  {ENOTDIR, 3}, {ELOOP, 3},   {ENAMETOOLONG, 3}, {EACCES, 0},    {EPERM, 0},   {EISDIR, 0},
-    {ETXTBSY, 5}, {ENOMEM, 8},  {EAGAIN, 8},  {E2BIG, 8},        {ENOEXEC, 11},  {ELIBBAD, 11}, {ELIBACC, 20},
+    {ENOENT, 2},
+    {ENOTDIR, 3},
+    {ELOOP, 3},
+    {ENAMETOOLONG, 3},
+    {EACCES, 0},
+    {EPERM, 0},
+    {EISDIR, 0},
+    {ETXTBSY, 5},
+    {ENOMEM, 8},
+    {EAGAIN, 8},
+    {E2BIG, 8},
+    {ENOEXEC, 11},
+    {ELIBBAD, 11},
+    {ELIBACC, 20},
 }};
 static_assert(ExecErrors.size() == 14, "exec error rows");
 
 UINT ResultOf(int err, const char *program) {
   for (const ExecRow &row : ExecErrors)
     if (row.err == err) {
-      if (err != ENOENT || !std::strchr(program, '/'))
-        return row.result;
+      if (err != ENOENT || !std::strchr(program, '/')) return row.result;
       std::string dir = std::string(program).substr(0, std::string(program).find_last_of('/'));
       struct stat st;
       return dir.empty() || (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? 2 : 3;
@@ -48,8 +59,7 @@ UINT ResultOf(int err, const char *program) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-    signal(sig, SIG_DFL);
+  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
   int null = open("/dev/null", O_RDWR);
   if (null >= 0) {
     dup2(null, STDIN_FILENO);
@@ -66,24 +76,19 @@ UINT ResultOf(int err, const char *program) {
 }
 
 UINT Launch(const std::vector<std::string> &words, bool quiet) {
-  if (words.empty() || words[0].empty())
-    return 2;
+  if (words.empty() || words[0].empty()) return 2;
   int err = 0;
-  if (TakeFault(FAULT_EXEC, &err))
-    return ResultOf(err, words[0].c_str());
+  if (TakeFault(FAULT_EXEC, &err)) return ResultOf(err, words[0].c_str());
   std::vector<char *> argv;
-  for (const std::string &word : words)
-    argv.push_back(const_cast<char *>(word.c_str()));
+  for (const std::string &word : words) argv.push_back(const_cast<char *>(word.c_str()));
   argv.push_back(nullptr);
   int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0)
-    return 8;
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return 8;
   pid_t first = fork();
   if (first == 0) {
     setsid();
     pid_t program = fork();
-    if (program == 0)
-      RunProgram(argv.data(), quiet, pipeFds[1]);
+    if (program == 0) RunProgram(argv.data(), quiet, pipeFds[1]);
     if (program < 0) {
       int forkErr = errno;
       ssize_t ignored = write(pipeFds[1], &forkErr, sizeof forkErr);
@@ -96,12 +101,10 @@ UINT Launch(const std::vector<std::string> &words, bool quiet) {
     close(pipeFds[0]);
     return 8;
   }
-  while (waitpid(first, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(first, nullptr, 0) < 0 && errno == EINTR) {}
   int reported = 0;
   ssize_t n;
-  do
-    n = read(pipeFds[0], &reported, sizeof reported);
+  do n = read(pipeFds[0], &reported, sizeof reported);
   while (n < 0 && errno == EINTR);
   close(pipeFds[0]);
   return n == static_cast<ssize_t>(sizeof reported) ? ResultOf(reported, words[0].c_str()) : EXEC_OK;
@@ -117,8 +120,7 @@ std::vector<std::string> SplitCommandLine(const char *line) {
       quoted = !quoted;
       inWord = true;
     } else if ((*p == ' ' || *p == '\t') && !quoted) {
-      if (inWord)
-        words.push_back(word);
+      if (inWord) words.push_back(word);
       word.clear();
       inWord = false;
     } else {
@@ -126,23 +128,19 @@ std::vector<std::string> SplitCommandLine(const char *line) {
       inWord = true;
     }
   }
-  if (inWord)
-    words.push_back(word);
+  if (inWord) words.push_back(word);
   return words;
 }
 
 bool Executable(const std::string &program) {
-  if (program.find('/') != std::string::npos)
-    return access(program.c_str(), X_OK) == 0;
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
   const char *path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
   for (std::size_t start = 0; start <= dirs.size();) {
     std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos)
-      end = dirs.size();
+    if (end == std::string::npos) end = dirs.size();
     std::string dir = end > start ? dirs.substr(start, end - start) : ".";
-    if (access((dir + "/" + program).c_str(), X_OK) == 0)
-      return true;
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
@@ -152,14 +150,11 @@ bool Executable(const std::string &program) {
 std::string FindTerminal() {
   const char *display = std::getenv("DISPLAY");
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!(display && *display) && !(wayland && *wayland))
-    return "";
+  if (!(display && *display) && !(wayland && *wayland)) return "";
   const char *chosen = std::getenv("TERMINAL");
-  if (chosen && *chosen && Executable(chosen))
-    return chosen;
+  if (chosen && *chosen && Executable(chosen)) return chosen;
   for (const char *candidate : {"x-terminal-emulator", "xterm", "urxvt", "konsole"})
-    if (Executable(candidate))
-      return candidate;
+    if (Executable(candidate)) return candidate;
   return "";
 }
 } // namespace
@@ -168,16 +163,14 @@ UINT WinExec(LPCSTR commandLine, UINT) { return Launch(SplitCommandLine(commandL
 
 UINT WinExecArgs(const char *const *argv, UINT) {
   std::vector<std::string> words;
-  for (; argv && *argv; ++argv)
-    words.emplace_back(*argv);
+  for (; argv && *argv; ++argv) words.emplace_back(*argv);
   return Launch(words, false);
 }
 
 UINT WinExecShell(LPCSTR command, UINT) {
   std::string terminal = FindTerminal();
   std::string text = command ? command : "";
-  if (terminal.empty())
-    return Launch({"/bin/sh", "-c", text}, true);
+  if (terminal.empty()) return Launch({"/bin/sh", "-c", text}, true);
   // The command travels as "$1", never pasted into another command's text.
   const char *script = "/bin/sh -c \"$1\"; printf '\\n%s' '[Press Enter]'; read reply";
   return Launch({terminal, "-e", "/bin/sh", "-c", script, "sh", text}, false);

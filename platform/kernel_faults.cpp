@@ -15,31 +15,26 @@ std::array<FaultPlan, FAULT_KIND_COUNT> Plans;
 void FailNext(FaultKind kind, int count, int err) { FailAfter(kind, 0, count, err); }
 
 void FailAfter(FaultKind kind, int skip, int count, int err) {
-  if (kind < 0 || kind >= FAULT_KIND_COUNT)
-    return;
+  if (kind < 0 || kind >= FAULT_KIND_COUNT) return;
   Plans[kind] = FaultPlan{skip < 0 ? 0 : skip, count < 0 ? 0 : count, err};
 }
 
 void ResetFaults() { Plans.fill(FaultPlan{}); }
 
 int FaultsPending(FaultKind kind) {
-  if (kind < 0 || kind >= FAULT_KIND_COUNT)
-    return 0;
+  if (kind < 0 || kind >= FAULT_KIND_COUNT) return 0;
   return Plans[kind].count;
 }
 
 bool TakeFault(FaultKind kind, int *err) {
-  if (kind < 0 || kind >= FAULT_KIND_COUNT)
-    return false;
+  if (kind < 0 || kind >= FAULT_KIND_COUNT) return false;
   FaultPlan &plan = Plans[kind];
-  if (plan.count == 0)
-    return false;
+  if (plan.count == 0) return false;
   if (plan.skip > 0) {
     --plan.skip;
     return false;
   }
   --plan.count;
-  if (err)
-    *err = plan.err;
+  if (err) *err = plan.err;
   return true;
 }

@@ -34,8 +34,7 @@ void Stamp(const struct stat &st, BYTE out[4]) {
   mix(static_cast<std::uint64_t>(st.st_size));
   mix(static_cast<std::uint64_t>(st.st_ino));
   mix(static_cast<std::uint64_t>(st.st_dev));
-  for (int i = 0; i < 4; ++i)
-    out[i] = static_cast<BYTE>(hash >> (8 * i));
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(hash >> (8 * i));
 }
 
 // The absolute form of a host name (a leading "./" dropped), false when it does not fit.
@@ -45,15 +44,12 @@ bool Absolute(const std::string &host, char *out, std::size_t size) {
     full = host;
   } else {
     char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd))
-      return false;
+    if (!getcwd(cwd, sizeof cwd)) return false;
     std::string rest = host;
-    while (rest.size() >= 2 && rest[0] == '.' && rest[1] == '/')
-      rest.erase(0, 2);
+    while (rest.size() >= 2 && rest[0] == '.' && rest[1] == '/') rest.erase(0, 2);
     full = std::string(cwd) + (std::strcmp(cwd, "/") ? "/" : "") + rest;
   }
-  if (full.size() + 1 > size)
-    return false;
+  if (full.size() + 1 > size) return false;
   std::memcpy(out, full.c_str(), full.size() + 1);
   return true;
 }
@@ -70,14 +66,14 @@ HFILE FailCode(OFSTRUCT *of, UINT code) {
 }
 
 int OpenFlags(UINT mode) {
-  int access = (mode & OF_ACCESS_MASK) == OF_WRITE ? O_WRONLY : (mode & OF_ACCESS_MASK) == OF_READWRITE ? O_RDWR : O_RDONLY;
+  int access = (mode & OF_ACCESS_MASK) == OF_WRITE       ? O_WRONLY
+               : (mode & OF_ACCESS_MASK) == OF_READWRITE ? O_RDWR
+                                                         : O_RDONLY;
   int flags = access | O_CLOEXEC;
   if (mode & OF_CREATE) {
     flags |= O_CREAT;
-    if (access == O_RDONLY)
-      flags = (flags & ~O_ACCMODE) | O_RDWR; // truncating needs write access
-    if (mode & OF_CREATE_NEW)
-      flags |= O_EXCL | O_NOFOLLOW;
+    if (access == O_RDONLY) flags = (flags & ~O_ACCMODE) | O_RDWR; // truncating needs write access
+    if (mode & OF_CREATE_NEW) flags |= O_EXCL | O_NOFOLLOW;
   }
   return flags;
 }
@@ -86,10 +82,8 @@ int OpenFlags(UINT mode) {
 UINT ShareLock(int fd, UINT mode) {
   int kind = (mode & OF_SHARE_MASK) == OF_SHARE_EXCLUSIVE ? LOCK_EX : LOCK_SH;
   while (flock(fd, kind | LOCK_NB) != 0) {
-    if (errno == EINTR)
-      continue;
-    if (errno == EWOULDBLOCK)
-      return DOSERR_SHARING_VIOLATION;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return DOSERR_SHARING_VIOLATION;
     break; // a file system without locks: open without one
   }
   return DOSERR_NONE;
@@ -106,7 +100,8 @@ HFILE Finish(int fd, OFSTRUCT *of, UINT mode, const char *host) {
   UINT code = S_ISDIR(st.st_mode) ? DOSERR_ACCESS_DENIED : ShareLock(fd, mode);
   BYTE stamp[4];
   Stamp(st, stamp);
-  if (code == DOSERR_NONE && (mode & OF_VERIFY) && (mode & OF_REOPEN) && std::memcmp(stamp, of->reserved, 4) != 0)
+  if (code == DOSERR_NONE && (mode & OF_VERIFY) && (mode & OF_REOPEN) &&
+      std::memcmp(stamp, of->reserved, 4) != 0)
     code = DOSERR_GEN_FAILURE;
   if (code == DOSERR_NONE && (mode & OF_CREATE) && !(mode & OF_CREATE_NEW)) {
     int err = 0;
@@ -129,8 +124,7 @@ HFILE Finish(int fd, OFSTRUCT *of, UINT mode, const char *host) {
 }
 
 HFILE Delete(OFSTRUCT *of, const char *host) {
-  if (unlink(host) != 0)
-    return Fail(of, errno, host, true);
+  if (unlink(host) != 0) return Fail(of, errno, host, true);
   of->nErrCode = 0;
   kernel::SetLastDosError(DOSERR_NONE);
   return 1;
@@ -139,36 +133,28 @@ HFILE Delete(OFSTRUCT *of, const char *host) {
 
 HFILE OpenFile(LPCSTR name, OFSTRUCT *of, UINT mode) {
   OFSTRUCT scratch;
-  if (!of)
-    of = &scratch;
+  if (!of) of = &scratch;
   of->cBytes = 136;
   of->fFixedDisk = 1;
   std::string host;
-  if (mode & OF_REOPEN)
-    host = of->szPathName;
+  if (mode & OF_REOPEN) host = of->szPathName;
   else if (!kernel::HostName(name, host) || host.empty())
     return FailCode(of, name ? DOSERR_FILE_NOT_FOUND : DOSERR_INVALID_PARAMETER);
-  if ((mode & OF_ACCESS_MASK) == OF_ACCESS_MASK)
-    return FailCode(of, DOSERR_INVALID_PARAMETER);
+  if ((mode & OF_ACCESS_MASK) == OF_ACCESS_MASK) return FailCode(of, DOSERR_INVALID_PARAMETER);
   char full[OFS_MAXPATHNAME];
-  if (!Absolute(host, full, sizeof full))
-    return FailCode(of, DOSERR_PATH_NOT_FOUND);
+  if (!Absolute(host, full, sizeof full)) return FailCode(of, DOSERR_PATH_NOT_FOUND);
   std::memcpy(of->szPathName, full, std::strlen(full) + 1);
   if (mode & OF_PARSE) {
     of->nErrCode = 0;
     return 0;
   }
   int err = 0;
-  if (TakeFault(FAULT_OPEN, &err))
-    return Fail(of, err, full, (mode & OF_ACCESS_MASK) != OF_READ);
-  if (mode & OF_DELETE)
-    return Delete(of, full);
+  if (TakeFault(FAULT_OPEN, &err)) return Fail(of, err, full, (mode & OF_ACCESS_MASK) != OF_READ);
+  if (mode & OF_DELETE) return Delete(of, full);
   int fd;
-  do
-    fd = open(full, OpenFlags(mode), (mode & OF_CREATE_NEW) ? 0600 : 0666);
+  do fd = open(full, OpenFlags(mode), (mode & OF_CREATE_NEW) ? 0600 : 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0)
-    return Fail(of, errno, full, (mode & (OF_ACCESS_MASK | OF_CREATE)) != OF_READ);
+  if (fd < 0) return Fail(of, errno, full, (mode & (OF_ACCESS_MASK | OF_CREATE)) != OF_READ);
   return Finish(fd, of, mode, full);
 }
 
@@ -182,8 +168,7 @@ HFILE _lcreat(LPCSTR name, int attribute) {
   HFILE file = OpenFile(name, &of, OF_CREATE | OF_READWRITE);
   if (file != HFILE_ERROR && (attribute & FA_READONLY)) {
     struct stat st;
-    if (fstat(file, &st) == 0)
-      fchmod(file, st.st_mode & 07555);
+    if (fstat(file, &st) == 0) fchmod(file, st.st_mode & 07555);
   }
   return file;
 }
@@ -194,19 +179,16 @@ long _hread(HFILE file, void *buffer, long count) {
     kernel::FailWith(count < 0 ? EINVAL : err, nullptr, false);
     return HFILE_ERROR;
   }
-  if (TakeFault(FAULT_READ_SHORT, &err))
-    count /= 2;
+  if (TakeFault(FAULT_READ_SHORT, &err)) count /= 2;
   long done = 0;
   while (done < count) {
     ssize_t n = read(file, static_cast<char *>(buffer) + done, static_cast<std::size_t>(count - done));
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       kernel::FailWith(errno, nullptr, false);
       return done > 0 ? done : HFILE_ERROR;
     }
-    if (n == 0)
-      break;
+    if (n == 0) break;
     done += n;
   }
   kernel::SetLastDosError(DOSERR_NONE);
@@ -215,19 +197,16 @@ long _hread(HFILE file, void *buffer, long count) {
 
 long _hwrite(HFILE file, const void *buffer, long count) {
   int err = 0;
-  if (count == 0)
-    return DosCutHere(file) == DOSERR_NONE ? 0 : HFILE_ERROR;
+  if (count == 0) return DosCutHere(file) == DOSERR_NONE ? 0 : HFILE_ERROR;
   if (count < 0 || TakeFault(FAULT_WRITE, &err)) {
     kernel::FailWith(count < 0 ? EINVAL : err, nullptr, true);
     return HFILE_ERROR;
   }
-  if (TakeFault(FAULT_WRITE_SHORT, &err))
-    count /= 2;
+  if (TakeFault(FAULT_WRITE_SHORT, &err)) count /= 2;
   long done = 0;
   while (done < count) {
     ssize_t n = write(file, static_cast<const char *>(buffer) + done, static_cast<std::size_t>(count - done));
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       kernel::FailWith(n < 0 ? errno : ENOSPC, nullptr, true);
       return done > 0 ? done : HFILE_ERROR;
@@ -298,21 +277,16 @@ HFILE _lclose(HFILE file) {
 
 UINT DosTruncate(HFILE file, LONG size) {
   int err = 0;
-  if (TakeFault(FAULT_TRUNCATE, &err))
-    return kernel::FailWith(err, nullptr, true);
-  if (size < 0)
-    return kernel::FailWith(EINVAL, nullptr, true);
-  if (ftruncate(file, size) != 0)
-    return kernel::FailWith(errno, nullptr, true);
+  if (TakeFault(FAULT_TRUNCATE, &err)) return kernel::FailWith(err, nullptr, true);
+  if (size < 0) return kernel::FailWith(EINVAL, nullptr, true);
+  if (ftruncate(file, size) != 0) return kernel::FailWith(errno, nullptr, true);
   kernel::SetLastDosError(DOSERR_NONE);
   return DOSERR_NONE;
 }
 
 UINT DosCutHere(HFILE file) {
   off_t position = lseek(file, 0, SEEK_CUR);
-  if (position < 0)
-    return kernel::FailWith(errno, nullptr, true);
-  if (position > MAX_POSITION)
-    return kernel::FailWith(EFBIG, nullptr, true);
+  if (position < 0) return kernel::FailWith(errno, nullptr, true);
+  if (position > MAX_POSITION) return kernel::FailWith(EFBIG, nullptr, true);
   return DosTruncate(file, static_cast<LONG>(position));
 }

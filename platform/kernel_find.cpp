@@ -10,10 +10,10 @@
 
 namespace {
 struct FindState {
-  DIR *dir = nullptr;     // the open directory
-  std::string directory;  // its host name, prefix for entries ("" for the working directory)
-  std::string pattern;    // the name pattern
-  UINT attributes = 0;    // FA_ bits asked for
+  DIR *dir = nullptr;    // the open directory
+  std::string directory; // its host name, prefix for entries ("" for the working directory)
+  std::string pattern;   // the name pattern
+  UINT attributes = 0;   // FA_ bits asked for
 };
 
 // '*' matches any run of bytes, '?' one byte; everything else itself (case counts).
@@ -34,16 +34,14 @@ bool Matches(const char *pattern, const char *name) {
       return false;
     }
   }
-  while (*pattern == '*')
-    ++pattern;
+  while (*pattern == '*') ++pattern;
   return *pattern == '\0';
 }
 
 void DosStamp(time_t when, WORD &time, WORD &date) {
   struct tm local;
   time = date = 0;
-  if (!localtime_r(&when, &local) || local.tm_year < 80)
-    return;
+  if (!localtime_r(&when, &local) || local.tm_year < 80) return;
   time = static_cast<WORD>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
   date = static_cast<WORD>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
@@ -52,17 +50,13 @@ void DosStamp(time_t when, WORD &time, WORD &date) {
 bool Describe(const FindState &state, const char *entry, DOSFIND &find) {
   if (!std::strcmp(entry, ".") || !std::strcmp(entry, "..") || std::strlen(entry) >= sizeof find.name)
     return false;
-  if (!Matches(state.pattern.c_str(), entry))
-    return false;
+  if (!Matches(state.pattern.c_str(), entry)) return false;
   std::string host = state.directory + entry;
   struct stat st;
-  if (stat(host.c_str(), &st) != 0 && lstat(host.c_str(), &st) != 0)
-    return false;
+  if (stat(host.c_str(), &st) != 0 && lstat(host.c_str(), &st) != 0) return false;
   UINT attr = S_ISDIR(st.st_mode) ? FA_DIRECTORY : S_ISREG(st.st_mode) ? FA_ARCHIVE : FA_SYSTEM;
-  if (entry[0] == '.')
-    attr |= FA_HIDDEN;
-  if (kernel::IsReadOnly(st, host.c_str()))
-    attr |= FA_READONLY;
+  if (entry[0] == '.') attr |= FA_HIDDEN;
+  if (kernel::IsReadOnly(st, host.c_str())) attr |= FA_READONLY;
   bool hiddenAsked = (state.attributes & FA_HIDDEN) || state.pattern[0] == '.';
   if (((attr & FA_DIRECTORY) && !(state.attributes & FA_DIRECTORY)) ||
       ((attr & FA_SYSTEM) && !(state.attributes & FA_SYSTEM)) || ((attr & FA_HIDDEN) && !hiddenAsked))
@@ -80,8 +74,7 @@ UINT Advance(DOSFIND &find) {
   while (state) {
     errno = 0;
     struct dirent *entry = readdir(state->dir);
-    if (!entry)
-      break;
+    if (!entry) break;
     if (Describe(*state, entry->d_name, find)) {
       kernel::SetLastDosError(DOSERR_NONE);
       return DOSERR_NONE;
@@ -94,18 +87,15 @@ UINT Advance(DOSFIND &find) {
 } // namespace
 
 UINT DosFindFirst(LPCSTR pattern, UINT attributes, DOSFIND *find) {
-  if (!find)
-    return kernel::FailWith(EINVAL, nullptr, false);
+  if (!find) return kernel::FailWith(EINVAL, nullptr, false);
   DosFindClose(find);
   std::string host;
-  if (!kernel::HostName(pattern, host))
-    return kernel::FailWith(EINVAL, nullptr, false);
+  if (!kernel::HostName(pattern, host)) return kernel::FailWith(EINVAL, nullptr, false);
   auto *state = new FindState;
   std::size_t slash = host.find_last_of('/');
   state->directory = slash == std::string::npos ? "" : host.substr(0, slash + 1);
   state->pattern = slash == std::string::npos ? host : host.substr(slash + 1);
-  if (state->pattern.empty() || state->pattern == "*.*")
-    state->pattern.assign(1, '*');
+  if (state->pattern.empty() || state->pattern == "*.*") state->pattern.assign(1, '*');
   state->attributes = attributes;
   state->dir = opendir(state->directory.empty() ? "." : state->directory.c_str());
   if (!state->dir) {
@@ -126,8 +116,7 @@ UINT DosFindNext(DOSFIND *find) {
 }
 
 void DosFindClose(DOSFIND *find) {
-  if (!find || !find->state)
-    return;
+  if (!find || !find->state) return;
   auto *state = static_cast<FindState *>(find->state);
   closedir(state->dir);
   delete state;

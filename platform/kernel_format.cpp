@@ -11,46 +11,37 @@ struct Sink {
   int capacity; // bytes available including the NUL
   int length;   // bytes written so far
   void Put(char c) {
-    if (length < capacity - 1)
-      buffer[length++] = c;
+    if (length < capacity - 1) buffer[length++] = c;
   }
   void Repeat(char c, int n) {
-    for (int i = 0; i < n; ++i)
-      Put(c);
+    for (int i = 0; i < n; ++i) Put(c);
   }
   void Finish() {
-    if (capacity > 0)
-      buffer[length] = '\0';
+    if (capacity > 0) buffer[length] = '\0';
   }
 };
 
 struct Conversion {
-  bool left = false;   // '-': pad on the right
-  bool zero = false;   // '0': pad numbers with zeros
+  bool left = false;      // '-': pad on the right
+  bool zero = false;      // '0': pad numbers with zeros
   bool alternate = false; // '#': "0x" before hexadecimal
-  bool plus = false;   // '+': sign on positive numbers
-  bool space = false;  // ' ': blank before positive numbers
-  int width = 0;       // minimum field width
-  int precision = -1;  // digits for numbers, bytes for strings; -1 when absent
-  char size = 0;       // 'l', 'h' or 0
-  char type = 0;       // conversion letter
+  bool plus = false;      // '+': sign on positive numbers
+  bool space = false;     // ' ': blank before positive numbers
+  int width = 0;          // minimum field width
+  int precision = -1;     // digits for numbers, bytes for strings; -1 when absent
+  char size = 0;          // 'l', 'h' or 0
+  char type = 0;          // conversion letter
 };
 
 // Reads flags, width, precision, size and type after a '%'; returns the byte behind them.
 const char *ParseConversion(const char *p, Conversion &conv) {
   for (;; ++p) {
-    if (*p == '-')
-      conv.left = true;
-    else if (*p == '0')
-      conv.zero = true;
-    else if (*p == '#')
-      conv.alternate = true;
-    else if (*p == '+')
-      conv.plus = true;
-    else if (*p == ' ')
-      conv.space = true;
-    else
-      break;
+    if (*p == '-') conv.left = true;
+    else if (*p == '0') conv.zero = true;
+    else if (*p == '#') conv.alternate = true;
+    else if (*p == '+') conv.plus = true;
+    else if (*p == ' ') conv.space = true;
+    else break;
   }
   for (; *p >= '0' && *p <= '9'; ++p)
     conv.width = conv.width < 100000 ? conv.width * 10 + (*p - '0') : conv.width;
@@ -59,8 +50,7 @@ const char *ParseConversion(const char *p, Conversion &conv) {
     for (++p; *p >= '0' && *p <= '9'; ++p)
       conv.precision = conv.precision < 100000 ? conv.precision * 10 + (*p - '0') : conv.precision;
   }
-  if (*p == 'l' || *p == 'h')
-    conv.size = *p++;
+  if (*p == 'l' || *p == 'h') conv.size = *p++;
   conv.type = *p;
   return *p ? p + 1 : p;
 }
@@ -68,20 +58,15 @@ const char *ParseConversion(const char *p, Conversion &conv) {
 // Pads text of length n to the field width.
 void PutField(Sink &out, const Conversion &conv, const char *text, int n) {
   int pad = conv.width > n ? conv.width - n : 0;
-  if (!conv.left)
-    out.Repeat(' ', pad);
-  for (int i = 0; i < n; ++i)
-    out.Put(text[i]);
-  if (conv.left)
-    out.Repeat(' ', pad);
+  if (!conv.left) out.Repeat(' ', pad);
+  for (int i = 0; i < n; ++i) out.Put(text[i]);
+  if (conv.left) out.Repeat(' ', pad);
 }
 
 void PutString(Sink &out, const Conversion &conv, const char *s) {
-  if (!s)
-    s = "(null)";
+  if (!s) s = "(null)";
   int n = 0;
-  while (s[n] && (conv.precision < 0 || n < conv.precision))
-    ++n;
+  while (s[n] && (conv.precision < 0 || n < conv.precision)) ++n;
   PutField(out, conv, s, n);
 }
 
@@ -95,34 +80,24 @@ void PutNumber(Sink &out, const Conversion &conv, std::uint32_t magnitude, bool 
     digits[n++] = alphabet[magnitude % base];
     magnitude /= base;
   } while (magnitude);
-  if (conv.precision == 0 && n == 1 && digits[0] == '0')
-    n = 0;
+  if (conv.precision == 0 && n == 1 && digits[0] == '0') n = 0;
   const char *prefix = "";
-  if (negative)
-    prefix = "-";
-  else if (base == 10 && conv.plus)
-    prefix = "+";
-  else if (base == 10 && conv.space)
-    prefix = " ";
-  else if (base == 16 && conv.alternate)
-    prefix = conv.type == 'X' ? "0X" : "0x";
+  if (negative) prefix = "-";
+  else if (base == 10 && conv.plus) prefix = "+";
+  else if (base == 10 && conv.space) prefix = " ";
+  else if (base == 16 && conv.alternate) prefix = conv.type == 'X' ? "0X" : "0x";
   int prefixLength = 0;
-  while (prefix[prefixLength])
-    ++prefixLength;
+  while (prefix[prefixLength]) ++prefixLength;
   int zeros = conv.precision > n ? conv.precision - n : 0;
   if (conv.zero && !conv.left && conv.precision < 0 && conv.width > prefixLength + n)
     zeros = conv.width - prefixLength - n;
   int total = prefixLength + zeros + n;
   int pad = conv.width > total ? conv.width - total : 0;
-  if (!conv.left)
-    out.Repeat(' ', pad);
-  for (int i = 0; i < prefixLength; ++i)
-    out.Put(prefix[i]);
+  if (!conv.left) out.Repeat(' ', pad);
+  for (int i = 0; i < prefixLength; ++i) out.Put(prefix[i]);
   out.Repeat('0', zeros);
-  while (n > 0)
-    out.Put(digits[--n]);
-  if (conv.left)
-    out.Repeat(' ', pad);
+  while (n > 0) out.Put(digits[--n]);
+  if (conv.left) out.Repeat(' ', pad);
 }
 
 // Every integer argument is int-sized: LONG and DWORD are 32 bits.
@@ -135,16 +110,13 @@ void PutInteger(Sink &out, const Conversion &conv, va_list &args) {
     return;
   }
   std::uint32_t u = static_cast<std::uint32_t>(value);
-  if (conv.size == 'h')
-    u &= 0xFFFF;
+  if (conv.size == 'h') u &= 0xFFFF;
   PutNumber(out, conv, u, false);
 }
 
 void PutConversion(Sink &out, const Conversion &conv, const char *start, const char *end, va_list &args) {
   switch (conv.type) {
-  case 's':
-    PutString(out, conv, va_arg(args, const char *));
-    return;
+  case 's': PutString(out, conv, va_arg(args, const char *)); return;
   case 'c': {
     char c = static_cast<char>(va_arg(args, int));
     PutField(out, conv, &c, 1);
@@ -154,22 +126,16 @@ void PutConversion(Sink &out, const Conversion &conv, const char *start, const c
   case 'i':
   case 'u':
   case 'x':
-  case 'X':
-    PutInteger(out, conv, args);
-    return;
-  case '%':
-    out.Put('%');
-    return;
+  case 'X': PutInteger(out, conv, args); return;
+  case '%': out.Put('%'); return;
   default:
-    for (const char *p = start; p < end; ++p)
-      out.Put(*p);
+    for (const char *p = start; p < end; ++p) out.Put(*p);
   }
 }
 } // namespace
 
 int wvsnprintf(LPSTR buffer, int size, LPCSTR format, va_list args) {
-  if (!buffer || size <= 0)
-    return 0;
+  if (!buffer || size <= 0) return 0;
   Sink out{buffer, size, 0};
   va_list ap;
   va_copy(ap, args);

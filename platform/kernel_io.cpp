@@ -9,12 +9,9 @@ bool kernel::ReadWhole(int fd, std::string &bytes) {
   char block[65536];
   for (;;) {
     ssize_t n = read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return false;
-    if (n == 0)
-      return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
     bytes.append(block, static_cast<std::size_t>(n));
   }
 }
@@ -22,11 +19,9 @@ bool kernel::ReadWhole(int fd, std::string &bytes) {
 bool kernel::WriteAll(int fd, const char *data, std::size_t length) {
   while (length > 0) {
     ssize_t n = write(fd, data, length);
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (n == 0)
-        errno = ENOSPC;
+      if (n == 0) errno = ENOSPC;
       return false;
     }
     data += n;

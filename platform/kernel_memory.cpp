@@ -13,8 +13,8 @@
 #include <vector>
 
 namespace {
-constexpr std::size_t MAX_HANDLES = 0xFFFF; // handle values 1 .. 0xFFFF
-constexpr std::size_t REUSE_AFTER = 256;    // freed handles queued before the oldest is reused
+constexpr std::size_t MAX_HANDLES = 0xFFFF;   // handle values 1 .. 0xFFFF
+constexpr std::size_t REUSE_AFTER = 256;      // freed handles queued before the oldest is reused
 constexpr std::size_t MAX_BLOCK = 0x7FFFFFFF; // no block of 2 GiB or more
 
 struct Block {
@@ -25,20 +25,19 @@ struct Block {
 };
 
 struct Heap {
-  std::vector<Block> slots;                        // slot of handle h is slots[h - 1]
-  std::deque<WORD> freed;                          // freed handles, oldest first
+  std::vector<Block> slots;                         // slot of handle h is slots[h - 1]
+  std::deque<WORD> freed;                           // freed handles, oldest first
   std::unordered_map<const void *, WORD> byAddress; // block address to handle
-  int live = 0;                                    // live blocks
-  FaultKind allocFault;                            // fault kind of allocations
-  FaultKind lockFault;                             // fault kind of locks
+  int live = 0;                                     // live blocks
+  FaultKind allocFault;                             // fault kind of allocations
+  FaultKind lockFault;                              // fault kind of locks
 };
 
 Heap GlobalHeap{{}, {}, {}, 0, FAULT_GLOBAL_ALLOC, FAULT_GLOBAL_LOCK};
 Heap LocalHeap{{}, {}, {}, 0, FAULT_LOCAL_ALLOC, FAULT_LOCAL_LOCK};
 
 Block *Find(Heap &heap, WORD handle) {
-  if (handle == 0 || handle > heap.slots.size())
-    return nullptr;
+  if (handle == 0 || handle > heap.slots.size()) return nullptr;
   Block &block = heap.slots[handle - 1];
   return block.live ? &block : nullptr;
 }
@@ -49,19 +48,16 @@ WORD TakeHandle(Heap &heap) {
     heap.freed.pop_front();
     return handle;
   }
-  if (heap.slots.size() >= MAX_HANDLES)
-    return 0;
+  if (heap.slots.size() >= MAX_HANDLES) return 0;
   heap.slots.emplace_back();
   return static_cast<WORD>(heap.slots.size());
 }
 
 WORD Allocate(Heap &heap, UINT flags, std::size_t bytes) {
-  if (TakeFault(heap.allocFault, nullptr) || bytes > MAX_BLOCK)
-    return 0;
+  if (TakeFault(heap.allocFault, nullptr) || bytes > MAX_BLOCK) return 0;
   std::size_t real = bytes ? bytes : 1;
   void *data = (flags & GMEM_ZEROINIT) ? std::calloc(real, 1) : std::malloc(real);
-  if (!data)
-    return 0;
+  if (!data) return 0;
   WORD handle = TakeHandle(heap);
   if (!handle) {
     std::free(data);
@@ -76,11 +72,9 @@ WORD Allocate(Heap &heap, UINT flags, std::size_t bytes) {
 
 WORD Reallocate(Heap &heap, WORD handle, std::size_t bytes, UINT flags) {
   Block *block = Find(heap, handle);
-  if (!block || TakeFault(heap.allocFault, nullptr) || bytes > MAX_BLOCK)
-    return 0;
+  if (!block || TakeFault(heap.allocFault, nullptr) || bytes > MAX_BLOCK) return 0;
   void *data = std::realloc(block->data, bytes ? bytes : 1);
-  if (!data)
-    return 0;
+  if (!data) return 0;
   if ((flags & GMEM_ZEROINIT) && bytes > block->size)
     std::memset(static_cast<unsigned char *>(data) + block->size, 0, bytes - block->size);
   heap.byAddress.erase(block->data);
@@ -92,25 +86,21 @@ WORD Reallocate(Heap &heap, WORD handle, std::size_t bytes, UINT flags) {
 
 LPVOID Lock(Heap &heap, WORD handle) {
   Block *block = Find(heap, handle);
-  if (!block || TakeFault(heap.lockFault, nullptr))
-    return nullptr;
+  if (!block || TakeFault(heap.lockFault, nullptr)) return nullptr;
   ++block->locks;
   return block->data;
 }
 
 BOOL Unlock(Heap &heap, WORD handle) {
   Block *block = Find(heap, handle);
-  if (!block)
-    return FALSE;
-  if (block->locks > 0)
-    --block->locks;
+  if (!block) return FALSE;
+  if (block->locks > 0) --block->locks;
   return block->locks > 0;
 }
 
 WORD Free(Heap &heap, WORD handle) {
   Block *block = Find(heap, handle);
-  if (!block)
-    return handle;
+  if (!block) return handle;
   heap.byAddress.erase(block->data);
   std::free(block->data);
   *block = Block{};
@@ -163,8 +153,7 @@ UINT LocalSize(HLOCAL mem) { return static_cast<UINT>(Size(LocalHeap, mem.value)
 HLOCAL LocalHandle(const void *block) { return MakeHandle<HLOCAL>(FromAddress(LocalHeap, block)); }
 
 void hmemcpy(void *dest, const void *src, long bytes) {
-  if (bytes > 0)
-    std::memmove(dest, src, static_cast<std::size_t>(bytes));
+  if (bytes > 0) std::memmove(dest, src, static_cast<std::size_t>(bytes));
 }
 
 int LiveGlobalBlocks() { return GlobalHeap.live; }

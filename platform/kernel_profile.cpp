@@ -26,20 +26,19 @@ using Lines = std::vector<std::string>;
 constexpr std::size_t NONE = static_cast<std::size_t>(-1); // no such line
 
 struct ProfileCache {
-  bool valid = false;  // lines hold the file described below
-  std::string path;    // the profile's file name
-  dev_t device = 0;    // its identity when read
+  bool valid = false; // lines hold the file described below
+  std::string path;   // the profile's file name
+  dev_t device = 0;   // its identity when read
   ino_t inode = 0;
   off_t size = 0;
   struct timespec mtime = {0, 0};
-  Lines lines;         // its lines
+  Lines lines; // its lines
 };
 ProfileCache Cache;
 
 std::string Trim(const std::string &s) {
   std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos)
-    return "";
+  if (a == std::string::npos) return "";
   std::size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
 }
@@ -49,11 +48,9 @@ bool SameName(const std::string &a, const char *b) { return lstrcmpi(a.c_str(), 
 // The section a header line names, or false when the line is no header.
 bool SectionName(const std::string &line, std::string &name) {
   std::string t = Trim(line);
-  if (t.size() < 2 || t[0] != '[')
-    return false;
+  if (t.size() < 2 || t[0] != '[') return false;
   std::size_t close = t.find(']');
-  if (close == std::string::npos)
-    return false;
+  if (close == std::string::npos) return false;
   name = Trim(t.substr(1, close - 1));
   return true;
 }
@@ -61,11 +58,9 @@ bool SectionName(const std::string &line, std::string &name) {
 // Splits a "key=value" line; false for comments, headers and lines without '='.
 bool KeyLine(const std::string &line, std::string &key, std::string &value) {
   std::string t = Trim(line);
-  if (t.empty() || t[0] == ';' || t[0] == '[')
-    return false;
+  if (t.empty() || t[0] == ';' || t[0] == '[') return false;
   std::size_t eq = t.find('=');
-  if (eq == std::string::npos)
-    return false;
+  if (eq == std::string::npos) return false;
   key = Trim(t.substr(0, eq));
   value = Trim(t.substr(eq + 1));
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -77,16 +72,14 @@ bool KeyLine(const std::string &line, std::string &key, std::string &value) {
 std::size_t SectionEnd(const Lines &lines, std::size_t start) {
   std::string name;
   for (std::size_t i = start + 1; i < lines.size(); ++i)
-    if (SectionName(lines[i], name))
-      return i;
+    if (SectionName(lines[i], name)) return i;
   return lines.size();
 }
 
 std::size_t FindSection(const Lines &lines, const char *section, std::size_t from = 0) {
   std::string name;
   for (std::size_t i = from; i < lines.size(); ++i)
-    if (SectionName(lines[i], name) && SameName(name, section))
-      return i;
+    if (SectionName(lines[i], name) && SameName(name, section)) return i;
   return NONE;
 }
 
@@ -97,8 +90,7 @@ std::size_t FindKey(const Lines &lines, const char *section, const char *key, st
     std::string k, v;
     for (std::size_t i = s + 1; i < end; ++i)
       if (KeyLine(lines[i], k, v) && SameName(k, key)) {
-        if (value)
-          *value = v;
+        if (value) *value = v;
         return i;
       }
   }
@@ -107,11 +99,9 @@ std::size_t FindKey(const Lines &lines, const char *section, const char *key, st
 
 std::string ProfilePath() {
   const char *named = std::getenv("OLMAR_PROFILE");
-  if (named && *named)
-    return named;
+  if (named && *named) return named;
   const char *config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config)
-    return std::string(config) + "/olmar/win.ini";
+  if (config && *config) return std::string(config) + "/olmar/win.ini";
   const char *home = std::getenv("HOME");
   if (!home || !*home) {
     struct passwd *pw = getpwuid(geteuid());
@@ -136,13 +126,11 @@ void SplitLines(const std::string &bytes, Lines &lines) {
 bool ReadLines(const std::string &path, Lines &lines, struct stat *st) {
   lines.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT;
+  if (fd < 0) return errno == ENOENT;
   std::string bytes;
   bool ok = fstat(fd, st) == 0 && kernel::ReadWhole(fd, bytes);
   close(fd);
-  if (ok)
-    SplitLines(bytes, lines);
+  if (ok) SplitLines(bytes, lines);
   return ok;
 }
 
@@ -155,7 +143,8 @@ const Lines &CurrentLines() {
     return Cache.lines;
   }
   if (Cache.valid && Cache.path == path && Cache.device == st.st_dev && Cache.inode == st.st_ino &&
-      Cache.size == st.st_size && Cache.mtime.tv_sec == st.st_mtim.tv_sec && Cache.mtime.tv_nsec == st.st_mtim.tv_nsec)
+      Cache.size == st.st_size && Cache.mtime.tv_sec == st.st_mtim.tv_sec &&
+      Cache.mtime.tv_nsec == st.st_mtim.tv_nsec)
     return Cache.lines;
   Cache = ProfileCache{};
   if (ReadLines(path, Cache.lines, &st)) {
@@ -178,14 +167,12 @@ int CopyValue(const std::string &value, LPSTR buffer, int size) {
 int CopyList(const std::vector<std::string> &names, LPSTR buffer, int size) {
   int used = 0;
   for (const std::string &name : names) {
-    if (used + static_cast<int>(name.size()) + 2 > size)
-      break;
+    if (used + static_cast<int>(name.size()) + 2 > size) break;
     std::memcpy(buffer + used, name.c_str(), name.size() + 1);
     used += static_cast<int>(name.size()) + 1;
   }
   buffer[used] = '\0';
-  if (used + 1 < size)
-    buffer[used + 1] = '\0';
+  if (used + 1 < size) buffer[used + 1] = '\0';
   return used;
 }
 
@@ -195,8 +182,7 @@ std::vector<std::string> KeysOf(const Lines &lines, const char *section) {
     std::size_t end = SectionEnd(lines, s);
     std::string k, v;
     for (std::size_t i = s + 1; i < end; ++i)
-      if (KeyLine(lines[i], k, v))
-        keys.push_back(k);
+      if (KeyLine(lines[i], k, v)) keys.push_back(k);
   }
   return keys;
 }
@@ -205,20 +191,16 @@ std::vector<std::string> SectionsOf(const Lines &lines) {
   std::vector<std::string> sections;
   std::string name;
   for (const std::string &line : lines)
-    if (SectionName(line, name))
-      sections.push_back(name);
+    if (SectionName(line, name)) sections.push_back(name);
   return sections;
 }
 } // namespace
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {
-  if (!buffer || size <= 0)
-    return 0;
+  if (!buffer || size <= 0) return 0;
   const Lines &lines = CurrentLines();
-  if (!section)
-    return CopyList(SectionsOf(lines), buffer, size);
-  if (!key)
-    return CopyList(KeysOf(lines, section), buffer, size);
+  if (!section) return CopyList(SectionsOf(lines), buffer, size);
+  if (!key) return CopyList(KeysOf(lines, section), buffer, size);
   std::string value;
   if (FindKey(lines, section, key, &value) != NONE || kernel::SystemProfileValue(section, key, value))
     return CopyValue(value, buffer, size);
@@ -226,27 +208,23 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buff
 }
 
 int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
-  if (!section || !key)
-    return defaultValue;
+  if (!section || !key) return defaultValue;
   std::string value;
-  if (FindKey(CurrentLines(), section, key, &value) == NONE && !kernel::SystemProfileValue(section, key, value))
+  if (FindKey(CurrentLines(), section, key, &value) == NONE &&
+      !kernel::SystemProfileValue(section, key, value))
     return defaultValue;
   const char *p = value.c_str();
   bool negative = *p == '-';
-  if (*p == '-' || *p == '+')
-    ++p;
+  if (*p == '-' || *p == '+') ++p;
   long long n = 0;
-  for (; *p >= '0' && *p <= '9'; ++p)
-    n = n < INT_MAX ? n * 10 + (*p - '0') : n;
-  if (negative)
-    n = -n;
+  for (; *p >= '0' && *p <= '9'; ++p) n = n < INT_MAX ? n * 10 + (*p - '0') : n;
+  if (negative) n = -n;
   return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
 }
 
 bool GetProfileFileName(LPSTR buffer, int size) {
   std::string path = ProfilePath();
-  if (!buffer || size <= 0 || path.size() + 1 > static_cast<std::size_t>(size))
-    return false;
+  if (!buffer || size <= 0 || path.size() + 1 > static_cast<std::size_t>(size)) return false;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return true;
 }
@@ -257,10 +235,10 @@ namespace {
 bool HasLineBreak(const char *s) { return s && (std::strchr(s, '\n') || std::strchr(s, '\r')); }
 
 bool ValidEntry(LPCSTR section, LPCSTR key, LPCSTR value) {
-  if (!section || HasLineBreak(section) || std::strchr(section, ']') || HasLineBreak(key) || HasLineBreak(value))
+  if (!section || HasLineBreak(section) || std::strchr(section, ']') || HasLineBreak(key) ||
+      HasLineBreak(value))
     return false;
-  if (!key)
-    return true;
+  if (!key) return true;
   std::string k = Trim(key);
   return !k.empty() && k.find('=') == std::string::npos && k[0] != '[' && k[0] != ';';
 }
@@ -268,7 +246,8 @@ bool ValidEntry(LPCSTR section, LPCSTR key, LPCSTR value) {
 // The text stored for a value: quoted when blanks or quotes at its ends would be lost.
 std::string StoredValue(const char *value) {
   std::string v = value;
-  bool edgeBlank = !v.empty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' || v.back() == '\t');
+  bool edgeBlank =
+      !v.empty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' || v.back() == '\t');
   bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
   return edgeBlank || quoted ? "\"" + v + "\"" : v;
 }
@@ -281,7 +260,8 @@ void DeleteSection(Lines &lines, const char *section) {
 }
 
 void DeleteKey(Lines &lines, const char *section, const char *key) {
-  for (std::size_t i = FindKey(lines, section, key, nullptr); i != NONE; i = FindKey(lines, section, key, nullptr))
+  for (std::size_t i = FindKey(lines, section, key, nullptr); i != NONE;
+       i = FindKey(lines, section, key, nullptr))
     lines.erase(lines.begin() + static_cast<long>(i));
 }
 
@@ -294,8 +274,7 @@ void SetKey(Lines &lines, const char *section, const char *key, const char *valu
   }
   std::size_t s = FindSection(lines, section);
   if (s == NONE) {
-    if (!lines.empty() && !Trim(lines.back()).empty())
-      lines.emplace_back();
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
     lines.push_back("[" + Trim(section) + "]");
     lines.push_back(line);
     return;
@@ -314,15 +293,13 @@ void MakeParents(const std::string &path) {
 // Writes lines to a new file beside path, flushes it and renames it over path.
 bool ReplaceFile(const std::string &path, const Lines &lines, int dirFd) {
   std::string bytes;
-  for (const std::string &line : lines)
-    bytes += line + "\n";
+  for (const std::string &line : lines) bytes += line + "\n";
   std::size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = dir + "/." + base + ".XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   struct stat old;
   mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
   bool ok = kernel::WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
@@ -354,21 +331,16 @@ bool ChangeProfile(const std::string &path, LPCSTR section, LPCSTR key, LPCSTR v
   std::size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
   int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0)
-    return false;
-  while (flock(dirFd, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  if (dirFd < 0) return false;
+  while (flock(dirFd, LOCK_EX) != 0 && errno == EINTR) {}
   Lines lines;
   struct stat st;
   bool ok = ReadLines(path, lines, &st);
   if (ok) {
     Lines before = lines;
-    if (!key)
-      DeleteSection(lines, section);
-    else if (!value)
-      DeleteKey(lines, section, key);
-    else
-      SetKey(lines, section, key, value);
+    if (!key) DeleteSection(lines, section);
+    else if (!value) DeleteKey(lines, section, key);
+    else SetKey(lines, section, key, value);
     ok = lines == before || ReplaceFile(path, lines, dirFd);
   }
   close(dirFd); // releases the lock
@@ -377,8 +349,7 @@ bool ChangeProfile(const std::string &path, LPCSTR section, LPCSTR key, LPCSTR v
 } // namespace
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
-  if (!ValidEntry(section, key, value) || TakeFault(FAULT_PROFILE_WRITE, nullptr))
-    return FALSE;
+  if (!ValidEntry(section, key, value) || TakeFault(FAULT_PROFILE_WRITE, nullptr)) return FALSE;
   std::string path = WriteTarget(ProfilePath());
   MakeParents(path);
   bool ok = ChangeProfile(path, section, key, value);

@@ -15,10 +15,10 @@ struct LanguageRow {
   const char *language; // the sLanguage abbreviation
 };
 constexpr std::array<LanguageRow, 19> Languages = {{
-    {"en_GB", "eng"}, {"en", "enu"}, {"de", "deu"}, {"es", "esn"}, {"fr", "fra"}, {"it", "ita"},
-    {"nl", "nld"},    {"pt", "ptg"}, {"sv", "sve"}, {"da", "dan"}, {"fi", "fin"}, {"nb", "nor"},
-    {"no", "nor"},    {"pl", "plk"}, {"cs", "csy"}, {"hu", "hun"}, {"ru", "rus"}, {"C", "enu"},
-    {"POSIX", "enu"},
+    {"en_GB", "eng"}, {"en", "enu"}, {"de", "deu"}, {"es", "esn"},    {"fr", "fra"},
+    {"it", "ita"},    {"nl", "nld"}, {"pt", "ptg"}, {"sv", "sve"},    {"da", "dan"},
+    {"fi", "fin"},    {"nb", "nor"}, {"no", "nor"}, {"pl", "plk"},    {"cs", "csy"},
+    {"hu", "hun"},    {"ru", "rus"}, {"C", "enu"},  {"POSIX", "enu"},
 }};
 static_assert(Languages.size() == 19, "language rows");
 
@@ -27,8 +27,7 @@ std::string LpoptionsDefault(const std::string &file) {
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("Default ", 0) != 0)
-      continue;
+    if (line.rfind("Default ", 0) != 0) continue;
     std::string name = line.substr(8);
     std::size_t end = name.find_first_of(" \t/");
     return end == std::string::npos ? name : name.substr(0, end);
@@ -41,8 +40,7 @@ std::string PrintersConfDefault() {
   std::ifstream in("/etc/cups/printers.conf");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("<DefaultPrinter ", 0) != 0)
-      continue;
+    if (line.rfind("<DefaultPrinter ", 0) != 0) continue;
     std::string name = line.substr(16);
     std::size_t end = name.find('>');
     return end == std::string::npos ? name : name.substr(0, end);
@@ -60,14 +58,12 @@ std::string kernel::LanguageFromLocale() {
       break;
     }
   }
-  if (!locale)
-    return "enu";
+  if (!locale) return "enu";
   std::string name = locale;
   name = name.substr(0, name.find_first_of(".@"));
   for (const LanguageRow &row : Languages) {
     std::size_t n = std::strlen(row.locale);
-    if (name.compare(0, n, row.locale) == 0 && (name.size() == n || name[n] == '_'))
-      return row.language;
+    if (name.compare(0, n, row.locale) == 0 && (name.size() == n || name[n] == '_')) return row.language;
   }
   std::string language = name.substr(0, name.find('_'));
   return language.size() <= 5 ? language : language.substr(0, 5);
@@ -76,15 +72,12 @@ std::string kernel::LanguageFromLocale() {
 std::string kernel::DefaultPrinter() {
   for (const char *variable : {"PRINTER", "LPDEST"}) {
     const char *v = std::getenv(variable);
-    if (v && *v)
-      return v;
+    if (v && *v) return v;
   }
   const char *home = std::getenv("HOME");
   std::string name = home && *home ? LpoptionsDefault(std::string(home) + "/.cups/lpoptions") : "";
-  if (name.empty())
-    name = LpoptionsDefault("/etc/cups/lpoptions");
-  if (name.empty())
-    name = PrintersConfDefault();
+  if (name.empty()) name = LpoptionsDefault("/etc/cups/lpoptions");
+  if (name.empty()) name = PrintersConfDefault();
   return name;
 }
 

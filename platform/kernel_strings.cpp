@@ -25,17 +25,14 @@ constexpr void Pair(CaseTables &t, int up, int low) {
 
 constexpr CaseTables MakeCaseTables() {
   CaseTables t;
-  for (int c = 0; c < 256; ++c)
-    t.upper[c] = t.lower[c] = static_cast<BYTE>(c);
-  for (int c = 'A'; c <= 'Z'; ++c)
-    Pair(t, c, c + 32);
+  for (int c = 0; c < 256; ++c) t.upper[c] = t.lower[c] = static_cast<BYTE>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) Pair(t, c, c + 32);
   for (int c = 0xC0; c <= 0xDE; ++c)
-    if (c != 0xD7)
-      Pair(t, c, c + 32);
-  Pair(t, 0x8A, 0x9A); // S caron
-  Pair(t, 0x8C, 0x9C); // OE
-  Pair(t, 0x8E, 0x9E); // Z caron
-  Pair(t, 0x9F, 0xFF); // Y diaeresis
+    if (c != 0xD7) Pair(t, c, c + 32);
+  Pair(t, 0x8A, 0x9A);             // S caron
+  Pair(t, 0x8C, 0x9C);             // OE
+  Pair(t, 0x8E, 0x9E);             // Z caron
+  Pair(t, 0x9F, 0xFF);             // Y diaeresis
   for (int c : {0x83, 0xB5, 0xDF}) // f hook, micro, sharp s: lower case without an upper case
     t.kind[c] = CASE_LOWER | CASE_ALPHA;
   for (int c : {0xAA, 0xBA}) // ordinal indicators: letters of no case
@@ -59,11 +56,9 @@ LPSTR lstrcpy(LPSTR dest, LPCSTR src) {
 }
 
 LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size) {
-  if (size <= 0)
-    return dest;
+  if (size <= 0) return dest;
   int n = 0;
-  while (n < size - 1 && src[n])
-    ++n;
+  while (n < size - 1 && src[n]) ++n;
   std::memmove(dest, src, static_cast<std::size_t>(n));
   dest[n] = '\0';
   return dest;
@@ -76,10 +71,8 @@ LPSTR lstrcat(LPSTR dest, LPCSTR src) {
 
 int lstrcmp(LPCSTR a, LPCSTR b) {
   for (;; ++a, ++b) {
-    if (B(*a) != B(*b))
-      return B(*a) < B(*b) ? -1 : 1;
-    if (!*a)
-      return 0;
+    if (B(*a) != B(*b)) return B(*a) < B(*b) ? -1 : 1;
+    if (!*a) return 0;
   }
 }
 
@@ -87,10 +80,8 @@ int lstrcmpi(LPCSTR a, LPCSTR b) {
   for (;; ++a, ++b) {
     BYTE x = Case.lower[B(*a)];
     BYTE y = Case.lower[B(*b)];
-    if (x != y)
-      return x < y ? -1 : 1;
-    if (!x)
-      return 0;
+    if (x != y) return x < y ? -1 : 1;
+    if (!x) return 0;
   }
 }
 
@@ -98,14 +89,12 @@ int AnsiUpperChar(int c) { return Case.upper[c & 0xFF]; }
 int AnsiLowerChar(int c) { return Case.lower[c & 0xFF]; }
 
 UINT AnsiUpperBuff(LPSTR s, UINT length) {
-  for (UINT i = 0; i < length; ++i)
-    s[i] = static_cast<char>(Case.upper[B(s[i])]);
+  for (UINT i = 0; i < length; ++i) s[i] = static_cast<char>(Case.upper[B(s[i])]);
   return length;
 }
 
 UINT AnsiLowerBuff(LPSTR s, UINT length) {
-  for (UINT i = 0; i < length; ++i)
-    s[i] = static_cast<char>(Case.lower[B(s[i])]);
+  for (UINT i = 0; i < length; ++i) s[i] = static_cast<char>(Case.lower[B(s[i])]);
   return length;
 }
 

@@ -48,8 +48,7 @@ void SessionEnding(QSessionManager &manager) {
     agreed = true;
   }
   for (HWND h : tops)
-    if (IsWindow(h))
-      SendMessage(h, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
+    if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, agreed ? TRUE : FALSE, 0);
 }
 
 void PrepareEnvironment() {
@@ -72,8 +71,7 @@ void SetAppArguments(int argc, char **argv) {
 }
 
 QApplication *EnsureGuiApp() {
-  if (App)
-    return App;
+  if (App) return App;
   if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance())) {
     App = existing;
     return App;
@@ -82,8 +80,7 @@ QApplication *EnsureGuiApp() {
   App = new QApplication(AppArgc, AppArgv);
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(App, &QGuiApplication::commitDataRequest, App, SessionEnding, Qt::DirectConnection);
-  if (QStyle *fusion = QStyleFactory::create("Fusion"))
-    QApplication::setStyle(fusion);
+  if (QStyle *fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
   return App;
 }
 
@@ -94,29 +91,23 @@ bool GuiIsOffscreen() {
 }
 
 char16_t AnsiToUnicode(BYTE c) {
-  if (c >= 0x80 && c <= 0x9F)
-    return High1252[c - 0x80];
+  if (c >= 0x80 && c <= 0x9F) return High1252[c - 0x80];
   return static_cast<char16_t>(c);
 }
 
 int UnicodeToAnsi(char16_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-    return u;
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
   for (int i = 0; i < 32; ++i)
-    if (High1252[i] == u)
-      return 0x80 + i;
+    if (High1252[i] == u) return 0x80 + i;
   return -1;
 }
 
 QString AnsiToQString(const char *text, int count) {
   QString result;
-  if (!text)
-    return result;
-  if (count < 0)
-    count = static_cast<int>(std::char_traits<char>::length(text));
+  if (!text) return result;
+  if (count < 0) count = static_cast<int>(std::char_traits<char>::length(text));
   result.reserve(count);
-  for (int i = 0; i < count; ++i)
-    result.append(QChar(AnsiToUnicode(static_cast<BYTE>(text[i]))));
+  for (int i = 0; i < count; ++i) result.append(QChar(AnsiToUnicode(static_cast<BYTE>(text[i]))));
   return result;
 }
 

@@ -11,9 +11,9 @@
 
 class QApplication;
 
-QApplication *EnsureGuiApp();               // the application, created with device-pixel settings on first use
+QApplication *EnsureGuiApp(); // the application, created with device-pixel settings on first use
 void SetAppArguments(int argc, char **argv); // main's arguments, before the first EnsureGuiApp
-bool GuiIsOffscreen();                      // the offscreen platform (no user can answer a box)
+bool GuiIsOffscreen();                       // the offscreen platform (no user can answer a box)
 
 QString AnsiToQString(const char *text, int count = -1); // 1252 bytes to Unicode (count -1: to the NUL)
 std::string QStringToAnsi(const QString &text);          // Unicode to 1252, '?' for what 1252 lacks

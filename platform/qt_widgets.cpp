@@ -20,8 +20,8 @@ namespace {
 bool IsKeyEvent(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
 
 bool IsMouseEvent(QEvent::Type t) {
-  return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
-         t == QEvent::MouseMove;
+  return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+         t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
 }
 
 Window *LiveWindow(HWND hwnd) {
@@ -38,43 +38,32 @@ public:
 protected:
   bool eventFilter(QObject *, QEvent *e) override {
     Window *w = LiveWindow(hwnd);
-    if (!w || ReplayingInput)
-      return false;
+    if (!w || ReplayingInput) return false;
     switch (e->type()) {
-    case QEvent::ShortcutOverride:
-      e->accept();
-      return true;
+    case QEvent::ShortcutOverride: e->accept(); return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       return TranslateKeyEvent(w, static_cast<QKeyEvent *>(e), e->type() == QEvent::KeyPress);
     case QEvent::InputMethod: {
       auto *im = static_cast<QInputMethodEvent *>(e);
-      if (!im->commitString().isEmpty())
-        TranslateCommittedText(w, im->commitString());
+      if (!im->commitString().isEmpty()) TranslateCommittedText(w, im->commitString());
       return true;
     }
-    case QEvent::Wheel:
-      return TranslateWheelEvent(w, static_cast<QWheelEvent *>(e));
-    case QEvent::FocusIn:
-      FocusChangedByQt(w, true);
-      return false;
-    case QEvent::FocusOut:
-      FocusChangedByQt(w, false);
-      return false;
+    case QEvent::Wheel: return TranslateWheelEvent(w, static_cast<QWheelEvent *>(e));
+    case QEvent::FocusIn: FocusChangedByQt(w, true); return false;
+    case QEvent::FocusOut: FocusChangedByQt(w, false); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       // A disabled parent (a modal loop runs) keeps its controls from the mouse too.
       return !WindowTakesInput(w);
-    default:
-      return false;
+    default: return false;
     }
   }
 };
 } // namespace
 
 void RouteControlInput(Window *w, QWidget *widget) {
-  if (!w || !widget)
-    return;
+  if (!w || !widget) return;
   widget->installEventFilter(new ControlInputFilter(w->handle, widget));
   widget->setContextMenuPolicy(Qt::NoContextMenu); // Qt's menu would run its own modal loop
 }
@@ -127,8 +116,7 @@ void ClientWidget::paintEvent(QPaintEvent *e) {
     p.fillRect(e->rect(), Qt::white);
     return;
   }
-  for (const QRect &r : e->region())
-    p.drawImage(r.topLeft(), w->image, r);
+  for (const QRect &r : e->region()) p.drawImage(r.topLeft(), w->image, r);
   QRect caret;
   if (CaretRectIn(hwnd, &caret) && e->region().intersects(caret)) {
     caret &= w->image.rect();
@@ -144,15 +132,13 @@ void ClientWidget::paintEvent(QPaintEvent *e) {
 void ClientWidget::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
   Window *w = LiveWindow(hwnd);
-  if (w && (w->style & WS_CHILD))
-    ClientGeometryChanged(w);
+  if (w && (w->style & WS_CHILD)) ClientGeometryChanged(w);
 }
 
 void ClientWidget::moveEvent(QMoveEvent *e) {
   QWidget::moveEvent(e);
   Window *w = LiveWindow(hwnd);
-  if (w && (w->style & WS_CHILD))
-    ClientGeometryChanged(w);
+  if (w && (w->style & WS_CHILD)) ClientGeometryChanged(w);
 }
 
 void ClientWidget::focusInEvent(QFocusEvent *) { FocusChangedByQt(LiveWindow(hwnd), true); }
@@ -167,18 +153,15 @@ void ClientWidget::inputMethodEvent(QInputMethodEvent *e) {
 
 QVariant ClientWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
-  case Qt::ImEnabled:
-    return true;
+  case Qt::ImEnabled: return true;
   case Qt::ImCursorRectangle: {
     QRect r;
-    if (CaretRectIn(hwnd, &r))
-      return r;
+    if (CaretRectIn(hwnd, &r)) return r;
     POINT pt;
     GetCaretPos(&pt);
     return QRect(pt.x, pt.y, 1, 16);
   }
-  default:
-    return QWidget::inputMethodQuery(query);
+  default: return QWidget::inputMethodQuery(query);
   }
 }
 
@@ -210,46 +193,39 @@ bool FrameWidget::event(QEvent *e) {
       return true;
     }
   }
-  if (w && t == QEvent::ApplicationPaletteChange)
-    PostMessage(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+  if (w && t == QEvent::ApplicationPaletteChange) PostMessage(hwnd, WM_SYSCOLORCHANGE, 0, 0);
   return QWidget::event(e);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
-  if (Window *w = LiveWindow(hwnd))
-    FrameGeometryChanged(w);
+  if (Window *w = LiveWindow(hwnd)) FrameGeometryChanged(w);
 }
 
 void FrameWidget::moveEvent(QMoveEvent *e) {
   QWidget::moveEvent(e);
-  if (Window *w = LiveWindow(hwnd))
-    FrameGeometryChanged(w);
+  if (Window *w = LiveWindow(hwnd)) FrameGeometryChanged(w);
 }
 
 void FrameWidget::closeEvent(QCloseEvent *e) {
   e->ignore();
   // The window system's close button: the system menu's Close, unless a modal loop has
   // the window disabled.
-  if (Window *w = LiveWindow(hwnd); w && WindowTakesInput(w))
-    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (Window *w = LiveWindow(hwnd); w && WindowTakesInput(w)) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void FrameWidget::changeEvent(QEvent *e) {
   QWidget::changeEvent(e);
   Window *w = LiveWindow(hwnd);
-  if (!w)
-    return;
+  if (!w) return;
   if (e->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
-      if (!w->noActivate && !(w->exStyle & WS_EX_TOOLWINDOW))
-        TopLevelActivationChanged(w, true);
+      if (!w->noActivate && !(w->exStyle & WS_EX_TOOLWINDOW)) TopLevelActivationChanged(w, true);
     } else {
       // Another of our windows taking over sends its own activation; only the program
       // losing activation altogether is reported here.
       QWidget *now = QApplication::activeWindow();
-      if (!now || !dynamic_cast<FrameWidget *>(now))
-        TopLevelActivationChanged(w, false);
+      if (!now || !dynamic_cast<FrameWidget *>(now)) TopLevelActivationChanged(w, false);
     }
   } else if (e->type() == QEvent::WindowStateChange) {
     FrameGeometryChanged(w);

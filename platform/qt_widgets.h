@@ -22,7 +22,7 @@ bool TranslateWheelEvent(Window *w, QWheelEvent *e);
 void TranslateCommittedText(Window *w, const QString &text);
 void PointerLeftWidget(Window *w); // the pointer left w's widget: a window with the capture sees it go
 int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, bool *extended); // 0 for none
-int QtKeyFromVirtualKey(int vk);                 // the Qt key of a virtual key (replaying into controls)
+int QtKeyFromVirtualKey(int vk); // the Qt key of a virtual key (replaying into controls)
 
 // Qt key events of our widgets that our window procedures replay into Qt controls are
 // marked with this flag while they are delivered, so the filter lets them through.

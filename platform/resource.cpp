@@ -25,11 +25,9 @@ constexpr int kNoByte = 256; // a code point without a 1252 byte
 
 // The 1252 byte of code point c, or kNoByte.
 int AnsiByteOf(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-    return static_cast<int>(c);
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
   for (std::size_t i = 0; i < kAnsiHigh.size(); ++i)
-    if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == c)
-      return static_cast<int>(0x80 + i);
+    if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == c) return static_cast<int>(0x80 + i);
   return kNoByte;
 }
 
@@ -37,17 +35,14 @@ int AnsiByteOf(char32_t c) {
 bool DecodeUtf8(const unsigned char *s, std::size_t *len, char32_t *out) {
   unsigned char b = s[0];
   std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0)
-    return false;
+  if (n == 0) return false;
   char32_t c = n == 1 ? b : static_cast<char32_t>(b & (0x7F >> n));
   for (std::size_t i = 1; i < n; ++i) {
-    if ((s[i] & 0xC0) != 0x80)
-      return false;
+    if ((s[i] & 0xC0) != 0x80) return false;
     c = (c << 6) | (s[i] & 0x3F);
   }
   constexpr std::array<char32_t, 5> kMin = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    return false;
+  if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
   *len = n;
   *out = c;
   return true;
@@ -55,20 +50,19 @@ bool DecodeUtf8(const unsigned char *s, std::size_t *len, char32_t *out) {
 
 // The converted copy of every language's tables.
 struct Store {
-  std::deque<std::string> texts;                        // every converted text
-  std::map<UINT, const char *> ownStrings;              // absolute id -> text, own table only
-  std::deque<std::vector<MenuItemResource>> menuItems;  // converted items per menu
+  std::deque<std::string> texts;                           // every converted text
+  std::map<UINT, const char *> ownStrings;                 // absolute id -> text, own table only
+  std::deque<std::vector<MenuItemResource>> menuItems;     // converted items per menu
   std::deque<std::vector<DialogControlResource>> controls; // converted controls per dialog
-  std::map<UINT, MenuResource> menus;                   // absolute id -> menu
-  std::map<UINT, DialogResource> dialogs;               // absolute id -> dialog
-  std::vector<ResourceConversionFault> faults;          // texts that did not convert
+  std::map<UINT, MenuResource> menus;                      // absolute id -> menu
+  std::map<UINT, DialogResource> dialogs;                  // absolute id -> dialog
+  std::vector<ResourceConversionFault> faults;             // texts that did not convert
 };
 
 // Converts one text into the store; records a fault naming `where` when it does not convert.
 const char *Convert(Store &store, UINT base, const char *utf8, const std::string &where) {
   std::string ansi;
-  if (!Utf8ToAnsi(utf8 ? utf8 : "", &ansi))
-    store.faults.push_back({base, where});
+  if (!Utf8ToAnsi(utf8 ? utf8 : "", &ansi)) store.faults.push_back({base, where});
   store.texts.push_back(std::move(ansi));
   return store.texts.back().c_str();
 }
@@ -128,8 +122,7 @@ const Store &TheStore() {
 UINT EnglishFallback(UINT id) {
   constexpr std::array<UINT, 3> kOthers = {LANG_BASE_GERMAN, LANG_BASE_SPANISH, LANG_BASE_FRENCH};
   for (UINT base : kOthers)
-    if (id >= base && id < base + LANG_SPAN)
-      return id - base + LANG_BASE_ENGLISH;
+    if (id >= base && id < base + LANG_SPAN) return id - base + LANG_BASE_ENGLISH;
   return 0;
 }
 
@@ -137,11 +130,9 @@ template <class Map> const typename Map::mapped_type *FindWithFallback(const Map
   auto it = map.find(id);
   if (it == map.end()) {
     UINT english = EnglishFallback(id);
-    if (english == 0)
-      return nullptr;
+    if (english == 0) return nullptr;
     it = map.find(english);
-    if (it == map.end())
-      return nullptr;
+    if (it == map.end()) return nullptr;
   }
   return &it->second;
 }
@@ -159,8 +150,7 @@ int Utf8ToAnsi(const char *utf8, std::string *ansi) {
       ansi->push_back('?');
       ok = 0;
       ++s;
-      while ((*s & 0xC0) == 0x80)
-        ++s;
+      while ((*s & 0xC0) == 0x80) ++s;
       continue;
     }
     int b = AnsiByteOf(c);
@@ -207,15 +197,12 @@ const char *FindStringResource(UINT id) {
 }
 
 int LoadString(HINSTANCE, UINT id, LPSTR buffer, int size) {
-  if (buffer == nullptr || size <= 0)
-    return 0;
+  if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = '\0';
   const char *text = FindStringResource(id);
-  if (text == nullptr)
-    return 0;
+  if (text == nullptr) return 0;
   std::size_t len = std::strlen(text);
-  if (len > static_cast<std::size_t>(size - 1))
-    len = static_cast<std::size_t>(size - 1);
+  if (len > static_cast<std::size_t>(size - 1)) len = static_cast<std::size_t>(size - 1);
   std::memcpy(buffer, text, len);
   buffer[len] = '\0';
   return static_cast<int>(len);

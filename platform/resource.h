@@ -41,9 +41,9 @@ constexpr UINT LANG_BASE_FRENCH = 12000;  // French
 constexpr UINT LANG_COUNT = 4;            // languages with resources
 constexpr UINT LANG_SPAN = 1000;          // numbers 0 to 999 belong to a base
 
-constexpr UINT RES_MENU_MAIN = 100;       // the menu bar (plus the base)
-constexpr UINT RES_TOOLBAR_BITMAP = 100;  // the toolbar sheet (no base)
-constexpr UINT RES_ICON_MAIN = 100;       // the program icon (no base)
+constexpr UINT RES_MENU_MAIN = 100;      // the menu bar (plus the base)
+constexpr UINT RES_TOOLBAR_BITMAP = 100; // the toolbar sheet (no base)
+constexpr UINT RES_ICON_MAIN = 100;      // the program icon (no base)
 
 // Menu item flags of the resource records (the editor owns the MF_ prefix).
 constexpr WORD RMF_POPUP = 0x0001;        // opens the items of the next deeper level
@@ -78,32 +78,33 @@ struct MenuResource {
 
 // One control of a dialog template.
 struct DialogControlResource {
-  const char *className; // "Button", "Edit", "Static", "ListBox", "ComboBox", "ScrollBar" or a registered class
-  WORD id;               // control id, RES_NO_ID for none
-  const char *text;      // window text ("" for none)
-  DWORD style;           // WS_ and class style bits
-  short x, y;            // top left in dialog units
-  short cx, cy;          // size in dialog units
+  const char
+      *className;   // "Button", "Edit", "Static", "ListBox", "ComboBox", "ScrollBar" or a registered class
+  WORD id;          // control id, RES_NO_ID for none
+  const char *text; // window text ("" for none)
+  DWORD style;      // WS_ and class style bits
+  short x, y;       // top left in dialog units
+  short cx, cy;     // size in dialog units
 };
 
 // One dialog template.
 struct DialogResource {
-  UINT id;                                // number relative to the base in the sources, absolute once found
-  DWORD style;                            // WS_ and DS_ bits of the dialog window
-  short x, y;                             // position in dialog units (relative to the owner)
-  short cx, cy;                           // size of the client area in dialog units
-  const char *caption;                    // caption ("" for none)
-  const char *fontName;                   // face of the dialog font
-  WORD pointSize;                         // its size in points
-  const DialogControlResource *controls;  // controls in tab order
-  std::size_t count;                      // number of controls
+  UINT id;                               // number relative to the base in the sources, absolute once found
+  DWORD style;                           // WS_ and DS_ bits of the dialog window
+  short x, y;                            // position in dialog units (relative to the owner)
+  short cx, cy;                          // size of the client area in dialog units
+  const char *caption;                   // caption ("" for none)
+  const char *fontName;                  // face of the dialog font
+  WORD pointSize;                        // its size in points
+  const DialogControlResource *controls; // controls in tab order
+  std::size_t count;                     // number of controls
 };
 
 // A raw binary resource (bitmap or icon).
 struct BinaryResource {
-  UINT id;            // number (no language base)
-  const BYTE *bytes;  // the resource bytes
-  std::size_t size;   // their count
+  UINT id;           // number (no language base)
+  const BYTE *bytes; // the resource bytes
+  std::size_t size;  // their count
 };
 // The bitmap is a device-independent bitmap as stored in a resource: the 40-byte
 // BITMAPINFOHEADER, the colour table (4 bytes B, G, R, 0 per colour), then the rows bottom up,
@@ -113,18 +114,18 @@ struct BinaryResource {
 
 // One language's tables (defined in resources/).
 struct LanguageResources {
-  UINT base;                       // language base
-  const StringResource *strings;   // its strings
-  std::size_t stringCount;         // their number
-  const MenuResource *menus;       // its menus
-  std::size_t menuCount;           // their number
-  const DialogResource *dialogs;   // its dialog templates
-  std::size_t dialogCount;         // their number
+  UINT base;                     // language base
+  const StringResource *strings; // its strings
+  std::size_t stringCount;       // their number
+  const MenuResource *menus;     // its menus
+  std::size_t menuCount;         // their number
+  const DialogResource *dialogs; // its dialog templates
+  std::size_t dialogCount;       // their number
 };
 
 // A text of the sources that code page 1252 cannot hold.
 struct ResourceConversionFault {
-  UINT base;        // language base of the table
+  UINT base;         // language base of the table
   std::string where; // "string 123", "menu 100 item 4", "dialog 306 control 1013"
 };
 

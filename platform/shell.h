@@ -4,10 +4,11 @@
 
 #include "platform/types.h"
 
-void DragAcceptFiles(HWND hwnd, BOOL accept);                      // starts or stops accepting drops
-UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size); // index 0xFFFF or -1: the count; else the
-                                                                    // name's length without a buffer, or the
-                                                                    // bytes copied (at most size-1, and a NUL)
-BOOL DragQueryPoint(HDROP drop, POINT *point);                     // the drop point in client coordinates;
-                                                                    // TRUE when it lies in the client area
-void DragFinish(HDROP drop);                                       // releases the drop's memory
+void DragAcceptFiles(HWND hwnd, BOOL accept); // starts or stops accepting drops
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer,
+                   UINT size);                 // index 0xFFFF or -1: the count; else the
+                                               // name's length without a buffer, or the
+                                               // bytes copied (at most size-1, and a NUL)
+BOOL DragQueryPoint(HDROP drop, POINT *point); // the drop point in client coordinates;
+                                               // TRUE when it lies in the client area
+void DragFinish(HDROP drop);                   // releases the drop's memory

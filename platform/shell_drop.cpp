@@ -12,8 +12,8 @@
 #include "platform/qt_widgets.h"
 #include "platform/shell.h"
 #include "platform/shell_drop_test.h"
-#include "platform/user_test.h"
 #include "platform/user_internal.h"
+#include "platform/user_test.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -59,15 +59,13 @@ bool Accepts(const Window *w) { return w && (w->exStyle & WS_EX_ACCEPTFILES); }
 
 std::vector<std::string> LocalFiles(const QMimeData *data) {
   std::vector<std::string> names;
-  if (!data || !data->hasUrls())
-    return names;
+  if (!data || !data->hasUrls()) return names;
   // The path's bytes come from its percent-encoded form, so a name that is not valid UTF-8
   // keeps its bytes.
   for (const QUrl &url : data->urls())
     if (url.isLocalFile()) {
       QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-      if (!bytes.isEmpty())
-        names.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      if (!bytes.isEmpty()) names.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
   return names;
 }
@@ -85,8 +83,7 @@ void Deliver(Window *w, QWidget *receiver, QDropEvent *e) {
   record.inClient = w->client->rect().contains(at);
   HWND hwnd = w->handle;
   HDROP drop = NewDrop(std::move(record));
-  if (!drop)
-    return;
+  if (!drop) return;
   QueuedMessage qm;
   qm.msg.hwnd = hwnd;
   qm.msg.message = WM_DROPFILES;
@@ -107,10 +104,8 @@ void Deliver(Window *w, QWidget *receiver, QDropEvent *e) {
 // child windows do).
 Window *DropTarget(QWidget *widget) {
   for (Window *w = widget ? WindowFromWidget(widget) : nullptr; w; w = FindWindowRecord(w->parent)) {
-    if (Accepts(w))
-      return w;
-    if (!(w->style & WS_CHILD))
-      break;
+    if (Accepts(w)) return w;
+    if (!(w->style & WS_CHILD)) break;
   }
   return nullptr;
 }
@@ -120,11 +115,9 @@ class DropFilter : public QObject {
 protected:
   bool eventFilter(QObject *object, QEvent *e) override {
     QEvent::Type type = e->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-      return false;
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto *receiver = qobject_cast<QWidget *>(object);
-    if (!receiver)
-      return false;
+    if (!receiver) return false;
     auto *de = static_cast<QDropEvent *>(e);
     Window *w = DropTarget(receiver);
     if (!w || !WindowTakesInput(w) || LocalFiles(de->mimeData()).empty()) {
@@ -136,8 +129,7 @@ protected:
     }
     de->setDropAction(Qt::CopyAction);
     de->accept();
-    if (type == QEvent::Drop)
-      Deliver(w, receiver, de);
+    if (type == QEvent::Drop) Deliver(w, receiver, de);
     return true;
   }
 };
@@ -148,8 +140,7 @@ void Watch(QWidget *widget, bool accept) {
     filter = new DropFilter;
     QCoreApplication::instance()->installEventFilter(filter);
   }
-  if (widget)
-    widget->setAcceptDrops(accept);
+  if (widget) widget->setAcceptDrops(accept);
 }
 
 // WM_DROPFILES for hwnd still queued move aside while the window refuses drops.
@@ -160,8 +151,7 @@ void HoldQueuedDrops(HWND hwnd) {
     held.qm.msg = msg;
     held.qm.hasKeyState = true;
     held.qm.keyState = AsyncKeyState();
-    if (Drops.count(static_cast<WORD>(msg.wParam)))
-      Held.push_back(held);
+    if (Drops.count(static_cast<WORD>(msg.wParam))) Held.push_back(held);
   }
 }
 
@@ -180,34 +170,24 @@ void ReleaseHeldDrops(HWND hwnd) {
 
 void DragAcceptFiles(HWND hwnd, BOOL accept) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return;
-  if (accept)
-    w->exStyle |= WS_EX_ACCEPTFILES;
-  else
-    w->exStyle &= ~WS_EX_ACCEPTFILES;
+  if (!w) return;
+  if (accept) w->exStyle |= WS_EX_ACCEPTFILES;
+  else w->exStyle &= ~WS_EX_ACCEPTFILES;
   Watch(w->client, accept != 0);
   Watch(w->frame, accept != 0);
-  if (accept)
-    ReleaseHeldDrops(hwnd);
-  else
-    HoldQueuedDrops(hwnd);
+  if (accept) ReleaseHeldDrops(hwnd);
+  else HoldQueuedDrops(hwnd);
 }
 
 UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
   auto it = Drops.find(drop.value);
-  if (it == Drops.end())
-    return 0;
+  if (it == Drops.end()) return 0;
   const std::vector<std::string> &names = it->second.names;
-  if (index == 0xFFFF || index == 0xFFFFFFFFu)
-    return static_cast<UINT>(names.size());
-  if (index >= names.size())
-    return 0;
+  if (index == 0xFFFF || index == 0xFFFFFFFFu) return static_cast<UINT>(names.size());
+  if (index >= names.size()) return 0;
   const std::string &name = names[index];
-  if (!buffer)
-    return static_cast<UINT>(name.size());
-  if (size == 0)
-    return 0;
+  if (!buffer) return static_cast<UINT>(name.size());
+  if (size == 0) return 0;
   std::size_t n = std::min<std::size_t>(name.size(), size - 1);
   std::memcpy(buffer, name.data(), n);
   buffer[n] = 0;
@@ -216,8 +196,7 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
 
 BOOL DragQueryPoint(HDROP drop, POINT *point) {
   auto it = Drops.find(drop.value);
-  if (it == Drops.end() || !point)
-    return FALSE;
+  if (it == Drops.end() || !point) return FALSE;
   *point = it->second.point;
   return it->second.inClient ? TRUE : FALSE;
 }
@@ -228,28 +207,25 @@ void DragFinish(HDROP drop) { Drops.erase(drop.value); }
 
 bool SimulateFileDrop(HWND hwnd, const std::vector<std::string> &names, int x, int y, UINT mods) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->client)
-    return false;
+  if (!w || !w->client) return false;
   QMimeData data;
   QList<QUrl> urls;
   for (const std::string &name : names) // as a file manager writes them: file: and the percent-encoded bytes
-    urls.append(QUrl::fromEncoded("file://" + QByteArray(name.data(), static_cast<qsizetype>(name.size())).toPercentEncoding("/")));
+    urls.append(QUrl::fromEncoded(
+        "file://" + QByteArray(name.data(), static_cast<qsizetype>(name.size())).toPercentEncoding("/")));
   data.setUrls(urls);
   Qt::KeyboardModifiers km;
-  if (mods & TEST_MOD_SHIFT)
-    km |= Qt::ShiftModifier;
-  if (mods & TEST_MOD_CTRL)
-    km |= Qt::ControlModifier;
-  if (mods & TEST_MOD_ALT)
-    km |= Qt::AltModifier;
+  if (mods & TEST_MOD_SHIFT) km |= Qt::ShiftModifier;
+  if (mods & TEST_MOD_CTRL) km |= Qt::ControlModifier;
+  if (mods & TEST_MOD_ALT) km |= Qt::AltModifier;
   QPoint at(x, y);
   QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, km);
   QCoreApplication::sendEvent(w->client, &enter);
-  if (!enter.isAccepted())
-    return false;
+  if (!enter.isAccepted()) return false;
   QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, km);
   QCoreApplication::sendEvent(w->client, &move);
-  QDropEvent dropEvent(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, km);
+  QDropEvent dropEvent(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                       km);
   QCoreApplication::sendEvent(w->client, &dropEvent);
   return dropEvent.isAccepted();
 }

@@ -97,12 +97,12 @@ constexpr HFILE HFILE_ERROR = -1;
 // Every GDI object is an HGDIOBJ; the specific kinds convert to it implicitly and
 // are made from it explicitly (the result of SelectObject, GetStockObject, ...).
 using HGDIOBJ = Handle<HgdiTag>;
-#define OLMAR_GDI_HANDLE(Name)                                                          \
-  struct Name : HGDIOBJ {                                                                \
-    constexpr Name() = default;                                                          \
-    constexpr Name(std::nullptr_t) {}                                                    \
-    constexpr Name(int v) : HGDIOBJ(v) {}                                                \
-    constexpr explicit Name(HGDIOBJ h) : HGDIOBJ(h) {}                                   \
+#define OLMAR_GDI_HANDLE(Name)                                                                               \
+  struct Name : HGDIOBJ {                                                                                    \
+    constexpr Name() = default;                                                                              \
+    constexpr Name(std::nullptr_t) {}                                                                        \
+    constexpr Name(int v) : HGDIOBJ(v) {}                                                                    \
+    constexpr explicit Name(HGDIOBJ h) : HGDIOBJ(h) {}                                                       \
   }
 OLMAR_GDI_HANDLE(HPEN);
 OLMAR_GDI_HANDLE(HBRUSH);

@@ -16,12 +16,12 @@ namespace {
 constexpr UINT CARET_TIMER = 0xCA;
 
 struct Caret {
-  HWND owner;        // 0: no caret
-  int width = 0;     // size in pixels
+  HWND owner;    // 0: no caret
+  int width = 0; // size in pixels
   int height = 0;
-  bool grey = false; // shape 1: a grey caret (every other pixel)
-  POINT pos;         // client position of its top-left corner
-  int hideCount = 1; // shown when 0
+  bool grey = false;   // shape 1: a grey caret (every other pixel)
+  POINT pos;           // client position of its top-left corner
+  int hideCount = 1;   // shown when 0
   bool phaseOn = true; // the blink shows it now
 };
 Caret TheCaret;
@@ -30,18 +30,15 @@ UINT BlinkTime = 530;
 QRect CaretRect() { return QRect(TheCaret.pos.x, TheCaret.pos.y, TheCaret.width, TheCaret.height); }
 
 void RepaintCaret() {
-  if (Window *w = FindWindowRecord(TheCaret.owner); w && w->client)
-    w->client->update(CaretRect());
+  if (Window *w = FindWindowRecord(TheCaret.owner); w && w->client) w->client->update(CaretRect());
 }
 
 void RestartBlink() {
-  if (!TheCaret.owner)
-    return;
+  if (!TheCaret.owner) return;
   TheCaret.phaseOn = true;
   if (BlinkTime > 0 && TheCaret.hideCount == 0)
     SetSystemTimer(TheCaret.owner, CARET_TIMER, BlinkTime, WM_CARETBLINK);
-  else
-    KillSystemTimer(TheCaret.owner, CARET_TIMER);
+  else KillSystemTimer(TheCaret.owner, CARET_TIMER);
 }
 
 bool OwnsCaret(HWND hwnd) { return TheCaret.owner && (!hwnd || hwnd == TheCaret.owner); }
@@ -49,8 +46,7 @@ bool OwnsCaret(HWND hwnd) { return TheCaret.owner && (!hwnd || hwnd == TheCaret.
 
 BOOL CreateCaret(HWND hwnd, HBITMAP shape, int width, int height) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   DestroyCaret();
   TheCaret = Caret{};
   TheCaret.owner = hwnd;
@@ -62,8 +58,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP shape, int width, int height) {
 }
 
 BOOL DestroyCaret() {
-  if (!TheCaret.owner)
-    return FALSE;
+  if (!TheCaret.owner) return FALSE;
   KillSystemTimer(TheCaret.owner, CARET_TIMER);
   RepaintCaret();
   TheCaret = Caret{};
@@ -71,10 +66,8 @@ BOOL DestroyCaret() {
 }
 
 BOOL SetCaretPos(int x, int y) {
-  if (!TheCaret.owner)
-    return FALSE;
-  if (TheCaret.pos.x == x && TheCaret.pos.y == y)
-    return TRUE;
+  if (!TheCaret.owner) return FALSE;
+  if (TheCaret.pos.x == x && TheCaret.pos.y == y) return TRUE;
   RepaintCaret();
   TheCaret.pos = POINT{x, y};
   RestartBlink();
@@ -83,17 +76,14 @@ BOOL SetCaretPos(int x, int y) {
 }
 
 BOOL GetCaretPos(POINT *pt) {
-  if (!pt)
-    return FALSE;
+  if (!pt) return FALSE;
   *pt = TheCaret.owner ? TheCaret.pos : POINT{};
   return TheCaret.owner ? TRUE : FALSE;
 }
 
 BOOL ShowCaret(HWND hwnd) {
-  if (!OwnsCaret(hwnd))
-    return FALSE;
-  if (TheCaret.hideCount == 0)
-    return TRUE;
+  if (!OwnsCaret(hwnd)) return FALSE;
+  if (TheCaret.hideCount == 0) return TRUE;
   if (--TheCaret.hideCount == 0) {
     RestartBlink();
     RepaintCaret();
@@ -102,8 +92,7 @@ BOOL ShowCaret(HWND hwnd) {
 }
 
 BOOL HideCaret(HWND hwnd) {
-  if (!OwnsCaret(hwnd))
-    return FALSE;
+  if (!OwnsCaret(hwnd)) return FALSE;
   if (TheCaret.hideCount++ == 0) {
     KillSystemTimer(TheCaret.owner, CARET_TIMER);
     RepaintCaret();
@@ -113,28 +102,23 @@ BOOL HideCaret(HWND hwnd) {
 
 void SetCaretBlinkTime(UINT ms) {
   BlinkTime = ms;
-  if (TheCaret.owner && TheCaret.hideCount == 0)
-    RestartBlink();
+  if (TheCaret.owner && TheCaret.hideCount == 0) RestartBlink();
 }
 
 UINT GetCaretBlinkTime() { return BlinkTime; }
 
 bool CaretRectIn(HWND hwnd, QRect *rect) {
-  if (!TheCaret.owner || TheCaret.owner != hwnd || TheCaret.hideCount != 0 || !TheCaret.phaseOn)
-    return false;
-  if (rect)
-    *rect = CaretRect();
+  if (!TheCaret.owner || TheCaret.owner != hwnd || TheCaret.hideCount != 0 || !TheCaret.phaseOn) return false;
+  if (rect) *rect = CaretRect();
   return true;
 }
 
 void CaretWindowDestroyed(HWND hwnd) {
-  if (TheCaret.owner == hwnd)
-    DestroyCaret();
+  if (TheCaret.owner == hwnd) DestroyCaret();
 }
 
 void CaretBlinkTick(HWND hwnd) {
-  if (TheCaret.owner != hwnd || TheCaret.hideCount != 0)
-    return;
+  if (TheCaret.owner != hwnd || TheCaret.hideCount != 0) return;
   TheCaret.phaseOn = !TheCaret.phaseOn;
   RepaintCaret();
 }
@@ -143,19 +127,16 @@ void InvertCaretPixels(QImage &part, QPoint origin) {
   for (int y = 0; y < part.height(); ++y) {
     auto *line = reinterpret_cast<QRgb *>(part.scanLine(y));
     for (int x = 0; x < part.width(); ++x)
-      if (!TheCaret.grey || ((x + origin.x() + y + origin.y()) & 1) == 0)
-        line[x] ^= 0x00FFFFFFu;
+      if (!TheCaret.grey || ((x + origin.x() + y + origin.y()) & 1) == 0) line[x] ^= 0x00FFFFFFu;
   }
 }
 
 void ApplyCaretOverlay(HWND hwnd, QImage &screenCopy, const QRect &exposed) {
   QRect r;
-  if (!CaretRectIn(hwnd, &r))
-    return;
+  if (!CaretRectIn(hwnd, &r)) return;
   r &= exposed;
   r &= screenCopy.rect();
-  if (r.isEmpty())
-    return;
+  if (r.isEmpty()) return;
   QImage part = screenCopy.copy(r);
   InvertCaretPixels(part, r.topLeft());
   for (int y = 0; y < part.height(); ++y)

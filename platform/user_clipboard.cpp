@@ -26,25 +26,24 @@ namespace {
 constexpr char PRIVATE_MIME[] = "application/x-olmar-clipboard";
 
 bool IsOpen = false;
-HGLOBAL OwnedBlock;   // the block set by SetClipboardData (0: none)
-UINT OwnedFormat = 0; // its format
-bool Changed = false; // EmptyClipboard or SetClipboardData since OpenClipboard
+HGLOBAL OwnedBlock;                   // the block set by SetClipboardData (0: none)
+UINT OwnedFormat = 0;                 // its format
+bool Changed = false;                 // EmptyClipboard or SetClipboardData since OpenClipboard
 const QMimeData *Published = nullptr; // what we gave the system last
-HGLOBAL MadeBlocks[2]; // blocks made for CF_TEXT and CF_OEMTEXT during this opening
+HGLOBAL MadeBlocks[2];                // blocks made for CF_TEXT and CF_OEMTEXT during this opening
 
 // Code page 437, 0x80 .. 0xFF, as Unicode.
 constexpr char16_t Oem437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
 bool IsText(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT; }
@@ -66,8 +65,7 @@ std::string QStringToOem(const QString &text) {
     char16_t u = q.unicode();
     int code = u < 0x80 ? u : -1;
     for (int i = 0; code < 0 && i < 128; ++i)
-      if (Oem437High[i] == u)
-        code = 0x80 + i;
+      if (Oem437High[i] == u) code = 0x80 + i;
     out += static_cast<char>(code < 0 ? '?' : code);
   }
   return out;
@@ -80,8 +78,7 @@ QClipboard *SystemClipboard() {
 
 // Our private data on the system clipboard (format byte, then the block), or null.
 QByteArray PrivateData(const QMimeData *md) {
-  if (!md || !md->hasFormat(PRIVATE_MIME))
-    return QByteArray();
+  if (!md || !md->hasFormat(PRIVATE_MIME)) return QByteArray();
   QByteArray data = md->data(PRIVATE_MIME);
   if (data.size() < 1 || (data[0] != static_cast<char>(CF_TEXT) && data[0] != static_cast<char>(CF_OEMTEXT)))
     return QByteArray();
@@ -90,23 +87,20 @@ QByteArray PrivateData(const QMimeData *md) {
 
 void FreeMadeBlocks() {
   for (HGLOBAL &h : MadeBlocks) {
-    if (h)
-      GlobalFree(h);
+    if (h) GlobalFree(h);
     h = HGLOBAL();
   }
 }
 
 void FreeOwnedBlock() {
-  if (OwnedBlock)
-    GlobalFree(OwnedBlock);
+  if (OwnedBlock) GlobalFree(OwnedBlock);
   OwnedBlock = HGLOBAL();
   OwnedFormat = 0;
 }
 
 // Someone else took the system clipboard: our block is no longer its content.
 void DropStaleOwnership() {
-  if (!OwnedBlock || Changed)
-    return;
+  if (!OwnedBlock || Changed) return;
   if (SystemClipboard()->mimeData() != Published) {
     FreeOwnedBlock();
     Published = nullptr;
@@ -116,21 +110,16 @@ void DropStaleOwnership() {
 // Converts the text part (up to the first NUL) between the two text formats; the bytes
 // from the first NUL on are kept as they are.
 void ConvertText(std::string &bytes, UINT from, UINT to) {
-  if (from == to)
-    return;
+  if (from == to) return;
   std::size_t n = bytes.find('\0');
-  if (n == std::string::npos)
-    n = bytes.size();
-  if (from == CF_TEXT)
-    AnsiToOemBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
-  else
-    OemToAnsiBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
+  if (n == std::string::npos) n = bytes.size();
+  if (from == CF_TEXT) AnsiToOemBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
+  else OemToAnsiBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
 }
 
 HGLOBAL MakeBlock(const std::string &bytes) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes.size() + 1));
-  if (!h)
-    return HGLOBAL();
+  if (!h) return HGLOBAL();
   auto *p = static_cast<char *>(GlobalLock(h));
   if (!p) {
     GlobalFree(h);
@@ -144,8 +133,7 @@ HGLOBAL MakeBlock(const std::string &bytes) {
 std::string BlockBytes(HGLOBAL h) {
   DWORD size = GlobalSize(h);
   auto *p = static_cast<const char *>(GlobalLock(h));
-  if (!p)
-    return std::string();
+  if (!p) return std::string();
   std::string bytes(p, size);
   GlobalUnlock(h);
   return bytes;
@@ -157,8 +145,7 @@ void Publish() {
   if (OwnedBlock && IsText(OwnedFormat)) {
     std::string bytes = BlockBytes(OwnedBlock);
     std::size_t n = bytes.find('\0');
-    if (n == std::string::npos)
-      n = bytes.size();
+    if (n == std::string::npos) n = bytes.size();
     md->setText(OwnedFormat == CF_TEXT ? AnsiToQString(bytes.data(), static_cast<int>(n))
                                        : OemToQString(bytes.data(), n));
     QByteArray data;
@@ -173,18 +160,15 @@ void Publish() {
 } // namespace
 
 BOOL OpenClipboard(HWND) {
-  if (IsOpen)
-    return FALSE;
+  if (IsOpen) return FALSE;
   IsOpen = true;
   Changed = false;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
-  if (!IsOpen)
-    return FALSE;
-  if (Changed)
-    Publish();
+  if (!IsOpen) return FALSE;
+  if (Changed) Publish();
   Changed = false;
   FreeMadeBlocks();
   IsOpen = false;
@@ -192,8 +176,7 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
-  if (!IsOpen)
-    return FALSE;
+  if (!IsOpen) return FALSE;
   FreeOwnedBlock();
   FreeMadeBlocks();
   Changed = true;
@@ -202,24 +185,19 @@ BOOL EmptyClipboard() {
 
 HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
   // Only the text formats are carried; the clipboard must be open and emptied by us.
-  if (!IsOpen || !Changed || !IsText(format) || !data || GlobalSize(data) == 0)
-    return HGLOBAL();
-  if (OwnedBlock && OwnedBlock != data)
-    FreeOwnedBlock();
+  if (!IsOpen || !Changed || !IsText(format) || !data || GlobalSize(data) == 0) return HGLOBAL();
+  if (OwnedBlock && OwnedBlock != data) FreeOwnedBlock();
   OwnedBlock = data;
   OwnedFormat = format;
   return data;
 }
 
 HGLOBAL GetClipboardData(UINT format) {
-  if (!IsOpen || !IsText(format))
-    return HGLOBAL();
+  if (!IsOpen || !IsText(format)) return HGLOBAL();
   DropStaleOwnership();
-  if (OwnedBlock && OwnedFormat == format)
-    return OwnedBlock;
+  if (OwnedBlock && OwnedFormat == format) return OwnedBlock;
   HGLOBAL &made = MadeBlocks[format == CF_TEXT ? 0 : 1];
-  if (made)
-    return made;
+  if (made) return made;
   std::string bytes;
   if (OwnedBlock) {
     bytes = BlockBytes(OwnedBlock);
@@ -233,8 +211,7 @@ HGLOBAL GetClipboardData(UINT format) {
       bytes.assign(priv.constData() + 1, static_cast<std::size_t>(priv.size() - 1));
       ConvertText(bytes, static_cast<BYTE>(priv[0]), format);
       made = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes.size()));
-      if (!made)
-        return HGLOBAL();
+      if (!made) return HGLOBAL();
       if (auto *p = static_cast<char *>(GlobalLock(made))) {
         std::memcpy(p, bytes.data(), bytes.size());
         GlobalUnlock(made);
@@ -244,26 +221,21 @@ HGLOBAL GetClipboardData(UINT format) {
       made = HGLOBAL();
       return HGLOBAL();
     }
-    if (!md || !md->hasText())
-      return HGLOBAL();
+    if (!md || !md->hasText()) return HGLOBAL();
     QString text = md->text();
     bytes = format == CF_TEXT ? QStringToAnsi(text) : QStringToOem(text);
     std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-      bytes.resize(nul); // text ends at its first NUL
+    if (nul != std::string::npos) bytes.resize(nul); // text ends at its first NUL
   }
   made = MakeBlock(bytes);
   return made;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  if (!IsText(format))
-    return FALSE;
-  if (IsOpen && Changed)
-    return OwnedBlock ? TRUE : FALSE;
+  if (!IsText(format)) return FALSE;
+  if (IsOpen && Changed) return OwnedBlock ? TRUE : FALSE;
   DropStaleOwnership();
-  if (OwnedBlock)
-    return TRUE;
+  if (OwnedBlock) return TRUE;
   const QMimeData *md = SystemClipboard()->mimeData();
   return md && (!PrivateData(md).isEmpty() || md->hasText()) ? TRUE : FALSE;
 }
@@ -283,8 +255,7 @@ void ClipboardSetSystemText(const char *utf8) {
 bool ClipboardHasPrivateData() { return !PrivateData(SystemClipboard()->mimeData()).isEmpty(); }
 
 void ClipboardForgetOwnBlock() {
-  if (IsOpen)
-    return;
+  if (IsOpen) return;
   FreeOwnedBlock();
   FreeMadeBlocks();
 }

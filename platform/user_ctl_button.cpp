@@ -32,8 +32,7 @@ struct ButtonState : DialogControl {
 
 ButtonState *StateOf(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->control)
-    return nullptr;
+  if (!w || !w->control) return nullptr;
   auto *d = static_cast<DialogControl *>(w->control);
   return d->kind == ControlKind::Button ? static_cast<ButtonState *>(d) : nullptr;
 }
@@ -56,21 +55,17 @@ void ShowCheck(ButtonState *s) {
 // Clears the other radio buttons of hwnd's group (the automatic radio button's click).
 void ClearRadioGroup(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !(w->style & WS_CHILD))
-    return;
+  if (!w || !(w->style & WS_CHILD)) return;
   HWND first = hwnd;
   for (HWND h = hwnd;;) {
     Window *c = FindWindowRecord(h);
-    if (!c || (c->style & WS_GROUP))
-      break;
+    if (!c || (c->style & WS_GROUP)) break;
     HWND prev = GetWindow(h, GW_HWNDPREV);
-    if (!prev)
-      break;
+    if (!prev) break;
     first = h = prev;
   }
   for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
-    if (h != first && (FindWindowRecord(h)->style & WS_GROUP))
-      break;
+    if (h != first && (FindWindowRecord(h)->style & WS_GROUP)) break;
     if (h != hwnd && IsRadioKind(ButtonKind(FindWindowRecord(h))))
       SendMessage(h, BM_SETCHECK, BST_UNCHECKED, 0);
   }
@@ -80,25 +75,20 @@ void ClearRadioGroup(HWND hwnd) {
 void AutoToggle(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   ButtonState *s = StateOf(hwnd);
-  if (!w || !s)
-    return;
+  if (!w || !s) return;
   DWORD kind = ButtonKind(w);
-  if (kind == BS_AUTOCHECKBOX)
-    s->check = s->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-  else if (kind == BS_AUTO3STATE)
-    s->check = (s->check + 1) % 3;
+  if (kind == BS_AUTOCHECKBOX) s->check = s->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+  else if (kind == BS_AUTO3STATE) s->check = (s->check + 1) % 3;
   else if (kind == BS_AUTORADIOBUTTON) {
     s->check = BST_CHECKED;
     ClearRadioGroup(hwnd);
   }
-  if ((s = StateOf(hwnd)) != nullptr)
-    ShowCheck(s);
+  if ((s = StateOf(hwnd)) != nullptr) ShowCheck(s);
 }
 
 void Clicked(HWND hwnd) {
   AutoToggle(hwnd);
-  if (Window *w = FindWindowRecord(hwnd))
-    NotifyParent(w, BN_CLICKED);
+  if (Window *w = FindWindowRecord(hwnd)) NotifyParent(w, BN_CLICKED);
 }
 
 // A button takes the focus when pressed with the left button, as the system's buttons do.
@@ -109,8 +99,7 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent *e) override {
-    if (e->button() == Qt::LeftButton && this->isEnabled() && GetFocus() != hwnd)
-      SetFocus(hwnd);
+    if (e->button() == Qt::LeftButton && this->isEnabled() && GetFocus() != hwnd) SetFocus(hwnd);
     Base::mousePressEvent(e);
   }
   // Check boxes and radio buttons change only through BM_SETCHECK and AutoToggle.
@@ -130,8 +119,7 @@ public:
 protected:
   void paintEvent(QPaintEvent *) override {
     Window *w = FindWindowRecord(hwnd);
-    if (!w)
-      return;
+    if (!w) return;
     QStylePainter p(this);
     QStyleOptionGroupBox opt;
     opt.initFrom(this);
@@ -140,9 +128,9 @@ protected:
     opt.midLineWidth = 0;
     opt.textAlignment = Qt::AlignLeft;
     opt.subControls = QStyle::SC_GroupBoxFrame;
-    if (!opt.text.isEmpty())
-      opt.subControls |= QStyle::SC_GroupBoxLabel;
-    opt.textColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    if (!opt.text.isEmpty()) opt.subControls |= QStyle::SC_GroupBoxLabel;
+    opt.textColor =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     p.drawComplexControl(QStyle::CC_GroupBox, opt);
   }
 };
@@ -166,8 +154,7 @@ void ApplyDefaultLook(ButtonState *s, DWORD kind) {
 
 DWORD ButtonKind(const Window *w) {
   const WindowClass *c = ClassOf(w);
-  if (!c || c->control != ControlKind::Button)
-    return 0xFFFF;
+  if (!c || c->control != ControlKind::Button) return 0xFFFF;
   return w->style & BS_TYPEMASK;
 }
 
@@ -197,8 +184,7 @@ QWidget *CreateButtonWidget(Window *w, QWidget *parent) {
   }
   if (state->button) {
     state->widget = state->button;
-    if (w->style & BS_LEFTTEXT)
-      state->button->setLayoutDirection(Qt::RightToLeft);
+    if (w->style & BS_LEFTTEXT) state->button->setLayoutDirection(Qt::RightToLeft);
     QObject::connect(state->button, &QAbstractButton::clicked, [hwnd]() { Clicked(hwnd); });
     RouteControlInput(w, state->button);
   }
@@ -211,22 +197,16 @@ QWidget *CreateButtonWidget(Window *w, QWidget *parent) {
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window *w = FindWindowRecord(hwnd);
   ButtonState *s = StateOf(hwnd);
-  if (!w || !s)
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!w || !s) return DefWindowProc(hwnd, msg, wParam, lParam);
   DWORD kind = ButtonKind(w);
   switch (msg) {
   case WM_GETDLGCODE:
-    if (kind == BS_GROUPBOX)
-      return DLGC_STATIC;
-    if (IsRadioKind(kind))
-      return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    if (kind == BS_DEFPUSHBUTTON)
-      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    if (kind == BS_PUSHBUTTON)
-      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    if (kind == BS_GROUPBOX) return DLGC_STATIC;
+    if (IsRadioKind(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (kind == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     return DLGC_BUTTON;
-  case BM_GETCHECK:
-    return IsCheckKind(kind) || IsRadioKind(kind) ? static_cast<LRESULT>(s->check) : 0;
+  case BM_GETCHECK: return IsCheckKind(kind) || IsRadioKind(kind) ? static_cast<LRESULT>(s->check) : 0;
   case BM_SETCHECK:
     if (IsCheckKind(kind) || IsRadioKind(kind)) {
       WPARAM v = wParam;
@@ -238,15 +218,12 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   case BM_GETSTATE: {
     LRESULT state = IsCheckKind(kind) || IsRadioKind(kind) ? static_cast<LRESULT>(s->check) : 0;
-    if (s->button && s->button->isDown())
-      state |= BST_PUSHED;
-    if (GetFocus() == hwnd)
-      state |= BST_FOCUS;
+    if (s->button && s->button->isDown()) state |= BST_PUSHED;
+    if (GetFocus() == hwnd) state |= BST_FOCUS;
     return state;
   }
   case BM_SETSTATE:
-    if (s->button)
-      s->button->setDown(wParam != 0);
+    if (s->button) s->button->setDown(wParam != 0);
     return 0;
   case BM_SETSTYLE: {
     DWORD newKind = static_cast<DWORD>(wParam) & BS_TYPEMASK;
@@ -255,18 +232,15 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w->style = (w->style & ~BS_TYPEMASK) | newKind;
       ApplyDefaultLook(s, newKind);
     }
-    if (LOWORD(static_cast<std::uintptr_t>(lParam)) && s->widget)
-      s->widget->update();
+    if (LOWORD(static_cast<std::uintptr_t>(lParam)) && s->widget) s->widget->update();
     return 0;
   }
   case BM_CLICK_PRIVATE:
-    if (kind != BS_GROUPBOX && w->enabled)
-      Clicked(hwnd);
+    if (kind != BS_GROUPBOX && w->enabled) Clicked(hwnd);
     return 0;
   case WM_KEYDOWN:
     if (wParam == static_cast<WPARAM>(VK_SPACE) && s->button) {
-      if (!(lParam & 0x40000000))
-        s->button->setDown(true);
+      if (!(lParam & 0x40000000)) s->button->setDown(true);
       return 0;
     }
     break;
@@ -280,32 +254,24 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     break;
   case WM_CHAR:
-    if (wParam == ' ')
-      return 0;
+    if (wParam == ' ') return 0;
     break;
   case WM_KILLFOCUS:
-    if (s->button && s->button->isDown())
-      s->button->setDown(false);
+    if (s->button && s->button->isDown()) s->button->setDown(false);
     break;
   case WM_SETTEXT: {
     LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-    if ((w = FindWindowRecord(hwnd)) != nullptr && (s = StateOf(hwnd)) != nullptr)
-      SetButtonText(s, w);
+    if ((w = FindWindowRecord(hwnd)) != nullptr && (s = StateOf(hwnd)) != nullptr) SetButtonText(s, w);
     return r;
   }
   case WM_SETFONT:
     w->font = FromParam<HFONT>(wParam);
     s->widget->setFont(QtFontOf(w->font));
-    if (lParam)
-      s->widget->update();
+    if (lParam) s->widget->update();
     return 0;
-  case WM_GETFONT:
-    return static_cast<LRESULT>(ToParam(w->font));
-  case WM_ENABLE:
-    s->widget->setEnabled(wParam != 0);
-    return 0;
-  default:
-    break;
+  case WM_GETFONT: return static_cast<LRESULT>(ToParam(w->font));
+  case WM_ENABLE: s->widget->setEnabled(wParam != 0); return 0;
+  default: break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

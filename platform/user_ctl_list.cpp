@@ -35,17 +35,14 @@ struct ItemList {
   bool Valid(WPARAM index) const { return index < items.size(); }
   // Where an added string goes: the end, or before the first item that sorts after it.
   int AddPosition(const char *text) const {
-    if (!sorted)
-      return Count();
+    if (!sorted) return Count();
     for (int i = 0; i < Count(); ++i)
-      if (lstrcmpi(items[static_cast<std::size_t>(i)].text.c_str(), text) > 0)
-        return i;
+      if (lstrcmpi(items[static_cast<std::size_t>(i)].text.c_str(), text) > 0) return i;
     return Count();
   }
   // The first item from start + 1 (wrapping) whose text begins with prefix (or equals it).
   int Find(WPARAM start, const char *prefix, bool exact) const {
-    if (items.empty() || !prefix)
-      return -1;
+    if (items.empty() || !prefix) return -1;
     int n = Count();
     int from = (static_cast<LONG>(start) < 0 || start >= items.size()) ? 0 : static_cast<int>(start) + 1;
     std::size_t len = std::strlen(prefix);
@@ -58,8 +55,7 @@ struct ItemList {
     return -1;
   }
   LRESULT GetText(WPARAM index, LPARAM buffer) const {
-    if (!Valid(index) || !buffer)
-      return -1;
+    if (!Valid(index) || !buffer) return -1;
     const std::string &t = items[index].text;
     std::memcpy(reinterpret_cast<char *>(buffer), t.c_str(), t.size() + 1);
     return static_cast<LRESULT>(t.size());
@@ -74,8 +70,7 @@ const char *TextParam(LPARAM lParam) {
 // The control's record of either kind.
 template <class State> State *StateOf(HWND hwnd, ControlKind kind) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->control)
-    return nullptr;
+  if (!w || !w->control) return nullptr;
   auto *d = static_cast<DialogControl *>(w->control);
   return d->kind == kind ? static_cast<State *>(d) : nullptr;
 }
@@ -123,8 +118,7 @@ protected:
       e->setAccepted(copy.isAccepted());
       return true;
     }
-    default:
-      return QListWidget::event(e);
+    default: return QListWidget::event(e);
     }
   }
 };
@@ -137,8 +131,7 @@ void Quietly(ListState *s, auto &&change) {
 
 int CurSel(ListState *s) {
   int row = s->widget->currentRow();
-  if (row < 0 || row >= s->list.Count() || !s->widget->item(row)->isSelected())
-    return -1;
+  if (row < 0 || row >= s->list.Count() || !s->widget->item(row)->isSelected()) return -1;
   return row;
 }
 
@@ -155,8 +148,7 @@ void SelectRow(ListState *s, int row) {
 }
 
 LRESULT InsertItem(ListState *s, int index, const char *text) {
-  if (index < 0 || index > s->list.Count())
-    return LB_ERR;
+  if (index < 0 || index > s->list.Count()) return LB_ERR;
   s->list.items.insert(s->list.items.begin() + index, Item{text, 0});
   Quietly(s, [&] { s->widget->insertItem(index, AnsiToQString(text)); });
   return index;
@@ -170,40 +162,24 @@ int VisibleRows(ListState *s) {
 // A move of the selection by the keyboard.
 void KeyMove(HWND hwnd, int vk) {
   ListState *s = ListOf(hwnd);
-  if (!s || s->list.items.empty())
-    return;
+  if (!s || s->list.items.empty()) return;
   int n = s->list.Count();
   int cur = s->widget->currentRow();
   int page = VisibleRows(s);
   int row = cur;
   switch (vk) {
-  case VK_UP:
-    row = cur < 0 ? 0 : cur - 1;
-    break;
-  case VK_DOWN:
-    row = cur + 1;
-    break;
-  case VK_HOME:
-    row = 0;
-    break;
-  case VK_END:
-    row = n - 1;
-    break;
-  case VK_PRIOR:
-    row = cur - page + 1;
-    break;
-  case VK_NEXT:
-    row = cur < 0 ? page - 1 : cur + page - 1;
-    break;
-  default:
-    return;
+  case VK_UP: row = cur < 0 ? 0 : cur - 1; break;
+  case VK_DOWN: row = cur + 1; break;
+  case VK_HOME: row = 0; break;
+  case VK_END: row = n - 1; break;
+  case VK_PRIOR: row = cur - page + 1; break;
+  case VK_NEXT: row = cur < 0 ? page - 1 : cur + page - 1; break;
+  default: return;
   }
   row = std::clamp(row, 0, n - 1);
-  if (row == CurSel(s))
-    return;
+  if (row == CurSel(s)) return;
   SelectRow(s, row);
-  if (Notifies(hwnd))
-    NotifyParent(FindWindowRecord(hwnd), LBN_SELCHANGE);
+  if (Notifies(hwnd)) NotifyParent(FindWindowRecord(hwnd), LBN_SELCHANGE);
 }
 } // namespace
 
@@ -212,21 +188,21 @@ QWidget *CreateListBoxWidget(Window *w, QWidget *parent) {
   HWND hwnd = w->handle;
   state->list.sorted = (w->style & LBS_SORT) != 0;
   state->widget = new ListWidget(hwnd, parent);
-  state->widget->setSelectionMode(MultiSelect(w) ? ((w->style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
-                                                                                 : QAbstractItemView::MultiSelection)
-                                                 : QAbstractItemView::SingleSelection);
+  state->widget->setSelectionMode(MultiSelect(w)
+                                      ? ((w->style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+                                                                      : QAbstractItemView::MultiSelection)
+                                      : QAbstractItemView::SingleSelection);
   state->widget->setFrameShape((w->style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
-  state->widget->setVerticalScrollBarPolicy((w->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  state->widget->setVerticalScrollBarPolicy((w->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                    : Qt::ScrollBarAlwaysOff);
   state->widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   state->widget->setUniformItemSizes(true);
   QObject::connect(state->widget, &QListWidget::itemSelectionChanged, [hwnd]() {
     ListState *s = ListOf(hwnd);
-    if (s && !s->quiet && Notifies(hwnd))
-      NotifyParent(FindWindowRecord(hwnd), LBN_SELCHANGE);
+    if (s && !s->quiet && Notifies(hwnd)) NotifyParent(FindWindowRecord(hwnd), LBN_SELCHANGE);
   });
   QObject::connect(state->widget, &QListWidget::itemDoubleClicked, [hwnd](QListWidgetItem *) {
-    if (Notifies(hwnd))
-      NotifyParent(FindWindowRecord(hwnd), LBN_DBLCLK);
+    if (Notifies(hwnd)) NotifyParent(FindWindowRecord(hwnd), LBN_DBLCLK);
   });
   w->control = state;
   RouteControlInput(w, state->widget);
@@ -236,20 +212,17 @@ QWidget *CreateListBoxWidget(Window *w, QWidget *parent) {
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window *w = FindWindowRecord(hwnd);
   ListState *s = ListOf(hwnd);
-  if (!w || !s)
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!w || !s) return DefWindowProc(hwnd, msg, wParam, lParam);
   ItemList &l = s->list;
   switch (msg) {
-  case WM_GETDLGCODE:
-    return DLGC_WANTARROWS | DLGC_WANTCHARS;
-  case LB_ADDSTRING:
-    return InsertItem(s, l.AddPosition(TextParam(lParam)), TextParam(lParam));
+  case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+  case LB_ADDSTRING: return InsertItem(s, l.AddPosition(TextParam(lParam)), TextParam(lParam));
   case LB_INSERTSTRING:
-    return InsertItem(s, static_cast<LONG>(wParam) == -1 ? l.Count() : static_cast<int>(static_cast<LONG>(wParam)),
-                      TextParam(lParam));
+    return InsertItem(
+        s, static_cast<LONG>(wParam) == -1 ? l.Count() : static_cast<int>(static_cast<LONG>(wParam)),
+        TextParam(lParam));
   case LB_DELETESTRING:
-    if (!l.Valid(wParam))
-      return LB_ERR;
+    if (!l.Valid(wParam)) return LB_ERR;
     l.items.erase(l.items.begin() + static_cast<std::ptrdiff_t>(wParam));
     Quietly(s, [&] { delete s->widget->takeItem(static_cast<int>(wParam)); });
     return l.Count();
@@ -257,11 +230,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     l.items.clear();
     Quietly(s, [&] { s->widget->clear(); });
     return 0;
-  case LB_GETCOUNT:
-    return l.Count();
+  case LB_GETCOUNT: return l.Count();
   case LB_SETCURSEL:
-    if (MultiSelect(w))
-      return LB_ERR;
+    if (MultiSelect(w)) return LB_ERR;
     if (!l.Valid(wParam)) {
       SelectRow(s, -1);
       return static_cast<LONG>(wParam) == -1 ? 0 : LB_ERR;
@@ -269,44 +240,34 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     SelectRow(s, static_cast<int>(wParam));
     return static_cast<LRESULT>(wParam);
   case LB_GETCURSEL:
-    if (MultiSelect(w))
-      return s->widget->currentRow() < 0 ? LB_ERR : s->widget->currentRow();
+    if (MultiSelect(w)) return s->widget->currentRow() < 0 ? LB_ERR : s->widget->currentRow();
     return CurSel(s);
   case LB_SETSEL: {
-    if (!MultiSelect(w))
-      return LB_ERR;
+    if (!MultiSelect(w)) return LB_ERR;
     LONG index = static_cast<LONG>(lParam);
     if (index == -1) {
       Quietly(s, [&] {
-        for (int i = 0; i < l.Count(); ++i)
-          s->widget->item(i)->setSelected(wParam != 0);
+        for (int i = 0; i < l.Count(); ++i) s->widget->item(i)->setSelected(wParam != 0);
       });
       return 0;
     }
-    if (index < 0 || index >= l.Count())
-      return LB_ERR;
+    if (index < 0 || index >= l.Count()) return LB_ERR;
     Quietly(s, [&] { s->widget->item(index)->setSelected(wParam != 0); });
     return 0;
   }
   case LB_GETSEL:
-    if (!l.Valid(wParam))
-      return LB_ERR;
+    if (!l.Valid(wParam)) return LB_ERR;
     return s->widget->item(static_cast<int>(wParam))->isSelected() ? 1 : 0;
   case LB_GETSELCOUNT: {
-    if (!MultiSelect(w))
-      return LB_ERR;
+    if (!MultiSelect(w)) return LB_ERR;
     return static_cast<LRESULT>(s->widget->selectedItems().size());
   }
-  case LB_GETTEXT:
-    return l.GetText(wParam, lParam);
-  case LB_GETTEXTLEN:
-    return l.Valid(wParam) ? static_cast<LRESULT>(l.items[wParam].text.size()) : LB_ERR;
-  case LB_FINDSTRING:
-    return l.Find(wParam, TextParam(lParam), false);
+  case LB_GETTEXT: return l.GetText(wParam, lParam);
+  case LB_GETTEXTLEN: return l.Valid(wParam) ? static_cast<LRESULT>(l.items[wParam].text.size()) : LB_ERR;
+  case LB_FINDSTRING: return l.Find(wParam, TextParam(lParam), false);
   case LB_SELECTSTRING: {
     int i = l.Find(wParam, TextParam(lParam), false);
-    if (i >= 0 && !MultiSelect(w))
-      SelectRow(s, i);
+    if (i >= 0 && !MultiSelect(w)) SelectRow(s, i);
     return i;
   }
   case LB_GETTOPINDEX: {
@@ -314,19 +275,15 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return top ? s->widget->row(top) : 0;
   }
   case LB_SETTOPINDEX:
-    if (!l.Valid(wParam))
-      return LB_ERR;
+    if (!l.Valid(wParam)) return LB_ERR;
     s->widget->scrollToItem(s->widget->item(static_cast<int>(wParam)), QAbstractItemView::PositionAtTop);
     return 0;
-  case LB_GETITEMDATA:
-    return l.Valid(wParam) ? l.items[wParam].data : LB_ERR;
+  case LB_GETITEMDATA: return l.Valid(wParam) ? l.items[wParam].data : LB_ERR;
   case LB_SETITEMDATA:
-    if (!l.Valid(wParam))
-      return LB_ERR;
+    if (!l.Valid(wParam)) return LB_ERR;
     l.items[wParam].data = lParam;
     return 0;
-  case LB_SETTABSTOPS:
-    return TRUE;
+  case LB_SETTABSTOPS: return TRUE;
   case WM_KEYDOWN:
     switch (static_cast<int>(wParam)) {
     case VK_UP:
@@ -334,19 +291,15 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case VK_HOME:
     case VK_END:
     case VK_PRIOR:
-    case VK_NEXT:
-      KeyMove(hwnd, static_cast<int>(wParam));
-      return 0;
+    case VK_NEXT: KeyMove(hwnd, static_cast<int>(wParam)); return 0;
     case VK_SPACE:
       if (MultiSelect(w) && s->widget->currentItem()) {
         QListWidgetItem *it = s->widget->currentItem();
         Quietly(s, [&] { it->setSelected(!it->isSelected()); });
-        if (Notifies(hwnd))
-          NotifyParent(w, LBN_SELCHANGE);
+        if (Notifies(hwnd)) NotifyParent(w, LBN_SELCHANGE);
       }
       return 0;
-    default:
-      break;
+    default: break;
     }
     break;
   case WM_CHAR:
@@ -355,8 +308,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       int i = l.Find(static_cast<WPARAM>(static_cast<LONG>(s->widget->currentRow())), prefix, false);
       if (i >= 0 && i != CurSel(s)) {
         SelectRow(s, i);
-        if (Notifies(hwnd))
-          NotifyParent(w, LBN_SELCHANGE);
+        if (Notifies(hwnd)) NotifyParent(w, LBN_SELCHANGE);
       }
       return 0;
     }
@@ -365,13 +317,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     w->font = FromParam<HFONT>(wParam);
     s->widget->setFont(QtFontOf(w->font));
     return 0;
-  case WM_GETFONT:
-    return static_cast<LRESULT>(ToParam(w->font));
-  case WM_ENABLE:
-    s->widget->setEnabled(wParam != 0);
-    return 0;
-  default:
-    break;
+  case WM_GETFONT: return static_cast<LRESULT>(ToParam(w->font));
+  case WM_ENABLE: s->widget->setEnabled(wParam != 0); return 0;
+  default: break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -397,8 +345,7 @@ public:
   ComboWidget(HWND h, QWidget *parent) : QComboBox(parent), hwnd(h) {}
   HWND hwnd;
   void showPopup() override {
-    if (Window *w = FindWindowRecord(hwnd))
-      NotifyParent(w, CBN_DROPDOWN);
+    if (Window *w = FindWindowRecord(hwnd)) NotifyParent(w, CBN_DROPDOWN);
     QComboBox::showPopup();
   }
 };
@@ -413,14 +360,14 @@ void Quietly(ComboState *s, auto &&change) {
 void SyncText(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   ComboState *s = ComboOf(hwnd);
-  if (!w || !s)
-    return;
+  if (!w || !s) return;
   if (Editable(w)) {
     w->text = QStringToAnsi(s->widget->currentText());
     return;
   }
   int i = s->widget->currentIndex();
-  w->text = s->list.Valid(static_cast<WPARAM>(i)) ? s->list.items[static_cast<std::size_t>(i)].text : std::string();
+  w->text =
+      s->list.Valid(static_cast<WPARAM>(i)) ? s->list.items[static_cast<std::size_t>(i)].text : std::string();
 }
 
 void SelectIndex(ComboState *s, int i) {
@@ -429,8 +376,7 @@ void SelectIndex(ComboState *s, int i) {
 }
 
 LRESULT InsertItem(ComboState *s, int index, const char *text) {
-  if (index < 0 || index > s->list.Count())
-    return CB_ERR;
+  if (index < 0 || index > s->list.Count()) return CB_ERR;
   s->list.items.insert(s->list.items.begin() + index, Item{text, 0});
   int keep = s->widget->currentIndex();
   Quietly(s, [&] {
@@ -447,10 +393,8 @@ void ReplayToEdit(QLineEdit *edit, int qtKey) {
   bool was = ReplayingInput;
   ReplayingInput = true;
   Qt::KeyboardModifiers mods;
-  if (GetKeyState(VK_SHIFT) < 0)
-    mods |= Qt::ShiftModifier;
-  if (GetKeyState(VK_CONTROL) < 0)
-    mods |= Qt::ControlModifier;
+  if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+  if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
   QKeyEvent press(QEvent::KeyPress, qtKey, mods);
   QCoreApplication::sendEvent(edit, &press);
   QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
@@ -465,22 +409,16 @@ void EditChanged(HWND hwnd) {
 
 void ComboKeyMove(HWND hwnd, int vk) {
   ComboState *s = ComboOf(hwnd);
-  if (!s || s->list.items.empty())
-    return;
+  if (!s || s->list.items.empty()) return;
   int n = s->list.Count();
   int cur = s->widget->currentIndex();
   int i = cur;
-  if (vk == VK_UP || vk == VK_LEFT)
-    i = cur < 0 ? 0 : cur - 1;
-  else if (vk == VK_DOWN || vk == VK_RIGHT)
-    i = cur + 1;
-  else if (vk == VK_HOME)
-    i = 0;
-  else if (vk == VK_END)
-    i = n - 1;
+  if (vk == VK_UP || vk == VK_LEFT) i = cur < 0 ? 0 : cur - 1;
+  else if (vk == VK_DOWN || vk == VK_RIGHT) i = cur + 1;
+  else if (vk == VK_HOME) i = 0;
+  else if (vk == VK_END) i = n - 1;
   i = std::clamp(i, 0, n - 1);
-  if (i == cur)
-    return;
+  if (i == cur) return;
   SelectIndex(s, i);
   NotifyParent(FindWindowRecord(hwnd), CBN_SELCHANGE);
 }
@@ -495,8 +433,7 @@ QWidget *CreateComboBoxWidget(Window *w, QWidget *parent) {
   state->widget->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(state->widget, &QComboBox::currentIndexChanged, [hwnd](int) {
     ComboState *s = ComboOf(hwnd);
-    if (!s || s->quiet)
-      return;
+    if (!s || s->quiet) return;
     SyncText(hwnd);
     NotifyParent(FindWindowRecord(hwnd), CBN_SELCHANGE);
   });
@@ -512,8 +449,7 @@ QWidget *CreateComboBoxWidget(Window *w, QWidget *parent) {
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window *w = FindWindowRecord(hwnd);
   ComboState *s = ComboOf(hwnd);
-  if (!w || !s)
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!w || !s) return DefWindowProc(hwnd, msg, wParam, lParam);
   ItemList &l = s->list;
   switch (msg) {
   case WM_CREATE: {
@@ -526,16 +462,14 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  case WM_GETDLGCODE:
-    return DLGC_WANTARROWS | (Editable(w) ? DLGC_WANTCHARS | DLGC_HASSETSEL : 0);
-  case CB_ADDSTRING:
-    return InsertItem(s, l.AddPosition(TextParam(lParam)), TextParam(lParam));
+  case WM_GETDLGCODE: return DLGC_WANTARROWS | (Editable(w) ? DLGC_WANTCHARS | DLGC_HASSETSEL : 0);
+  case CB_ADDSTRING: return InsertItem(s, l.AddPosition(TextParam(lParam)), TextParam(lParam));
   case CB_INSERTSTRING:
-    return InsertItem(s, static_cast<LONG>(wParam) == -1 ? l.Count() : static_cast<int>(static_cast<LONG>(wParam)),
-                      TextParam(lParam));
+    return InsertItem(
+        s, static_cast<LONG>(wParam) == -1 ? l.Count() : static_cast<int>(static_cast<LONG>(wParam)),
+        TextParam(lParam));
   case CB_DELETESTRING:
-    if (!l.Valid(wParam))
-      return CB_ERR;
+    if (!l.Valid(wParam)) return CB_ERR;
     l.items.erase(l.items.begin() + static_cast<std::ptrdiff_t>(wParam));
     Quietly(s, [&] { s->widget->removeItem(static_cast<int>(wParam)); });
     SyncText(hwnd);
@@ -545,8 +479,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Quietly(s, [&] { s->widget->clear(); });
     SyncText(hwnd);
     return CB_OKAY;
-  case CB_GETCOUNT:
-    return l.Count();
+  case CB_GETCOUNT: return l.Count();
   case CB_GETCURSEL: {
     int i = s->widget->currentIndex();
     return l.Valid(static_cast<WPARAM>(i)) ? i : CB_ERR;
@@ -558,47 +491,36 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     SelectIndex(s, static_cast<int>(wParam));
     return static_cast<LRESULT>(wParam);
-  case CB_GETLBTEXT:
-    return l.GetText(wParam, lParam);
-  case CB_GETLBTEXTLEN:
-    return l.Valid(wParam) ? static_cast<LRESULT>(l.items[wParam].text.size()) : CB_ERR;
-  case CB_FINDSTRING:
-    return l.Find(wParam, TextParam(lParam), false);
+  case CB_GETLBTEXT: return l.GetText(wParam, lParam);
+  case CB_GETLBTEXTLEN: return l.Valid(wParam) ? static_cast<LRESULT>(l.items[wParam].text.size()) : CB_ERR;
+  case CB_FINDSTRING: return l.Find(wParam, TextParam(lParam), false);
   case CB_SELECTSTRING: {
     int i = l.Find(wParam, TextParam(lParam), false);
-    if (i >= 0)
-      SelectIndex(s, i);
+    if (i >= 0) SelectIndex(s, i);
     return i;
   }
-  case CB_GETITEMDATA:
-    return l.Valid(wParam) ? l.items[wParam].data : CB_ERR;
+  case CB_GETITEMDATA: return l.Valid(wParam) ? l.items[wParam].data : CB_ERR;
   case CB_SETITEMDATA:
-    if (!l.Valid(wParam))
-      return CB_ERR;
+    if (!l.Valid(wParam)) return CB_ERR;
     l.items[wParam].data = lParam;
     return CB_OKAY;
   case CB_SHOWDROPDOWN:
-    if (wParam)
-      s->widget->showPopup();
-    else
-      s->widget->hidePopup();
+    if (wParam) s->widget->showPopup();
+    else s->widget->hidePopup();
     return TRUE;
   case CB_LIMITTEXT:
-    if (!Editable(w))
-      return CB_ERR;
+    if (!Editable(w)) return CB_ERR;
     s->widget->lineEdit()->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
     return TRUE;
   case CB_GETEDITSEL: {
-    if (!Editable(w))
-      return CB_ERR;
+    if (!Editable(w)) return CB_ERR;
     QLineEdit *e = s->widget->lineEdit();
     int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
     int end = e->hasSelectedText() ? e->selectionEnd() : start;
     return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
   }
   case CB_SETEDITSEL: {
-    if (!Editable(w))
-      return CB_ERR;
+    if (!Editable(w)) return CB_ERR;
     QLineEdit *e = s->widget->lineEdit();
     int len = static_cast<int>(e->text().size());
     int start = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
@@ -610,8 +532,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   case WM_SETTEXT: {
     LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-    if ((s = ComboOf(hwnd)) == nullptr || !(w = FindWindowRecord(hwnd)))
-      return r;
+    if ((s = ComboOf(hwnd)) == nullptr || !(w = FindWindowRecord(hwnd))) return r;
     if (Editable(w)) {
       Quietly(s, [&] { s->widget->setEditText(AnsiToQString(w->text.c_str())); });
     } else {
@@ -622,16 +543,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return r;
   }
   case WM_GETTEXT:
-  case WM_GETTEXTLENGTH:
-    SyncText(hwnd);
-    break;
+  case WM_GETTEXTLENGTH: SyncText(hwnd); break;
   case WM_KEYDOWN:
     switch (static_cast<int>(wParam)) {
     case VK_F4:
-      if (s->widget->view()->isVisible())
-        s->widget->hidePopup();
-      else
-        s->widget->showPopup();
+      if (s->widget->view()->isVisible()) s->widget->hidePopup();
+      else s->widget->showPopup();
       return 0;
     case VK_LEFT:
     case VK_RIGHT:
@@ -642,15 +559,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ReplayToEdit(edit, QtKeyFromVirtualKey(static_cast<int>(wParam)));
         return 0;
       }
-      if (wParam == static_cast<WPARAM>(VK_DELETE))
-        return 0;
+      if (wParam == static_cast<WPARAM>(VK_DELETE)) return 0;
       [[fallthrough]];
     case VK_UP:
-    case VK_DOWN:
-      ComboKeyMove(hwnd, static_cast<int>(wParam));
-      return 0;
-    default:
-      break;
+    case VK_DOWN: ComboKeyMove(hwnd, static_cast<int>(wParam)); return 0;
+    default: break;
     }
     break;
   case WM_SYSKEYDOWN:
@@ -682,13 +595,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     w->font = FromParam<HFONT>(wParam);
     s->widget->setFont(QtFontOf(w->font));
     return 0;
-  case WM_GETFONT:
-    return static_cast<LRESULT>(ToParam(w->font));
-  case WM_ENABLE:
-    s->widget->setEnabled(wParam != 0);
-    return 0;
-  default:
-    break;
+  case WM_GETFONT: return static_cast<LRESULT>(ToParam(w->font));
+  case WM_ENABLE: s->widget->setEnabled(wParam != 0); return 0;
+  default: break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

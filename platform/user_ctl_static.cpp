@@ -19,8 +19,7 @@ struct StaticState : DialogControl {
 
 StaticState *StateOf(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->control)
-    return nullptr;
+  if (!w || !w->control) return nullptr;
   auto *d = static_cast<DialogControl *>(w->control);
   return d->kind == ControlKind::Static ? static_cast<StaticState *>(d) : nullptr;
 }
@@ -38,33 +37,26 @@ public:
 protected:
   void paintEvent(QPaintEvent *) override {
     Window *w = FindWindowRecord(hwnd);
-    if (!w)
-      return;
+    if (!w) return;
     QPainter p(this);
     QRect r = rect();
     DWORD kind = w->style & SS_TYPEMASK;
     switch (kind) {
-    case SS_BLACKRECT:
-      p.fillRect(r, SysQColor(COLOR_WINDOWFRAME));
-      return;
-    case SS_GRAYRECT:
-      p.fillRect(r, SysQColor(COLOR_BACKGROUND));
-      return;
-    case SS_WHITERECT:
-      p.fillRect(r, SysQColor(COLOR_WINDOW));
-      return;
+    case SS_BLACKRECT: p.fillRect(r, SysQColor(COLOR_WINDOWFRAME)); return;
+    case SS_GRAYRECT: p.fillRect(r, SysQColor(COLOR_BACKGROUND)); return;
+    case SS_WHITERECT: p.fillRect(r, SysQColor(COLOR_WINDOW)); return;
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
     case SS_WHITEFRAME: {
-      int index = kind == SS_BLACKFRAME ? COLOR_WINDOWFRAME : kind == SS_GRAYFRAME ? COLOR_BACKGROUND : COLOR_WINDOW;
+      int index = kind == SS_BLACKFRAME  ? COLOR_WINDOWFRAME
+                  : kind == SS_GRAYFRAME ? COLOR_BACKGROUND
+                                         : COLOR_WINDOW;
       p.setPen(SysQColor(index));
       p.drawRect(r.adjusted(0, 0, -1, -1));
       return;
     }
-    case SS_ICON:
-      return; // no template shows an icon; the window stays empty
-    default:
-      break;
+    case SS_ICON: return; // no template shows an icon; the window stays empty
+    default: break;
     }
     if (w->style & SS_SUNKEN) {
       p.setPen(SysQColor(COLOR_BTNSHADOW));
@@ -76,16 +68,11 @@ protected:
       r.adjust(1, 1, -1, -1);
     }
     int flags = Qt::AlignTop;
-    if (kind == SS_CENTER)
-      flags |= Qt::AlignHCenter | Qt::TextWordWrap;
-    else if (kind == SS_RIGHT)
-      flags |= Qt::AlignRight | Qt::TextWordWrap;
-    else if (kind == SS_LEFT)
-      flags |= Qt::AlignLeft | Qt::TextWordWrap;
-    else
-      flags |= Qt::AlignLeft;
-    if (!(w->style & SS_NOPREFIX))
-      flags |= Qt::TextShowMnemonic;
+    if (kind == SS_CENTER) flags |= Qt::AlignHCenter | Qt::TextWordWrap;
+    else if (kind == SS_RIGHT) flags |= Qt::AlignRight | Qt::TextWordWrap;
+    else if (kind == SS_LEFT) flags |= Qt::AlignLeft | Qt::TextWordWrap;
+    else flags |= Qt::AlignLeft;
+    if (!(w->style & SS_NOPREFIX)) flags |= Qt::TextShowMnemonic;
     p.setFont(font());
     style()->drawItemText(&p, r, flags, palette(), isEnabled(), ControlText(w), QPalette::WindowText);
   }
@@ -102,15 +89,12 @@ QWidget *CreateStaticWidget(Window *w, QWidget *parent) {
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window *w = FindWindowRecord(hwnd);
   StaticState *s = StateOf(hwnd);
-  if (!w || !s)
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!w || !s) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-  case WM_GETDLGCODE:
-    return DLGC_STATIC;
+  case WM_GETDLGCODE: return DLGC_STATIC;
   case WM_SETTEXT: {
     LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-    if ((s = StateOf(hwnd)) != nullptr)
-      s->widget->update();
+    if ((s = StateOf(hwnd)) != nullptr) s->widget->update();
     return r;
   }
   case WM_SETFONT:
@@ -118,8 +102,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     s->widget->setFont(QtFontOf(w->font));
     s->widget->update();
     return 0;
-  case WM_GETFONT:
-    return static_cast<LRESULT>(ToParam(w->font));
+  case WM_GETFONT: return static_cast<LRESULT>(ToParam(w->font));
   case WM_ENABLE:
     s->widget->setEnabled(wParam != 0);
     s->widget->update();
@@ -130,11 +113,8 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     s->widget->update();
     return static_cast<LRESULT>(ToParam(old));
   }
-  case STM_GETICON:
-    return static_cast<LRESULT>(ToParam(s->icon));
-  case WM_NCHITTEST:
-    return HTTRANSPARENT;
-  default:
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  case STM_GETICON: return static_cast<LRESULT>(ToParam(s->icon));
+  case WM_NCHITTEST: return HTTRANSPARENT;
+  default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }

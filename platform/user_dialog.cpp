@@ -26,14 +26,12 @@ namespace {
 HFONT DialogFont(const char *face, WORD points) {
   static std::map<std::pair<std::string, WORD>, HFONT> fonts;
   auto key = std::make_pair(std::string(face ? face : ""), points);
-  if (auto it = fonts.find(key); it != fonts.end())
-    return it->second;
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   HDC screen = GetDC(HWND());
   int ppi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen)
-    ReleaseDC(HWND(), screen);
-  HFONT font = CreateFont(-MulDiv(points ? points : 8, ppi, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                          VARIABLE_PITCH | FF_SWISS, key.first.c_str());
+  if (screen) ReleaseDC(HWND(), screen);
+  HFONT font = CreateFont(-MulDiv(points ? points : 8, ppi, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0,
+                          0, 0, VARIABLE_PITCH | FF_SWISS, key.first.c_str());
   fonts[key] = font;
   return font;
 }
@@ -43,16 +41,13 @@ void BaseUnits(HFONT font, int *x, int *y) {
   *x = 4;
   *y = 8;
   HDC dc = GetDC(HWND());
-  if (!dc)
-    return;
+  if (!dc) return;
   HGDIOBJ old = SelectObject(dc, font);
   static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   SIZE size;
   TEXTMETRIC tm;
-  if (GetTextExtentPoint(dc, letters, 52, &size) && size.cx > 0)
-    *x = (size.cx / 26 + 1) / 2;
-  if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0)
-    *y = tm.tmHeight;
+  if (GetTextExtentPoint(dc, letters, 52, &size) && size.cx > 0) *x = (size.cx / 26 + 1) / 2;
+  if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) *y = tm.tmHeight;
   SelectObject(dc, old);
   ReleaseDC(HWND(), dc);
 }
@@ -63,10 +58,8 @@ int ToPixelsY(const DialogState *s, int units) { return MulDiv(units, s->baseY, 
 // A template named by number (MAKEINTRESOURCE) or by "#number".
 const DialogResource *TemplateByName(LPCSTR name) {
   auto v = reinterpret_cast<std::uintptr_t>(name);
-  if (!name)
-    return nullptr;
-  if (IS_INTRESOURCE_VALUE(v))
-    return FindDialogTemplate(static_cast<UINT>(v));
+  if (!name) return nullptr;
+  if (IS_INTRESOURCE_VALUE(v)) return FindDialogTemplate(static_cast<UINT>(v));
   if (name[0] == '#') {
     char *end = nullptr;
     errno = 0;
@@ -94,12 +87,10 @@ HWND FirstTabItem(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE)
 // The dialog is left hidden; 0 on failure.
 HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init, bool modal,
                  bool ownerDisabled) {
-  if (!t)
-    return HWND();
+  if (!t) return HWND();
   EnsureDialogClass();
   bool child = IsChildTemplate(t);
-  if (child && !IsWindow(owner))
-    return HWND();
+  if (child && !IsWindow(owner)) return HWND();
   auto holder = std::make_unique<DialogState>();
   DialogState *s = holder.get();
   s->modal = modal;
@@ -116,8 +107,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC pr
     style &= ~WS_CHILD;
     if (t->style & DS_CENTER) {
       RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-      if (owner)
-        GetWindowRect(TopLevelOf(owner), &around);
+      if (owner) GetWindowRect(TopLevelOf(owner), &around);
       x = around.left + (around.right - around.left - cx) / 2;
       y = around.top + (around.bottom - around.top - cy) / 2;
     } else if (!(t->style & DS_ABSALIGN) && owner) {
@@ -128,31 +118,27 @@ HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC pr
     }
   }
   DWORD exStyle = (t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
-  HWND dialog = CreateWindowEx(exStyle, DIALOG_CLASS_NAME, t->caption, style, x, y, cx, cy, owner, HMENU(), inst,
-                               nullptr);
+  HWND dialog = CreateWindowEx(exStyle, DIALOG_CLASS_NAME, t->caption, style, x, y, cx, cy, owner, HMENU(),
+                               inst, nullptr);
   Window *w = FindWindowRecord(dialog);
-  if (!w)
-    return HWND();
+  if (!w) return HWND();
   w->control = holder.release();
   w->font = s->font;
-  if (w->frame && modal && owner)
-    w->frame->setWindowModality(Qt::WindowModal);
+  if (w->frame && modal && owner) w->frame->setWindowModality(Qt::WindowModal);
 
   for (std::size_t i = 0; i < t->count; ++i) {
     const DialogControlResource &c = t->controls[i];
     HWND h = CreateWindowEx(WS_EX_NOPARENTNOTIFY, c.className, c.text, c.style | WS_CHILD, ToPixelsX(s, c.x),
-                            ToPixelsY(s, c.y), ToPixelsX(s, c.cx), ToPixelsY(s, c.cy), dialog, HMENU(c.id), inst,
-                            nullptr);
+                            ToPixelsY(s, c.y), ToPixelsX(s, c.cx), ToPixelsY(s, c.cy), dialog, HMENU(c.id),
+                            inst, nullptr);
     if (!h) { // an unknown class fails the whole dialog, as a missing control would break it
       DestroyWindow(dialog);
       return HWND();
     }
     SendMessage(h, WM_SETFONT, ToParam(s->font), FALSE);
-    if (!IsWindow(dialog))
-      return HWND();
+    if (!IsWindow(dialog)) return HWND();
   }
-  if (!(w = FindWindowRecord(dialog)))
-    return HWND();
+  if (!(w = FindWindowRecord(dialog))) return HWND();
   w->dialogProc = proc;
   for (HWND h : ChildrenOf(dialog))
     if (ButtonKind(FindWindowRecord(h)) == BS_DEFPUSHBUTTON) {
@@ -168,12 +154,10 @@ HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC pr
 
 // Runs a modal dialog until EndDialog; the owner is disabled meanwhile.
 int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init) {
-  if (!t)
-    return -1;
+  if (!t) return -1;
   HWND top = TopLevelOf(owner);
   bool disabled = top && IsWindowEnabled(top);
-  if (disabled)
-    EnableWindow(top, FALSE);
+  if (disabled) EnableWindow(top, FALSE);
   HWND dialog = BuildDialog(inst, t, top, proc, init, true, disabled);
   int result = -1;
   if (dialog) {
@@ -181,8 +165,7 @@ int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, 
     if (s && !s->ended) {
       ShowWindow(dialog, SW_SHOW);
       if (HWND focus = GetFocus(); !IsChild(dialog, focus))
-        if (HWND first = FirstTabItem(dialog))
-          FocusDialogControl(first);
+        if (HWND first = FirstTabItem(dialog)) FocusDialogControl(first);
       SyncQtFocus(dialog);
     }
     MSG msg;
@@ -191,8 +174,7 @@ int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, 
       if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) {
         if (top && !(t->style & DS_NOIDLEMSG))
           SendMessage(top, WM_ENTERIDLE, 0, static_cast<LPARAM>(dialog.value));
-        if ((s = DialogStateOf(dialog)) == nullptr || s->ended)
-          break;
+        if ((s = DialogStateOf(dialog)) == nullptr || s->ended) break;
       }
       if (!GetMessage(&msg, HWND(), 0, 0)) {
         quit = true;
@@ -205,22 +187,17 @@ int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, 
         DispatchMessage(&msg);
       }
     }
-    if (!quit && (s = DialogStateOf(dialog)) != nullptr)
-      result = s->result;
+    if (!quit && (s = DialogStateOf(dialog)) != nullptr) result = s->result;
   }
-  if (disabled)
-    EnableWindow(top, TRUE);
-  if (IsWindow(dialog))
-    DestroyWindow(dialog);
-  if (top && IsWindowVisible(top))
-    SetActiveWindow(top);
+  if (disabled) EnableWindow(top, TRUE);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  if (top && IsWindowVisible(top)) SetActiveWindow(top);
   return result;
 }
 
 HWND RunModeless(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init) {
   HWND dialog = BuildDialog(inst, t, owner, proc, init, false, false);
-  if (!dialog)
-    return HWND();
+  if (!dialog) return HWND();
   DialogState *s = DialogStateOf(dialog);
   if ((t->style & WS_VISIBLE) && s && !s->ended) {
     ShowWindow(dialog, SW_SHOW);
@@ -230,18 +207,15 @@ HWND RunModeless(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC pr
 }
 
 HWND DefaultButton(HWND dialog, DialogState *s) {
-  if (s->hasDefId)
-    return GetDlgItem(dialog, s->defId);
+  if (s->hasDefId) return GetDlgItem(dialog, s->defId);
   return HWND();
 }
 
 LRESULT DefaultDialogHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogState *s = DialogStateOf(hwnd);
-  if (!s)
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-  case DM_GETDEFID:
-    return s->hasDefId ? MAKELONG(s->defId, DC_HASDEFID) : 0;
+  case DM_GETDEFID: return s->hasDefId ? MAKELONG(s->defId, DC_HASDEFID) : 0;
   case DM_SETDEFID: {
     HWND old = DefaultButton(hwnd, s);
     s->defId = static_cast<WORD>(wParam);
@@ -261,36 +235,30 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   }
   case WM_SETFOCUS: {
     HWND lost = FromParam<HWND>(wParam);
-    HWND target = IsChild(hwnd, lost) && IsWindowVisible(lost)                      ? lost
+    HWND target = IsChild(hwnd, lost) && IsWindowVisible(lost)                   ? lost
                   : IsChild(hwnd, s->lastFocus) && IsWindowVisible(s->lastFocus) ? s->lastFocus
                                                                                  : FirstTabItem(hwnd);
-    if (target)
-      FocusDialogControl(target);
+    if (target) FocusDialogControl(target);
     return 0;
   }
   case WM_ACTIVATE:
     if (LOWORD(wParam) == WA_INACTIVE) {
-      if (HWND focus = GetFocus(); IsChild(hwnd, focus))
-        s->lastFocus = focus;
+      if (HWND focus = GetFocus(); IsChild(hwnd, focus)) s->lastFocus = focus;
     } else if (!IsChild(hwnd, GetFocus())) {
-      HWND target = IsChild(hwnd, s->lastFocus) && IsWindowVisible(s->lastFocus) ? s->lastFocus : FirstTabItem(hwnd);
-      if (target)
-        FocusDialogControl(target);
+      HWND target =
+          IsChild(hwnd, s->lastFocus) && IsWindowVisible(s->lastFocus) ? s->lastFocus : FirstTabItem(hwnd);
+      if (target) FocusDialogControl(target);
     }
     SyncQtFocus(hwnd);
     return 0;
   case WM_NEXTDLGCTL: {
     HWND target;
-    if (LOWORD(static_cast<std::uintptr_t>(lParam)))
-      target = FromParam<HWND>(wParam);
-    else
-      target = GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
-    if (target && IsChild(hwnd, target))
-      FocusDialogControl(target);
+    if (LOWORD(static_cast<std::uintptr_t>(lParam))) target = FromParam<HWND>(wParam);
+    else target = GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+    if (target && IsChild(hwnd, target)) FocusDialogControl(target);
     return 0;
   }
-  case WM_GETFONT:
-    return static_cast<LRESULT>(ToParam(s->font));
+  case WM_GETFONT: return static_cast<LRESULT>(ToParam(s->font));
   case WM_SETFONT:
     s->font = FromParam<HFONT>(wParam);
     BaseUnits(s->font, &s->baseX, &s->baseY);
@@ -303,8 +271,7 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
-  default:
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -319,8 +286,7 @@ bool IsOurDialog(const Window *w) {
 
 void EnsureDialogClass() {
   static bool done = false;
-  if (done)
-    return;
+  if (done) return;
   WNDCLASS wc;
   wc.style = CS_DBLCLKS | CS_SAVEBITS;
   wc.lpfnWndProc = DialogWindowProc;
@@ -334,8 +300,7 @@ void EnsureDialogClass() {
 
 DialogState *DialogStateOf(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->control || !IsOurDialog(w))
-    return nullptr;
+  if (!w || !w->control || !IsOurDialog(w)) return nullptr;
   auto *d = static_cast<DialogControl *>(w->control);
   return d->kind == ControlKind::Dialog ? static_cast<DialogState *>(d) : nullptr;
 }
@@ -346,38 +311,32 @@ LRESULT DialogCodeOf(HWND hwnd, MSG *msg) {
     const WindowClass *c = ClassOf(FindWindowRecord(hwnd));
     if (c && c->control == ControlKind::Edit) {
       code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (FindWindowRecord(hwnd)->style & ES_MULTILINE)
-        code |= DLGC_WANTALLKEYS;
+      if (FindWindowRecord(hwnd)->style & ES_MULTILINE) code |= DLGC_WANTALLKEYS;
     }
   }
   return code;
 }
 
 void FocusDialogControl(HWND hwnd) {
-  if (!IsWindow(hwnd))
-    return;
+  if (!IsWindow(hwnd)) return;
   SetFocus(hwnd);
   // A control of a dialog not yet shown: Qt is told too, or on activation it would give
   // its focus to the widget that had it before and take ours along.
   if (Window *w = FindWindowRecord(hwnd); w && w->client && GetFocus() == hwnd && !w->client->hasFocus())
     w->client->setFocus(Qt::OtherFocusReason);
-  if (DialogCodeOf(hwnd, nullptr) & DLGC_HASSETSEL)
-    SendMessage(hwnd, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (DialogCodeOf(hwnd, nullptr) & DLGC_HASSETSEL) SendMessage(hwnd, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return 0;
+  if (!w) return 0;
   if (DLGPROC proc = w->dialogProc) {
     BOOL handled = proc(hwnd, msg, wParam, lParam);
     w = FindWindowRecord(hwnd);
     if (msg == WM_NCDESTROY) // the dialog's record goes whatever the procedure answered
       return w ? DefaultDialogHandling(hwnd, msg, wParam, lParam) : 0;
-    if (handled)
-      return AnswersDirectly(msg) || !w ? handled : w->dialogResult;
-    if (!w)
-      return 0;
+    if (handled) return AnswersDirectly(msg) || !w ? handled : w->dialogResult;
+    if (!w) return 0;
   }
   return DefaultDialogHandling(hwnd, msg, wParam, lParam);
 }
@@ -387,14 +346,17 @@ LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 int DialogBox(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc) {
   return DialogBoxParam(inst, name, owner, proc, 0);
 }
-int DialogBox(HINSTANCE inst, UINT id, HWND owner, DLGPROC proc) { return DialogBoxParam(inst, id, owner, proc, 0); }
+int DialogBox(HINSTANCE inst, UINT id, HWND owner, DLGPROC proc) {
+  return DialogBoxParam(inst, id, owner, proc, 0);
+}
 int DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM init) {
   return RunModal(inst, TemplateByName(name), owner, proc, init);
 }
 int DialogBoxParam(HINSTANCE inst, UINT id, HWND owner, DLGPROC proc, LPARAM init) {
   return RunModal(inst, FindDialogTemplate(id), owner, proc, init);
 }
-int DialogBoxIndirectParam(HINSTANCE inst, const DialogResource *templ, HWND owner, DLGPROC proc, LPARAM init) {
+int DialogBoxIndirectParam(HINSTANCE inst, const DialogResource *templ, HWND owner, DLGPROC proc,
+                           LPARAM init) {
   return RunModal(inst, templ, owner, proc, init);
 }
 
@@ -412,20 +374,19 @@ HWND CreateDialogParam(HINSTANCE inst, UINT id, HWND owner, DLGPROC proc, LPARAM
   const DialogResource *t = FindDialogTemplate(id);
   return t ? RunModeless(inst, t, owner, proc, init) : HWND();
 }
-HWND CreateDialogIndirectParam(HINSTANCE inst, const DialogResource *templ, HWND owner, DLGPROC proc, LPARAM init) {
+HWND CreateDialogIndirectParam(HINSTANCE inst, const DialogResource *templ, HWND owner, DLGPROC proc,
+                               LPARAM init) {
   return templ ? RunModeless(inst, templ, owner, proc, init) : HWND();
 }
 
 BOOL EndDialog(HWND dialog, int result) {
   DialogState *s = DialogStateOf(dialog);
-  if (!s)
-    return FALSE;
+  if (!s) return FALSE;
   s->ended = true;
   s->result = result;
   if (s->modal) {
     // The owner is enabled before the dialog goes, so the activation returns to it.
-    if (Window *w = FindWindowRecord(dialog); w && w->owner && s->ownerDisabled)
-      EnableWindow(w->owner, TRUE);
+    if (Window *w = FindWindowRecord(dialog); w && w->owner && s->ownerDisabled) EnableWindow(w->owner, TRUE);
     PostMessage(HWND(), WM_NULL, 0, 0); // wakes the dialog's loop
   }
   ShowWindow(dialog, SW_HIDE);
@@ -436,8 +397,7 @@ BOOL EndDialog(HWND dialog, int result) {
 
 HWND GetDlgItem(HWND dialog, int id) {
   for (HWND h : ChildrenOf(dialog))
-    if (static_cast<WORD>(FindWindowRecord(h)->id) == static_cast<WORD>(id))
-      return h;
+    if (static_cast<WORD>(FindWindowRecord(h)->id) == static_cast<WORD>(id)) return h;
   return HWND();
 }
 
@@ -448,18 +408,15 @@ int GetDlgCtrlID(HWND hwnd) {
 
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
   HWND h = GetDlgItem(dialog, id);
-  if (!h)
-    return FALSE;
+  if (!h) return FALSE;
   SetWindowText(h, text);
   return TRUE;
 }
 
 UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
-  if (buffer && size > 0)
-    buffer[0] = 0;
+  if (buffer && size > 0) buffer[0] = 0;
   HWND h = GetDlgItem(dialog, id);
-  if (!h)
-    return 0;
+  if (!h) return 0;
   return static_cast<UINT>(GetWindowText(h, buffer, size));
 }
 
@@ -469,51 +426,39 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
 }
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL *ok, BOOL isSigned) {
-  if (ok)
-    *ok = FALSE;
+  if (ok) *ok = FALSE;
   char text[64];
   HWND h = GetDlgItem(dialog, id);
-  if (!h)
-    return 0;
+  if (!h) return 0;
   int len = GetWindowText(h, text, sizeof text);
-  if (len >= static_cast<int>(sizeof text) - 1)
-    return 0; // longer than any number
+  if (len >= static_cast<int>(sizeof text) - 1) return 0; // longer than any number
   const char *p = text;
-  while (*p == ' ' || *p == '\t')
-    ++p;
+  while (*p == ' ' || *p == '\t') ++p;
   bool negative = false;
-  if (isSigned && (*p == '-' || *p == '+'))
-    negative = *p++ == '-';
-  if (*p < '0' || *p > '9')
-    return 0;
+  if (isSigned && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return 0;
   unsigned long long v = 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
     v = v * 10 + static_cast<unsigned>(*p - '0');
-    if (v > 0xFFFFFFFFull)
-      return 0;
+    if (v > 0xFFFFFFFFull) return 0;
   }
-  while (*p == ' ' || *p == '\t')
-    ++p;
-  if (*p)
-    return 0;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p) return 0;
   if (isSigned) {
     if ((!negative && v > static_cast<unsigned long long>(INT_MAX)) ||
         (negative && v > static_cast<unsigned long long>(INT_MAX) + 1))
       return 0;
     long long sv = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-    if (ok)
-      *ok = TRUE;
+    if (ok) *ok = TRUE;
     return static_cast<UINT>(static_cast<int>(sv));
   }
-  if (ok)
-    *ok = TRUE;
+  if (ok) *ok = TRUE;
   return static_cast<UINT>(v);
 }
 
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
   HWND h = GetDlgItem(dialog, id);
-  if (!h)
-    return FALSE;
+  if (!h) return FALSE;
   SendMessage(h, BM_SETCHECK, check, 0);
   return TRUE;
 }
@@ -524,12 +469,10 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
-  if (!IsWindow(dialog))
-    return FALSE;
+  if (!IsWindow(dialog)) return FALSE;
   for (HWND h : ChildrenOf(dialog)) {
     int id = static_cast<int>(FindWindowRecord(h)->id);
-    if (id >= first && id <= last)
-      SendMessage(h, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (id >= first && id <= last) SendMessage(h, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   return TRUE;
 }
@@ -541,8 +484,7 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM 
 
 void MapDialogRect(HWND dialog, RECT *rect) {
   DialogState *s = DialogStateOf(dialog);
-  if (!s || !rect)
-    return;
+  if (!s || !rect) return;
   rect->left = ToPixelsX(s, rect->left);
   rect->right = ToPixelsX(s, rect->right);
   rect->top = ToPixelsY(s, rect->top);
@@ -574,19 +516,16 @@ bool Reachable(HWND h) {
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> kids = ChildrenOf(dialog);
   int n = static_cast<int>(kids.size());
-  if (!n)
-    return HWND();
+  if (!n) return HWND();
   HWND from = control ? DirectChildOf(dialog, control) : HWND();
   int at = -1;
   for (int i = 0; i < n; ++i)
-    if (kids[static_cast<std::size_t>(i)] == from)
-      at = i;
+    if (kids[static_cast<std::size_t>(i)] == from) at = i;
   int start = at < 0 ? (previous ? n : -1) : at;
   for (int k = 1; k <= n; ++k) {
     int i = ((start + (previous ? -k : k)) % n + n) % n;
     HWND h = kids[static_cast<std::size_t>(i)];
-    if (Reachable(h) && (FindWindowRecord(h)->style & WS_TABSTOP))
-      return h;
+    if (Reachable(h) && (FindWindowRecord(h)->style & WS_TABSTOP)) return h;
   }
   return from;
 }
@@ -597,22 +536,17 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   int n = static_cast<int>(kids.size());
   int at = -1;
   for (int i = 0; i < n; ++i)
-    if (kids[static_cast<std::size_t>(i)] == from)
-      at = i;
-  if (at < 0)
-    return HWND();
+    if (kids[static_cast<std::size_t>(i)] == from) at = i;
+  if (at < 0) return HWND();
   // The group: from the nearest WS_GROUP control at or before it to the next WS_GROUP one.
   int first = at;
-  while (first > 0 && !(FindWindowRecord(kids[static_cast<std::size_t>(first)])->style & WS_GROUP))
-    --first;
+  while (first > 0 && !(FindWindowRecord(kids[static_cast<std::size_t>(first)])->style & WS_GROUP)) --first;
   int last = at + 1;
-  while (last < n && !(FindWindowRecord(kids[static_cast<std::size_t>(last)])->style & WS_GROUP))
-    ++last;
+  while (last < n && !(FindWindowRecord(kids[static_cast<std::size_t>(last)])->style & WS_GROUP)) ++last;
   int size = last - first;
   for (int k = 1; k < size; ++k) {
     int i = first + (((at - first) + (previous ? -k : k)) % size + size) % size;
-    if (Reachable(kids[static_cast<std::size_t>(i)]))
-      return kids[static_cast<std::size_t>(i)];
+    if (Reachable(kids[static_cast<std::size_t>(i)])) return kids[static_cast<std::size_t>(i)];
   }
   return from;
 }

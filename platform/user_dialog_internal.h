@@ -32,16 +32,16 @@ struct DialogControl {
 // A dialog window.
 struct DialogState : DialogControl {
   DialogState() : DialogControl(ControlKind::Dialog) {}
-  HFONT font;            // the template's font (shared, never deleted)
-  int baseX = 4;         // horizontal base unit: average character width in pixels
-  int baseY = 8;         // vertical base unit: character height in pixels
-  WORD defId = 0;        // DM_SETDEFID's id (valid when hasDefId)
-  bool hasDefId = false; // a default id is set
-  bool modal = false;    // run by DialogBox
+  HFONT font;                 // the template's font (shared, never deleted)
+  int baseX = 4;              // horizontal base unit: average character width in pixels
+  int baseY = 8;              // vertical base unit: character height in pixels
+  WORD defId = 0;             // DM_SETDEFID's id (valid when hasDefId)
+  bool hasDefId = false;      // a default id is set
+  bool modal = false;         // run by DialogBox
   bool ownerDisabled = false; // DialogBox disabled the owner (and enables it again)
-  bool ended = false;    // EndDialog was called
-  int result = 0;        // its result
-  HWND lastFocus;        // the control that had the focus when the dialog was deactivated
+  bool ended = false;         // EndDialog was called
+  int result = 0;             // its result
+  HWND lastFocus;             // the control that had the focus when the dialog was deactivated
 };
 
 // The dialog record of hwnd, or null when it is no dialog of ours.
@@ -63,9 +63,9 @@ HWND DirectChildOf(HWND dialog, HWND hwnd);
 int MnemonicOf(const std::string &text);
 
 // Button helpers used by the dialog manager.
-DWORD ButtonKind(const Window *w);     // BS_ kind of a "Button" window, or 0xFFFF for other classes
-bool IsRadioKind(DWORD kind);          // BS_RADIOBUTTON or BS_AUTORADIOBUTTON
-bool IsPushKind(DWORD kind);           // BS_PUSHBUTTON or BS_DEFPUSHBUTTON
+DWORD ButtonKind(const Window *w); // BS_ kind of a "Button" window, or 0xFFFF for other classes
+bool IsRadioKind(DWORD kind);      // BS_RADIOBUTTON or BS_AUTORADIOBUTTON
+bool IsPushKind(DWORD kind);       // BS_PUSHBUTTON or BS_DEFPUSHBUTTON
 
 // Creation of the widgets of the controls (platform/user_ctl_*.cpp).
 QWidget *CreateButtonWidget(Window *w, QWidget *parent);

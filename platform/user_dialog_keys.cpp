@@ -21,7 +21,8 @@ bool Reachable(HWND h) {
 
 void ClickDefault(HWND dialog) {
   LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
-  int id = HIWORD(static_cast<std::uintptr_t>(def)) == DC_HASDEFID ? LOWORD(static_cast<std::uintptr_t>(def)) : IDOK;
+  int id = HIWORD(static_cast<std::uintptr_t>(def)) == DC_HASDEFID ? LOWORD(static_cast<std::uintptr_t>(def))
+                                                                   : IDOK;
   HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) {
     MessageBeep(0);
@@ -48,8 +49,7 @@ HWND ControlAfter(HWND dialog, HWND label) {
       past = true;
       continue;
     }
-    if (past && Reachable(h) && !(DialogCodeOf(h, nullptr) & DLGC_STATIC))
-      return h;
+    if (past && Reachable(h) && !(DialogCodeOf(h, nullptr) & DLGC_STATIC)) return h;
   }
   return HWND();
 }
@@ -62,29 +62,22 @@ bool Mnemonic(HWND dialog, int ch, HWND focus) {
   HWND from = DirectChildOf(dialog, focus);
   int at = -1;
   for (int i = 0; i < n; ++i)
-    if (kids[static_cast<std::size_t>(i)] == from)
-      at = i;
+    if (kids[static_cast<std::size_t>(i)] == from) at = i;
   for (int k = 1; k <= n; ++k) {
     HWND h = kids[static_cast<std::size_t>((at + k) % n)];
     Window *w = FindWindowRecord(h);
-    if (!w || !(w->style & WS_VISIBLE))
-      continue;
+    if (!w || !(w->style & WS_VISIBLE)) continue;
     LRESULT code = DialogCodeOf(h, nullptr);
     bool label = (code & DLGC_STATIC) != 0;
     const WindowClass *c = ClassOf(w);
-    if (c && c->control == ControlKind::Static && (w->style & SS_NOPREFIX))
-      continue;
-    if (c && c->control == ControlKind::Edit)
-      continue; // an edit's text is its contents
-    if (MnemonicOf(w->text) != ch)
-      continue;
+    if (c && c->control == ControlKind::Static && (w->style & SS_NOPREFIX)) continue;
+    if (c && c->control == ControlKind::Edit) continue; // an edit's text is its contents
+    if (MnemonicOf(w->text) != ch) continue;
     if (label) {
-      if (HWND next = ControlAfter(dialog, h))
-        FocusDialogControl(next);
+      if (HWND next = ControlAfter(dialog, h)) FocusDialogControl(next);
       return true;
     }
-    if (!w->enabled)
-      continue;
+    if (!w->enabled) continue;
     DWORD kind = ButtonKind(w);
     if (IsPushKind(kind)) {
       SendMessage(h, BM_CLICK_PRIVATE, 0, 0);
@@ -106,33 +99,27 @@ void Dispatch(MSG *msg) {
 } // namespace
 
 BOOL IsDialogMessage(HWND dialog, MSG *msg) {
-  if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
-    return FALSE;
+  if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
   HWND focus = GetFocus();
-  if (!IsChild(dialog, focus))
-    focus = HWND();
+  if (!IsChild(dialog, focus)) focus = HWND();
   switch (msg->message) {
   case WM_KEYDOWN: {
     int vk = static_cast<int>(msg->wParam);
-    if (vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP &&
-        vk != VK_DOWN)
+    if (vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_LEFT && vk != VK_RIGHT &&
+        vk != VK_UP && vk != VK_DOWN)
       break;
     LRESULT code = focus ? DialogCodeOf(msg->hwnd, msg) : 0;
-    if (code & DLGC_WANTALLKEYS)
-      break;
+    if (code & DLGC_WANTALLKEYS) break;
     switch (vk) {
     case VK_TAB:
-      if (code & DLGC_WANTTAB)
-        break;
-      if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0))
-        FocusDialogControl(next);
+      if (code & DLGC_WANTTAB) break;
+      if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) FocusDialogControl(next);
       return TRUE;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN: {
-      if ((code & DLGC_WANTARROWS) || !focus)
-        break;
+      if ((code & DLGC_WANTARROWS) || !focus) break;
       HWND next = GetNextDlgGroupItem(dialog, focus, vk == VK_LEFT || vk == VK_UP);
       if (next && next != DirectChildOf(dialog, focus)) {
         FocusDialogControl(next);
@@ -148,31 +135,23 @@ BOOL IsDialogMessage(HWND dialog, MSG *msg) {
       }
       ClickDefault(dialog);
       return TRUE;
-    case VK_ESCAPE:
-      Cancel(dialog);
-      return TRUE;
-    default:
-      break;
+    case VK_ESCAPE: Cancel(dialog); return TRUE;
+    default: break;
     }
     break;
   }
   case WM_SYSCHAR:
-    if (Mnemonic(dialog, static_cast<int>(msg->wParam & 0xFF), focus))
-      return TRUE;
+    if (Mnemonic(dialog, static_cast<int>(msg->wParam & 0xFF), focus)) return TRUE;
     break;
   case WM_CHAR: {
     BYTE ch = static_cast<BYTE>(msg->wParam & 0xFF);
-    if (ch < ' ')
-      break;
+    if (ch < ' ') break;
     LRESULT code = focus ? DialogCodeOf(focus, msg) : 0;
-    if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))
-      break;
-    if (Mnemonic(dialog, ch, focus))
-      return TRUE;
+    if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;
+    if (Mnemonic(dialog, ch, focus)) return TRUE;
     break;
   }
-  default:
-    break;
+  default: break;
   }
   Dispatch(msg);
   return TRUE;

@@ -29,17 +29,16 @@ namespace {
 constexpr int DEFAULT_LIMIT = 30000;
 
 struct EditState {
-  QLineEdit *line = nullptr;      // single-line widget
+  QLineEdit *line = nullptr;       // single-line widget
   QPlainTextEdit *multi = nullptr; // multi-line widget
-  int limit = DEFAULT_LIMIT;      // most characters
-  bool ready = false;             // created: changes notify
-  bool modified = false;          // EM_GETMODIFY
-  bool settingText = false;       // WM_SETTEXT is changing it
+  int limit = DEFAULT_LIMIT;       // most characters
+  bool ready = false;              // created: changes notify
+  bool modified = false;           // EM_GETMODIFY
+  bool settingText = false;        // WM_SETTEXT is changing it
 };
 
 EditState *StateOf(Window *w) {
-  if (!w || ClassOf(w)->control != ControlKind::Edit)
-    return nullptr;
+  if (!w || ClassOf(w)->control != ControlKind::Edit) return nullptr;
   return static_cast<EditState *>(w->control);
 }
 
@@ -49,8 +48,7 @@ QWidget *WidgetOf(EditState *st) {
 
 // The text as the program sees it ("\r\n" line ends).
 QString ProgramText(EditState *st) {
-  if (st->line)
-    return st->line->text();
+  if (st->line) return st->line->text();
   QString t = st->multi->toPlainText();
   t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
   return t;
@@ -58,23 +56,19 @@ QString ProgramText(EditState *st) {
 
 // Program positions and widget positions (multi-line: "\r\n" is two, '\n' one).
 int ToWidgetPos(EditState *st, int pos) {
-  if (st->line)
-    return std::clamp(pos, 0, static_cast<int>(st->line->text().size()));
+  if (st->line) return std::clamp(pos, 0, static_cast<int>(st->line->text().size()));
   QString t = st->multi->toPlainText();
   int program = 0;
   int i = 0;
-  for (; i < t.size() && program < pos; ++i)
-    program += t[i] == QLatin1Char('\n') ? 2 : 1;
+  for (; i < t.size() && program < pos; ++i) program += t[i] == QLatin1Char('\n') ? 2 : 1;
   return i;
 }
 
 int ToProgramPos(EditState *st, int pos) {
-  if (st->line)
-    return pos;
+  if (st->line) return pos;
   QString t = st->multi->toPlainText();
   int program = 0;
-  for (int i = 0; i < pos && i < t.size(); ++i)
-    program += t[i] == QLatin1Char('\n') ? 2 : 1;
+  for (int i = 0; i < pos && i < t.size(); ++i) program += t[i] == QLatin1Char('\n') ? 2 : 1;
   return program;
 }
 
@@ -109,15 +103,13 @@ void SetSelection(EditState *st, int start, int end) {
     GetSelection(st, &s, &e);
     start = end = e;
   }
-  if (end < 0 || end > length)
-    end = length;
+  if (end < 0 || end > length) end = length;
   start = std::min(start, length);
   int ws = ToWidgetPos(st, start);
   int we = ToWidgetPos(st, end);
   if (st->line) {
     st->line->setSelection(ws, we - ws);
-    if (ws == we)
-      st->line->setCursorPosition(we);
+    if (ws == we) st->line->setCursorPosition(we);
   } else {
     QTextCursor c = st->multi->textCursor();
     c.setPosition(ws);
@@ -128,10 +120,8 @@ void SetSelection(EditState *st, int start, int end) {
 
 QString FromProgram(EditState *st, const char *text) {
   QString t = AnsiToQString(text ? text : "");
-  if (st->multi)
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  else
-    t.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (st->multi) t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  else t.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   return t;
 }
 
@@ -144,8 +134,7 @@ int SelectedLength(EditState *st) {
 
 // Whether a single-line edit without ES_AUTOHSCROLL has room for the text.
 bool FitsWidth(Window *w, EditState *st, const QString &next) {
-  if (!st->line || (w->style & ES_AUTOHSCROLL))
-    return true;
+  if (!st->line || (w->style & ES_AUTOHSCROLL)) return true;
   QMargins m = st->line->textMargins();
   int room = st->line->contentsRect().width() - m.left() - m.right() - 4;
   return st->line->fontMetrics().horizontalAdvance(next) <= room;
@@ -173,8 +162,7 @@ bool InsertText(Window *w, EditState *st, QString text) {
     int keep = 0;
     for (; keep < text.size(); ++keep) {
       need += text[keep] == QLatin1Char('\n') ? 2 : 1;
-      if (need > room)
-        break;
+      if (need > room) break;
     }
     cut = keep < text.size();
     text.truncate(keep);
@@ -187,13 +175,10 @@ bool InsertText(Window *w, EditState *st, QString text) {
     cut = true;
   }
   if (!text.isEmpty()) {
-    if (st->line)
-      st->line->insert(text);
-    else
-      st->multi->insertPlainText(text);
+    if (st->line) st->line->insert(text);
+    else st->multi->insertPlainText(text);
   }
-  if (cut && FindWindowRecord(hwnd))
-    NotifyParent(w, EN_MAXTEXT);
+  if (cut && FindWindowRecord(hwnd)) NotifyParent(w, EN_MAXTEXT);
   return !cut;
 }
 
@@ -209,10 +194,8 @@ void Replay(QWidget *widget, int qtKey, Qt::KeyboardModifiers mods) {
 
 Qt::KeyboardModifiers HeldModifiers() {
   Qt::KeyboardModifiers m;
-  if (GetKeyState(VK_SHIFT) & 0x8000)
-    m |= Qt::ShiftModifier;
-  if (GetKeyState(VK_CONTROL) & 0x8000)
-    m |= Qt::ControlModifier;
+  if (GetKeyState(VK_SHIFT) & 0x8000) m |= Qt::ShiftModifier;
+  if (GetKeyState(VK_CONTROL) & 0x8000) m |= Qt::ControlModifier;
   return m;
 }
 
@@ -225,40 +208,31 @@ LRESULT KeyDown(Window *w, EditState *st, WPARAM vk) {
   case VK_HOME:
   case VK_END:
   case VK_DELETE:
-  case VK_INSERT:
-    break;
+  case VK_INSERT: break;
   case VK_UP:
   case VK_DOWN:
   case VK_PRIOR:
   case VK_NEXT:
-    if (!st->multi)
-      return 0;
+    if (!st->multi) return 0;
     break;
-  default:
-    return 0;
+  default: return 0;
   }
-  if (IsReadOnly(st) && (vk == static_cast<WPARAM>(VK_DELETE)))
-    return 0;
+  if (IsReadOnly(st) && (vk == static_cast<WPARAM>(VK_DELETE))) return 0;
   Replay(WidgetOf(st), QtKeyFromVirtualKey(static_cast<int>(vk)), HeldModifiers());
   (void)w;
   return 0;
 }
 
 void Cut(EditState *st) {
-  if (st->line)
-    st->line->cut();
-  else
-    st->multi->cut();
+  if (st->line) st->line->cut();
+  else st->multi->cut();
 }
 void Copy(EditState *st) {
-  if (st->line)
-    st->line->copy();
-  else
-    st->multi->copy();
+  if (st->line) st->line->copy();
+  else st->multi->copy();
 }
 void Paste(Window *w, EditState *st) {
-  if (IsReadOnly(st))
-    return;
+  if (IsReadOnly(st)) return;
   HWND hwnd = w->handle;
   if (!st->line) {
     st->multi->paste();
@@ -266,63 +240,45 @@ void Paste(Window *w, EditState *st) {
   }
   QString before = st->line->text();
   st->line->paste(); // EN_CHANGE: the parent may destroy the edit meanwhile
-  if (!(w = FindWindowRecord(hwnd)) || !(st = StateOf(w)))
-    return;
+  if (!(w = FindWindowRecord(hwnd)) || !(st = StateOf(w))) return;
   if (st->line->text().size() > st->limit) {
     st->line->setText(before);
-    if ((w = FindWindowRecord(hwnd)) != nullptr)
-      NotifyParent(w, EN_MAXTEXT);
+    if ((w = FindWindowRecord(hwnd)) != nullptr) NotifyParent(w, EN_MAXTEXT);
   }
 }
 void Undo(EditState *st) {
-  if (st->line)
-    st->line->undo();
-  else
-    st->multi->undo();
+  if (st->line) st->line->undo();
+  else st->multi->undo();
 }
 
 LRESULT Char(Window *w, EditState *st, WPARAM ch) {
   HWND hwnd = w->handle;
   switch (ch) {
-  case 3:
-    Copy(st);
-    return 0;
-  case 22:
-    Paste(w, st);
-    return 0;
+  case 3: Copy(st); return 0;
+  case 22: Paste(w, st); return 0;
   case 24:
-    if (!IsReadOnly(st))
-      Cut(st);
+    if (!IsReadOnly(st)) Cut(st);
     return 0;
-  case 26:
-    Undo(st);
-    return 0;
+  case 26: Undo(st); return 0;
   case 8:
-    if (!IsReadOnly(st))
-      Replay(WidgetOf(st), Qt::Key_Backspace, Qt::KeyboardModifiers());
+    if (!IsReadOnly(st)) Replay(WidgetOf(st), Qt::Key_Backspace, Qt::KeyboardModifiers());
     return 0;
-  default:
-    break;
+  default: break;
   }
-  if (IsReadOnly(st))
-    return 0;
+  if (IsReadOnly(st)) return 0;
   QString text;
   if (ch == 13 || ch == 10) {
-    if (!st->multi)
-      return 0;
+    if (!st->multi) return 0;
     text = QStringLiteral("\n");
   } else if (ch == 9) {
-    if (!st->multi)
-      return 0;
+    if (!st->multi) return 0;
     text = QStringLiteral("\t");
   } else if (ch < 32 || ch > 255) {
     return 0;
   } else {
     BYTE b = static_cast<BYTE>(ch);
-    if (w->style & ES_UPPERCASE)
-      b = static_cast<BYTE>(AnsiUpperChar(b));
-    else if (w->style & ES_LOWERCASE)
-      b = static_cast<BYTE>(AnsiLowerChar(b));
+    if (w->style & ES_UPPERCASE) b = static_cast<BYTE>(AnsiUpperChar(b));
+    else if (w->style & ES_LOWERCASE) b = static_cast<BYTE>(AnsiLowerChar(b));
     text = QChar(AnsiToUnicode(b));
   }
   InsertText(w, st, text);
@@ -334,27 +290,22 @@ int LineCount(EditState *st) { return st->line ? 1 : st->multi->document()->bloc
 
 // First program position of line n (-1: the caret's line).
 int LineIndex(EditState *st, int n) {
-  if (st->line)
-    return n <= 0 ? 0 : -1;
+  if (st->line) return n <= 0 ? 0 : -1;
   QTextDocument *d = st->multi->document();
-  if (n < 0)
-    n = st->multi->textCursor().blockNumber();
+  if (n < 0) n = st->multi->textCursor().blockNumber();
   QTextBlock b = d->findBlockByNumber(n);
   return b.isValid() ? ToProgramPos(st, b.position()) : -1;
 }
 
 int LineFromChar(EditState *st, int pos) {
-  if (st->line)
-    return 0;
-  if (pos < 0)
-    return st->multi->textCursor().blockNumber();
+  if (st->line) return 0;
+  if (pos < 0) return st->multi->textCursor().blockNumber();
   QTextBlock b = st->multi->document()->findBlock(ToWidgetPos(st, pos));
   return b.isValid() ? b.blockNumber() : 0;
 }
 
 QString LineText(EditState *st, int n) {
-  if (st->line)
-    return n == 0 ? st->line->text() : QString();
+  if (st->line) return n == 0 ? st->line->text() : QString();
   QTextBlock b = st->multi->document()->findBlockByNumber(n);
   return b.isValid() ? b.text() : QString();
 }
@@ -362,16 +313,12 @@ QString LineText(EditState *st, int n) {
 void ChangeNotified(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   EditState *st = StateOf(w);
-  if (!st)
-    return;
+  if (!st) return;
   w->text = QStringToAnsi(ProgramText(st));
-  if (!st->ready)
-    return;
-  if (!st->settingText)
-    st->modified = true;
+  if (!st->ready) return;
+  if (!st->settingText) st->modified = true;
   NotifyParent(w, EN_UPDATE);
-  if ((w = FindWindowRecord(hwnd)) != nullptr)
-    NotifyParent(w, EN_CHANGE);
+  if ((w = FindWindowRecord(hwnd)) != nullptr) NotifyParent(w, EN_CHANGE);
 }
 } // namespace
 
@@ -384,8 +331,9 @@ QWidget *CreateEditWidget(Window *w, QWidget *parentWidget) {
     st->multi = new QPlainTextEdit(parentWidget);
     st->multi->setPlainText(FromProgram(st, w->text.c_str()));
     st->multi->setLineWrapMode((w->style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
-                                                                           : QPlainTextEdit::WidgetWidth);
-    st->multi->setVerticalScrollBarPolicy((w->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+                                                                          : QPlainTextEdit::WidgetWidth);
+    st->multi->setVerticalScrollBarPolicy((w->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
     st->multi->setHorizontalScrollBarPolicy((w->style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
                                                                     : Qt::ScrollBarAlwaysOff);
     st->multi->setFrameShape((w->style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -401,12 +349,13 @@ QWidget *CreateEditWidget(Window *w, QWidget *parentWidget) {
     st->line->setCursorPosition(0);
     st->line->setFrame((w->style & WS_BORDER) != 0);
     st->line->setReadOnly((w->style & ES_READONLY) != 0);
-    if (w->style & ES_PASSWORD)
-      st->line->setEchoMode(QLineEdit::Password);
-    Qt::Alignment align = (w->style & ES_RIGHT) ? Qt::AlignRight : (w->style & ES_CENTER) ? Qt::AlignHCenter
-                                                                                          : Qt::AlignLeft;
+    if (w->style & ES_PASSWORD) st->line->setEchoMode(QLineEdit::Password);
+    Qt::Alignment align = (w->style & ES_RIGHT)    ? Qt::AlignRight
+                          : (w->style & ES_CENTER) ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
     st->line->setAlignment(align | Qt::AlignVCenter);
-    QObject::connect(st->line, &QLineEdit::textChanged, st->line, [hwnd](const QString &) { ChangeNotified(hwnd); });
+    QObject::connect(st->line, &QLineEdit::textChanged, st->line,
+                     [hwnd](const QString &) { ChangeNotified(hwnd); });
     widget = st->line;
   }
   widget->setFocusPolicy(Qt::ClickFocus); // Tab is the dialog manager's, never Qt's
@@ -419,10 +368,8 @@ QWidget *CreateEditWidget(Window *w, QWidget *parentWidget) {
 
 void DestroyEditState(Window *w) {
   auto *st = static_cast<EditState *>(w->control);
-  if (!st)
-    return;
-  if (QWidget *widget = WidgetOf(st))
-    QObject::disconnect(widget, nullptr, nullptr, nullptr);
+  if (!st) return;
+  if (QWidget *widget = WidgetOf(st)) QObject::disconnect(widget, nullptr, nullptr, nullptr);
   delete st;
   w->control = nullptr;
 }
@@ -430,13 +377,10 @@ void DestroyEditState(Window *w) {
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window *w = FindWindowRecord(hwnd);
   EditState *st = StateOf(w);
-  if (!st)
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-  case WM_KEYDOWN:
-    return KeyDown(w, st, wParam);
-  case WM_CHAR:
-    return Char(w, st, wParam);
+  case WM_KEYDOWN: return KeyDown(w, st, wParam);
+  case WM_CHAR: return Char(w, st, wParam);
   case WM_SETTEXT: {
     st->settingText = true;
     QString t = FromProgram(st, reinterpret_cast<LPCSTR>(lParam));
@@ -462,26 +406,20 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   case WM_SETFONT: {
     w->font = FromParam<HFONT>(wParam);
     GdiObject *o = FindGdiObject(w->font, GdiKind::Font);
-    if (o && o->font)
-      WidgetOf(st)->setFont(o->font->font);
-    else
-      WidgetOf(st)->setFont(QFont());
+    if (o && o->font) WidgetOf(st)->setFont(o->font->font);
+    else WidgetOf(st)->setFont(QFont());
     return 0;
   }
-  case WM_SETFOCUS:
-    NotifyParent(w, EN_SETFOCUS);
-    return 0;
-  case WM_KILLFOCUS:
-    NotifyParent(w, EN_KILLFOCUS);
-    return 0;
+  case WM_SETFOCUS: NotifyParent(w, EN_SETFOCUS); return 0;
+  case WM_KILLFOCUS: NotifyParent(w, EN_KILLFOCUS); return 0;
   case WM_GETDLGCODE:
-    return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS | ((w->style & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
+    return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS |
+           ((w->style & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
   case WM_PAINT:
     ValidateRect(hwnd, nullptr);
     WidgetOf(st)->update();
     return 0;
-  case WM_ERASEBKGND:
-    return 1;
+  case WM_ERASEBKGND: return 1;
   case EM_GETSEL: {
     int s;
     int e;
@@ -496,24 +434,14 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   case EM_REPLACESEL:
-    if (!IsReadOnly(st))
-      InsertText(w, st, FromProgram(st, reinterpret_cast<LPCSTR>(lParam)));
+    if (!IsReadOnly(st)) InsertText(w, st, FromProgram(st, reinterpret_cast<LPCSTR>(lParam)));
     return 0;
-  case EM_LIMITTEXT:
-    st->limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 65535)) : 65535;
-    return 0;
-  case EM_GETMODIFY:
-    return st->modified;
-  case EM_SETMODIFY:
-    st->modified = wParam != 0;
-    return 0;
-  case EM_CANUNDO:
-    return st->line ? st->line->isUndoAvailable() : st->multi->document()->isUndoAvailable();
-  case EM_UNDO:
-    Undo(st);
-    return TRUE;
-  case EM_GETLINECOUNT:
-    return LineCount(st);
+  case EM_LIMITTEXT: st->limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 65535)) : 65535; return 0;
+  case EM_GETMODIFY: return st->modified;
+  case EM_SETMODIFY: st->modified = wParam != 0; return 0;
+  case EM_CANUNDO: return st->line ? st->line->isUndoAvailable() : st->multi->document()->isUndoAvailable();
+  case EM_UNDO: Undo(st); return TRUE;
+  case EM_GETLINECOUNT: return LineCount(st);
   case EM_LINEINDEX:
     return LineIndex(st, static_cast<int>(static_cast<std::intptr_t>(static_cast<std::int16_t>(wParam))));
   case EM_LINELENGTH: {
@@ -526,12 +454,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     return static_cast<LRESULT>(LineText(st, LineFromChar(st, pos)).size());
   }
-  case EM_LINEFROMCHAR:
-    return LineFromChar(st, static_cast<std::int16_t>(wParam));
+  case EM_LINEFROMCHAR: return LineFromChar(st, static_cast<std::int16_t>(wParam));
   case EM_GETLINE: {
     auto *buffer = reinterpret_cast<char *>(lParam);
-    if (!buffer)
-      return 0;
+    if (!buffer) return 0;
     WORD size;
     std::memcpy(&size, buffer, sizeof size);
     std::string t = QStringToAnsi(LineText(st, static_cast<int>(wParam)));
@@ -539,21 +465,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     std::memcpy(buffer, t.data(), n); // no NUL, as the system's
     return static_cast<LRESULT>(n);
   }
-  case EM_GETFIRSTVISIBLELINE:
-    return st->line ? 0 : st->multi->verticalScrollBar()->value();
+  case EM_GETFIRSTVISIBLELINE: return st->line ? 0 : st->multi->verticalScrollBar()->value();
   case EM_SETREADONLY:
-    if (st->line)
-      st->line->setReadOnly(wParam != 0);
-    else
-      st->multi->setReadOnly(wParam != 0);
-    if (wParam)
-      w->style |= ES_READONLY;
-    else
-      w->style &= ~ES_READONLY;
+    if (st->line) st->line->setReadOnly(wParam != 0);
+    else st->multi->setReadOnly(wParam != 0);
+    if (wParam) w->style |= ES_READONLY;
+    else w->style &= ~ES_READONLY;
     return TRUE;
   case EM_SETPASSWORDCHAR:
-    if (st->line)
-      st->line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+    if (st->line) st->line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
     return 0;
   case EM_GETRECT: {
     if (auto *r = reinterpret_cast<RECT *>(lParam)) {
@@ -565,9 +485,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   case EM_SCROLL:
     if (st->multi) {
       QScrollBar *bar = st->multi->verticalScrollBar();
-      int step = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -bar->pageStep()
-                                                                  : wParam == SB_PAGEDOWN ? bar->pageStep()
-                                                                                          : 0;
+      int step = wParam == SB_LINEUP     ? -1
+                 : wParam == SB_LINEDOWN ? 1
+                 : wParam == SB_PAGEUP   ? -bar->pageStep()
+                 : wParam == SB_PAGEDOWN ? bar->pageStep()
+                                         : 0;
       bar->setValue(bar->value() + step);
       return MAKELONG(static_cast<WORD>(step), 1);
     }
@@ -580,9 +502,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     return FALSE;
   case EM_SETRECT:
-  case EM_SETTABSTOPS:
-    return TRUE;
-  default:
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+  case EM_SETTABSTOPS: return TRUE;
+  default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -14,13 +14,11 @@
 namespace {
 // Raising is the window system's; the offscreen platform has none (and says so).
 void RaiseWidget(QWidget *w) {
-  if (!GuiIsOffscreen())
-    w->raise();
+  if (!GuiIsOffscreen()) w->raise();
 }
 
 QRect OuterGeometry(const Window *w) {
-  if (w->frame)
-    return w->frame->geometry();
+  if (w->frame) return w->frame->geometry();
   return w->client->geometry();
 }
 
@@ -43,7 +41,8 @@ void ShowTopLevel(Window *w, int cmd) {
   } else if (cmd == SW_SHOWMAXIMIZED) {
     f->showMaximized();
     w->showState = SW_SHOWMAXIMIZED;
-  } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || (cmd == SW_SHOWDEFAULT && w->showState != SW_SHOWNORMAL)) {
+  } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL ||
+             (cmd == SW_SHOWDEFAULT && w->showState != SW_SHOWNORMAL)) {
     f->showNormal();
     w->showState = SW_SHOWNORMAL;
   } else {
@@ -54,23 +53,20 @@ void ShowTopLevel(Window *w, int cmd) {
     RaiseWidget(f);
     f->activateWindow();
     w->zStamp = ++ZCounter;
-    if (ActiveWindow != w->handle)
-      TopLevelActivationChanged(w, true);
+    if (ActiveWindow != w->handle) TopLevelActivationChanged(w, true);
   }
 }
 } // namespace
 
 void LayoutFrame(Window *w) {
-  if (!w->frame)
-    return;
+  if (!w->frame) return;
   int fw = w->frame->width();
   int fh = w->frame->height();
   int in = w->inset;
   int mbh = 0;
   if (w->menuBar && w->menuBar->isVisibleTo(w->frame)) {
     mbh = w->menuBar->heightForWidth(fw - 2 * in);
-    if (mbh <= 0)
-      mbh = w->menuBar->sizeHint().height();
+    if (mbh <= 0) mbh = w->menuBar->sizeHint().height();
     w->menuBar->setGeometry(in, in, std::max(fw - 2 * in, 0), mbh);
   }
   w->clientTop = in + mbh;
@@ -94,29 +90,25 @@ void ClientGeometryChanged(Window *w) {
                   : w->showState == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED
                                                      : SIZE_RESTORED;
     SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(cw), static_cast<WORD>(ch)));
-    if (!(w = FindWindowRecord(hwnd)))
-      return;
+    if (!(w = FindWindowRecord(hwnd))) return;
   }
   QPoint origin = (w->style & WS_CHILD) ? w->client->pos() : w->client->mapToGlobal(QPoint(0, 0));
   if (origin.x() != w->sentX || origin.y() != w->sentY) {
     w->sentX = origin.x();
     w->sentY = origin.y();
-    SendMessage(hwnd, WM_MOVE, 0,
-                MAKELPARAM(static_cast<WORD>(origin.x()), static_cast<WORD>(origin.y())));
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x()), static_cast<WORD>(origin.y())));
   }
 }
 
 void ApplyMinMax(Window *w) {
-  if (!w->frame)
-    return;
+  if (!w->frame) return;
   HWND hwnd = w->handle;
   MINMAXINFO mmi;
   mmi.ptMaxSize = POINT{32000, 32000};
   mmi.ptMinTrackSize = POINT{1, 1};
   mmi.ptMaxTrackSize = POINT{32000, 32000};
   SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-  if (!(w = FindWindowRecord(hwnd)))
-    return;
+  if (!(w = FindWindowRecord(hwnd))) return;
   int minW = std::clamp(static_cast<int>(mmi.ptMinTrackSize.x), 1, 32000);
   int minH = std::clamp(static_cast<int>(mmi.ptMinTrackSize.y), 1, 32000);
   int maxW = std::clamp(static_cast<int>(mmi.ptMaxTrackSize.x), minW, 32000);
@@ -126,8 +118,7 @@ void ApplyMinMax(Window *w) {
 }
 
 void FrameGeometryChanged(Window *w) {
-  if (!w->frame)
-    return;
+  if (!w->frame) return;
   Qt::WindowStates st = w->frame->windowState();
   w->showState = (st & Qt::WindowMinimized)   ? SW_SHOWMINIMIZED
                  : (st & Qt::WindowMaximized) ? SW_SHOWMAXIMIZED
@@ -140,40 +131,32 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
     return ForeignShowWindow(hwnd, cmd);
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   BOOL wasVisible = w->visible;
   bool show = cmd != SW_HIDE;
   if (show != static_cast<bool>(wasVisible)) {
     SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
-    if (!(w = FindWindowRecord(hwnd)))
-      return wasVisible;
+    if (!(w = FindWindowRecord(hwnd))) return wasVisible;
   }
   w->visible = show;
-  if (show)
-    w->style |= WS_VISIBLE;
-  else
-    w->style &= ~WS_VISIBLE;
+  if (show) w->style |= WS_VISIBLE;
+  else w->style &= ~WS_VISIBLE;
   if (w->frame) {
-    if (show)
-      ShowTopLevel(w, cmd);
-    else
-      w->frame->hide();
+    if (show) ShowTopLevel(w, cmd);
+    else w->frame->hide();
     FrameGeometryChanged(w);
   } else {
     w->client->setVisible(show);
     if (show && FocusWindow == hwnd)
       w->client->setFocus(Qt::OtherFocusReason); // the focus was given while it was hidden
-    if (!show && (FocusWindow == hwnd || IsChild(hwnd, FocusWindow)))
-      SetFocus(w->parent);
+    if (!show && (FocusWindow == hwnd || IsChild(hwnd, FocusWindow))) SetFocus(w->parent);
   }
   return wasVisible;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (w->frame) {
@@ -190,8 +173,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   QRect g = OuterGeometry(w);
   if (flags & SWP_NOMOVE) {
     x = g.x();
@@ -201,81 +183,65 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     cx = g.width();
     cy = g.height();
   }
-  if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE))
-    MoveWindow(hwnd, x, y, cx, cy, !(flags & SWP_NOREDRAW));
-  if (!(w = FindWindowRecord(hwnd)))
-    return FALSE;
+  if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) MoveWindow(hwnd, x, y, cx, cy, !(flags & SWP_NOREDRAW));
+  if (!(w = FindWindowRecord(hwnd))) return FALSE;
   if (!(flags & SWP_NOZORDER)) {
     QWidget *top = w->frame ? w->frame : w->client;
-    if (after == HWND_BOTTOM)
-      top->lower();
-    else if (w->frame)
-      RaiseWidget(top);
-    else
-      top->raise();
+    if (after == HWND_BOTTOM) top->lower();
+    else if (w->frame) RaiseWidget(top);
+    else top->raise();
     // HWND_TOP keeps a topmost window topmost; changing the flag re-creates Qt's window,
     // which hides it, so it is shown again.
     if (w->frame && (after == HWND_TOPMOST || after == HWND_NOTOPMOST) &&
         static_cast<bool>(w->frame->windowFlags() & Qt::WindowStaysOnTopHint) != (after == HWND_TOPMOST)) {
       bool shown = w->frame->isVisible();
       w->frame->setWindowFlag(Qt::WindowStaysOnTopHint, after == HWND_TOPMOST);
-      if (shown)
-        w->frame->show();
+      if (shown) w->frame->show();
     }
     w->zStamp = after == HWND_BOTTOM ? 0 : ++ZCounter;
   }
-  if (flags & SWP_SHOWWINDOW)
-    ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-  else if (flags & SWP_HIDEWINDOW)
-    ShowWindow(hwnd, SW_HIDE);
+  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  else if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT *rect) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !rect)
-    return FALSE;
+  if (!w || !rect) return FALSE;
   *rect = RECT{0, 0, w->client->width(), w->client->height()};
   return TRUE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT *rect) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !rect)
-    return FALSE;
+  if (!w || !rect) return FALSE;
   QRect g;
   // The same rectangle CreateWindow and MoveWindow take (the window system's decorations
   // lie outside it), so a rectangle read and given back puts the window where it was.
-  if (w->frame)
-    g = w->frame->geometry();
-  else
-    g = QRect(w->client->mapToGlobal(QPoint(0, 0)), w->client->size());
+  if (w->frame) g = w->frame->geometry();
+  else g = QRect(w->client->mapToGlobal(QPoint(0, 0)), w->client->size());
   *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   return TRUE;
 }
 
 void ClientToScreen(HWND hwnd, POINT *pt) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !pt)
-    return;
+  if (!w || !pt) return;
   QPoint p = w->client->mapToGlobal(QPoint(pt->x, pt->y));
   *pt = POINT{p.x(), p.y()};
 }
 
 void ScreenToClient(HWND hwnd, POINT *pt) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !pt)
-    return;
+  if (!w || !pt) return;
   QPoint p = w->client->mapFromGlobal(QPoint(pt->x, pt->y));
   *pt = POINT{p.x(), p.y()};
 }
 
 void MapWindowPoints(HWND from, HWND to, POINT *pts, UINT count) {
   for (UINT i = 0; pts && i < count; ++i) {
-    if (from)
-      ClientToScreen(from, &pts[i]);
-    if (to)
-      ScreenToClient(to, &pts[i]);
+    if (from) ClientToScreen(from, &pts[i]);
+    if (to) ScreenToClient(to, &pts[i]);
   }
 }
 
@@ -283,10 +249,8 @@ BOOL IsWindowVisible(HWND hwnd) {
   if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
     return ForeignIsWindowVisible(hwnd);
   for (Window *w = FindWindowRecord(hwnd); w; w = FindWindowRecord(w->parent)) {
-    if (!w->visible)
-      return FALSE;
-    if (!(w->style & WS_CHILD))
-      return TRUE;
+    if (!w->visible) return FALSE;
+    if (!(w->style & WS_CHILD)) return TRUE;
   }
   return FALSE;
 }
@@ -306,8 +270,7 @@ BOOL IsZoomed(HWND hwnd) {
 BOOL IsChild(HWND parent, HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   while (w && (w->style & WS_CHILD)) {
-    if (w->parent == parent)
-      return TRUE;
+    if (w->parent == parent) return TRUE;
     w = FindWindowRecord(w->parent);
   }
   return FALSE;
@@ -317,13 +280,11 @@ BOOL BringWindowToTop(HWND hwnd) {
   if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
     return ForeignActivate(hwnd, true);
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   if (w->frame) {
     RaiseWidget(w->frame);
     w->zStamp = ++ZCounter;
-    if (w->visible && !(w->exStyle & WS_EX_TOOLWINDOW))
-      SetActiveWindow(hwnd);
+    if (w->visible && !(w->exStyle & WS_EX_TOOLWINDOW)) SetActiveWindow(hwnd);
   } else {
     w->client->raise();
     w->zStamp = ++ZCounter;
@@ -338,13 +299,11 @@ HWND SetActiveWindow(HWND hwnd) {
     return previous;
   }
   Window *w = FindWindowRecord(TopLevelOf(hwnd));
-  if (!w || !w->frame)
-    return previous;
+  if (!w || !w->frame) return previous;
   RaiseWidget(w->frame);
   w->frame->activateWindow();
   w->zStamp = ++ZCounter;
-  if (ActiveWindow != w->handle)
-    TopLevelActivationChanged(w, true);
+  if (ActiveWindow != w->handle) TopLevelActivationChanged(w, true);
   return previous;
 }
 
@@ -358,34 +317,29 @@ HWND GetActiveWindow() { return ActiveWindow; }
 void TopLevelActivationChanged(Window *w, bool active) {
   HWND hwnd = w->handle;
   if (active) {
-    if (ActiveWindow == hwnd)
-      return;
+    if (ActiveWindow == hwnd) return;
     HWND old = ActiveWindow;
     bool appWasInactive = !old;
     ActiveWindow = hwnd;
     if (Window *ow = FindWindowRecord(old))
       SendMessage(ow->handle, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd.value, 0));
     if (appWasInactive)
-      for (HWND t : TopLevelWindows())
-        SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
+      for (HWND t : TopLevelWindows()) SendMessage(t, WM_ACTIVATEAPP, TRUE, 0);
     if (FindWindowRecord(hwnd))
       SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old.value, IsIconic(hwnd) ? 1 : 0));
   } else if (ActiveWindow == hwnd) {
     ActiveWindow = HWND();
     SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
     // The program lost the activation: its focus window loses the focus with it.
-    if (FocusWindow && TopLevelOf(FocusWindow) == hwnd && ActiveWindow != hwnd)
-      SetFocus(HWND());
-    for (HWND t : TopLevelWindows())
-      SendMessage(t, WM_ACTIVATEAPP, FALSE, 0);
+    if (FocusWindow && TopLevelOf(FocusWindow) == hwnd && ActiveWindow != hwnd) SetFocus(HWND());
+    for (HWND t : TopLevelWindows()) SendMessage(t, WM_ACTIVATEAPP, FALSE, 0);
   }
 }
 
 namespace {
 bool ContainsScreenPoint(const Window *w, POINT pt) {
   RECT r;
-  if (!GetWindowRect(w->handle, &r))
-    return false;
+  if (!GetWindowRect(w->handle, &r)) return false;
   return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
@@ -419,15 +373,13 @@ HWND WindowFromPoint(POINT screen) {
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) {
   Window *p = FindWindowRecord(parent);
-  if (!p)
-    return HWND();
+  if (!p) return HWND();
   if (client.x < 0 || client.y < 0 || client.x >= p->client->width() || client.y >= p->client->height())
     return HWND();
   POINT screen = client;
   ClientToScreen(parent, &screen);
   for (HWND c : ChildrenOf(parent))
-    if (Window *cw = FindWindowRecord(c); cw && ContainsScreenPoint(cw, screen))
-      return c;
+    if (Window *cw = FindWindowRecord(c); cw && ContainsScreenPoint(cw, screen)) return c;
   return parent;
 }
 

@@ -33,69 +33,97 @@ namespace {
 constexpr int VK_OTHER = 0xDF; // a character key no other code names (national letters)
 
 struct KeyMapping {
-  int qt;  // Qt::Key
-  int vk;  // virtual key
+  int qt;   // Qt::Key
+  int vk;   // virtual key
   bool ext; // an extended key (cursor block, right-hand keys)
 };
 
 constexpr KeyMapping KeyTable[] = {
-    {Qt::Key_Backspace, VK_BACK, false},   {Qt::Key_Tab, VK_TAB, false},
-    {Qt::Key_Backtab, VK_TAB, false},      {Qt::Key_Clear, VK_CLEAR, false},
-    {Qt::Key_Return, VK_RETURN, false},    {Qt::Key_Enter, VK_RETURN, true},
-    {Qt::Key_Shift, VK_SHIFT, false},      {Qt::Key_Control, VK_CONTROL, false},
-    {Qt::Key_Alt, VK_MENU, false},         {Qt::Key_AltGr, VK_MENU, true},
-    {Qt::Key_Pause, VK_PAUSE, false},      {Qt::Key_CapsLock, VK_CAPITAL, false},
-    {Qt::Key_Escape, VK_ESCAPE, false},    {Qt::Key_Space, VK_SPACE, false},
-    {Qt::Key_PageUp, VK_PRIOR, true},      {Qt::Key_PageDown, VK_NEXT, true},
-    {Qt::Key_End, VK_END, true},           {Qt::Key_Home, VK_HOME, true},
-    {Qt::Key_Left, VK_LEFT, true},         {Qt::Key_Up, VK_UP, true},
-    {Qt::Key_Right, VK_RIGHT, true},       {Qt::Key_Down, VK_DOWN, true},
-    {Qt::Key_Select, VK_SELECT, false},    {Qt::Key_Print, VK_SNAPSHOT, true},
-    {Qt::Key_Execute, VK_EXECUTE, false},  {Qt::Key_Insert, VK_INSERT, true},
-    {Qt::Key_Delete, VK_DELETE, true},     {Qt::Key_Help, VK_HELP, false},
-    {Qt::Key_Super_L, VK_LWIN, true},      {Qt::Key_Super_R, VK_RWIN, true},
-    {Qt::Key_Menu, VK_APPS, true},         {Qt::Key_NumLock, VK_NUMLOCK, true},
-    {Qt::Key_ScrollLock, VK_SCROLL, false}, {Qt::Key_Cancel, VK_CANCEL, true},
+    {Qt::Key_Backspace, VK_BACK, false},
+    {Qt::Key_Tab, VK_TAB, false},
+    {Qt::Key_Backtab, VK_TAB, false},
+    {Qt::Key_Clear, VK_CLEAR, false},
+    {Qt::Key_Return, VK_RETURN, false},
+    {Qt::Key_Enter, VK_RETURN, true},
+    {Qt::Key_Shift, VK_SHIFT, false},
+    {Qt::Key_Control, VK_CONTROL, false},
+    {Qt::Key_Alt, VK_MENU, false},
+    {Qt::Key_AltGr, VK_MENU, true},
+    {Qt::Key_Pause, VK_PAUSE, false},
+    {Qt::Key_CapsLock, VK_CAPITAL, false},
+    {Qt::Key_Escape, VK_ESCAPE, false},
+    {Qt::Key_Space, VK_SPACE, false},
+    {Qt::Key_PageUp, VK_PRIOR, true},
+    {Qt::Key_PageDown, VK_NEXT, true},
+    {Qt::Key_End, VK_END, true},
+    {Qt::Key_Home, VK_HOME, true},
+    {Qt::Key_Left, VK_LEFT, true},
+    {Qt::Key_Up, VK_UP, true},
+    {Qt::Key_Right, VK_RIGHT, true},
+    {Qt::Key_Down, VK_DOWN, true},
+    {Qt::Key_Select, VK_SELECT, false},
+    {Qt::Key_Print, VK_SNAPSHOT, true},
+    {Qt::Key_Execute, VK_EXECUTE, false},
+    {Qt::Key_Insert, VK_INSERT, true},
+    {Qt::Key_Delete, VK_DELETE, true},
+    {Qt::Key_Help, VK_HELP, false},
+    {Qt::Key_Super_L, VK_LWIN, true},
+    {Qt::Key_Super_R, VK_RWIN, true},
+    {Qt::Key_Menu, VK_APPS, true},
+    {Qt::Key_NumLock, VK_NUMLOCK, true},
+    {Qt::Key_ScrollLock, VK_SCROLL, false},
+    {Qt::Key_Cancel, VK_CANCEL, true},
     // Punctuation by the US key that carries it.
-    {Qt::Key_Exclam, '1', false},          {Qt::Key_At, '2', false},
-    {Qt::Key_NumberSign, '3', false},      {Qt::Key_Dollar, '4', false},
-    {Qt::Key_Percent, '5', false},         {Qt::Key_AsciiCircum, '6', false},
-    {Qt::Key_Ampersand, '7', false},       {Qt::Key_Asterisk, '8', false},
-    {Qt::Key_ParenLeft, '9', false},       {Qt::Key_ParenRight, '0', false},
-    {Qt::Key_Semicolon, VK_OEM_1, false},  {Qt::Key_Colon, VK_OEM_1, false},
-    {Qt::Key_Equal, VK_OEM_PLUS, false},   {Qt::Key_Plus, VK_OEM_PLUS, false},
-    {Qt::Key_Comma, VK_OEM_COMMA, false},  {Qt::Key_Less, VK_OEM_COMMA, false},
-    {Qt::Key_Minus, VK_OEM_MINUS, false},  {Qt::Key_Underscore, VK_OEM_MINUS, false},
-    {Qt::Key_Period, VK_OEM_PERIOD, false}, {Qt::Key_Greater, VK_OEM_PERIOD, false},
-    {Qt::Key_Slash, VK_OEM_2, false},      {Qt::Key_Question, VK_OEM_2, false},
-    {Qt::Key_QuoteLeft, VK_OEM_3, false},  {Qt::Key_AsciiTilde, VK_OEM_3, false},
-    {Qt::Key_BracketLeft, VK_OEM_4, false}, {Qt::Key_BraceLeft, VK_OEM_4, false},
-    {Qt::Key_Backslash, VK_OEM_5, false},  {Qt::Key_Bar, VK_OEM_5, false},
-    {Qt::Key_BracketRight, VK_OEM_6, false}, {Qt::Key_BraceRight, VK_OEM_6, false},
-    {Qt::Key_Apostrophe, VK_OEM_7, false}, {Qt::Key_QuoteDbl, VK_OEM_7, false},
-    {Qt::Key_Dead_Acute, VK_OEM_7, false}, {Qt::Key_Dead_Grave, VK_OEM_3, false},
-    {Qt::Key_Dead_Circumflex, '6', false}, {Qt::Key_Dead_Tilde, VK_OEM_3, false},
+    {Qt::Key_Exclam, '1', false},
+    {Qt::Key_At, '2', false},
+    {Qt::Key_NumberSign, '3', false},
+    {Qt::Key_Dollar, '4', false},
+    {Qt::Key_Percent, '5', false},
+    {Qt::Key_AsciiCircum, '6', false},
+    {Qt::Key_Ampersand, '7', false},
+    {Qt::Key_Asterisk, '8', false},
+    {Qt::Key_ParenLeft, '9', false},
+    {Qt::Key_ParenRight, '0', false},
+    {Qt::Key_Semicolon, VK_OEM_1, false},
+    {Qt::Key_Colon, VK_OEM_1, false},
+    {Qt::Key_Equal, VK_OEM_PLUS, false},
+    {Qt::Key_Plus, VK_OEM_PLUS, false},
+    {Qt::Key_Comma, VK_OEM_COMMA, false},
+    {Qt::Key_Less, VK_OEM_COMMA, false},
+    {Qt::Key_Minus, VK_OEM_MINUS, false},
+    {Qt::Key_Underscore, VK_OEM_MINUS, false},
+    {Qt::Key_Period, VK_OEM_PERIOD, false},
+    {Qt::Key_Greater, VK_OEM_PERIOD, false},
+    {Qt::Key_Slash, VK_OEM_2, false},
+    {Qt::Key_Question, VK_OEM_2, false},
+    {Qt::Key_QuoteLeft, VK_OEM_3, false},
+    {Qt::Key_AsciiTilde, VK_OEM_3, false},
+    {Qt::Key_BracketLeft, VK_OEM_4, false},
+    {Qt::Key_BraceLeft, VK_OEM_4, false},
+    {Qt::Key_Backslash, VK_OEM_5, false},
+    {Qt::Key_Bar, VK_OEM_5, false},
+    {Qt::Key_BracketRight, VK_OEM_6, false},
+    {Qt::Key_BraceRight, VK_OEM_6, false},
+    {Qt::Key_Apostrophe, VK_OEM_7, false},
+    {Qt::Key_QuoteDbl, VK_OEM_7, false},
+    {Qt::Key_Dead_Acute, VK_OEM_7, false},
+    {Qt::Key_Dead_Grave, VK_OEM_3, false},
+    {Qt::Key_Dead_Circumflex, '6', false},
+    {Qt::Key_Dead_Tilde, VK_OEM_3, false},
     {Qt::Key_Dead_Diaeresis, VK_OEM_7, false},
 };
 
 // Keypad keys by their Qt code with the keypad modifier.
 int KeypadKey(int key) {
-  if (key >= Qt::Key_0 && key <= Qt::Key_9)
-    return VK_NUMPAD0 + (key - Qt::Key_0);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + (key - Qt::Key_0);
   switch (key) {
-  case Qt::Key_Asterisk:
-    return VK_MULTIPLY;
-  case Qt::Key_Plus:
-    return VK_ADD;
-  case Qt::Key_Minus:
-    return VK_SUBTRACT;
+  case Qt::Key_Asterisk: return VK_MULTIPLY;
+  case Qt::Key_Plus: return VK_ADD;
+  case Qt::Key_Minus: return VK_SUBTRACT;
   case Qt::Key_Period:
-  case Qt::Key_Comma:
-    return VK_DECIMAL;
-  case Qt::Key_Slash:
-    return VK_DIVIDE;
-  default:
-    return 0;
+  case Qt::Key_Comma: return VK_DECIMAL;
+  case Qt::Key_Slash: return VK_DIVIDE;
+  default: return 0;
   }
 }
 
@@ -124,69 +152,47 @@ void SetDown(std::array<BYTE, VK_COUNT> &k, int vk, bool down) {
 // its press and release are the truth for it).
 void TakeModifiers(std::array<BYTE, VK_COUNT> &k, Qt::KeyboardModifiers mods, int ownVk) {
   bool altGr = AltGrHeld(mods);
-  if (ownVk != VK_SHIFT)
-    SetDown(k, VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
-  if (ownVk != VK_CONTROL)
-    SetDown(k, VK_CONTROL, (mods & Qt::ControlModifier) != 0 || altGr);
-  if (ownVk != VK_MENU)
-    SetDown(k, VK_MENU, (mods & Qt::AltModifier) != 0 || altGr);
+  if (ownVk != VK_SHIFT) SetDown(k, VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+  if (ownVk != VK_CONTROL) SetDown(k, VK_CONTROL, (mods & Qt::ControlModifier) != 0 || altGr);
+  if (ownVk != VK_MENU) SetDown(k, VK_MENU, (mods & Qt::AltModifier) != 0 || altGr);
 }
 
-bool AltDownAlone = false;   // Alt went down and no other key since
-bool AltGrDown = false;      // the AltGr key is held (its Alt and Ctrl are not a system chord)
+bool AltDownAlone = false; // Alt went down and no other key since
+bool AltGrDown = false;    // the AltGr key is held (its Alt and Ctrl are not a system chord)
 
 // The window that takes keys now: the focus window when it lives in the same top-level
 // window as the widget's, else the widget's own window.
 Window *KeyTarget(Window *w) {
   Window *f = FindWindowRecord(FocusWindow);
-  if (f && w && TopLevelOf(f->handle) == TopLevelOf(w->handle))
-    return f;
+  if (f && w && TopLevelOf(f->handle) == TopLevelOf(w->handle)) return f;
   return w;
 }
 
 std::string ControlChars(int vk, bool shift) {
-  if (vk >= 'A' && vk <= 'Z')
-    return std::string(1, static_cast<char>(vk - 'A' + 1));
+  if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(vk - 'A' + 1));
   switch (vk) {
-  case VK_OEM_4:
-    return "\x1b";
-  case VK_OEM_5:
-    return "\x1c";
-  case VK_OEM_6:
-    return "\x1d";
-  case '6':
-    return shift ? "\x1e" : "";
-  case VK_OEM_MINUS:
-    return shift ? "\x1f" : "";
-  case '2':
-    return shift ? std::string(1, '\0') : "";
-  case VK_BACK:
-    return "\x7f";
-  case VK_RETURN:
-    return "\n";
-  case VK_CANCEL:
-    return "\x03";
-  case VK_ESCAPE:
-    return "\x1b";
-  case VK_SPACE:
-    return " ";
-  default:
-    return "";
+  case VK_OEM_4: return "\x1b";
+  case VK_OEM_5: return "\x1c";
+  case VK_OEM_6: return "\x1d";
+  case '6': return shift ? "\x1e" : "";
+  case VK_OEM_MINUS: return shift ? "\x1f" : "";
+  case '2': return shift ? std::string(1, '\0') : "";
+  case VK_BACK: return "\x7f";
+  case VK_RETURN: return "\n";
+  case VK_CANCEL: return "\x03";
+  case VK_ESCAPE: return "\x1b";
+  case VK_SPACE: return " ";
+  default: return "";
   }
 }
 
 std::string PlainChars(int vk, const QString &text) {
   switch (vk) {
-  case VK_BACK:
-    return "\b";
-  case VK_TAB:
-    return "\t";
-  case VK_RETURN:
-    return "\r";
-  case VK_ESCAPE:
-    return "\x1b";
-  default:
-    break;
+  case VK_BACK: return "\b";
+  case VK_TAB: return "\t";
+  case VK_RETURN: return "\r";
+  case VK_ESCAPE: return "\x1b";
+  default: break;
   }
   std::string out;
   for (QChar ch : text) {
@@ -201,31 +207,21 @@ std::string PlainChars(int vk, const QString &text) {
 LPARAM KeyLParam(int vk, bool ext, quint32 scan, bool alt, bool repeat, bool release) {
   std::uintptr_t l = 1;
   l |= static_cast<std::uintptr_t>(scan & 0xFF) << 16;
-  if (ext)
-    l |= 0x01000000u;
-  if (alt && vk != VK_MENU)
-    l |= 0x20000000u;
-  if (alt && vk == VK_MENU && !release)
-    l |= 0x20000000u;
-  if (repeat || release)
-    l |= 0x40000000u;
-  if (release)
-    l |= 0x80000000u;
+  if (ext) l |= 0x01000000u;
+  if (alt && vk != VK_MENU) l |= 0x20000000u;
+  if (alt && vk == VK_MENU && !release) l |= 0x20000000u;
+  if (repeat || release) l |= 0x40000000u;
+  if (release) l |= 0x80000000u;
   return static_cast<LPARAM>(l);
 }
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   WPARAM f = 0;
-  if (buttons & Qt::LeftButton)
-    f |= MK_LBUTTON;
-  if (buttons & Qt::RightButton)
-    f |= MK_RBUTTON;
-  if (buttons & Qt::MiddleButton)
-    f |= MK_MBUTTON;
-  if (mods & Qt::ShiftModifier)
-    f |= MK_SHIFT;
-  if (mods & Qt::ControlModifier)
-    f |= MK_CONTROL;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
   return f;
 }
 
@@ -234,8 +230,7 @@ WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 // started or while another program had the keyboard still shows right.
 void SyncLockToggles(std::array<BYTE, VK_COUNT> &k, const QKeyEvent *e) {
   static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-  if (!x11 || !e->spontaneous())
-    return; // only the window system's own events carry its state
+  if (!x11 || !e->spontaneous()) return; // only the window system's own events carry its state
   quint32 state = e->nativeModifiers();
   auto set = [&k](int vk, bool on) {
     BYTE &b = k[static_cast<std::size_t>(vk)];
@@ -250,77 +245,53 @@ bool HavePointer = false; // one was seen
 } // namespace
 
 int VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods, bool *extended) {
-  if (extended)
-    *extended = false;
+  if (extended) *extended = false;
   if (mods & Qt::KeypadModifier) {
-    if (int vk = KeypadKey(key))
-      return vk;
+    if (int vk = KeypadKey(key)) return vk;
   }
   if (key == Qt::Key_Pause && (mods & Qt::ControlModifier)) {
-    if (extended)
-      *extended = true;
+    if (extended) *extended = true;
     return VK_CANCEL; // Ctrl+Break (X reports the Pause key with Ctrl)
   }
-  if (key >= Qt::Key_A && key <= Qt::Key_Z)
-    return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9)
-    return '0' + (key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-    return VK_F1 + (key - Qt::Key_F1);
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
   for (const KeyMapping &m : KeyTable)
     if (m.qt == key) {
-      if (extended)
-        *extended = m.ext && !((mods & Qt::KeypadModifier) && key != Qt::Key_Enter);
+      if (extended) *extended = m.ext && !((mods & Qt::KeypadModifier) && key != Qt::Key_Enter);
       return m.vk;
     }
-  if (key > 0x20 && key < 0x1000000)
-    return VK_OTHER; // a national letter or symbol key
+  if (key > 0x20 && key < 0x1000000) return VK_OTHER; // a national letter or symbol key
   return 0;
 }
 
 int QtKeyFromVirtualKey(int vk) {
-  if (vk >= 'A' && vk <= 'Z')
-    return Qt::Key_A + (vk - 'A');
-  if (vk >= '0' && vk <= '9')
-    return Qt::Key_0 + (vk - '0');
-  if (vk >= VK_F1 && vk <= VK_F1 + 23)
-    return Qt::Key_F1 + (vk - VK_F1);
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-    return Qt::Key_0 + (vk - VK_NUMPAD0);
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= VK_F1 && vk <= VK_F1 + 23) return Qt::Key_F1 + (vk - VK_F1);
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return Qt::Key_0 + (vk - VK_NUMPAD0);
   switch (vk) {
-  case VK_MULTIPLY:
-    return Qt::Key_Asterisk;
-  case VK_ADD:
-    return Qt::Key_Plus;
-  case VK_SUBTRACT:
-    return Qt::Key_Minus;
-  case VK_DECIMAL:
-    return Qt::Key_Period;
-  case VK_DIVIDE:
-    return Qt::Key_Slash;
-  default:
-    break;
+  case VK_MULTIPLY: return Qt::Key_Asterisk;
+  case VK_ADD: return Qt::Key_Plus;
+  case VK_SUBTRACT: return Qt::Key_Minus;
+  case VK_DECIMAL: return Qt::Key_Period;
+  case VK_DIVIDE: return Qt::Key_Slash;
+  default: break;
   }
   for (const KeyMapping &m : KeyTable)
-    if (m.vk == vk)
-      return m.qt;
+    if (m.vk == vk) return m.qt;
   return Qt::Key_unknown;
 }
 
 bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
-  if (!w)
-    return false;
+  if (!w) return false;
   bool extended = false;
   int vk = VirtualKeyFromQt(e->key(), e->modifiers(), &extended);
-  if (!vk && e->key() == 0 && !e->text().isEmpty())
-    vk = VK_OTHER;
-  if (!vk)
-    return true; // a key the system has no code for: taken, nothing queued
-  if (!press && e->isAutoRepeat())
-    return true; // the repeat's release: one key-up comes at the end
+  if (!vk && e->key() == 0 && !e->text().isEmpty()) vk = VK_OTHER;
+  if (!vk) return true;                         // a key the system has no code for: taken, nothing queued
+  if (!press && e->isAutoRepeat()) return true; // the repeat's release: one key-up comes at the end
   std::array<BYTE, VK_COUNT> &keys = AsyncKeyState();
-  if (e->key() == Qt::Key_AltGr)
-    AltGrDown = press;
+  if (e->key() == Qt::Key_AltGr) AltGrDown = press;
   bool altGr = AltGrDown || AltGrHeld(e->modifiers());
   TakeModifiers(keys, e->modifiers(), vk);
   if (altGr && vk != VK_MENU) {
@@ -333,19 +304,15 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
     if (!wasDown && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL))
       keys[static_cast<std::size_t>(vk)] ^= 0x01;
     SetDown(keys, vk, true);
-    if (vk == VK_CONTROL)
-      SetDown(keys, VK_CONTROL, true);
+    if (vk == VK_CONTROL) SetDown(keys, VK_CONTROL, true);
   } else {
     SetDown(keys, vk, false);
   }
-  if (vk == VK_MENU && press && !wasDown)
-    AltDownAlone = true;
-  else if (press && vk != VK_MENU)
-    AltDownAlone = false;
+  if (vk == VK_MENU && press && !wasDown) AltDownAlone = true;
+  else if (press && vk != VK_MENU) AltDownAlone = false;
 
   Window *target = KeyTarget(w);
-  if (!target || !WindowTakesInput(target))
-    return true; // a disabled window drops its keys
+  if (!target || !WindowTakesInput(target)) return true; // a disabled window drops its keys
   bool alt = AltOf(keys) && !altGr;
   bool ctrl = CtrlOf(keys) && !altGr;
   bool shift = ShiftOf(keys);
@@ -368,12 +335,9 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
   qm.msg.lParam = KeyLParam(vk, extended, scan, alt, repeat, !press);
   qm.msg.time = GetTickCount(); // one clock for every message (Qt's stamps are the window system's)
   if (press && IsCharacterKey(vk)) {
-    if (ctrl && !alt)
-      qm.chars = vk == VK_TAB ? std::string() : ControlChars(vk, shift);
-    else
-      qm.chars = PlainChars(vk, e->text());
-    if (vk == VK_CANCEL)
-      qm.chars.assign(1, '\x03'); // (a literal here trips a false -Wrestrict in GCC 12)
+    if (ctrl && !alt) qm.chars = vk == VK_TAB ? std::string() : ControlChars(vk, shift);
+    else qm.chars = PlainChars(vk, e->text());
+    if (vk == VK_CANCEL) qm.chars.assign(1, '\x03'); // (a literal here trips a false -Wrestrict in GCC 12)
     qm.sysChar = system;
   }
   qm.hasKeyState = true;
@@ -384,8 +348,7 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
 
 void TranslateCommittedText(Window *w, const QString &text) {
   Window *target = KeyTarget(w);
-  if (!target || !WindowTakesInput(target))
-    return;
+  if (!target || !WindowTakesInput(target)) return;
   for (QChar ch : text) {
     int b = UnicodeToAnsi(ch.unicode());
     QueuedMessage qm;
@@ -412,8 +375,7 @@ int ButtonVk(Qt::MouseButton b) {
 
 // The window a mouse event belongs to: the capture, else the window under the widget.
 Window *MouseTarget(Window *w) {
-  if (Window *c = FindWindowRecord(CaptureWindow))
-    return c;
+  if (Window *c = FindWindowRecord(CaptureWindow)) return c;
   return w;
 }
 
@@ -427,18 +389,16 @@ void NotePointer(const QPoint &global) {
 bool MouseActivate(Window *target, UINT message) {
   HWND top = TopLevelOf(target->handle);
   Window *tw = FindWindowRecord(top);
-  if (!tw || top == ActiveWindow || tw->noActivate || (tw->exStyle & WS_EX_TOOLWINDOW))
-    return true;
-  LRESULT r = SendMessage(target->handle, WM_MOUSEACTIVATE, ToParam(top), MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
-  if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT)
-    SetActiveWindow(top);
+  if (!tw || top == ActiveWindow || tw->noActivate || (tw->exStyle & WS_EX_TOOLWINDOW)) return true;
+  LRESULT r = SendMessage(target->handle, WM_MOUSEACTIVATE, ToParam(top),
+                          MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+  if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveWindow(top);
   return r != MA_ACTIVATEANDEAT && r != MA_NOACTIVATEANDEAT;
 }
 } // namespace
 
 bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
-  if (!w)
-    return false;
+  if (!w) return false;
   QPoint global = e->globalPosition().toPoint();
   NotePointer(global);
   std::array<BYTE, VK_COUNT> &keys = AsyncKeyState();
@@ -447,10 +407,8 @@ bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
   SetDown(keys, VK_RBUTTON, (e->buttons() & Qt::RightButton) != 0);
   SetDown(keys, VK_MBUTTON, (e->buttons() & Qt::MiddleButton) != 0);
   Window *target = MouseTarget(w);
-  if (!target || !target->client)
-    return true;
-  if (!WindowTakesInput(target) && target->handle != CaptureWindow)
-    return true;
+  if (!target || !target->client) return true;
+  if (!WindowTakesInput(target) && target->handle != CaptureWindow) return true;
   QPoint local = target->client->mapFromGlobal(global);
   QueuedMessage qm;
   qm.msg.hwnd = target->handle;
@@ -471,12 +429,9 @@ bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
     qm.msg.message = ButtonMessage(e->button(), 0);
     SetDown(keys, ButtonVk(e->button()), true);
     qm.keyState = keys;
-    if (!CaptureWindow && !MouseActivate(target, qm.msg.message))
-      return true;
+    if (!CaptureWindow && !MouseActivate(target, qm.msg.message)) return true;
     break;
-  case QEvent::MouseButtonRelease:
-    qm.msg.message = ButtonMessage(e->button(), 1);
-    break;
+  case QEvent::MouseButtonRelease: qm.msg.message = ButtonMessage(e->button(), 1); break;
   case QEvent::MouseButtonDblClick: {
     const WindowClass *c = ClassOf(target);
     bool dbl = c && (c->style & CS_DBLCLKS);
@@ -484,13 +439,11 @@ bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
     // Qt sends the second press and then this event; the press still queued becomes the
     // double click for classes that want one. Without the press (a bare double-click
     // event) the message is queued here.
-    if (ReplaceQueuedPress(target->handle, down, dbl ? ButtonMessage(e->button(), 2) : down))
-      return true;
+    if (ReplaceQueuedPress(target->handle, down, dbl ? ButtonMessage(e->button(), 2) : down)) return true;
     qm.msg.message = dbl ? ButtonMessage(e->button(), 2) : down;
     break;
   }
-  default:
-    return false;
+  default: return false;
   }
   PostInput(qm);
   return true;
@@ -498,8 +451,7 @@ bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
 
 void PointerLeftWidget(Window *w) {
   Window *c = FindWindowRecord(CaptureWindow);
-  if (!w || !c || !c->client || c->destroying)
-    return;
+  if (!w || !c || !c->client || c->destroying) return;
   // Qt reports no moves outside our widgets while no button is held; the capturing
   // window (a tip that hides when the pointer goes) gets one move where the pointer is.
   POINT pt;
@@ -518,27 +470,22 @@ void PointerLeftWidget(Window *w) {
 }
 
 bool TranslateWheelEvent(Window *w, QWheelEvent *e) {
-  if (!w)
-    return false;
+  if (!w) return false;
   QPoint global = e->globalPosition().toPoint();
   NotePointer(global);
   int delta = e->angleDelta().y();
-  if (delta == 0)
-    delta = e->angleDelta().x();
-  if (delta == 0)
-    return true;
+  if (delta == 0) delta = e->angleDelta().x();
+  if (delta == 0) return true;
   Window *target = KeyTarget(w); // the wheel goes to the focus window, as the system sends it
-  if (Window *c = FindWindowRecord(CaptureWindow))
-    target = c;
-  if (!target || !WindowTakesInput(target))
-    return true;
-  if (e->inverted())
-    delta = -delta;
+  if (Window *c = FindWindowRecord(CaptureWindow)) target = c;
+  if (!target || !WindowTakesInput(target)) return true;
+  if (e->inverted()) delta = -delta;
   QueuedMessage qm;
   qm.msg.hwnd = target->handle;
   qm.msg.message = WM_MOUSEWHEEL;
   WORD rotation = static_cast<WORD>(static_cast<std::int16_t>(std::clamp(delta, -32768, 32767)));
-  qm.msg.wParam = static_cast<WPARAM>(MAKELONG(rotation, static_cast<WORD>(MouseKeyFlags(e->buttons(), e->modifiers()))));
+  qm.msg.wParam =
+      static_cast<WPARAM>(MAKELONG(rotation, static_cast<WORD>(MouseKeyFlags(e->buttons(), e->modifiers()))));
   qm.msg.lParam = MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()));
   qm.msg.time = GetTickCount();
   qm.msg.pt = POINT{global.x(), global.y()};
@@ -553,38 +500,31 @@ bool TranslateWheelEvent(Window *w, QWheelEvent *e) {
 
 namespace {
 void GiveQtFocus(Window *w) {
-  if (!w || !w->client)
-    return;
-  if (w->client->isVisible() && !w->client->hasFocus())
-    w->client->setFocus(Qt::OtherFocusReason);
+  if (!w || !w->client) return;
+  if (w->client->isVisible() && !w->client->hasFocus()) w->client->setFocus(Qt::OtherFocusReason);
 }
 } // namespace
 
 HWND SetFocus(HWND hwnd) {
   HWND old = FocusWindow;
-  if (hwnd == old)
-    return old;
+  if (hwnd == old) return old;
   Window *w = FindWindowRecord(hwnd);
-  if (hwnd && (!w || w->destroying))
-    return HWND();
+  if (hwnd && (!w || w->destroying)) return HWND();
   if (w) {
     HWND top = TopLevelOf(hwnd);
     if (top != ActiveWindow) {
       Window *tw = FindWindowRecord(top);
       if (tw && tw->frame && tw->visible && !tw->noActivate && !(tw->exStyle & WS_EX_TOOLWINDOW))
         SetActiveWindow(top); // may set the focus itself (WM_ACTIVATE)
-      if (FocusWindow == hwnd)
-        return old;
+      if (FocusWindow == hwnd) return old;
       old = FocusWindow;
     }
   }
   if (Window *ow = FindWindowRecord(old); ow && !ow->destroying) {
     SendMessage(old, WM_KILLFOCUS, ToParam(hwnd), 0);
-    if (FocusWindow != old)
-      return old; // the handler moved the focus itself
+    if (FocusWindow != old) return old; // the handler moved the focus itself
   }
-  if (hwnd && !FindWindowRecord(hwnd))
-    return old;
+  if (hwnd && !FindWindowRecord(hwnd)) return old;
   FocusWindow = hwnd;
   if (w) {
     GiveQtFocus(w);
@@ -596,19 +536,17 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() { return FindWindowRecord(FocusWindow) ? FocusWindow : HWND(); }
 
 void FocusChangedByQt(Window *w, bool gained) {
-  if (!w || !gained || w->destroying || FocusWindow == w->handle)
-    return;
+  if (!w || !gained || w->destroying || FocusWindow == w->handle) return;
   if (w->control) // a control the user clicked takes the focus, as the system's do
     SetFocus(w->handle);
-  else if (Window *f = FindWindowRecord(FocusWindow); f && f->client && TopLevelOf(f->handle) == TopLevelOf(w->handle))
+  else if (Window *f = FindWindowRecord(FocusWindow);
+           f && f->client && TopLevelOf(f->handle) == TopLevelOf(w->handle))
     GiveQtFocus(f); // Qt moved its focus on its own: ours stays, and Qt follows it
-  else if (!FocusWindow && !(w->style & WS_CHILD))
-    SetFocus(w->handle);
+  else if (!FocusWindow && !(w->style & WS_CHILD)) SetFocus(w->handle);
 }
 
 void ForgetWindowInput(HWND hwnd) {
-  if (CaptureWindow == hwnd)
-    CaptureWindow = HWND();
+  if (CaptureWindow == hwnd) CaptureWindow = HWND();
   if (FocusWindow == hwnd) {
     FocusWindow = HWND();
     Window *w = FindWindowRecord(hwnd);
@@ -623,8 +561,7 @@ void ForgetWindowInput(HWND hwnd) {
 
 HWND SetCapture(HWND hwnd) {
   HWND old = GetCapture();
-  if (FindWindowRecord(hwnd))
-    CaptureWindow = hwnd;
+  if (FindWindowRecord(hwnd)) CaptureWindow = hwnd;
   return old;
 }
 
@@ -636,8 +573,7 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return FindWindowRecord(CaptureWindow) ? CaptureWindow : HWND(); }
 
 BOOL GetCursorPos(POINT *pt) {
-  if (!pt)
-    return FALSE;
+  if (!pt) return FALSE;
   EnsureGuiApp();
   QPoint p = (GuiIsOffscreen() && HavePointer) ? LastPointer : QCursor::pos();
   *pt = POINT{p.x(), p.y()};
@@ -647,8 +583,7 @@ BOOL GetCursorPos(POINT *pt) {
 BOOL SetCursorPos(int x, int y) {
   EnsureGuiApp();
   NotePointer(QPoint(x, y));
-  if (!GuiIsOffscreen())
-    QCursor::setPos(x, y);
+  if (!GuiIsOffscreen()) QCursor::setPos(x, y);
   return TRUE;
 }
 

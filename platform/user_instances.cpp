@@ -42,14 +42,23 @@ constexpr std::uint32_t MAGIC = 0x4F4C4D31; // "OLM1"
 constexpr int REQUEST_TIMEOUT_MS = 5000;    // an instance that does not answer in time counts as gone
 constexpr std::uint32_t PAYLOAD_LIMIT = 1 << 20;
 constexpr UINT REGISTERED_FIRST = 0xC000;
-constexpr int TEXT_LIMIT = 65535;           // window texts carried up to this length
+constexpr int TEXT_LIMIT = 65535; // window texts carried up to this length
 
-enum Op : std::uint32_t { OP_LIST = 1, OP_INFO, OP_SEND, OP_POST, OP_GETTEXT, OP_SHOW, OP_ACTIVATE, OP_TOTOP };
+enum Op : std::uint32_t {
+  OP_LIST = 1,
+  OP_INFO,
+  OP_SEND,
+  OP_POST,
+  OP_GETTEXT,
+  OP_SHOW,
+  OP_ACTIVATE,
+  OP_TOTOP
+};
 
 struct Request {
   std::uint32_t magic = MAGIC;
   std::uint32_t op = 0;
-  std::uint32_t hwnd = 0;   // the window in the receiver's own numbering
+  std::uint32_t hwnd = 0; // the window in the receiver's own numbering
   std::uint32_t msg = 0;
   std::uint64_t wParam = 0;
   std::int64_t lParam = 0;
@@ -96,10 +105,8 @@ HWND ProxyFor(pid_t pid, WORD remote) {
       Slots[i].stamp = ++StampCounter;
       return HWND(HWND_FOREIGN_FIRST + i);
     }
-    if (freeSlot < 0 && (Slots[i].pid == 0 || !ProcessAlive(Slots[i].pid)))
-      freeSlot = i;
-    if (Slots[i].stamp < Slots[oldest].stamp)
-      oldest = i;
+    if (freeSlot < 0 && (Slots[i].pid == 0 || !ProcessAlive(Slots[i].pid))) freeSlot = i;
+    if (Slots[i].stamp < Slots[oldest].stamp) oldest = i;
   }
   int i = freeSlot >= 0 ? freeSlot : oldest;
   Slots[i] = ForeignSlot{pid, remote, ++StampCounter};
@@ -107,11 +114,9 @@ HWND ProxyFor(pid_t pid, WORD remote) {
 }
 
 bool Resolve(HWND hwnd, pid_t *pid, WORD *remote) {
-  if (!IsForeignHandle(hwnd))
-    return false;
+  if (!IsForeignHandle(hwnd)) return false;
   const ForeignSlot &s = Slots[hwnd.value - HWND_FOREIGN_FIRST];
-  if (s.pid == 0)
-    return false;
+  if (s.pid == 0) return false;
   *pid = s.pid;
   *remote = s.remote;
   return true;
@@ -134,10 +139,8 @@ bool WaitFd(int fd, short events, Clock::time_point deadline) {
   for (;;) {
     pollfd p{fd, events, 0};
     int r = poll(&p, 1, MillisLeft(deadline));
-    if (r > 0)
-      return true;
-    if (r == 0 || errno != EINTR)
-      return false;
+    if (r > 0) return true;
+    if (r == 0 || errno != EINTR) return false;
   }
 }
 
@@ -149,8 +152,7 @@ bool WriteAll(int fd, const void *data, std::size_t size, Clock::time_point dead
       p += n;
       size -= static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (!WaitFd(fd, POLLOUT, deadline))
-        return false;
+      if (!WaitFd(fd, POLLOUT, deadline)) return false;
     } else {
       return false;
     }
@@ -166,8 +168,7 @@ bool ReadAll(int fd, void *data, std::size_t size, Clock::time_point deadline) {
       p += n;
       size -= static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (!WaitFd(fd, POLLIN, deadline))
-        return false;
+      if (!WaitFd(fd, POLLIN, deadline)) return false;
     } else {
       return false; // closed early or failed
     }
@@ -177,8 +178,7 @@ bool ReadAll(int fd, void *data, std::size_t size, Clock::time_point deadline) {
 
 bool RuntimeDir(std::string *dir) {
   char buffer[4096];
-  if (!GetUserRuntimeDir(buffer, sizeof buffer))
-    return false;
+  if (!GetUserRuntimeDir(buffer, sizeof buffer)) return false;
   *dir = buffer;
   return true;
 }
@@ -190,8 +190,7 @@ std::string SocketPath(const std::string &dir, pid_t pid) {
 bool FillAddress(const std::string &path, sockaddr_un *addr) {
   std::memset(addr, 0, sizeof *addr);
   addr->sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr->sun_path)
-    return false;
+  if (path.size() >= sizeof addr->sun_path) return false;
   std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
@@ -200,19 +199,15 @@ bool FillAddress(const std::string &path, sockaddr_un *addr) {
 std::vector<pid_t> Peers() {
   std::vector<pid_t> result;
   std::string dir;
-  if (!RuntimeDir(&dir))
-    return result;
+  if (!RuntimeDir(&dir)) return result;
   DIR *d = opendir(dir.c_str());
-  if (!d)
-    return result;
+  if (!d) return result;
   while (dirent *e = readdir(d)) {
     const char *name = e->d_name;
-    if (std::strncmp(name, "inst-", 5) != 0)
-      continue;
+    if (std::strncmp(name, "inst-", 5) != 0) continue;
     char *end = nullptr;
     long pid = std::strtol(name + 5, &end, 10);
-    if (pid <= 0 || !end || std::strcmp(end, ".sock") != 0 || pid == getpid())
-      continue;
+    if (pid <= 0 || !end || std::strcmp(end, ".sock") != 0 || pid == getpid()) continue;
     result.push_back(static_cast<pid_t>(pid));
   }
   closedir(d);
@@ -226,21 +221,17 @@ void ServePending(); // answers every connection waiting on our socket
 // While waiting for the answer, requests of other instances to us are answered.
 bool Call(pid_t pid, const Request &req, const std::string &payload, Reply *reply, std::string *answer) {
   std::string dir;
-  if (!RuntimeDir(&dir))
-    return false;
+  if (!RuntimeDir(&dir)) return false;
   std::string path = SocketPath(dir, pid);
   sockaddr_un addr;
-  if (!FillAddress(path, &addr))
-    return false;
+  if (!FillAddress(path, &addr)) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
     int error = errno;
     close(fd);
     // A socket left by an instance that crashed: nobody listens and the process is gone.
-    if ((error == ECONNREFUSED || error == ENOENT) && !ProcessAlive(pid))
-      unlink(path.c_str());
+    if ((error == ECONNREFUSED || error == ENOENT) && !ProcessAlive(pid)) unlink(path.c_str());
     return false;
   }
   auto deadline = Clock::now() + std::chrono::milliseconds(REQUEST_TIMEOUT_MS);
@@ -251,16 +242,13 @@ bool Call(pid_t pid, const Request &req, const std::string &payload, Reply *repl
   while (ok) {
     pollfd p[2] = {{fd, POLLIN, 0}, {ListenFd, POLLIN, 0}};
     int n = poll(p, ListenFd >= 0 ? 2 : 1, MillisLeft(deadline));
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
       break;
     }
-    if (p[0].revents)
-      break;
-    if (ListenFd >= 0 && p[1].revents)
-      ServePending();
+    if (p[0].revents) break;
+    if (ListenFd >= 0 && p[1].revents) ServePending();
   }
   ok = ok && ReadAll(fd, reply, sizeof *reply, deadline) && reply->magic == MAGIC &&
        reply->length <= PAYLOAD_LIMIT;
@@ -302,10 +290,8 @@ void PutInfo(std::string &out, HWND hwnd) {
   std::string text = w ? w->text.substr(0, TEXT_LIMIT) : std::string();
   if (w && !(w->style & WS_CHILD)) {
     flags |= INFO_EXISTS;
-    if (IsWindowVisible(hwnd))
-      flags |= INFO_VISIBLE;
-    if (IsIconic(hwnd))
-      flags |= INFO_ICONIC;
+    if (IsWindowVisible(hwnd)) flags |= INFO_VISIBLE;
+    if (IsIconic(hwnd)) flags |= INFO_ICONIC;
   }
   className = className.substr(0, 255);
   PutWord(out, hwnd.value);
@@ -318,18 +304,15 @@ void PutInfo(std::string &out, HWND hwnd) {
 
 bool GetInfo(const std::string &in, std::size_t &at, WindowInfo *info) {
   info->remote = static_cast<WORD>(GetWord(in, at));
-  if (at + 2 > in.size())
-    return false;
+  if (at + 2 > in.size()) return false;
   info->flags = static_cast<std::uint8_t>(in[at]);
   std::size_t classLength = static_cast<BYTE>(in[at + 1]);
   at += 2;
-  if (at + classLength > in.size())
-    return false;
+  if (at + classLength > in.size()) return false;
   info->className = in.substr(at, classLength);
   at += classLength;
   std::size_t textLength = GetWord(in, at);
-  if (at > in.size() || at + textLength > in.size())
-    return false;
+  if (at > in.size() || at + textLength > in.size()) return false;
   info->text = in.substr(at, textLength);
   at += textLength;
   return true;
@@ -343,20 +326,20 @@ void Handle(const Request &req, const std::string &payload, Reply *reply, std::s
   switch (req.op) {
   case OP_LIST:
     for (HWND h : TopLevelWindows())
-      if (IsWindow(h))
-        PutInfo(*out, h);
+      if (IsWindow(h)) PutInfo(*out, h);
     break;
   case OP_INFO:
-    if (own)
-      PutInfo(*out, hwnd);
+    if (own) PutInfo(*out, hwnd);
     break;
   case OP_SEND:
     if (own && Forwardable(req.msg))
-      reply->result = SendMessage(hwnd, req.msg, static_cast<WPARAM>(req.wParam), static_cast<LPARAM>(req.lParam));
+      reply->result =
+          SendMessage(hwnd, req.msg, static_cast<WPARAM>(req.wParam), static_cast<LPARAM>(req.lParam));
     break;
   case OP_POST:
     if (own && Forwardable(req.msg))
-      reply->result = PostMessage(hwnd, req.msg, static_cast<WPARAM>(req.wParam), static_cast<LPARAM>(req.lParam));
+      reply->result =
+          PostMessage(hwnd, req.msg, static_cast<WPARAM>(req.wParam), static_cast<LPARAM>(req.lParam));
     break;
   case OP_GETTEXT:
     if (own) {
@@ -370,8 +353,7 @@ void Handle(const Request &req, const std::string &payload, Reply *reply, std::s
     }
     break;
   case OP_SHOW:
-    if (own)
-      reply->result = ShowWindow(hwnd, static_cast<int>(req.wParam));
+    if (own) reply->result = ShowWindow(hwnd, static_cast<int>(req.wParam));
     break;
   case OP_ACTIVATE:
     if (own) {
@@ -380,11 +362,9 @@ void Handle(const Request &req, const std::string &payload, Reply *reply, std::s
     }
     break;
   case OP_TOTOP:
-    if (own)
-      reply->result = BringWindowToTop(hwnd);
+    if (own) reply->result = BringWindowToTop(hwnd);
     break;
-  default:
-    break;
+  default: break;
   }
   (void)payload;
 }
@@ -403,30 +383,26 @@ void ServeOne(int fd) {
       req.length > PAYLOAD_LIMIT)
     return;
   payload.resize(req.length);
-  if (!ReadAll(fd, payload.data(), req.length, deadline))
-    return;
+  if (!ReadAll(fd, payload.data(), req.length, deadline)) return;
   Reply reply;
   std::string out;
   Handle(req, payload, &reply, &out);
   reply.length = static_cast<std::uint32_t>(out.size());
   deadline = Clock::now() + std::chrono::milliseconds(REQUEST_TIMEOUT_MS);
-  if (WriteAll(fd, &reply, sizeof reply, deadline))
-    WriteAll(fd, out.data(), out.size(), deadline);
+  if (WriteAll(fd, &reply, sizeof reply, deadline)) WriteAll(fd, out.data(), out.size(), deadline);
 }
 
 void ServePending() {
   while (ListenFd >= 0) {
     int fd = accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
-      return; // nothing more waiting (the socket does not block)
+    if (fd < 0) return; // nothing more waiting (the socket does not block)
     ServeOne(fd);
     close(fd);
   }
 }
 
 void RemoveSocket() {
-  if (!ListenPath.empty())
-    unlink(ListenPath.c_str());
+  if (!ListenPath.empty()) unlink(ListenPath.c_str());
 }
 
 // --- asking the others ----------------------------------------------------------------
@@ -434,14 +410,11 @@ void RemoveSocket() {
 bool Ask(HWND hwnd, Op op, UINT msg, WPARAM wParam, LPARAM lParam, Reply *reply, std::string *answer) {
   pid_t pid;
   WORD remote;
-  if (!Resolve(hwnd, &pid, &remote))
-    return false;
+  if (!Resolve(hwnd, &pid, &remote)) return false;
   StartInstanceServer();
   // A handle given as a parameter names the same window in its own process.
-  if (wParam == static_cast<WPARAM>(hwnd.value))
-    wParam = remote;
-  if (lParam == static_cast<LPARAM>(hwnd.value))
-    lParam = remote;
+  if (wParam == static_cast<WPARAM>(hwnd.value)) wParam = remote;
+  if (lParam == static_cast<LPARAM>(hwnd.value)) lParam = remote;
   Request req;
   req.op = op;
   req.hwnd = remote;
@@ -454,8 +427,7 @@ bool Ask(HWND hwnd, Op op, UINT msg, WPARAM wParam, LPARAM lParam, Reply *reply,
 bool Info(HWND hwnd, WindowInfo *info) {
   Reply reply;
   std::string answer;
-  if (!Ask(hwnd, OP_INFO, 0, 0, 0, &reply, &answer))
-    return false;
+  if (!Ask(hwnd, OP_INFO, 0, 0, 0, &reply, &answer)) return false;
   std::size_t at = 0;
   return GetInfo(answer, at, info) && (info->flags & INFO_EXISTS);
 }
@@ -465,12 +437,10 @@ bool ListOf(pid_t pid, std::vector<WindowInfo> *windows) {
   req.op = OP_LIST;
   Reply reply;
   std::string answer;
-  if (!Call(pid, req, std::string(), &reply, &answer))
-    return false;
+  if (!Call(pid, req, std::string(), &reply, &answer)) return false;
   std::size_t at = 0;
   WindowInfo info;
-  while (at < answer.size() && GetInfo(answer, at, &info))
-    windows->push_back(info);
+  while (at < answer.size() && GetInfo(answer, at, &info)) windows->push_back(info);
   return true;
 }
 
@@ -479,22 +449,17 @@ bool SameClass(const std::string &a, const char *b) { return lstrcmpi(a.c_str(),
 } // namespace
 
 void StartInstanceServer() {
-  if (ListenFd >= 0)
-    return;
+  if (ListenFd >= 0) return;
   static pid_t triedBy = 0;
-  if (triedBy == getpid())
-    return; // tried and failed: this instance cannot be reached by the others
+  if (triedBy == getpid()) return; // tried and failed: this instance cannot be reached by the others
   triedBy = getpid();
   std::string dir;
-  if (!RuntimeDir(&dir))
-    return;
+  if (!RuntimeDir(&dir)) return;
   std::string path = SocketPath(dir, getpid());
   sockaddr_un addr;
-  if (!FillAddress(path, &addr))
-    return;
+  if (!FillAddress(path, &addr)) return;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0)
-    return;
+  if (fd < 0) return;
   unlink(path.c_str()); // a leftover of an earlier process with our id
   if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 32) != 0) {
     close(fd);
@@ -516,8 +481,7 @@ BOOL ForeignIsWindow(HWND hwnd) {
 
 int ForeignClassName(HWND hwnd, LPSTR buffer, int size) {
   WindowInfo info;
-  if (!buffer || size <= 0 || !Info(hwnd, &info))
-    return 0;
+  if (!buffer || size <= 0 || !Info(hwnd, &info)) return 0;
   lstrcpyn(buffer, info.className.c_str(), size);
   return lstrlen(buffer);
 }
@@ -527,11 +491,9 @@ LRESULT ForeignSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::string answer;
   if (msg == WM_GETTEXT) {
     auto *buffer = reinterpret_cast<char *>(lParam);
-    if (!buffer || wParam == 0)
-      return 0;
+    if (!buffer || wParam == 0) return 0;
     buffer[0] = 0;
-    if (!Ask(hwnd, OP_GETTEXT, 0, wParam, 0, &reply, &answer))
-      return 0;
+    if (!Ask(hwnd, OP_GETTEXT, 0, wParam, 0, &reply, &answer)) return 0;
     std::size_t n = std::min<std::size_t>(answer.size(), wParam - 1);
     std::memcpy(buffer, answer.data(), n);
     buffer[n] = 0;
@@ -541,16 +503,14 @@ LRESULT ForeignSendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowInfo info;
     return Info(hwnd, &info) ? static_cast<LRESULT>(info.text.size()) : 0;
   }
-  if (!Forwardable(msg) || !Ask(hwnd, OP_SEND, msg, wParam, lParam, &reply, &answer))
-    return 0;
+  if (!Forwardable(msg) || !Ask(hwnd, OP_SEND, msg, wParam, lParam, &reply, &answer)) return 0;
   return static_cast<LRESULT>(reply.result);
 }
 
 BOOL ForeignPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Reply reply;
   std::string answer;
-  if (!Forwardable(msg) || !Ask(hwnd, OP_POST, msg, wParam, lParam, &reply, &answer))
-    return FALSE;
+  if (!Forwardable(msg) || !Ask(hwnd, OP_POST, msg, wParam, lParam, &reply, &answer)) return FALSE;
   return reply.result ? TRUE : FALSE;
 }
 
@@ -573,18 +533,17 @@ BOOL ForeignIsWindowVisible(HWND hwnd) {
 BOOL ForeignActivate(HWND hwnd, bool bringToTop) {
   Reply reply;
   std::string answer;
-  return Ask(hwnd, bringToTop ? OP_TOTOP : OP_ACTIVATE, 0, 0, 0, &reply, &answer) && reply.result ? TRUE : FALSE;
+  return Ask(hwnd, bringToTop ? OP_TOTOP : OP_ACTIVATE, 0, 0, 0, &reply, &answer) && reply.result ? TRUE
+                                                                                                  : FALSE;
 }
 
 bool EnumForeignWindows(WNDENUMPROC proc, LPARAM lParam) {
   StartInstanceServer();
   for (pid_t pid : Peers()) {
     std::vector<WindowInfo> windows;
-    if (!ListOf(pid, &windows))
-      continue;
+    if (!ListOf(pid, &windows)) continue;
     for (const WindowInfo &info : windows)
-      if ((info.flags & INFO_EXISTS) && !proc(ProxyFor(pid, info.remote), lParam))
-        return false;
+      if ((info.flags & INFO_EXISTS) && !proc(ProxyFor(pid, info.remote), lParam)) return false;
   }
   return true;
 }
@@ -593,15 +552,11 @@ HWND FindForeignWindow(LPCSTR className, LPCSTR windowName) {
   StartInstanceServer();
   for (pid_t pid : Peers()) {
     std::vector<WindowInfo> windows;
-    if (!ListOf(pid, &windows))
-      continue;
+    if (!ListOf(pid, &windows)) continue;
     for (const WindowInfo &info : windows) {
-      if (!(info.flags & INFO_EXISTS))
-        continue;
-      if (className && !SameClass(info.className, className))
-        continue;
-      if (windowName && info.text != windowName)
-        continue;
+      if (!(info.flags & INFO_EXISTS)) continue;
+      if (className && !SameClass(info.className, className)) continue;
+      if (windowName && info.text != windowName) continue;
       return ProxyFor(pid, info.remote);
     }
   }

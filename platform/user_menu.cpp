@@ -164,10 +164,8 @@ HMENU BuildFromResource(const MenuResource &res) {
     } else if (r.flags & RMF_POPUP) {
       HMENU popup = CreatePopupMenu();
       ok = popup && AppendMenu(open[level], flags | MENU_POPUP, static_cast<UINT>(ToParam(popup)), r.text);
-      if (ok)
-        open.push_back(popup);
-      else if (popup)
-        DestroyMenu(popup);
+      if (ok) open.push_back(popup);
+      else if (popup) DestroyMenu(popup);
     } else {
       ok = AppendMenu(open[level], flags | MENU_STRING, r.id, r.text);
     }
@@ -224,12 +222,8 @@ int PositionInParent(const MenuRecord *m) {
   return -1;
 }
 
-HMENU CreateMenu() {
-  return NewMenu(true);
-}
-HMENU CreatePopupMenu() {
-  return NewMenu(false);
-}
+HMENU CreateMenu() { return NewMenu(true); }
+HMENU CreatePopupMenu() { return NewMenu(false); }
 
 HMENU LoadMenu(HINSTANCE, UINT id) {
   const MenuResource *res = FindMenuTemplate(id);
@@ -248,9 +242,7 @@ BOOL DestroyMenu(HMENU menu) {
   return TRUE;
 }
 
-BOOL IsMenu(HMENU menu) {
-  return FindMenuRecord(menu) != nullptr;
-}
+BOOL IsMenu(HMENU menu) { return FindMenuRecord(menu) != nullptr; }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text) {
   return InsertMenu(menu, 0xFFFFFFFFu, flags | MENU_BYPOSITION, idOrPopup, text);
@@ -297,20 +289,14 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR te
   return TRUE;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
-  return Remove(menu, position, flags, true);
-}
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
-  return Remove(menu, position, flags, false);
-}
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return Remove(menu, position, flags, true); }
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return Remove(menu, position, flags, false); }
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   return ChangeState(menu, item, flags, MENU_GRAYED | MENU_DISABLED);
 }
 
-UINT CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-  return ChangeState(menu, item, flags, MENU_CHECKED);
-}
+UINT CheckMenuItem(HMENU menu, UINT item, UINT flags) { return ChangeState(menu, item, flags, MENU_CHECKED); }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   ItemPlace place = FindItem(menu, item, flags);

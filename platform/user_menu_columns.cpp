@@ -103,10 +103,8 @@ public:
     if (!screen) screen = QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
     QPoint p = at;
-    if (flags & TPM_RIGHTALIGN)
-      p.rx() -= width();
-    else if (flags & TPM_CENTERALIGN)
-      p.rx() -= width() / 2;
+    if (flags & TPM_RIGHTALIGN) p.rx() -= width();
+    else if (flags & TPM_CENTERALIGN) p.rx() -= width() / 2;
     if (p.x() + width() > area.right() + 1) p.setX(area.right() + 1 - width());
     if (p.y() + height() > area.bottom() + 1)
       p.setY(std::max(area.top(), at.y() - height())); // above the point when there is no room below
@@ -138,8 +136,7 @@ protected:
     }
     p.setPen(palette().color(QPalette::Mid));
     int fw = Frame();
-    for (int x : dividers)
-      p.drawLine(x, fw + 2, x, height() - fw - 3);
+    for (int x : dividers) p.drawLine(x, fw + 2, x, height() - fw - 3);
     QStyleOptionFrame frame;
     frame.rect = rect();
     frame.palette = palette();
@@ -151,33 +148,18 @@ protected:
 
   void keyPressEvent(QKeyEvent *e) override {
     switch (e->key()) {
-    case Qt::Key_Down:
-      Highlight(Step(current, 1));
-      return;
-    case Qt::Key_Up:
-      Highlight(Step(current < 0 ? 0 : current, -1));
-      return;
-    case Qt::Key_Right:
-      Highlight(Across(1));
-      return;
-    case Qt::Key_Left:
-      Highlight(Across(-1));
-      return;
-    case Qt::Key_Home:
-      Highlight(Step(-1, 1));
-      return;
-    case Qt::Key_End:
-      Highlight(Step(static_cast<int>(entries.size()), -1));
-      return;
+    case Qt::Key_Down: Highlight(Step(current, 1)); return;
+    case Qt::Key_Up: Highlight(Step(current < 0 ? 0 : current, -1)); return;
+    case Qt::Key_Right: Highlight(Across(1)); return;
+    case Qt::Key_Left: Highlight(Across(-1)); return;
+    case Qt::Key_Home: Highlight(Step(-1, 1)); return;
+    case Qt::Key_End: Highlight(Step(static_cast<int>(entries.size()), -1)); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (current >= 0) Choose(current);
       return;
-    case Qt::Key_Escape:
-      hide();
-      return;
-    default:
-      break;
+    case Qt::Key_Escape: hide(); return;
+    default: break;
     }
     std::string typed = QStringToAnsi(e->text());
     if (typed.size() == 1 && static_cast<BYTE>(typed[0]) >= ' ')
@@ -237,10 +219,8 @@ private:
     opt->palette = palette();
     opt->state = QStyle::State_None;
     if (isActiveWindow()) opt->state |= QStyle::State_Active;
-    if (e.enabled)
-      opt->state |= QStyle::State_Enabled;
-    else
-      opt->palette.setCurrentColorGroup(QPalette::Disabled);
+    if (e.enabled) opt->state |= QStyle::State_Enabled;
+    else opt->palette.setCurrentColorGroup(QPalette::Disabled);
     if (i == current && e.enabled) opt->state |= QStyle::State_Selected;
     opt->font = font();
     opt->fontMetrics = QFontMetrics(font());
@@ -438,9 +418,7 @@ bool ShowColumnPopup(MenuRecord *m, int x, int y, UINT flags) {
   return popup->isVisible();
 }
 
-bool ColumnPopupShown(HMENU menu) {
-  return Shown && Shown->handle == menu && Shown->isVisible();
-}
+bool ColumnPopupShown(HMENU menu) { return Shown && Shown->handle == menu && Shown->isVisible(); }
 
 void CloseColumnPopup(bool destroy) {
   if (!Shown) return;

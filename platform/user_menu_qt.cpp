@@ -64,8 +64,7 @@ protected:
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
     }
     return QMenuBar::event(e);
   }
@@ -231,9 +230,7 @@ void HighlightFirst(QMenu *q) {
     }
 }
 
-QWidget *ActivePopup() {
-  return QApplication::activePopupWidget();
-}
+QWidget *ActivePopup() { return QApplication::activePopupWidget(); }
 
 void Describe(QWidget *target, std::vector<ShownMenuItem> *items) {
   items->clear();
@@ -250,24 +247,15 @@ void Describe(QWidget *target, std::vector<ShownMenuItem> *items) {
 
 int KeyOf(int vk) {
   switch (vk) {
-  case VK_UP:
-    return Qt::Key_Up;
-  case VK_DOWN:
-    return Qt::Key_Down;
-  case VK_LEFT:
-    return Qt::Key_Left;
-  case VK_RIGHT:
-    return Qt::Key_Right;
-  case VK_RETURN:
-    return Qt::Key_Return;
-  case VK_ESCAPE:
-    return Qt::Key_Escape;
-  case VK_HOME:
-    return Qt::Key_Home;
-  case VK_END:
-    return Qt::Key_End;
-  case VK_SPACE:
-    return Qt::Key_Space;
+  case VK_UP: return Qt::Key_Up;
+  case VK_DOWN: return Qt::Key_Down;
+  case VK_LEFT: return Qt::Key_Left;
+  case VK_RIGHT: return Qt::Key_Right;
+  case VK_RETURN: return Qt::Key_Return;
+  case VK_ESCAPE: return Qt::Key_Escape;
+  case VK_HOME: return Qt::Key_Home;
+  case VK_END: return Qt::Key_End;
+  case VK_SPACE: return Qt::Key_Space;
   default:
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
     return 0;
@@ -409,10 +397,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     Fill(q, m);
     QSize size = q->sizeHint();
     QPoint at(x, y);
-    if (flags & TPM_RIGHTALIGN)
-      at.rx() -= size.width();
-    else if (flags & TPM_CENTERALIGN)
-      at.rx() -= size.width() / 2;
+    if (flags & TPM_RIGHTALIGN) at.rx() -= size.width();
+    else if (flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
     q->initSent = true;
     guard = q;
     q->popup(at);

@@ -36,26 +36,19 @@ struct BoxButton {
 
 std::vector<BoxButton> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-  case MB_OKCANCEL:
-    return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-  case MB_ABORTRETRYIGNORE:
-    return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-  case MB_YESNOCANCEL:
-    return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-  case MB_YESNO:
-    return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-  case MB_RETRYCANCEL:
-    return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-  default:
-    return {{IDOK, "OK"}};
+  case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+  case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+  case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+  case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+  case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+  default: return {{IDOK, "OK"}};
   }
 }
 
 // The answer of Esc and the close button, 0 when the box has none.
 int CancelAnswer(const std::vector<BoxButton> &buttons) {
   for (const BoxButton &b : buttons)
-    if (b.id == IDCANCEL)
-      return IDCANCEL;
+    if (b.id == IDCANCEL) return IDCANCEL;
   return buttons.size() == 1 && buttons[0].id == IDOK ? IDOK : 0;
 }
 
@@ -66,16 +59,11 @@ int DefaultIndex(UINT type, std::size_t count) {
 
 QStyle::StandardPixmap IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
-  case MB_ICONHAND:
-    return QStyle::SP_MessageBoxCritical;
-  case MB_ICONQUESTION:
-    return QStyle::SP_MessageBoxQuestion;
-  case MB_ICONEXCLAMATION:
-    return QStyle::SP_MessageBoxWarning;
-  case MB_ICONASTERISK:
-    return QStyle::SP_MessageBoxInformation;
-  default:
-    return QStyle::SP_CustomBase;
+  case MB_ICONHAND: return QStyle::SP_MessageBoxCritical;
+  case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
+  case MB_ICONEXCLAMATION: return QStyle::SP_MessageBoxWarning;
+  case MB_ICONASTERISK: return QStyle::SP_MessageBoxInformation;
+  default: return QStyle::SP_CustomBase;
   }
 }
 
@@ -91,8 +79,7 @@ public:
 
 protected:
   void reject() override {
-    if (cancel)
-      Choose(cancel);
+    if (cancel) Choose(cancel);
   }
 
 private:
@@ -105,8 +92,7 @@ std::vector<HWND> WindowsToDisable(HWND owner, UINT type) {
   std::vector<HWND> out;
   if (type & MB_TASKMODAL) {
     for (HWND h : TopLevelWindows())
-      if (IsWindowEnabled(h))
-        out.push_back(h);
+      if (IsWindowEnabled(h)) out.push_back(h);
   } else if (HWND top = TopLevelOf(owner); top && IsWindowEnabled(top)) {
     out.push_back(top);
   }
@@ -163,13 +149,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   buttonRow->addStretch(1);
   outer->addLayout(buttonRow);
-  if (!caption)
-    box.setWindowTitle(QStringLiteral("Error"));
+  if (!caption) box.setWindowTitle(QStringLiteral("Error"));
 
   HWND focus = GetFocus();
   std::vector<HWND> disabled = WindowsToDisable(owner, type);
-  for (HWND h : disabled)
-    EnableWindow(h, FALSE);
+  for (HWND h : disabled) EnableWindow(h, FALSE);
 
   int scripted = 0;
   if (!Script.empty()) {
@@ -179,11 +163,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     scripted = buttons[static_cast<std::size_t>(defIndex)].id; // nobody can answer
   }
   box.show();
-  if (!GuiIsOffscreen())
-    box.raise();
+  if (!GuiIsOffscreen()) box.raise();
   box.activateWindow();
-  if (defaultButton)
-    defaultButton->setFocus(Qt::OtherFocusReason);
+  if (defaultButton) defaultButton->setFocus(Qt::OtherFocusReason);
   // A scripted or default answer comes once the queue is idle (as a user would answer
   // after the program had painted), or after a bounded number of messages.
   int handled = 0;
@@ -204,13 +186,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   box.hide();
   for (HWND h : disabled)
-    if (IsWindow(h))
-      EnableWindow(h, TRUE);
+    if (IsWindow(h)) EnableWindow(h, TRUE);
   if (!disabled.empty())
-    if (Window *tw = FindWindowRecord(disabled.front()); tw && tw->visible)
-      SetActiveWindow(tw->handle);
-  if (focus && IsWindow(focus) && GetFocus() != focus)
-    SetFocus(focus);
+    if (Window *tw = FindWindowRecord(disabled.front()); tw && tw->visible) SetActiveWindow(tw->handle);
+  if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
   record.answer = result;
   Log.push_back(record);
   return result;

@@ -13,8 +13,7 @@ namespace {
 QRegion ClientArea(const Window *w) { return QRegion(0, 0, w->client->width(), w->client->height()); }
 
 QRegion RegionOf(const Window *w, const RECT *rect) {
-  if (!rect)
-    return ClientArea(w);
+  if (!rect) return ClientArea(w);
   QRect r(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
   return QRegion(r.normalized()) & ClientArea(w);
 }
@@ -31,16 +30,14 @@ HDC MakeWindowDc(HWND hwnd, bool paint) {
 
 void InvalidateClientRegion(Window *w, const QRegion &region, bool erase) {
   QRegion add = region & ClientArea(w);
-  if (add.isEmpty())
-    return;
+  if (add.isEmpty()) return;
   w->update |= add;
   w->erasePending = w->erasePending || erase;
   WakeQueue();
 }
 
 void ResizeBackingImage(Window *w, int width, int height) {
-  if (w->control)
-    return; // controls are Qt widgets that paint themselves
+  if (w->control) return; // controls are Qt widgets that paint themselves
   QImage next(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   next.fill(0xFFFFFFFF);
   if (!w->image.isNull()) {
@@ -53,26 +50,22 @@ void ResizeBackingImage(Window *w, int width, int height) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   InvalidateClientRegion(w, RegionOf(w, rect), erase != 0);
   return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT *rect) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   w->update -= RegionOf(w, rect);
-  if (w->update.isEmpty())
-    w->erasePending = false;
+  if (w->update.isEmpty()) w->erasePending = false;
   return TRUE;
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   GdiObject *o = FindGdiObject(rgn, GdiKind::Region);
   InvalidateClientRegion(w, o ? o->region : ClientArea(w), erase != 0);
   return TRUE;
@@ -80,20 +73,17 @@ BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
 
 BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   GdiObject *o = FindGdiObject(rgn, GdiKind::Region);
   w->update -= o ? o->region : ClientArea(w);
-  if (w->update.isEmpty())
-    w->erasePending = false;
+  if (w->update.isEmpty()) w->erasePending = false;
   return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT *rect, BOOL) {
   Window *w = FindWindowRecord(hwnd);
   if (!w || w->update.isEmpty()) {
-    if (rect)
-      *rect = RECT{};
+    if (rect) *rect = RECT{};
     return FALSE;
   }
   if (rect) {
@@ -105,18 +95,15 @@ BOOL GetUpdateRect(HWND hwnd, RECT *rect, BOOL) {
 
 void UpdateWindow(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (w && !w->update.isEmpty() && IsWindowVisible(hwnd))
-    SendMessage(hwnd, WM_PAINT, 0, 0);
+  if (w && !w->update.isEmpty() && IsWindowVisible(hwnd)) SendMessage(hwnd, WM_PAINT, 0, 0);
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !ps)
-    return HDC();
+  if (!w || !ps) return HDC();
   HDC hdc = MakeWindowDc(hwnd, true);
   DeviceContext *dc = FindDc(hdc);
-  if (!dc)
-    return HDC();
+  if (!dc) return HDC();
   QRegion region = w->update;
   bool erase = w->erasePending;
   w->update = QRegion();
@@ -126,21 +113,19 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
   *ps = PAINTSTRUCT{};
   ps->hdc = hdc;
   QRect b = region.boundingRect();
-  ps->rcPaint = region.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+  ps->rcPaint =
+      region.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
   ps->fErase = FALSE;
-  if (erase)
-    ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ToParam(hdc), 0) ? FALSE : TRUE;
+  if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ToParam(hdc), 0) ? FALSE : TRUE;
   return hdc;
 }
 
 void EndPaint(HWND, const PAINTSTRUCT *ps) {
-  if (ps)
-    RemoveDc(ps->hdc);
+  if (ps) RemoveDc(ps->hdc);
 }
 
 HDC GetDC(HWND hwnd) {
-  if (hwnd && !FindWindowRecord(hwnd))
-    return HDC();
+  if (hwnd && !FindWindowRecord(hwnd)) return HDC();
   return MakeWindowDc(hwnd, false);
 }
 
@@ -148,17 +133,16 @@ HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 
 int ReleaseDC(HWND, HDC hdc) {
   DeviceContext *dc = FindDc(hdc);
-  if (!dc || (dc->kind != DcKind::Window && dc->kind != DcKind::Screen))
-    return 0;
+  if (!dc || (dc->kind != DcKind::Window && dc->kind != DcKind::Screen)) return 0;
   RemoveDc(hdc);
   return 1;
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT *scroll, const RECT *clip) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || w->image.isNull())
-    return FALSE;
-  QRect s = scroll ? RegionOf(w, scroll).boundingRect() : QRect(0, 0, w->client->width(), w->client->height());
+  if (!w || w->image.isNull()) return FALSE;
+  QRect s =
+      scroll ? RegionOf(w, scroll).boundingRect() : QRect(0, 0, w->client->width(), w->client->height());
   QRect c = clip ? RegionOf(w, clip).boundingRect() : s;
   QRect area = s & c;
   ScrollImage(w->image, area, dx, dy);

@@ -31,12 +31,12 @@ std::array<BYTE, VK_COUNT> AsyncKeys{};
 QueuedMessage LastKey; // the last key-down retrieved, for TranslateMessage
 
 struct Timer {
-  HWND hwnd;             // owner window (0: a thread timer)
-  UINT id = 0;           // its id
-  UINT message = WM_TIMER; // WM_TIMER, or WM_CARETBLINK for the caret
-  TIMERPROC proc = nullptr; // callback instead of the window procedure
-  int qtId = 0;          // Qt's timer
-  bool pending = false;  // fired and not yet retrieved
+  HWND hwnd;                       // owner window (0: a thread timer)
+  UINT id = 0;                     // its id
+  UINT message = WM_TIMER;         // WM_TIMER, or WM_CARETBLINK for the caret
+  TIMERPROC proc = nullptr;        // callback instead of the window procedure
+  int qtId = 0;                    // Qt's timer
+  bool pending = false;            // fired and not yet retrieved
   unsigned long long firedSeq = 0; // order of firing
 };
 std::vector<Timer> Timers;
@@ -77,14 +77,11 @@ void PumpQt(bool wait) {
 
 bool TakeFrom(std::deque<QueuedMessage> &q, MSG *msg, HWND hwnd, UINT first, UINT last, bool remove) {
   for (auto it = q.begin(); it != q.end(); ++it) {
-    if (!InRange(it->msg.message, first, last) || !ForWindow(it->msg.hwnd, hwnd))
-      continue;
+    if (!InRange(it->msg.message, first, last) || !ForWindow(it->msg.hwnd, hwnd)) continue;
     *msg = it->msg;
     if (remove) {
-      if (it->hasKeyState)
-        SyncKeys = it->keyState;
-      if (it->msg.message == WM_KEYDOWN || it->msg.message == WM_SYSKEYDOWN)
-        LastKey = *it;
+      if (it->hasKeyState) SyncKeys = it->keyState;
+      if (it->msg.message == WM_KEYDOWN || it->msg.message == WM_SYSKEYDOWN) LastKey = *it;
       q.erase(it);
     }
     return true;
@@ -93,23 +90,20 @@ bool TakeFrom(std::deque<QueuedMessage> &q, MSG *msg, HWND hwnd, UINT first, UIN
 }
 
 bool TakePaint(MSG *msg, HWND hwnd, UINT first, UINT last) {
-  if (!InRange(WM_PAINT, first, last))
-    return false;
+  if (!InRange(WM_PAINT, first, last)) return false;
   for (HWND h : TopLevelWindows()) {
     std::vector<HWND> pending{h};
     for (std::size_t i = 0; i < pending.size(); ++i) {
       HWND c = pending[i];
       Window *w = FindWindowRecord(c);
-      if (!w)
-        continue;
+      if (!w) continue;
       if (!w->update.isEmpty() && ForWindow(c, hwnd) && IsWindowVisible(c)) {
         *msg = MSG{};
         msg->hwnd = c;
         msg->message = WM_PAINT;
         return true;
       }
-      for (HWND k : ChildrenOf(c))
-        pending.push_back(k);
+      for (HWND k : ChildrenOf(c)) pending.push_back(k);
     }
   }
   return false;
@@ -121,15 +115,13 @@ bool TakeTimer(MSG *msg, HWND hwnd, UINT first, UINT last, bool remove) {
     if (t.pending && InRange(t.message, first, last) && (!hwnd || ForWindow(t.hwnd, hwnd)) &&
         (!best || t.firedSeq < best->firedSeq))
       best = &t;
-  if (!best)
-    return false;
+  if (!best) return false;
   *msg = MSG{};
   msg->hwnd = best->hwnd;
   msg->message = best->message;
   msg->wParam = best->id;
   msg->lParam = reinterpret_cast<LPARAM>(best->proc);
-  if (remove)
-    best->pending = false;
+  if (remove) best->pending = false;
   return true;
 }
 
@@ -140,21 +132,18 @@ bool TakeMessage(MSG *msg, HWND hwnd, UINT first, UINT last, bool remove) {
     *msg = MSG{};
     msg->message = WM_QUIT;
     msg->wParam = static_cast<WPARAM>(QuitCode);
-    if (remove)
-      QuitPending = false;
+    if (remove) QuitPending = false;
     return true;
   }
   return TakePaint(msg, hwnd, first, last) || TakeTimer(msg, hwnd, first, last, remove);
 }
 
 void Stamp(MSG *msg) {
-  if (!msg->time)
-    msg->time = GetTickCount();
+  if (!msg->time) msg->time = GetTickCount();
   LastMessageTime = msg->time;
   POINT pt;
   GetCursorPos(&pt);
-  if (msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST)
-    msg->pt = pt;
+  if (msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST) msg->pt = pt;
   LastMessagePos = static_cast<DWORD>(MAKELONG(static_cast<WORD>(msg->pt.x), static_cast<WORD>(msg->pt.y)));
 }
 
@@ -169,21 +158,14 @@ std::string CharsFromVirtualKey(WPARAM vk) {
   bool ctrl = (SyncKeys[VK_CONTROL] & 0x80) != 0;
   if (vk >= 'A' && vk <= 'Z')
     return std::string(1, static_cast<char>(ctrl ? vk - 'A' + 1 : shift ? vk : vk + ('a' - 'A')));
-  if (vk >= '0' && vk <= '9' && !ctrl && !shift)
-    return std::string(1, static_cast<char>(vk));
+  if (vk >= '0' && vk <= '9' && !ctrl && !shift) return std::string(1, static_cast<char>(vk));
   switch (vk) {
-  case VK_SPACE:
-    return " ";
-  case VK_RETURN:
-    return ctrl ? "\n" : "\r";
-  case VK_BACK:
-    return ctrl ? "\x7f" : "\b";
-  case VK_ESCAPE:
-    return "\x1b";
-  case VK_TAB:
-    return ctrl ? "" : "\t";
-  default:
-    return "";
+  case VK_SPACE: return " ";
+  case VK_RETURN: return ctrl ? "\n" : "\r";
+  case VK_BACK: return ctrl ? "\x7f" : "\b";
+  case VK_ESCAPE: return "\x1b";
+  case VK_TAB: return ctrl ? "" : "\t";
+  default: return "";
   }
 }
 } // namespace
@@ -192,8 +174,7 @@ std::array<BYTE, VK_COUNT> &AsyncKeyState() { return AsyncKeys; }
 void SetSyncKeyState(const std::array<BYTE, VK_COUNT> &state) { SyncKeys = state; }
 
 void WakeQueue() {
-  if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
-    d->wakeUp();
+  if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
 void PostInput(const QueuedMessage &qm) {
@@ -213,8 +194,7 @@ void RemoveMessagesFor(HWND hwnd) {
 }
 
 BOOL GetMessage(MSG *msg, HWND hwnd, UINT first, UINT last) {
-  if (!msg)
-    return FALSE;
+  if (!msg) return FALSE;
   for (;;) {
     PumpQt(false);
     if (TakeMessage(msg, hwnd, first, last, true)) {
@@ -226,29 +206,24 @@ BOOL GetMessage(MSG *msg, HWND hwnd, UINT first, UINT last) {
 }
 
 BOOL PeekMessage(MSG *msg, HWND hwnd, UINT first, UINT last, UINT flags) {
-  if (!msg)
-    return FALSE;
+  if (!msg) return FALSE;
   PumpQt(false);
-  if (!TakeMessage(msg, hwnd, first, last, (flags & PM_REMOVE) != 0))
-    return FALSE;
-  if (flags & PM_REMOVE)
-    Stamp(msg);
+  if (!TakeMessage(msg, hwnd, first, last, (flags & PM_REMOVE) != 0)) return FALSE;
+  if (flags & PM_REMOVE) Stamp(msg);
   return TRUE;
 }
 
 BOOL WaitMessage() {
   MSG msg;
   PumpQt(false);
-  while (!TakeMessage(&msg, HWND(), 0, 0, false))
-    PumpQt(true);
+  while (!TakeMessage(&msg, HWND(), 0, 0, false)) PumpQt(true);
   return TRUE;
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
     return ForeignPostMessage(hwnd, message, wParam, lParam);
-  if (hwnd && !FindWindowRecord(hwnd))
-    return FALSE;
+  if (hwnd && !FindWindowRecord(hwnd)) return FALSE;
   QueuedMessage qm;
   qm.msg.hwnd = hwnd;
   qm.msg.message = message;
@@ -274,38 +249,32 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
     return ForeignSendMessage(hwnd, message, wParam, lParam);
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->proc)
-    return 0;
+  if (!w || !w->proc) return 0;
   return w->proc(hwnd, message, wParam, lParam);
 }
 
 BOOL InSendMessage() { return FALSE; }
 
 LRESULT DispatchMessage(const MSG *msg) {
-  if (!msg)
-    return 0;
+  if (!msg) return 0;
   if ((msg->message == WM_TIMER || msg->message == WM_CARETBLINK) && msg->lParam) {
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
     proc(msg->hwnd, msg->message, static_cast<UINT>(msg->wParam), msg->time);
     return 0;
   }
   Window *w = FindWindowRecord(msg->hwnd);
-  if (!w || !w->proc)
-    return 0;
+  if (!w || !w->proc) return 0;
   if (msg->message == WM_TIMER && !msg->lParam) {
     // A timer killed after it fired delivers nothing.
     bool live = false;
-    for (const Timer &t : Timers)
-      live = live || (t.hwnd == msg->hwnd && t.id == msg->wParam);
-    if (!live)
-      return 0;
+    for (const Timer &t : Timers) live = live || (t.hwnd == msg->hwnd && t.id == msg->wParam);
+    if (!live) return 0;
   }
   return w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL TranslateMessage(const MSG *msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
-    return FALSE;
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   std::string chars;
   bool sys = msg->message == WM_SYSKEYDOWN;
   if (SameMessage(LastKey.msg, *msg)) {
@@ -330,26 +299,22 @@ DWORD GetMessageTime() { return LastMessageTime; }
 DWORD GetMessagePos() { return LastMessagePos; }
 
 std::int16_t GetKeyState(int vk) {
-  if (vk < 0 || vk >= VK_COUNT)
-    return 0;
+  if (vk < 0 || vk >= VK_COUNT) return 0;
   BYTE s = SyncKeys[static_cast<std::size_t>(vk)];
   return static_cast<std::int16_t>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
 }
 
 std::int16_t GetAsyncKeyState(int vk) {
-  if (vk < 0 || vk >= VK_COUNT)
-    return 0;
+  if (vk < 0 || vk >= VK_COUNT) return 0;
   return static_cast<std::int16_t>((AsyncKeys[static_cast<std::size_t>(vk)] & 0x80) ? 0x8000 : 0);
 }
 
 void GetKeyboardState(BYTE *states) {
-  if (states)
-    std::copy(SyncKeys.begin(), SyncKeys.end(), states);
+  if (states) std::copy(SyncKeys.begin(), SyncKeys.end(), states);
 }
 
 void SetKeyboardState(const BYTE *states) {
-  if (states)
-    std::copy(states, states + VK_COUNT, SyncKeys.begin());
+  if (states) std::copy(states, states + VK_COUNT, SyncKeys.begin());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -357,8 +322,7 @@ void SetKeyboardState(const BYTE *states) {
 
 namespace {
 UINT StartTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC proc, UINT message) {
-  if (hwnd && !FindWindowRecord(hwnd))
-    return 0;
+  if (hwnd && !FindWindowRecord(hwnd)) return 0;
   TimerHost *host = Host();
   if (!hwnd && !id) {
     id = THREAD_TIMER_FIRST;
@@ -366,8 +330,7 @@ UINT StartTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC proc, UINT message) {
       ++id;
   }
   int qtId = host->startTimer(static_cast<int>(std::max(ms, 1u)), Qt::PreciseTimer);
-  if (!qtId)
-    return 0;
+  if (!qtId) return 0;
   for (Timer &t : Timers)
     if (t.hwnd == hwnd && t.id == id && t.message == message) {
       host->killTimer(t.qtId); // the same id restarts with the new period
@@ -397,7 +360,9 @@ BOOL StopTimer(HWND hwnd, UINT id, UINT message) {
 }
 } // namespace
 
-UINT SetTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC proc) { return StartTimer(hwnd, id, ms, proc, WM_TIMER); }
+UINT SetTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC proc) {
+  return StartTimer(hwnd, id, ms, proc, WM_TIMER);
+}
 BOOL KillTimer(HWND hwnd, UINT id) { return StopTimer(hwnd, id, WM_TIMER); }
 void SetSystemTimer(HWND hwnd, UINT id, UINT ms, UINT message) { StartTimer(hwnd, id, ms, nullptr, message); }
 void KillSystemTimer(HWND hwnd, UINT id) { StopTimer(hwnd, id, WM_CARETBLINK); }

@@ -18,14 +18,10 @@ Qt::MouseButtons SimButtons;
 
 Qt::KeyboardModifiers ModsOf(UINT mods) {
   Qt::KeyboardModifiers m;
-  if (mods & TEST_MOD_SHIFT)
-    m |= Qt::ShiftModifier;
-  if (mods & TEST_MOD_CTRL)
-    m |= Qt::ControlModifier;
-  if (mods & TEST_MOD_ALT)
-    m |= Qt::AltModifier;
-  if (mods & TEST_MOD_KEYPAD)
-    m |= Qt::KeypadModifier;
+  if (mods & TEST_MOD_SHIFT) m |= Qt::ShiftModifier;
+  if (mods & TEST_MOD_CTRL) m |= Qt::ControlModifier;
+  if (mods & TEST_MOD_ALT) m |= Qt::AltModifier;
+  if (mods & TEST_MOD_KEYPAD) m |= Qt::KeypadModifier;
   return m;
 }
 
@@ -33,23 +29,19 @@ Qt::KeyboardModifiers ModsOf(UINT mods) {
 // window, else the window's own.
 QWidget *KeyWidget(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->client)
-    return nullptr;
+  if (!w || !w->client) return nullptr;
   QWidget *focus = QApplication::focusWidget();
   QWidget *top = w->frame ? w->frame : w->client->window();
-  if (focus && focus->window() == top)
-    return focus;
+  if (focus && focus->window() == top) return focus;
   return w->client;
 }
 
 void SendKey(HWND hwnd, QEvent::Type type, int vk, const QString &text, UINT mods, bool autoRepeat) {
   EnsureGuiApp();
   QWidget *target = KeyWidget(hwnd);
-  if (!target)
-    return;
+  if (!target) return;
   int key = QtKeyFromVirtualKey(vk);
-  if (key == Qt::Key_unknown && !text.isEmpty())
-    key = text[0].toUpper().unicode();
+  if (key == Qt::Key_unknown && !text.isEmpty()) key = text[0].toUpper().unicode();
   Qt::KeyboardModifiers m = ModsOf(mods);
   if (type == QEvent::KeyPress) {
     QKeyEvent over(QEvent::ShortcutOverride, key, m, text, autoRepeat);
@@ -66,8 +58,7 @@ Qt::MouseButton QtButton(int button) {
 void SendMouse(HWND hwnd, QEvent::Type type, Qt::MouseButton button, int x, int y, UINT mods) {
   EnsureGuiApp();
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->client)
-    return;
+  if (!w || !w->client) return;
   QPointF local(x, y);
   QPointF global = w->client->mapToGlobal(QPoint(x, y));
   QMouseEvent e(type, local, local, global, button, SimButtons, ModsOf(mods));
@@ -78,17 +69,17 @@ void SendMouse(HWND hwnd, QEvent::Type type, Qt::MouseButton button, int x, int 
 void SimulateKey(HWND hwnd, int vk, const char *utf8Text, UINT mods, bool pressOnly, bool autoRepeat) {
   QString text = QString::fromUtf8(utf8Text ? utf8Text : "");
   SendKey(hwnd, QEvent::KeyPress, vk, text, mods, autoRepeat);
-  if (!pressOnly)
-    SendKey(hwnd, QEvent::KeyRelease, vk, text, mods, false);
+  if (!pressOnly) SendKey(hwnd, QEvent::KeyRelease, vk, text, mods, false);
 }
 
-void SimulateKeyRelease(HWND hwnd, int vk, UINT mods) { SendKey(hwnd, QEvent::KeyRelease, vk, QString(), mods, false); }
+void SimulateKeyRelease(HWND hwnd, int vk, UINT mods) {
+  SendKey(hwnd, QEvent::KeyRelease, vk, QString(), mods, false);
+}
 
 void SimulateText(HWND hwnd, const char *utf8Text) {
   EnsureGuiApp();
   QWidget *target = KeyWidget(hwnd);
-  if (!target)
-    return;
+  if (!target) return;
   QInputMethodEvent e;
   e.setCommitString(QString::fromUtf8(utf8Text ? utf8Text : ""));
   QCoreApplication::sendEvent(target, &e);
@@ -118,8 +109,7 @@ void SimulateMouseDoubleClick(HWND hwnd, int button, int x, int y, UINT mods) {
 void SimulateMouseLeave(HWND hwnd, int screenX, int screenY) {
   EnsureGuiApp();
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->client)
-    return;
+  if (!w || !w->client) return;
   SetCursorPos(screenX, screenY);
   QEvent e(QEvent::Leave);
   QCoreApplication::sendEvent(w->client, &e);
@@ -128,11 +118,11 @@ void SimulateMouseLeave(HWND hwnd, int screenX, int screenY) {
 void SimulateWheel(HWND hwnd, int x, int y, int delta, UINT mods) {
   EnsureGuiApp();
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !w->client)
-    return;
+  if (!w || !w->client) return;
   QPointF local(x, y);
   QPointF global = w->client->mapToGlobal(QPoint(x, y));
-  QWheelEvent e(local, global, QPoint(), QPoint(0, delta), SimButtons, ModsOf(mods), Qt::NoScrollPhase, false);
+  QWheelEvent e(local, global, QPoint(), QPoint(0, delta), SimButtons, ModsOf(mods), Qt::NoScrollPhase,
+                false);
   QCoreApplication::sendEvent(w->client, &e);
 }
 
@@ -149,8 +139,7 @@ COLORREF ScreenPixel(HWND hwnd, int x, int y) {
   // What the widget paints (the image, the caret overlay, child controls above it).
   QImage shot = w->client->grab(QRect(x, y, 1, 1)).toImage();
   if (shot.isNull() || shot.width() < 1) {
-    if (w->image.isNull())
-      return CLR_INVALID;
+    if (w->image.isNull()) return CLR_INVALID;
     QImage copy = w->image.copy();
     ApplyCaretOverlay(hwnd, copy, copy.rect());
     return FromQRgb(copy.pixel(x, y));

@@ -23,23 +23,23 @@ struct MessageBoxRecord {
   int answer = 0;    // the ID it returned
 };
 
-void MessageBoxScriptAnswer(int id);   // queue an answer (IDOK, IDYES, ...) for the next box
-void MessageBoxClearScript();          // drop the answers not yet used
-int MessageBoxScriptLeft();            // answers not yet used
+void MessageBoxScriptAnswer(int id);                  // queue an answer (IDOK, IDYES, ...) for the next box
+void MessageBoxClearScript();                         // drop the answers not yet used
+int MessageBoxScriptLeft();                           // answers not yet used
 const std::vector<MessageBoxRecord> &MessageBoxLog(); // every box since the last reset, oldest first
-void MessageBoxResetLog();             // empties the log
+void MessageBoxResetLog();                            // empties the log
 
-bool NobodyCanAnswer();                // boxes take their default answer (the offscreen platform)
+bool NobodyCanAnswer(); // boxes take their default answer (the offscreen platform)
 
-extern int MessageBeepCount;           // beeps since the start (tests may reset it to 0)
-extern UINT LastBeepType;              // the type of the last MessageBeep
+extern int MessageBeepCount; // beeps since the start (tests may reset it to 0)
+extern UINT LastBeepType;    // the type of the last MessageBeep
 
 // Input through Qt: each call builds the Qt event and delivers it to the window's widget
 // as the window system would; the resulting messages are in our queue afterwards (call
 // PeekMessage/DispatchMessage to see them). mods is a set of TEST_MOD_ bits.
-constexpr UINT TEST_MOD_SHIFT = 0x1; // Shift held
-constexpr UINT TEST_MOD_CTRL = 0x2;  // Ctrl held
-constexpr UINT TEST_MOD_ALT = 0x4;   // Alt held
+constexpr UINT TEST_MOD_SHIFT = 0x1;  // Shift held
+constexpr UINT TEST_MOD_CTRL = 0x2;   // Ctrl held
+constexpr UINT TEST_MOD_ALT = 0x4;    // Alt held
 constexpr UINT TEST_MOD_KEYPAD = 0x8; // the key is on the keypad
 
 // A key press (and release unless pressOnly) of virtual key vk producing the UTF-8 text
@@ -47,15 +47,18 @@ constexpr UINT TEST_MOD_KEYPAD = 0x8; // the key is on the keypad
 void SimulateKey(HWND hwnd, int vk, const char *utf8Text, UINT mods, bool pressOnly = false,
                  bool autoRepeat = false);
 void SimulateKeyRelease(HWND hwnd, int vk, UINT mods); // the release alone
-void SimulateText(HWND hwnd, const char *utf8Text);    // text committed by an input method (composed characters)
+void SimulateText(HWND hwnd, const char *utf8Text); // text committed by an input method (composed characters)
 
 // Mouse at client point (x, y): button is VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
 void SimulateMouseMove(HWND hwnd, int x, int y, UINT mods);
 void SimulateMouseDown(HWND hwnd, int button, int x, int y, UINT mods);
 void SimulateMouseUp(HWND hwnd, int button, int x, int y, UINT mods);
-void SimulateMouseDoubleClick(HWND hwnd, int button, int x, int y, UINT mods); // the second press as Qt sends it
-void SimulateMouseLeave(HWND hwnd, int screenX, int screenY); // the pointer left the window's widget for a screen point
-void SimulateWheel(HWND hwnd, int x, int y, int delta, UINT mods); // delta > 0 away from the user (120 a notch)
+void SimulateMouseDoubleClick(HWND hwnd, int button, int x, int y,
+                              UINT mods); // the second press as Qt sends it
+void SimulateMouseLeave(HWND hwnd, int screenX,
+                        int screenY); // the pointer left the window's widget for a screen point
+void SimulateWheel(HWND hwnd, int x, int y, int delta,
+                   UINT mods); // delta > 0 away from the user (120 a notch)
 
 // Processes pending Qt events (timers, posted Qt events) without taking a message.
 void ProcessQtEvents();

@@ -24,31 +24,25 @@ void SetWindowText(HWND hwnd, LPCSTR text) {
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
-  if (!buffer || size <= 0)
-    return 0;
+  if (!buffer || size <= 0) return 0;
   buffer[0] = 0;
-  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return FALSE;
+  if (!w) return FALSE;
   BOOL wasDisabled = !w->enabled;
-  if (static_cast<bool>(enable) == w->enabled)
-    return wasDisabled;
+  if (static_cast<bool>(enable) == w->enabled) return wasDisabled;
   w->enabled = enable != 0;
-  if (enable)
-    w->style &= ~WS_DISABLED;
-  else
-    w->style |= WS_DISABLED;
+  if (enable) w->style &= ~WS_DISABLED;
+  else w->style |= WS_DISABLED;
   // Top-level windows only gate our input: Qt would grey their whole contents.
-  if (!w->frame)
-    w->client->setEnabled(enable != 0);
-  if (!enable && (FocusWindow == hwnd || IsChild(hwnd, FocusWindow)))
-    SetFocus(HWND());
+  if (!w->frame) w->client->setEnabled(enable != 0);
+  if (!enable && (FocusWindow == hwnd || IsChild(hwnd, FocusWindow))) SetFocus(HWND());
   SendMessage(hwnd, WM_ENABLE, enable != 0, 0);
   return wasDisabled;
 }
@@ -60,47 +54,35 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 bool WindowTakesInput(const Window *w) {
   for (; w; w = FindWindowRecord(w->parent)) {
-    if (!w->enabled || w->destroying)
-      return false;
-    if (!(w->style & WS_CHILD))
-      return true;
+    if (!w->enabled || w->destroying) return false;
+    if (!(w->style & WS_CHILD)) return true;
   }
   return false;
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return 0;
-  if (IsDialogLong(w, index))
-    return index == DWL_MSGRESULT ? w->dialogResult : w->dialogUser;
+  if (!w) return 0;
+  if (IsDialogLong(w, index)) return index == DWL_MSGRESULT ? w->dialogResult : w->dialogUser;
   if (ExtraInRange(w, index, 4)) {
     LONG v;
     std::memcpy(&v, &w->extra[static_cast<std::size_t>(index)], 4);
     return v;
   }
   switch (index) {
-  case GWL_STYLE:
-    return static_cast<LONG>(w->style);
-  case GWL_EXSTYLE:
-    return static_cast<LONG>(w->exStyle);
-  case GWL_ID:
-    return static_cast<LONG>(w->id);
-  case GWL_HINSTANCE:
-    return w->inst.value;
-  case GWL_HWNDPARENT:
-    return (w->style & WS_CHILD) ? w->parent.value : w->owner.value;
-  case GWL_USERDATA:
-    return w->userData;
-  default:
-    return 0;
+  case GWL_STYLE: return static_cast<LONG>(w->style);
+  case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
+  case GWL_ID: return static_cast<LONG>(w->id);
+  case GWL_HINSTANCE: return w->inst.value;
+  case GWL_HWNDPARENT: return (w->style & WS_CHILD) ? w->parent.value : w->owner.value;
+  case GWL_USERDATA: return w->userData;
+  default: return 0;
   }
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return 0;
+  if (!w) return 0;
   LONG old = GetWindowLong(hwnd, index);
   if (IsDialogLong(w, index)) {
     (index == DWL_MSGRESULT ? w->dialogResult : w->dialogUser) = value;
@@ -111,30 +93,21 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return old;
   }
   switch (index) {
-  case GWL_STYLE:
-    w->style = static_cast<DWORD>(value);
-    break;
+  case GWL_STYLE: w->style = static_cast<DWORD>(value); break;
   case GWL_EXSTYLE:
     w->exStyle = static_cast<DWORD>(value);
-    if (w->frame && (w->exStyle & WS_EX_TOOLWINDOW))
-      w->noActivate = true;
+    if (w->frame && (w->exStyle & WS_EX_TOOLWINDOW)) w->noActivate = true;
     break;
-  case GWL_ID:
-    w->id = static_cast<UINT>(value);
-    break;
-  case GWL_USERDATA:
-    w->userData = value;
-    break;
-  default:
-    break;
+  case GWL_ID: w->id = static_cast<UINT>(value); break;
+  case GWL_USERDATA: w->userData = value; break;
+  default: break;
   }
   return old;
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !ExtraInRange(w, index, 2))
-    return 0;
+  if (!w || !ExtraInRange(w, index, 2)) return 0;
   WORD v;
   std::memcpy(&v, &w->extra[static_cast<std::size_t>(index)], 2);
   return v;
@@ -142,8 +115,7 @@ WORD GetWindowWord(HWND hwnd, int index) {
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !ExtraInRange(w, index, 2))
-    return 0;
+  if (!w || !ExtraInRange(w, index, 2)) return 0;
   WORD old = GetWindowWord(hwnd, index);
   std::memcpy(&w->extra[static_cast<std::size_t>(index)], &value, 2);
   return old;
@@ -156,8 +128,7 @@ WNDPROC GetWindowProc(HWND hwnd) {
 
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || !proc)
-    return nullptr;
+  if (!w || !proc) return nullptr;
   WNDPROC old = w->proc;
   w->proc = proc;
   return old;
@@ -169,16 +140,14 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 HWND GetParent(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return HWND();
+  if (!w) return HWND();
   return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
   Window *w = FindWindowRecord(hwnd);
   Window *p = FindWindowRecord(parent);
-  if (!w || !(w->style & WS_CHILD) || !p || w->frame)
-    return HWND();
+  if (!w || !(w->style & WS_CHILD) || !p || w->frame) return HWND();
   HWND old = w->parent;
   w->parent = parent;
   bool shown = w->visible;
@@ -189,27 +158,20 @@ HWND SetParent(HWND hwnd, HWND parent) {
 
 HWND GetWindow(HWND hwnd, UINT rel) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w)
-    return HWND();
+  if (!w) return HWND();
   if (rel == GW_CHILD) {
     std::vector<HWND> c = ChildrenOf(hwnd);
     return c.empty() ? HWND() : c.front();
   }
-  if (rel == GW_OWNER)
-    return (w->style & WS_CHILD) ? HWND() : w->owner;
+  if (rel == GW_OWNER) return (w->style & WS_CHILD) ? HWND() : w->owner;
   std::vector<HWND> sib = (w->style & WS_CHILD) ? ChildrenOf(w->parent) : TopLevelWindows();
   auto it = std::find(sib.begin(), sib.end(), hwnd);
   switch (rel) {
-  case GW_HWNDFIRST:
-    return sib.front();
-  case GW_HWNDLAST:
-    return sib.back();
-  case GW_HWNDNEXT:
-    return (it + 1 < sib.end()) ? *(it + 1) : HWND();
-  case GW_HWNDPREV:
-    return it > sib.begin() ? *(it - 1) : HWND();
-  default:
-    return HWND();
+  case GW_HWNDFIRST: return sib.front();
+  case GW_HWNDLAST: return sib.back();
+  case GW_HWNDNEXT: return (it + 1 < sib.end()) ? *(it + 1) : HWND();
+  case GW_HWNDPREV: return it > sib.begin() ? *(it - 1) : HWND();
+  default: return HWND();
   }
 }
 
@@ -222,21 +184,17 @@ HWND GetTopWindow(HWND hwnd) {
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-  if (!proc)
-    return FALSE;
+  if (!proc) return FALSE;
   for (HWND h : TopLevelWindows())
-    if (IsWindow(h) && !proc(h, lParam))
-      return FALSE;
+    if (IsWindow(h) && !proc(h, lParam)) return FALSE;
   return EnumForeignWindows(proc, lParam) ? TRUE : FALSE; // then the other instances'
 }
 
 namespace {
 bool EnumDescendants(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   for (HWND h : ChildrenOf(parent)) {
-    if (!IsWindow(h))
-      continue;
-    if (!proc(h, lParam) || !EnumDescendants(h, proc, lParam))
-      return false;
+    if (!IsWindow(h)) continue;
+    if (!proc(h, lParam) || !EnumDescendants(h, proc, lParam)) return false;
   }
   return true;
 }
@@ -250,10 +208,8 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
   for (HWND h : TopLevelWindows()) {
     Window *w = FindWindowRecord(h);
     const WindowClass *c = ClassOf(w);
-    if (className && (!c || lstrcmpi(c->name.c_str(), className) != 0))
-      continue;
-    if (windowName && w->text != windowName)
-      continue;
+    if (className && (!c || lstrcmpi(c->name.c_str(), className) != 0)) continue;
+    if (windowName && w->text != windowName) continue;
     return h;
   }
   return FindForeignWindow(className, windowName); // then the other instances'
@@ -269,21 +225,17 @@ std::map<std::string, UINT> Registered;
 } // namespace
 
 UINT RegisterWindowMessage(LPCSTR name) {
-  if (!name || !*name)
-    return 0;
+  if (!name || !*name) return 0;
   StartInstanceServer(); // registered messages come from other instances too
   std::string key = name;
   AnsiLowerBuff(key.data(), static_cast<UINT>(key.size()));
-  if (auto it = Registered.find(key); it != Registered.end())
-    return it->second;
+  if (auto it = Registered.find(key); it != Registered.end()) return it->second;
   DWORD hash = 2166136261u;
-  for (unsigned char c : key)
-    hash = (hash ^ c) * 16777619u;
+  for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
   UINT slot = hash % REGISTERED_COUNT;
   for (UINT tries = 0; tries < REGISTERED_COUNT; ++tries, slot = (slot + 1) % REGISTERED_COUNT) {
     bool used = false;
-    for (const auto &entry : Registered)
-      used = used || entry.second == REGISTERED_FIRST + slot;
+    for (const auto &entry : Registered) used = used || entry.second == REGISTERED_FIRST + slot;
     if (!used) {
       Registered[key] = REGISTERED_FIRST + slot;
       return REGISTERED_FIRST + slot;

@@ -21,22 +21,19 @@ unsigned ZCounter = 0;
 namespace {
 std::vector<WindowClass> Classes(1); // slot 0 unused
 std::vector<std::unique_ptr<Window>> Windows(HWND_LAST + 1);
-std::vector<HWND> CreationOrder;     // live windows, oldest first
+std::vector<HWND> CreationOrder; // live windows, oldest first
 WORD NextHandle = 1;
 
 bool SameName(const std::string &a, const char *b) {
-  if (!b || a.size() != std::strlen(b))
-    return false;
+  if (!b || a.size() != std::strlen(b)) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (AnsiLowerChar(static_cast<BYTE>(a[i])) != AnsiLowerChar(static_cast<BYTE>(b[i])))
-      return false;
+    if (AnsiLowerChar(static_cast<BYTE>(a[i])) != AnsiLowerChar(static_cast<BYTE>(b[i]))) return false;
   return true;
 }
 
 int FindClassIndex(const char *name) {
   for (std::size_t i = 1; i < Classes.size(); ++i)
-    if (SameName(Classes[i].name, name))
-      return static_cast<int>(i);
+    if (SameName(Classes[i].name, name)) return static_cast<int>(i);
   return 0;
 }
 
@@ -44,8 +41,7 @@ HWND AllocateHandle() {
   for (int tries = 0; tries < HWND_LAST; ++tries) {
     WORD h = NextHandle;
     NextHandle = NextHandle >= HWND_LAST ? 1 : NextHandle + 1;
-    if (!Windows[h])
-      return HWND(h);
+    if (!Windows[h]) return HWND(h);
   }
   return HWND();
 }
@@ -74,12 +70,9 @@ constexpr int DEFAULT_HEIGHT = 480;
 
 Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle) {
   Qt::WindowFlags flags = Qt::Window;
-  if ((style & WS_CAPTION) != WS_CAPTION)
-    flags |= Qt::FramelessWindowHint;
-  if (exStyle & WS_EX_TOOLWINDOW)
-    flags |= Qt::Tool | Qt::WindowDoesNotAcceptFocus;
-  if (exStyle & WS_EX_TOPMOST)
-    flags |= Qt::WindowStaysOnTopHint;
+  if ((style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+  if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+  if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   return flags;
 }
 
@@ -88,8 +81,7 @@ void MakeWidgets(Window *w, int x, int y, int width, int height) {
     Window *p = FindWindowRecord(w->parent);
     QWidget *pw = p->client;
     w->client = CreateControlWidget(w, pw);
-    if (!w->client)
-      w->client = new ClientWidget(w->handle, pw);
+    if (!w->client) w->client = new ClientWidget(w->handle, pw);
     w->client->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
     w->client->hide(); // ShowWindow shows it (WS_VISIBLE: at the end of creation)
     return;
@@ -110,10 +102,8 @@ void MakeWidgets(Window *w, int x, int y, int width, int height) {
 }
 
 HMENU ClassMenu(const WindowClass &wc) {
-  if (wc.menuId)
-    return LoadMenu(wc.inst, wc.menuId);
-  if (!wc.menuName.empty())
-    return LoadMenu(wc.inst, wc.menuName.c_str());
+  if (wc.menuId) return LoadMenu(wc.inst, wc.menuId);
+  if (!wc.menuName.empty()) return LoadMenu(wc.inst, wc.menuName.c_str());
   return HMENU();
 }
 
@@ -124,8 +114,7 @@ void ReleaseRecord(Window *w, bool root) {
   RemoveMessagesFor(w->handle);
   CaretWindowDestroyed(w->handle);
   DestroyControlState(w);
-  if (w->menu && !(w->style & WS_CHILD))
-    DestroyMenuTree(w->menu);
+  if (w->menu && !(w->style & WS_CHILD)) DestroyMenuTree(w->menu);
   QWidget *top = w->frame ? w->frame : w->client;
   if (root && top) {
     top->hide();
@@ -133,33 +122,26 @@ void ReleaseRecord(Window *w, bool root) {
   }
   CreationOrder.erase(std::remove(CreationOrder.begin(), CreationOrder.end(), w->handle),
                       CreationOrder.end());
-  if (ActiveWindow == w->handle)
-    ActiveWindow = HWND();
+  if (ActiveWindow == w->handle) ActiveWindow = HWND();
   Windows[w->handle.value].reset();
 }
 
 void DestroyTree(HWND hwnd, bool root) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || w->destroying)
-    return;
+  if (!w || w->destroying) return;
   w->destroying = true;
   for (HWND other : TopLevelWindows())
-    if (Window *ow = FindWindowRecord(other); ow && ow->owner == hwnd)
-      DestroyTree(other, true);
-  if (root && (w->frame || w->client))
-    (w->frame ? w->frame : w->client)->hide();
+    if (Window *ow = FindWindowRecord(other); ow && ow->owner == hwnd) DestroyTree(other, true);
+  if (root && (w->frame || w->client)) (w->frame ? w->frame : w->client)->hide();
   SendMessage(hwnd, WM_DESTROY, 0, 0);
-  for (HWND child : ChildrenOf(hwnd))
-    DestroyTree(child, false);
+  for (HWND child : ChildrenOf(hwnd)) DestroyTree(child, false);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  if ((w = FindWindowRecord(hwnd)) != nullptr)
-    ReleaseRecord(w, root);
+  if ((w = FindWindowRecord(hwnd)) != nullptr) ReleaseRecord(w, root);
 }
 } // namespace
 
 Window *FindWindowRecord(HWND hwnd) {
-  if (!hwnd || hwnd.value > HWND_LAST)
-    return nullptr;
+  if (!hwnd || hwnd.value > HWND_LAST) return nullptr;
   return Windows[hwnd.value].get();
 }
 
@@ -174,26 +156,21 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> result;
   for (HWND h : CreationOrder)
-    if (Window *w = FindWindowRecord(h); w && !(w->style & WS_CHILD))
-      result.push_back(h);
+    if (Window *w = FindWindowRecord(h); w && !(w->style & WS_CHILD)) result.push_back(h);
   return result;
 }
 
 const WindowClass *ClassOf(const Window *w) {
-  if (!w || w->classIndex <= 0 || w->classIndex >= static_cast<int>(Classes.size()))
-    return nullptr;
+  if (!w || w->classIndex <= 0 || w->classIndex >= static_cast<int>(Classes.size())) return nullptr;
   return &Classes[w->classIndex];
 }
 
 Window *WindowFromWidget(const QWidget *widget) {
   for (const QWidget *p = widget; p; p = p->parentWidget()) {
-    if (auto *c = dynamic_cast<const ClientWidget *>(p))
-      return FindWindowRecord(c->hwnd);
-    if (auto *f = dynamic_cast<const FrameWidget *>(p))
-      return FindWindowRecord(f->hwnd);
+    if (auto *c = dynamic_cast<const ClientWidget *>(p)) return FindWindowRecord(c->hwnd);
+    if (auto *f = dynamic_cast<const FrameWidget *>(p)) return FindWindowRecord(f->hwnd);
     for (HWND h : CreationOrder)
-      if (Window *w = FindWindowRecord(h); w && w->client == p)
-        return w;
+      if (Window *w = FindWindowRecord(h); w && w->client == p) return w;
   }
   return nullptr;
 }
@@ -202,8 +179,7 @@ HWND TopLevelOf(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   while (w && (w->style & WS_CHILD)) {
     Window *p = FindWindowRecord(w->parent);
-    if (!p)
-      break;
+    if (!p) break;
     w = p;
   }
   return w ? w->handle : HWND();
@@ -211,8 +187,7 @@ HWND TopLevelOf(HWND hwnd) {
 
 void RegisterBuiltinClasses() {
   static bool done = false;
-  if (done)
-    return;
+  if (done) return;
   done = true;
   for (const BuiltinClass &b : BuiltinClasses) {
     WindowClass wc;
@@ -240,10 +215,8 @@ ATOM RegisterClass(const WNDCLASS *wc) {
   c.background = wc->hbrBackground;
   if (wc->lpszMenuName) {
     auto v = reinterpret_cast<std::uintptr_t>(wc->lpszMenuName);
-    if (IS_INTRESOURCE_VALUE(v))
-      c.menuId = static_cast<UINT>(v);
-    else
-      c.menuName = wc->lpszMenuName;
+    if (IS_INTRESOURCE_VALUE(v)) c.menuId = static_cast<UINT>(v);
+    else c.menuName = wc->lpszMenuName;
   }
   Classes.push_back(c);
   return static_cast<ATOM>(0xC000 + Classes.size() - 1);
@@ -251,11 +224,9 @@ ATOM RegisterClass(const WNDCLASS *wc) {
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
   int index = FindClassIndex(className);
-  if (!index || Classes[index].control != ControlKind::None)
-    return FALSE;
+  if (!index || Classes[index].control != ControlKind::None) return FALSE;
   for (HWND h : CreationOrder)
-    if (FindWindowRecord(h)->classIndex == index)
-      return FALSE;
+    if (FindWindowRecord(h)->classIndex == index) return FALSE;
   Classes[index].name.clear(); // the slot stays so indexes of other classes hold
   return TRUE;
 }
@@ -263,8 +234,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS *wc) {
   RegisterBuiltinClasses();
   int index = FindClassIndex(className);
-  if (!index || !wc)
-    return FALSE;
+  if (!index || !wc) return FALSE;
   const WindowClass &c = Classes[index];
   *wc = WNDCLASS{};
   wc->style = c.style;
@@ -282,8 +252,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int size) {
   if (IsForeignHandle(hwnd)) // other instances: user_instances.cpp
     return ForeignClassName(hwnd, buffer, size);
   const WindowClass *c = ClassOf(FindWindowRecord(hwnd));
-  if (!c || !buffer || size <= 0)
-    return 0;
+  if (!c || !buffer || size <= 0) return 0;
   lstrcpyn(buffer, c->name.c_str(), size);
   return lstrlen(buffer);
 }
@@ -293,18 +262,15 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId, inst, param);
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param) {
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param) {
   EnsureGuiApp();
   RegisterBuiltinClasses();
   int classIndex = FindClassIndex(className);
-  if (!classIndex)
-    return HWND();
-  if ((style & WS_CHILD) && !FindWindowRecord(parent))
-    return HWND();
+  if (!classIndex) return HWND();
+  if ((style & WS_CHILD) && !FindWindowRecord(parent)) return HWND();
   HWND hwnd = AllocateHandle();
-  if (!hwnd)
-    return HWND();
+  if (!hwnd) return HWND();
   const WindowClass &wc = Classes[classIndex];
   auto record = std::make_unique<Window>();
   Window *w = record.get();
@@ -357,26 +323,26 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     DestroyWindow(hwnd);
     return HWND();
   }
-  if (!(w = FindWindowRecord(hwnd)))
-    return HWND();
-  if (!(style & WS_CHILD))
-    ApplyMinMax(w);
+  if (!(w = FindWindowRecord(hwnd))) return HWND();
+  if (!(style & WS_CHILD)) ApplyMinMax(w);
   ClientGeometryChanged(w);
-  if (!(w = FindWindowRecord(hwnd)))
-    return HWND();
+  if (!(w = FindWindowRecord(hwnd))) return HWND();
   if (style & WS_VISIBLE)
-    ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
+    ShowWindow(hwnd, (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                     : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                             : SW_SHOW);
   return hwnd;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
-  if (!w || w->destroying)
-    return FALSE;
+  if (!w || w->destroying) return FALSE;
   ++DestroyDepth;
   DestroyTree(hwnd, true);
   --DestroyDepth;
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return IsForeignHandle(hwnd) ? ForeignIsWindow(hwnd) : FindWindowRecord(hwnd) != nullptr; } // still TRUE during WM_DESTROY
+BOOL IsWindow(HWND hwnd) {
+  return IsForeignHandle(hwnd) ? ForeignIsWindow(hwnd) : FindWindowRecord(hwnd) != nullptr;
+} // still TRUE during WM_DESTROY

@@ -40,12 +40,14 @@ constexpr DialogControlResource Check(WORD id, const char *text, short x, short 
 }
 // A radio button; the first of its group gets WS_GROUP and the tab stop.
 constexpr DialogControlResource Radio(WORD id, const char *text, short x, short y, short cx, bool first) {
-  return {"Button", id, text, kChild | BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0), x, y, cx, 10};
+  return {"Button", id, text, kChild | BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0),
+          x,        y,  cx,   10};
 }
 constexpr DialogControlResource Edit(WORD id, short x, short y, short cx) {
   return {"Edit", id, "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, x, y, cx, 12};
 }
-constexpr DialogControlResource Group(const char *text, short x, short y, short cx, short cy, WORD id = RES_NO_ID) {
+constexpr DialogControlResource Group(const char *text, short x, short y, short cx, short cy,
+                                      WORD id = RES_NO_ID) {
   return {"Button", id, text, kChild | BS_GROUPBOX, x, y, cx, cy};
 }
 // A focus sentinel: an edit that is never seen.
@@ -62,8 +64,8 @@ constexpr DialogControlResource Grouped(DialogControlResource c) {
 }
 
 template <std::size_t N>
-constexpr DialogResource Dialog(UINT id, DWORD style, short x, short y, short cx, short cy, const char *caption,
-                                const std::array<DialogControlResource, N> &controls) {
+constexpr DialogResource Dialog(UINT id, DWORD style, short x, short y, short cx, short cy,
+                                const char *caption, const std::array<DialogControlResource, N> &controls) {
   return {id, style, x, y, cx, cy, caption, kFont, kPoints, controls.data(), N};
 }
 
@@ -165,13 +167,14 @@ constexpr short kSearchCx = 276, kSearchCy = 125, kSearchReplaceTop = 88;
 
 // ---- 307: file list -----------------------------------------------------------------------
 struct FileListTexts {
-  const char *caption; // "Olmar - List of Files"
+  const char *caption;  // "Olmar - List of Files"
   const char *editFile; // 1
   const char *cancel;   // 2
 };
 constexpr std::array<DialogControlResource, 3> FileListControls(const FileListTexts &t) {
   return {{
-      {"ListBox", 1022, "", kChild | WS_TABSTOP | WS_GROUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 6, 6, 188, 110},
+      {"ListBox", 1022, "", kChild | WS_TABSTOP | WS_GROUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 6, 6, 188,
+       110},
       Grouped(DefPush(1, t.editFile, 200, 6, 60)),
       Push(2, t.cancel, 200, 24, 60),
   }};
@@ -213,15 +216,15 @@ constexpr short kConfirmCx = 222, kConfirmCy = 26;
 
 // ---- 322: Display page --------------------------------------------------------------------
 struct DisplayTexts {
-  const char *showMatch;  // 1023
-  const char *terse;      // 1002
-  const char *autoRestore; // 1007
-  const char *lineNumbers; // 1090
+  const char *showMatch;     // 1023
+  const char *terse;         // 1002
+  const char *autoRestore;   // 1007
+  const char *lineNumbers;   // 1090
   const char *refreshBitmap; // 1107
-  const char *hexAddress; // 1091
-  const char *tabStop;    // label of 1008
-  const char *maxScroll;  // label of 1123
-  const char *lines;      // unit after 1123
+  const char *hexAddress;    // 1091
+  const char *tabStop;       // label of 1008
+  const char *maxScroll;     // label of 1123
+  const char *lines;         // unit after 1123
 };
 constexpr std::array<DialogControlResource, 13> DisplayControls(const DisplayTexts &t) {
   return {{
@@ -346,8 +349,14 @@ constexpr short kEditCol[7] = {0, 0, 1, 1, 2, 2, 3};
 constexpr short kEditRow[7] = {0, 1, 0, 1, 0, 1, 1};
 
 constexpr DialogControlResource ColorSquare(WORD slot, const char *text, short x, short y, bool tabStop) {
-  return {"Olmar - ColorCtrl", static_cast<WORD>(1027 + slot), text, kChild | (tabStop ? WS_TABSTOP : 0), x, y,
-          kSquareCx, kSquareCy};
+  return {"Olmar - ColorCtrl",
+          static_cast<WORD>(1027 + slot),
+          text,
+          kChild | (tabStop ? WS_TABSTOP : 0),
+          x,
+          y,
+          kSquareCx,
+          kSquareCy};
 }
 constexpr std::array<DialogControlResource, 56> ColorsControls(const ColorsTexts &t) {
   std::array<DialogControlResource, 56> c{};
@@ -360,11 +369,11 @@ constexpr std::array<DialogControlResource, 56> ColorsControls(const ColorsTexts
   for (WORD i = 0; i < 7; ++i) {
     short x = static_cast<short>(kEditX + kEditCol[i] * kEditStepX);
     short y = static_cast<short>(kEditY + kEditRow[i] * kEditStepY);
-    DialogControlResource frame = Group("", static_cast<short>(x - 3), static_cast<short>(y - 5), 22, 22,
-                                        static_cast<WORD>(1055 + i));
+    DialogControlResource frame =
+        Group("", static_cast<short>(x - 3), static_cast<short>(y - 5), 22, 22, static_cast<WORD>(1055 + i));
     c[n++] = i == 0 ? frame : Hidden(frame);
-    c[n++] = {"Olmar - SunkenBox", RES_NO_ID, "", kChild, static_cast<short>(x - 1), static_cast<short>(y - 1),
-              kSquareCx + 2, kSquareCy + 2};
+    c[n++] = {"Olmar - SunkenBox",       RES_NO_ID,     "",           kChild, static_cast<short>(x - 1),
+              static_cast<short>(y - 1), kSquareCx + 2, kSquareCy + 2};
     c[n++] = ColorSquare(static_cast<WORD>(16 + i), t.slots[i], x, y, i == 0);
     c[n++] = Label(t.names[i], static_cast<short>(x + 20), static_cast<short>(y + 2), 44);
   }
@@ -405,21 +414,21 @@ constexpr std::array<DialogControlResource, 10> FontsControls(const FontsTexts &
 
 // ---- 328: Print page ----------------------------------------------------------------------
 struct PrintTexts {
-  const char *margins; // group of the margins
-  const char *left, *top, *right, *bottom; // labels of 1066 to 1069
-  const char *unit;    // 1073 to 1076 ("cm")
-  const char *header;  // label of 1077
-  const char *footer;  // label of 1078
-  const char *frames;  // group of the frame options
-  const char *border;  // 1079
-  const char *boxed;   // 1082
-  const char *numbers; // 1083
-  const char *layout;  // group of the orientation
+  const char *margins;                                          // group of the margins
+  const char *left, *top, *right, *bottom;                      // labels of 1066 to 1069
+  const char *unit;                                             // 1073 to 1076 ("cm")
+  const char *header;                                           // label of 1077
+  const char *footer;                                           // label of 1078
+  const char *frames;                                           // group of the frame options
+  const char *border;                                           // 1079
+  const char *boxed;                                            // 1082
+  const char *numbers;                                          // 1083
+  const char *layout;                                           // group of the orientation
   const char *useDefault, *portrait, *landscape, *doubleColumn; // 1086, 1070, 1071, 1072
-  const char *separator; // 1081
-  const char *font;      // group of the printer font
-  const char *changeFont; // 1084
-  const char *preview;    // 1080 (hidden)
+  const char *separator;                                        // 1081
+  const char *font;                                             // group of the printer font
+  const char *changeFont;                                       // 1084
+  const char *preview;                                          // 1080 (hidden)
 };
 constexpr std::array<DialogControlResource, 33> PrintControls(const PrintTexts &t) {
   return {{
@@ -461,11 +470,11 @@ constexpr std::array<DialogControlResource, 33> PrintControls(const PrintTexts &
 
 // ---- 329: Language page -------------------------------------------------------------------
 struct LanguageTexts {
-  const char *group;   // group of the buttons
-  const char *english; // 1093
-  const char *spanish; // 1094
-  const char *french;  // 1095
-  const char *german;  // 1096
+  const char *group;     // group of the buttons
+  const char *english;   // 1093
+  const char *spanish;   // 1094
+  const char *french;    // 1095
+  const char *german;    // 1096
   const char *automatic; // 1097
 };
 constexpr std::array<DialogControlResource, 8> LanguageControls(const LanguageTexts &t) {

@@ -119,7 +119,8 @@ constexpr auto kFilesControls = FilesControls(kFiles);
 
 constexpr ColorsTexts kColors = {
     .basic = "Grundfarben:",
-    .slots = {"10 Hintergrund", "11 Text", "12 Markierungshintergrund", "13 Markierter Text", "14 Klammerhintergrund", "15 Klammertext", "16 Zeilenendemarke"},
+    .slots = {"10 Hintergrund", "11 Text", "12 Markierungshintergrund", "13 Markierter Text",
+              "14 Klammerhintergrund", "15 Klammertext", "16 Zeilenendemarke"},
     .names = {"Hintergrund", "Text", "Markierung", "Mark. Text", "Klammer", "Klammertext", "Zeilenende"},
     .basicRadio = "&Grundfarben ",
     .system = "&Systemfarbe ",
@@ -177,7 +178,8 @@ constexpr DialogResource kDialogs[] = {
     Dialog(300, kModelessStyle, 20, 20, kSettingsCx, kSettingsCy, kSettings.caption, kSettingsControls),
     Dialog(305, kModalStyle | DS_CENTER, 40, 40, kAboutCx, kAboutCy, kAbout.caption, kAboutControls),
     Dialog(306, kModelessStyle, 30, 30, kSearchCx, kSearchCy, kSearch.caption, kSearchControls),
-    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption, kFileListControls),
+    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption,
+           kFileListControls),
     Dialog(310, kModelessStyle | DS_CENTER, 60, 40, kPrintCancelCx, kPrintCancelCy, kPrintCancel.caption,
            kPrintCancelControls),
     Dialog(313, kModalStyle, 60, 40, kConfirmCx, kConfirmCy, kConfirm.caption, kConfirmControls),

@@ -119,7 +119,8 @@ constexpr auto kFilesControls = FilesControls(kFiles);
 
 constexpr ColorsTexts kColors = {
     .basic = "Colores básicos:",
-    .slots = {"10 Fondo del texto", "11 Texto", "12 Fondo seleccionado", "13 Texto seleccionado", "14 Fondo del paréntesis", "15 Texto del paréntesis", "16 Marca de fin de línea"},
+    .slots = {"10 Fondo del texto", "11 Texto", "12 Fondo seleccionado", "13 Texto seleccionado",
+              "14 Fondo del paréntesis", "15 Texto del paréntesis", "16 Marca de fin de línea"},
     .names = {"Fondo", "Texto", "Selección", "Texto sel.", "Paréntesis", "Texto par.", "Fin de línea"},
     .basicRadio = "Colores &básicos ",
     .system = "Color del &sistema ",
@@ -177,7 +178,8 @@ constexpr DialogResource kDialogs[] = {
     Dialog(300, kModelessStyle, 20, 20, kSettingsCx, kSettingsCy, kSettings.caption, kSettingsControls),
     Dialog(305, kModalStyle | DS_CENTER, 40, 40, kAboutCx, kAboutCy, kAbout.caption, kAboutControls),
     Dialog(306, kModelessStyle, 30, 30, kSearchCx, kSearchCy, kSearch.caption, kSearchControls),
-    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption, kFileListControls),
+    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption,
+           kFileListControls),
     Dialog(310, kModelessStyle | DS_CENTER, 60, 40, kPrintCancelCx, kPrintCancelCy, kPrintCancel.caption,
            kPrintCancelControls),
     Dialog(313, kModalStyle, 60, 40, kConfirmCx, kConfirmCy, kConfirm.caption, kConfirmControls),

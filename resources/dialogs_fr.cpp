@@ -119,7 +119,8 @@ constexpr auto kFilesControls = FilesControls(kFiles);
 
 constexpr ColorsTexts kColors = {
     .basic = "Couleurs de base :",
-    .slots = {"10 Fond du texte", "11 Texte", "12 Fond sélectionné", "13 Texte sélectionné", "14 Fond de parenthèse", "15 Texte de parenthèse", "16 Marque de fin de ligne"},
+    .slots = {"10 Fond du texte", "11 Texte", "12 Fond sélectionné", "13 Texte sélectionné",
+              "14 Fond de parenthèse", "15 Texte de parenthèse", "16 Marque de fin de ligne"},
     .names = {"Fond", "Texte", "Sélection", "Texte sél.", "Parenthèse", "Texte par.", "Fin de ligne"},
     .basicRadio = "Couleurs de &base ",
     .system = "Couleur du &système ",
@@ -177,7 +178,8 @@ constexpr DialogResource kDialogs[] = {
     Dialog(300, kModelessStyle, 20, 20, kSettingsCx, kSettingsCy, kSettings.caption, kSettingsControls),
     Dialog(305, kModalStyle | DS_CENTER, 40, 40, kAboutCx, kAboutCy, kAbout.caption, kAboutControls),
     Dialog(306, kModelessStyle, 30, 30, kSearchCx, kSearchCy, kSearch.caption, kSearchControls),
-    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption, kFileListControls),
+    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption,
+           kFileListControls),
     Dialog(310, kModelessStyle | DS_CENTER, 60, 40, kPrintCancelCx, kPrintCancelCy, kPrintCancel.caption,
            kPrintCancelControls),
     Dialog(313, kModalStyle, 60, 40, kConfirmCx, kConfirmCy, kConfirm.caption, kConfirmControls),

@@ -18,7 +18,8 @@ constexpr StringResource kStrings[] = {
     {113, "Kein alternativer Dateiname"},
     {114, "%s: %s"},
     {115, "%s: unerwarteter Fehler %d"},
-    {120, "Fehler beim Schreiben der Auslagerungsdatei!\n\nStattdessen virtuellen Speicher verwenden?\nJa liest weiter,\nNein bricht ab."},
+    {120, "Fehler beim Schreiben der Auslagerungsdatei!\n\nStattdessen virtuellen Speicher verwenden?\nJa "
+          "liest weiter,\nNein bricht ab."},
     {121, "Kein virtueller Speicher mehr verfügbar"},
     {123, "Olmar - Schwerer Fehler"},
     {124, "Schwerer Fehler! Bitte in neue Datei sichern!"},
@@ -114,7 +115,8 @@ constexpr StringResource kStrings[] = {
     {325, "Drucken beendet (kein Speicher)"},
     {326, "Fehler %d beim Drucken"},
     {327, "Kein Standarddrucker angegeben"},
-    {328, "Daten der Zwischenablage enthalten Nullbytes!\n\nDie Daten sind eventuell nicht vollständig nutzbar."},
+    {328,
+     "Daten der Zwischenablage enthalten Nullbytes!\n\nDie Daten sind eventuell nicht vollständig nutzbar."},
     {329, "Tag nicht gefunden"},
     {330, "Tag-Stapel leer"},
     {331, "' verlangt einen folgenden Buchstaben"},
@@ -230,12 +232,17 @@ constexpr StringResource kStrings[] = {
     {901, "(unbenannt)"},
     {902, "Num"},
     {903, "Fest"},
-    {904, "&Einfügemodus,Ü&berschreibmodus,Be&fehlsmodus,&Tag,Tag &zurück,&Rückgängig,&Ausschneiden,&Kopieren,E&infügen,&Löschen,Alles &markieren,&Neu zeichnen"},
-    {905, "Neue Datei,Datei öffnen,Datei speichern,Drucken,Ausschneiden,Kopieren,Einfügen,Rückgängig,Suchen,Weitersuchen,ANSI-Zeichensatz,DOS-Zeichensatz,Hexadezimalmodus"},
-    {906, "Neuen unbenannten Text beginnen,Datei zum Bearbeiten öffnen,Text in seine Datei speichern,Text drucken,"
-          "Markierung ausschneiden,Markierung kopieren,Text aus der Zwischenablage einfügen"},
+    {904, "&Einfügemodus,Ü&berschreibmodus,Be&fehlsmodus,&Tag,Tag "
+          "&zurück,&Rückgängig,&Ausschneiden,&Kopieren,E&infügen,&Löschen,Alles &markieren,&Neu zeichnen"},
+    {905, "Neue Datei,Datei öffnen,Datei "
+          "speichern,Drucken,Ausschneiden,Kopieren,Einfügen,Rückgängig,Suchen,Weitersuchen,ANSI-Zeichensatz,"
+          "DOS-Zeichensatz,Hexadezimalmodus"},
+    {906,
+     "Neuen unbenannten Text beginnen,Datei zum Bearbeiten öffnen,Text in seine Datei speichern,Text drucken,"
+     "Markierung ausschneiden,Markierung kopieren,Text aus der Zwischenablage einfügen"},
     {907, "Die letzte Änderung rückgängig machen,Text suchen und ersetzen,Die letzte Suche wiederholen"},
-    {908, "Den Text im ANSI-Zeichensatz zeigen,Den Text im DOS-Zeichensatz zeigen,Die Hexadezimalanzeige ein- oder ausschalten"},
+    {908, "Den Text im ANSI-Zeichensatz zeigen,Den Text im DOS-Zeichensatz zeigen,Die Hexadezimalanzeige "
+          "ein- oder ausschalten"},
     {909, "Schließen"},
     {910, "&Statusfeld kopieren"},
     {911, "&Dateinamen kopieren"},

@@ -25,7 +25,8 @@ constexpr StringResource kStrings[] = {
     // results without one: both name the subject and the number.
     {115, "%s: unexpected error %d"},
     // text store and page file
-    {120, "Error writing temporary intermediate file!\n\nOkay to use virtual memory instead?\nYes continues reading,\nNo aborts."},
+    {120, "Error writing temporary intermediate file!\n\nOkay to use virtual memory instead?\nYes continues "
+          "reading,\nNo aborts."},
     {121, "No more virtual memory available"},
     {123, "Olmar - Fatal Error"},
     {124, "Fatal Error!  Please save into a new file!"},
@@ -243,8 +244,10 @@ constexpr StringResource kStrings[] = {
     {901, "(untitled)"},
     {902, "Num"},
     {903, "Caps"},
-    {904, "&Insert Mode,R&eplace Mode,C&ommand Mode,T&ag,Tag &back,&Undo,Cu&t,&Copy,&Paste,&Delete,&Select all,&Refresh"},
-    {905, "Create new file,Open file,Save file,Print,Cut,Copy,Paste,Undo,Search,Search again,ANSI character set,DOS character set,Hexadecimal mode"},
+    {904, "&Insert Mode,R&eplace Mode,C&ommand Mode,T&ag,Tag &back,&Undo,Cu&t,&Copy,&Paste,&Delete,&Select "
+          "all,&Refresh"},
+    {905, "Create new file,Open file,Save file,Print,Cut,Copy,Paste,Undo,Search,Search again,ANSI character "
+          "set,DOS character set,Hexadecimal mode"},
     {906, "Start a new untitled text,Open a file for editing,Save the text to its file,Print the text,"
           "Cut the selection to the clipboard,Copy the selection to the clipboard,Insert the clipboard text"},
     {907, "Undo the last change,Search and replace text,Repeat the last search"},

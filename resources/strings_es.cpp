@@ -18,7 +18,8 @@ constexpr StringResource kStrings[] = {
     {113, "No hay nombre de archivo alternativo"},
     {114, "%s: %s"},
     {115, "%s: error inesperado %d"},
-    {120, "¡Error al escribir el archivo temporal!\n\n¿Usar memoria virtual en su lugar?\nSí sigue leyendo,\nNo cancela."},
+    {120, "¡Error al escribir el archivo temporal!\n\n¿Usar memoria virtual en su lugar?\nSí sigue "
+          "leyendo,\nNo cancela."},
     {121, "No queda memoria virtual"},
     {123, "Olmar - Error grave"},
     {124, "¡Error grave! Guarde en un archivo nuevo."},
@@ -114,7 +115,8 @@ constexpr StringResource kStrings[] = {
     {325, "Impresión detenida (sin memoria)"},
     {326, "Error %d al imprimir"},
     {327, "No hay impresora predeterminada"},
-    {328, "¡Los datos del portapapeles contienen bytes nulos!\n\nPuede que los datos no sean accesibles por completo."},
+    {328, "¡Los datos del portapapeles contienen bytes nulos!\n\nPuede que los datos no sean accesibles por "
+          "completo."},
     {329, "Etiqueta no encontrada"},
     {330, "Pila de etiquetas vacía"},
     {331, "' requiere una letra a continuación"},
@@ -230,12 +232,17 @@ constexpr StringResource kStrings[] = {
     {901, "(sin título)"},
     {902, "Num"},
     {903, "Mayús"},
-    {904, "Modo &insertar,Modo &reemplazar,Modo ór&denes,&Etiqueta,&Volver de etiqueta,Des&hacer,Cor&tar,&Copiar,&Pegar,&Borrar,&Seleccionar todo,Redib&ujar"},
-    {905, "Crear archivo nuevo,Abrir archivo,Guardar archivo,Imprimir,Cortar,Copiar,Pegar,Deshacer,Buscar,Buscar siguiente,Juego de caracteres ANSI,Juego de caracteres DOS,Modo hexadecimal"},
-    {906, "Empezar un texto nuevo sin título,Abrir un archivo para editarlo,Guardar el texto en su archivo,Imprimir el texto,"
+    {904, "Modo &insertar,Modo &reemplazar,Modo ór&denes,&Etiqueta,&Volver de "
+          "etiqueta,Des&hacer,Cor&tar,&Copiar,&Pegar,&Borrar,&Seleccionar todo,Redib&ujar"},
+    {905,
+     "Crear archivo nuevo,Abrir archivo,Guardar archivo,Imprimir,Cortar,Copiar,Pegar,Deshacer,Buscar,Buscar "
+     "siguiente,Juego de caracteres ANSI,Juego de caracteres DOS,Modo hexadecimal"},
+    {906, "Empezar un texto nuevo sin título,Abrir un archivo para editarlo,Guardar el texto en su "
+          "archivo,Imprimir el texto,"
           "Cortar la selección,Copiar la selección,Pegar el texto del portapapeles"},
     {907, "Deshacer el último cambio,Buscar y reemplazar texto,Repetir la última búsqueda"},
-    {908, "Mostrar el texto con el juego ANSI,Mostrar el texto con el juego DOS,Activar o desactivar la vista hexadecimal"},
+    {908, "Mostrar el texto con el juego ANSI,Mostrar el texto con el juego DOS,Activar o desactivar la "
+          "vista hexadecimal"},
     {909, "Cerrar"},
     {910, "Copiar campo de e&stado"},
     {911, "Copiar nombre de &archivo"},

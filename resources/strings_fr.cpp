@@ -18,7 +18,8 @@ constexpr StringResource kStrings[] = {
     {113, "Pas de nom de fichier alternatif"},
     {114, "%s: %s"},
     {115, "%s: erreur inattendue %d"},
-    {120, "Erreur d'écriture du fichier temporaire !\n\nUtiliser la mémoire virtuelle à la place ?\nOui continue la lecture,\nNon l'abandonne."},
+    {120, "Erreur d'écriture du fichier temporaire !\n\nUtiliser la mémoire virtuelle à la place ?\nOui "
+          "continue la lecture,\nNon l'abandonne."},
     {121, "Plus de mémoire virtuelle disponible"},
     {123, "Olmar - Erreur fatale"},
     {124, "Erreur fatale ! Enregistrez dans un nouveau fichier !"},
@@ -90,7 +91,8 @@ constexpr StringResource kStrings[] = {
     {291, "Tous les fichiers (*.*),*.*,"},
     {292, "Images (*.bmp;*.dib),*.bmp;*.dib,"},
     {293, " [Vérification...]"},
-    {300, "ERREUR FATALE\nMémoire locale insuffisante !\n\nEnregistrez tout de suite dans un nouveau fichier !"},
+    {300,
+     "ERREUR FATALE\nMémoire locale insuffisante !\n\nEnregistrez tout de suite dans un nouveau fichier !"},
     {301, "Erreur à la création de la fenêtre de commande"},
     {302, "Impossible d'ouvrir le presse-papiers"},
     {303, "Impossible de vider le presse-papiers"},
@@ -114,7 +116,8 @@ constexpr StringResource kStrings[] = {
     {325, "Impression arrêtée (mémoire pleine)"},
     {326, "Erreur %d à l'impression"},
     {327, "Aucune imprimante par défaut"},
-    {328, "Le presse-papiers contient des octets nuls !\n\nLes données ne seront peut-être pas toutes accessibles."},
+    {328, "Le presse-papiers contient des octets nuls !\n\nLes données ne seront peut-être pas toutes "
+          "accessibles."},
     {329, "Balise introuvable"},
     {330, "Pile de balises vide"},
     {331, "' demande une lettre à la suite"},
@@ -230,12 +233,17 @@ constexpr StringResource kStrings[] = {
     {901, "(sans titre)"},
     {902, "Num"},
     {903, "Maj"},
-    {904, "Mode &insertion,Mode &remplacement,Mode &commande,&Balise,Retour de ba&lise,&Annuler,Co&uper,Co&pier,C&oller,&Supprimer,&Tout sélectionner,Re&dessiner"},
-    {905, "Nouveau fichier,Ouvrir un fichier,Enregistrer le fichier,Imprimer,Couper,Copier,Coller,Annuler,Rechercher,Rechercher encore,Jeu de caractères ANSI,Jeu de caractères DOS,Mode hexadécimal"},
-    {906, "Commencer un texte sans titre,Ouvrir un fichier à éditer,Enregistrer le texte dans son fichier,Imprimer le texte,"
+    {904, "Mode &insertion,Mode &remplacement,Mode &commande,&Balise,Retour de "
+          "ba&lise,&Annuler,Co&uper,Co&pier,C&oller,&Supprimer,&Tout sélectionner,Re&dessiner"},
+    {905, "Nouveau fichier,Ouvrir un fichier,Enregistrer le "
+          "fichier,Imprimer,Couper,Copier,Coller,Annuler,Rechercher,Rechercher encore,Jeu de caractères "
+          "ANSI,Jeu de caractères DOS,Mode hexadécimal"},
+    {906, "Commencer un texte sans titre,Ouvrir un fichier à éditer,Enregistrer le texte dans son "
+          "fichier,Imprimer le texte,"
           "Couper la sélection,Copier la sélection,Coller le texte du presse-papiers"},
     {907, "Annuler la dernière modification,Rechercher et remplacer du texte,Répéter la dernière recherche"},
-    {908, "Afficher le texte dans le jeu ANSI,Afficher le texte dans le jeu DOS,Activer ou désactiver l'affichage hexadécimal"},
+    {908, "Afficher le texte dans le jeu ANSI,Afficher le texte dans le jeu DOS,Activer ou désactiver "
+          "l'affichage hexadécimal"},
     {909, "Fermer"},
     {910, "Copier le champ d'é&tat"},
     {911, "Copier le nom de &fichier"},

@@ -25,10 +25,8 @@ BYTE *SetOf(PatternNode *node, int k) {
 }
 
 void Mark(PatternNode *node, BYTE *set, unsigned code) {
-  if (node->negated)
-    ClearSetBit(set, code);
-  else
-    SetSetBit(set, code);
+  if (node->negated) ClearSetBit(set, code);
+  else SetSetBit(set, code);
 }
 
 void AddMember(PatternNode *node, const PatternChar &m) {

@@ -68,10 +68,8 @@ PatternNode *NewRun() {
   if (!run || AnchorRun || GroupDepth != 0) return run;
   AnchorRun = run;
   for (PatternNode *n = run->prev; n; n = n->prev) {
-    if (n->kind == NODE_CLASS && n->starred)
-      StarBeforeAnchor = 1;
-    else
-      FixedBeforeAnchor++;
+    if (n->kind == NODE_CLASS && n->starred) StarBeforeAnchor = 1;
+    else FixedBeforeAnchor++;
   }
   return run;
 }
@@ -93,10 +91,8 @@ void AppendToRun(CompileState *cs, int value, int flags) {
 }
 
 void EmitLiteral(CompileState *cs, int value, int flags) {
-  if (TakeStar(cs))
-    MakeStarredLiteral(cs, value, flags);
-  else
-    AppendToRun(cs, value, flags);
+  if (TakeStar(cs)) MakeStarredLiteral(cs, value, flags);
+  else AppendToRun(cs, value, flags);
 }
 
 // ".": every character but the line-end bytes.
@@ -157,14 +153,10 @@ void CloseGroup(CompileState *cs) {
 
 // The group and boundary escapes: "\(" "\)" "\|" "\<" "\>"; a star behind them is eaten.
 void EmitGroupEscape(CompileState *cs, char op) {
-  if (op == '(')
-    OpenGroup(cs);
-  else if (op == ')')
-    CloseGroup(cs);
-  else if (op == '|')
-    Alternative(cs);
-  else
-    SpecialNode(cs, op);
+  if (op == '(') OpenGroup(cs);
+  else if (op == ')') CloseGroup(cs);
+  else if (op == '|') Alternative(cs);
+  else SpecialNode(cs, op);
   if (!cs->ended) TakeStar(cs);
 }
 
@@ -232,10 +224,8 @@ const char *SkipToPatternEnd(const CompileState *cs) {
 
 // "//" and "??": the previous pattern with the new direction.
 const char *ReuseLastPattern(const char *p, char introducer, int delimiter) {
-  if (PatternText[0] == 0)
-    StartPatternText(introducer);
-  else
-    PatternText[0] = introducer;
+  if (PatternText[0] == 0) StartPatternText(introducer);
+  else PatternText[0] = introducer;
   if (*p && static_cast<BYTE>(*p) == delimiter) p++;
   if (!PatternValid) HavePattern();
   return p;

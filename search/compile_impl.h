@@ -12,11 +12,11 @@ constexpr int LIT_CONVERT = 0x01; // compared after converting the text byte to 
 constexpr int LIT_FOLD = 0x02;    // may match in the other case with ignorecase
 
 struct CompileState {
-  const char *p;        // next character of the pattern
-  int delimiter;        // the character that ends the pattern (DELIM_TO_END: none)
-  bool magic;           // the option magic at the start of the compilation
-  bool ended;           // the pattern ended (delimiter, end of text or a failure)
-  int *errorOut;        // receives the error id, may be null
+  const char *p;                               // next character of the pattern
+  int delimiter;                               // the character that ends the pattern (DELIM_TO_END: none)
+  bool magic;                                  // the option magic at the start of the compilation
+  bool ended;                                  // the pattern ended (delimiter, end of text or a failure)
+  int *errorOut;                               // receives the error id, may be null
   PatternNode *groupOpen[MAX_GROUP_DEPTH + 1]; // "(" node per level
   PatternNode *chainEnd[MAX_GROUP_DEPTH + 1];  // last node of the level's alternative chain
 };

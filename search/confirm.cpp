@@ -9,9 +9,9 @@ int (*ConfirmReplaceHook)() = nullptr;
 
 namespace {
 
-constexpr int ID_REPLACE = 1;   // "&Y: Replace"
+constexpr int ID_REPLACE = 1;     // "&Y: Replace"
 constexpr int ID_SEARCH_ON = 100; // "&N: Search again"
-constexpr int ID_CANCEL = 2;    // "Cancel"
+constexpr int ID_CANCEL = 2;      // "Cancel"
 
 bool PositionKnown = false; // a button was pressed before: open at that place
 RECT LastRect;              // the dialog's rectangle at that press
@@ -30,7 +30,8 @@ static_assert(sizeof ConfirmButtons / sizeof ConfirmButtons[0] == 3);
 
 BOOL SubstChkCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    if (PositionKnown) SetWindowPos(dialog, HWND(), LastRect.left, LastRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (PositionKnown)
+      SetWindowPos(dialog, HWND(), LastRect.left, LastRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
@@ -48,6 +49,7 @@ BOOL SubstChkCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 int ConfirmReplace() {
   if (ConfirmReplaceHook) return ConfirmReplaceHook();
-  int answer = DialogBox(hInst, static_cast<UINT>(DLG_CONFIRM_REPLACE + LanguageBase), MainWindow, SubstChkCallback);
+  int answer =
+      DialogBox(hInst, static_cast<UINT>(DLG_CONFIRM_REPLACE + LanguageBase), MainWindow, SubstChkCallback);
   return answer < 0 ? CONFIRM_STOP : answer;
 }

@@ -78,10 +78,8 @@ PatternNode *AppendNode(WORD kind) {
   }
   node->kind = kind;
   node->prev = PatternTail;
-  if (PatternTail)
-    PatternTail->next = node;
-  else
-    PatternHead = node;
+  if (PatternTail) PatternTail->next = node;
+  else PatternHead = node;
   PatternTail = node;
   return node;
 }

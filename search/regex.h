@@ -25,10 +25,10 @@ constexpr WORD NODE_CLASS = 0;   // one character out of a set
 constexpr WORD NODE_RUN = 1;     // a run of literal characters
 constexpr WORD NODE_SPECIAL = 2; // group, word boundary or alternative separator
 
-constexpr int RUN_MAX = 95;          // a run is full when it holds this many characters
-constexpr int SET_BYTES = 33;        // 264 bits: codes 0..263, bits 256..263 always 0
-constexpr int EXACT_BYTES = 32;      // 256 bits
-constexpr int RUN_BIT_BYTES = 12;    // 96 bits
+constexpr int RUN_MAX = 95;            // a run is full when it holds this many characters
+constexpr int SET_BYTES = 33;          // 264 bits: codes 0..263, bits 256..263 always 0
+constexpr int EXACT_BYTES = 32;        // 256 bits
+constexpr int RUN_BIT_BYTES = 12;      // 96 bits
 constexpr int PATTERN_TEXT_SIZE = 100; // PatternText buffer
 constexpr int PATTERN_TEXT_KEEP = 96;  // characters kept before "..." is appended
 constexpr int MAX_GROUP_DEPTH = 9;     // nesting limit of "\("
@@ -36,65 +36,65 @@ constexpr int MAX_GROUP_DEPTH = 9;     // nesting limit of "\("
 constexpr int DELIM_TO_END = 1; // delimiter value: the pattern runs to the end of the text
 
 // String ids of the compiler's failures (relative to the language base).
-constexpr int ERR_TOO_MANY_OPEN = 249;   // "Too many \\("
-constexpr int ERR_TOO_MANY_CLOSE = 250;  // "Too many \\)"
-constexpr int ERR_TOO_DEEP = 251;        // "Too deep nesting of \\( \\)"
-constexpr int ERR_ALT_OUTSIDE = 252;     // "\\| only within \\( \\)"
-constexpr int ERR_NO_PREVIOUS_RE = 216;  // "No previous regular expression"
+constexpr int ERR_TOO_MANY_OPEN = 249;        // "Too many \\("
+constexpr int ERR_TOO_MANY_CLOSE = 250;       // "Too many \\)"
+constexpr int ERR_TOO_DEEP = 251;             // "Too deep nesting of \\( \\)"
+constexpr int ERR_ALT_OUTSIDE = 252;          // "\\| only within \\( \\)"
+constexpr int ERR_NO_PREVIOUS_RE = 216;       // "No previous regular expression"
 constexpr int ERR_NO_PREVIOUS_RE_TERSE = 217; // "No previous re"
 
 struct PatternNode {
-  PatternNode *next;   // following node, null at the end
-  PatternNode *prev;   // preceding node, null at the head
-  WORD kind;           // NODE_CLASS, NODE_RUN or NODE_SPECIAL
+  PatternNode *next; // following node, null at the end
+  PatternNode *prev; // preceding node, null at the head
+  WORD kind;         // NODE_CLASS, NODE_RUN or NODE_SPECIAL
   // NODE_CLASS
-  BYTE ansiSet[SET_BYTES];   // members as ANSI codes
-  BYTE oemSet[SET_BYTES];    // the same members as DOS (OEM) codes
-  BYTE ebcdicSet[SET_BYTES]; // the same members as EBCDIC codes
+  BYTE ansiSet[SET_BYTES];    // members as ANSI codes
+  BYTE oemSet[SET_BYTES];     // the same members as DOS (OEM) codes
+  BYTE ebcdicSet[SET_BYTES];  // the same members as EBCDIC codes
   BYTE exactSet[EXACT_BYTES]; // set bit: must match exactly; clear: may fold with ignorecase
-  BYTE negated;        // 1 for a bracket expression beginning with "^"
-  BYTE starred;        // 1 when followed by "*" (zero or more)
+  BYTE negated;               // 1 for a bracket expression beginning with "^"
+  BYTE starred;               // 1 when followed by "*" (zero or more)
   // NODE_RUN
   BYTE convertBits[RUN_BIT_BYTES]; // bit i: compare character i after FileToAnsi
   BYTE foldBits[RUN_BIT_BYTES];    // bit i: character i may match in the other case
-  BYTE firstA;         // first character, upper-case form, in the current character set
-  BYTE firstB;         // the same, lower-case form (equal to firstA without a case variant)
-  BYTE length;         // number of characters, 1..RUN_MAX
-  char chars[RUN_MAX + 1]; // the characters as typed (ANSI), NUL-terminated
+  BYTE firstA;                     // first character, upper-case form, in the current character set
+  BYTE firstB;                     // the same, lower-case form (equal to firstA without a case variant)
+  BYTE length;                     // number of characters, 1..RUN_MAX
+  char chars[RUN_MAX + 1];         // the characters as typed (ANSI), NUL-terminated
   // NODE_SPECIAL
-  BYTE op;             // '(' ')' '<' '>' '|'
-  TextPos mark;        // where the matcher last passed this node
-  PatternNode *link;   // alternative chain, see the top of this file
+  BYTE op;           // '(' ')' '<' '>' '|'
+  TextPos mark;      // where the matcher last passed this node
+  PatternNode *link; // alternative chain, see the top of this file
 };
 
 // The moved-away pattern of SavePattern.
 struct SavedPatternRecord {
-  WORD valid;            // PatternValid
-  WORD forward;          // PatternForward
-  WORD starBeforeAnchor; // StarBeforeAnchor
-  WORD fixedBeforeAnchor; // FixedBeforeAnchor
-  WORD anchorStart;      // AnchorStart
-  WORD anchorEnd;        // AnchorEnd
-  WORD error;            // PatternError
-  PatternNode *head;     // PatternHead
-  PatternNode *anchorRun; // AnchorRun
-  PatternNode *tail;     // PatternTail
+  WORD valid;                   // PatternValid
+  WORD forward;                 // PatternForward
+  WORD starBeforeAnchor;        // StarBeforeAnchor
+  WORD fixedBeforeAnchor;       // FixedBeforeAnchor
+  WORD anchorStart;             // AnchorStart
+  WORD anchorEnd;               // AnchorEnd
+  WORD error;                   // PatternError
+  PatternNode *head;            // PatternHead
+  PatternNode *anchorRun;       // AnchorRun
+  PatternNode *tail;            // PatternTail
   char text[PATTERN_TEXT_SIZE]; // PatternText
 };
 
-extern PatternNode *PatternHead;   // first node of the compiled pattern, null if none
-extern PatternNode *PatternTail;   // last node
-extern WORD PatternValid;          // 1 after a successful compilation
-extern WORD PatternError;          // string id of the last failure (initially 216)
-extern WORD PatternForward;        // 1 when the introducer was "/" (direction of "n")
-extern WORD AnchorStart;           // the pattern began with "^"
-extern WORD AnchorEnd;             // the pattern ended with "$"
-extern PatternNode *AnchorRun;     // first NODE_RUN outside every group, null if none
-extern WORD FixedBeforeAnchor;     // unstarred nodes before AnchorRun
-extern WORD StarBeforeAnchor;      // 1 when a starred node precedes AnchorRun
+extern PatternNode *PatternHead;            // first node of the compiled pattern, null if none
+extern PatternNode *PatternTail;            // last node
+extern WORD PatternValid;                   // 1 after a successful compilation
+extern WORD PatternError;                   // string id of the last failure (initially 216)
+extern WORD PatternForward;                 // 1 when the introducer was "/" (direction of "n")
+extern WORD AnchorStart;                    // the pattern began with "^"
+extern WORD AnchorEnd;                      // the pattern ended with "$"
+extern PatternNode *AnchorRun;              // first NODE_RUN outside every group, null if none
+extern WORD FixedBeforeAnchor;              // unstarred nodes before AnchorRun
+extern WORD StarBeforeAnchor;               // 1 when a starred node precedes AnchorRun
 extern char PatternText[PATTERN_TEXT_SIZE]; // the pattern as typed, introducer first
-extern WORD GroupDepth;            // nesting of "\(" while compiling
-extern SavedPatternRecord *SavedPattern; // see SavePattern, null when nothing is saved
+extern WORD GroupDepth;                     // nesting of "\(" while compiling
+extern SavedPatternRecord *SavedPattern;    // see SavePattern, null when nothing is saved
 
 // Compiles the pattern behind the introducer text[0] up to the first unescaped delimiter
 // (or the end; DELIM_TO_END runs to the end). Returns the place behind the closing

@@ -125,10 +125,8 @@ int ReplaceEscape(const char *&s, TextPos matchStart, DWORD matchLength, int fla
     return Out(v), 1;
   }
   if (c == '&') {
-    if (magic)
-      Out('&');
-    else
-      OutText(matchStart, matchLength);
+    if (magic) Out('&');
+    else OutText(matchStart, matchLength);
     return 1;
   }
   if (c >= '1' && c <= '9' && c - '0' <= GroupCount) return OutGroup(c - '0'), 1;

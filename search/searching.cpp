@@ -30,11 +30,11 @@ constexpr int NO_CANDIDATE = -1; // a scan offset meaning "none in this page"
 
 // One search in progress.
 struct SearchRun {
-  TextPos *pos;  // the caller's start position, receives the match
-  TextPos home;  // the start, normalised: the wrapped scans stop at this place
-  TextPos L;     // the position being tried
-  bool forward;  // direction
-  int last;      // the last character stepped over
+  TextPos *pos; // the caller's start position, receives the match
+  TextPos home; // the start, normalised: the wrapped scans stop at this place
+  TextPos L;    // the position being tried
+  bool forward; // direction
+  int last;     // the last character stepped over
 };
 
 bool IsLineEndOrStop(int c) { return CharClass[c] & (CC_LINEEND | CC_STOP); }
@@ -218,7 +218,8 @@ int Search(TextPos *pos, int flags) {
     if (s == SlowResult::FOUND) return 1;
     if (s == SlowResult::FAILED) return 0;
   }
-  if (r.last != CODE_END && r.last != CODE_FAIL) return r.forward ? FastScanForward(&r) : FastScanBackward(&r);
+  if (r.last != CODE_END && r.last != CODE_FAIL)
+    return r.forward ? FastScanForward(&r) : FastScanBackward(&r);
   if (r.last == CODE_FAIL || !wrapscan) return 0;
   SearchWrapped = 1;
   r.L = r.forward ? TextPos{FirstPage, 0} : TextPos{LastPage, LastPage ? LastPage->count : WORD{0}};

@@ -33,11 +33,11 @@ namespace {
 
 // The parts of the argument.
 struct SubstArgs {
-  bool hasDelimiter;        // a pattern and replacement were given
-  std::vector<char> pattern; // "/" and the pattern, NUL-terminated (empty: keep the pattern)
+  bool hasDelimiter;             // a pattern and replacement were given
+  std::vector<char> pattern;     // "/" and the pattern, NUL-terminated (empty: keep the pattern)
   std::vector<char> replacement; // NUL-terminated
-  const char *flags;        // the rest
-  char delimiter;           // the delimiter character
+  const char *flags;             // the rest
+  char delimiter;                // the delimiter character
 };
 
 // A position with its text line.
@@ -48,20 +48,20 @@ struct LineTrack {
 
 // One substitute command in progress.
 struct SubstRun {
-  LONG last;           // last line (1-based) or LINE_END
-  bool global;         // flag "g"
-  bool confirm;        // flag "c"
-  LONG substitutions;  // replacements made
-  LONG linesMatched;   // lines with a match
-  LONG previousLine;   // 0-based line of the previous match
-  LONG lineDelta;      // line ends added minus removed so far
-  bool changed;        // the text was changed
-  bool guardSet;       // the empty-match guard is set
-  TextPos guard;       // its position
-  TextPos L;           // where the next search starts
-  LineTrack track;     // the text line of L
-  TextPos anchor;      // a position whose absolute offset is known (set after each change)
-  DWORD anchorAbs;     // that offset
+  LONG last;          // last line (1-based) or LINE_END
+  bool global;        // flag "g"
+  bool confirm;       // flag "c"
+  LONG substitutions; // replacements made
+  LONG linesMatched;  // lines with a match
+  LONG previousLine;  // 0-based line of the previous match
+  LONG lineDelta;     // line ends added minus removed so far
+  bool changed;       // the text was changed
+  bool guardSet;      // the empty-match guard is set
+  TextPos guard;      // its position
+  TextPos L;          // where the next search starts
+  LineTrack track;    // the text line of L
+  TextPos anchor;     // a position whose absolute offset is known (set after each change)
+  DWORD anchorAbs;    // that offset
 };
 
 // The absolute offset of p, counted from the anchor over the pages between them only, so
@@ -248,7 +248,8 @@ Pass SubstitutePass(SubstRun *run) {
     LineOf(run, &run->L);
     int c = GetChar(&run->L);
     if (c == CODE_END || c == CODE_FAIL) return Pass::STOP;
-    run->track = LineTrack{ForwardNormalisedPos(run->L), run->track.line + ((CharClass[c] & CC_LINEEND) ? 1u : 0u)};
+    run->track =
+        LineTrack{ForwardNormalisedPos(run->L), run->track.line + ((CharClass[c] & CC_LINEEND) ? 1u : 0u)};
     return Pass::NEXT;
   }
   run->guardSet = false;
@@ -315,17 +316,12 @@ void Report(const SubstRun &run, bool ranged) {
   if (InterruptRequest) return ShowMessage(MSG_INTERRUPT);
   if (run.substitutions == 0) return ShowMessage(MSG_NO_MATCH);
   if (ranged && run.global && run.substitutions > 1) {
-    if (run.linesMatched == 1)
-      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_ONE_LINE, run.substitutions);
-    else
-      ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_N_LINES, run.substitutions,
-                        run.linesMatched);
+    if (run.linesMatched == 1) ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_ONE_LINE, run.substitutions);
+    else ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_N_LINES, run.substitutions, run.linesMatched);
     return;
   }
-  if (run.substitutions == 1)
-    ShowStatusMessage(STYLE_NORMAL, MSG_ONE_SUBST);
-  else
-    ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS, run.substitutions);
+  if (run.substitutions == 1) ShowStatusMessage(STYLE_NORMAL, MSG_ONE_SUBST);
+  else ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS, run.substitutions);
 }
 
 void Finish(int nesting) {

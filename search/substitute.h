@@ -23,28 +23,28 @@ constexpr int CONFIRM_STOP = 3;    // "Cancel"
 constexpr int DLG_CONFIRM_REPLACE = 313; // dialog id (relative to the language base)
 
 // String ids (relative to the language base).
-constexpr int MSG_SUBST_VIEWONLY = 236;      // "File cannot be changed"
-constexpr int MSG_NO_PREV_SUBST = 234;       // "No previous substitute"
-constexpr int MSG_RUBBISH = 106;             // "Rubbish after command"
-constexpr int MSG_REPL_NO_MEMORY = 312;      // "Not enough memory for replace"
-constexpr int MSG_BAD_GROUPING = 231;        // "Invalid grouping of \\( and \\)"
-constexpr int MSG_BAD_ESCAPED_DIGIT = 230;   // "Illegal escaped digit"
-constexpr int MSG_BAD_HEX_INPUT = 239;       // "Illegal hexadecimal input"
-constexpr int MSG_NO_VIRTUAL_MEMORY = 121;   // "No more virtual memory available"
-constexpr int MSG_ONE_SUBST = 240;           // "1 substitution"
-constexpr int MSG_N_SUBSTS = 241;            // "%ld substitutions"
-constexpr int MSG_N_SUBSTS_ONE_LINE = 242;   // "%ld substitutions in 1 line"
-constexpr int MSG_N_SUBSTS_N_LINES = 243;    // "%ld substitutions in %ld lines"
+constexpr int MSG_SUBST_VIEWONLY = 236;    // "File cannot be changed"
+constexpr int MSG_NO_PREV_SUBST = 234;     // "No previous substitute"
+constexpr int MSG_RUBBISH = 106;           // "Rubbish after command"
+constexpr int MSG_REPL_NO_MEMORY = 312;    // "Not enough memory for replace"
+constexpr int MSG_BAD_GROUPING = 231;      // "Invalid grouping of \\( and \\)"
+constexpr int MSG_BAD_ESCAPED_DIGIT = 230; // "Illegal escaped digit"
+constexpr int MSG_BAD_HEX_INPUT = 239;     // "Illegal hexadecimal input"
+constexpr int MSG_NO_VIRTUAL_MEMORY = 121; // "No more virtual memory available"
+constexpr int MSG_ONE_SUBST = 240;         // "1 substitution"
+constexpr int MSG_N_SUBSTS = 241;          // "%ld substitutions"
+constexpr int MSG_N_SUBSTS_ONE_LINE = 242; // "%ld substitutions in 1 line"
+constexpr int MSG_N_SUBSTS_N_LINES = 243;  // "%ld substitutions in %ld lines"
 
 struct ReplChunk {
-  ReplChunk *next;              // following chunk, null at the end
-  BYTE data[REPL_CHUNK_BYTES];  // replacement bytes
+  ReplChunk *next;             // following chunk, null at the end
+  BYTE data[REPL_CHUNK_BYTES]; // replacement bytes
 };
 
-extern char *LastReplacement;   // replacement text of the last substitution, null before one
-extern WORD GroupCount;         // number of "(" nodes in the pattern, set by CountGroups
+extern char *LastReplacement;     // replacement text of the last substitution, null before one
+extern WORD GroupCount;           // number of "(" nodes in the pattern, set by CountGroups
 extern ReplChunk ReplacementHead; // the static first chunk of the built replacement
-extern LONG ReplacementLength;  // bytes in the built replacement
+extern LONG ReplacementLength;    // bytes in the built replacement
 
 // The ex command substitute over the 1-based lines first..last (last may be LINE_END);
 // arg is "/pat/rep/flags" or only flags. 1 when the command ran (also without a match).
@@ -52,8 +52,7 @@ int Substitute(LONG first, LONG last, const char *arg);
 
 // Builds the replacement for the match of matchLength bytes at matchStart; 1 with the
 // length in lengthOut, or 0 after showing an error (the chunks are then freed).
-int BuildReplacement(const char *text, LONG *lengthOut, TextPos matchStart, LONG matchLength,
-                     int flags);
+int BuildReplacement(const char *text, LONG *lengthOut, TextPos matchStart, LONG matchLength, int flags);
 
 // Copies the built replacement bytes to out (ReplacementLength bytes).
 void CopyReplacement(BYTE *out);

@@ -32,11 +32,16 @@ struct FlagKey {
 
 // Flags that are plain settings (the ex options are read through OptionKeys).
 constexpr FlagKey FlagKeys[] = {
-    {"LowerCaseFnames", &LowerCaseFnames, false}, {"AutoRestore", &AutoRestore, true},
-    {"QuitIfMoreFiles", &QuitIfMoreFiles, false}, {"WrapPos", &WrapPos, false},
-    {"DefaultInsert", &DefaultInsert, true},      {"FullRowExtend", &FullRowExtend, true},
-    {"BreakLine", &BreakLine, false},             {"RefreshBackground", &RefreshBackground, false},
-    {"SuppressCaptionAsterisk", &SuppressCaptionAsterisk, false}, {"Maximized", &Maximized, false},
+    {"LowerCaseFnames", &LowerCaseFnames, false},
+    {"AutoRestore", &AutoRestore, true},
+    {"QuitIfMoreFiles", &QuitIfMoreFiles, false},
+    {"WrapPos", &WrapPos, false},
+    {"DefaultInsert", &DefaultInsert, true},
+    {"FullRowExtend", &FullRowExtend, true},
+    {"BreakLine", &BreakLine, false},
+    {"RefreshBackground", &RefreshBackground, false},
+    {"SuppressCaptionAsterisk", &SuppressCaptionAsterisk, false},
+    {"Maximized", &Maximized, false},
 };
 
 // A flag key that is an ex option.
@@ -66,8 +71,7 @@ constexpr OptionNumberKey OptionNumberKeys[] = {
 // The option table's entry of a variable, or null.
 const OptionEntry *EntryOf(const OptionValue *option) {
   for (const OptionEntry *e = OptionTable; e->name; ++e)
-    if (e->number == option)
-      return e;
+    if (e->number == option) return e;
   return nullptr;
 }
 
@@ -98,26 +102,21 @@ void SetHeapString(char **option, const char *text) {
   *option = nullptr;
   if (text && *text) {
     *option = static_cast<char *>(std::malloc(std::strlen(text) + 1));
-    if (*option)
-      std::strcpy(*option, text);
+    if (*option) std::strcpy(*option, text);
   }
 }
 
 int ReadOrder(int order[RECENT_SLOTS]) {
   char text[264];
-  for (int i = 0; i < RECENT_SLOTS; ++i)
-    order[i] = NO_SLOT_ORDER;
+  for (int i = 0; i < RECENT_SLOTS; ++i) order[i] = NO_SLOT_ORDER;
   ReadText("RecentFiles", text, sizeof text);
   int n = 0;
   for (const char *p = text; *p && n < RECENT_SLOTS; ++p) {
-    if (*p < '0' || *p > '5')
-      continue;
+    if (*p < '0' || *p > '5') continue;
     int slot = *p - '0';
     bool seen = false;
-    for (int i = 0; i < n; ++i)
-      seen = seen || order[i] == slot;
-    if (!seen)
-      order[n++] = slot;
+    for (int i = 0; i < n; ++i) seen = seen || order[i] == slot;
+    if (!seen) order[n++] = slot;
   }
   return n;
 }
@@ -128,16 +127,14 @@ void WriteOrder(const int order[RECENT_SLOTS], int n) {
     char digit[3] = {static_cast<char>('0' + order[i]), ',', 0};
     std::strcat(text, digit);
   }
-  if (n > 0)
-    text[std::strlen(text) - 1] = 0;
+  if (n > 0) text[std::strlen(text) - 1] = 0;
   WriteProfileString(ProfileSection, "RecentFiles", text);
 }
 
 void SlotKey(char *key, const char *stem, int slot) { wsprintf(key, "%s%d", stem, slot); }
 
 bool IsAbsolute(const char *name) {
-  if (name[0] && name[1] == ':' && (name[2] == '\\' || name[2] == '/'))
-    return true;
+  if (name[0] && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) return true;
   return (name[0] == '\\' && name[1] == '\\') || (name[0] == '/' && name[1] == '/') || name[0] == '/';
 }
 
@@ -149,12 +146,10 @@ int FindRecent(const int order[], int n, const char *name, const char *cwd) {
     SlotKey(key, "RecentFile", order[i]);
     ReadText(key, value, sizeof value);
     // Names are case-sensitive here: only the very same name is the same file.
-    if (std::strcmp(value, name) != 0)
-      continue;
+    if (std::strcmp(value, name) != 0) continue;
     SlotKey(key, "RecentDir", order[i]);
     bool haveDir = ReadText(key, value, sizeof value);
-    if (haveDir && std::strcmp(value, cwd) != 0 && !IsAbsolute(name))
-      continue;
+    if (haveDir && std::strcmp(value, cwd) != 0 && !IsAbsolute(name)) continue;
     return i;
   }
   return NO_SLOT_ORDER;
@@ -162,8 +157,7 @@ int FindRecent(const int order[], int n, const char *name, const char *cwd) {
 
 void MoveToFront(int order[], int from) {
   int slot = order[from];
-  for (int i = from; i > 0; --i)
-    order[i] = order[i - 1];
+  for (int i = from; i > 0; --i) order[i] = order[i - 1];
   order[0] = slot;
 }
 
@@ -179,20 +173,20 @@ bool ReadRecentKey(int slot, bool dir, char *buffer, int size) {
 
 bool ReadProfileFlag(const char *key, bool defaultValue) {
   char value[4];
-  if (GetProfileString(ProfileSection, key, "", value, sizeof value) <= 0)
-    return defaultValue;
+  if (GetProfileString(ProfileSection, key, "", value, sizeof value) <= 0) return defaultValue;
   char c = value[0];
   return c == '1' || c == 'y' || c == 'Y' || c == 't' || c == 'T';
 }
 
 long ReadProfileCNumber(const char *key, long defaultValue) {
   char value[16];
-  if (GetProfileString(ProfileSection, key, "", value, sizeof value) <= 0)
-    return defaultValue;
+  if (GetProfileString(ProfileSection, key, "", value, sizeof value) <= 0) return defaultValue;
   return std::strtol(value, nullptr, 0);
 }
 
-void WriteProfileFlag(const char *key, bool value) { WriteProfileString(ProfileSection, key, value ? "Yes" : "No"); }
+void WriteProfileFlag(const char *key, bool value) {
+  WriteProfileString(ProfileSection, key, value ? "Yes" : "No");
+}
 
 void WriteProfileNumber(const char *key, long value) {
   char text[24];
@@ -222,31 +216,25 @@ void LoadSettings() {
     char value[16];
     if (ReadText(k.key, value, sizeof value))
       *k.colour = static_cast<COLORREF>(std::strtoul(value, nullptr, 0)) & 0xFFFFFF;
-    else
-      ColourDefaults |= k.defaultBit;
+    else ColourDefaults |= k.defaultBit;
   }
   UndoLimit = static_cast<LONG>(ReadProfileCNumber("UndoLimit", UndoLimit));
   GetProfileString(ProfileSection, "Bitmap", "", BitmapFile, sizeof BitmapFile);
-  for (const FlagKey &k : FlagKeys)
-    *k.setting = ReadProfileFlag(k.key, k.initial);
-  for (const OptionFlagKey &k : OptionFlagKeys)
-    *k.option = ReadProfileFlag(k.key, k.initial != 0) ? 1 : 0;
-  if (ReadProfileFlag("ReadOnly", false))
-    readonly = 1; // the profile only ever turns it on
+  for (const FlagKey &k : FlagKeys) *k.setting = ReadProfileFlag(k.key, k.initial);
+  for (const OptionFlagKey &k : OptionFlagKeys) *k.option = ReadProfileFlag(k.key, k.initial != 0) ? 1 : 0;
+  if (ReadProfileFlag("ReadOnly", false)) readonly = 1; // the profile only ever turns it on
   char text[PATH_SIZE];
   ReadText("HexModeLineNumber", text, sizeof text);
   HexLineNumbers = text[0] == 'h' || text[0] == 'H';
   ReadText("TmpDirectory", text, sizeof text);
   SetHeapString(&TmpDirectory, text);
-  if (GetProfileString(ProfileSection, "Tags", "tags", text, sizeof text) <= 0)
-    text[0] = 0;
+  if (GetProfileString(ProfileSection, "Tags", "tags", text, sizeof text) <= 0) text[0] = 0;
   SetHeapString(&Tags, text);
-  PageThreshold = static_cast<LONG>(
-      LimitedValue(ReadProfileCNumber("PageThreshold", PageThreshold), PAGE_THRESHOLD_MIN, PAGE_THRESHOLD_MAX, 500));
+  PageThreshold = static_cast<LONG>(LimitedValue(ReadProfileCNumber("PageThreshold", PageThreshold),
+                                                 PAGE_THRESHOLD_MIN, PAGE_THRESHOLD_MAX, 500));
   SearchBoxX = GetProfileInt(ProfileSection, "SearchBox-X", -500);
   SearchBoxPlaced = SearchBoxX != -500;
-  if (SearchBoxPlaced)
-    SearchBoxY = GetProfileInt(ProfileSection, "SearchBox-Y", 50);
+  if (SearchBoxPlaced) SearchBoxY = GetProfileInt(ProfileSection, "SearchBox-Y", 50);
 }
 
 void SaveWindowPlacement() {
@@ -257,8 +245,7 @@ void SaveWindowPlacement() {
   // Only a window that was moved or sized in its normal state, or maximised or restored,
   // has a placement to keep.
   bool zoomed = MainWindow ? IsZoomed(MainWindow) != 0 : Maximized;
-  if (!PositionChanged && zoomed == Maximized)
-    return;
+  if (!PositionChanged && zoomed == Maximized) return;
   Maximized = zoomed;
   int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -272,11 +259,9 @@ void SaveWindowPlacement() {
 }
 
 void AddRecentFile(const char *name) {
-  if (!name || !*name)
-    return;
+  if (!name || !*name) return;
   char cwd[PATH_SIZE];
-  if (!DosGetCwd(cwd, sizeof cwd))
-    cwd[0] = 0;
+  if (!DosGetCwd(cwd, sizeof cwd)) cwd[0] = 0;
   int order[RECENT_SLOTS];
   int n = ReadOrder(order);
   char key[20];
@@ -285,8 +270,7 @@ void AddRecentFile(const char *name) {
     char dir[PATH_SIZE];
     SlotKey(key, "RecentDir", order[found]);
     ReadText(key, dir, sizeof dir);
-    if (std::strcmp(dir, cwd) != 0)
-      WriteProfileString(ProfileSection, key, cwd);
+    if (std::strcmp(dir, cwd) != 0) WriteProfileString(ProfileSection, key, cwd);
     MoveToFront(order, found);
     WriteOrder(order, n);
     return;
@@ -298,10 +282,8 @@ void AddRecentFile(const char *name) {
   } else {
     for (slot = 0;; ++slot) {
       bool used = false;
-      for (int i = 0; i < n; ++i)
-        used = used || order[i] == slot;
-      if (!used)
-        break;
+      for (int i = 0; i < n; ++i) used = used || order[i] == slot;
+      if (!used) break;
     }
     order[n++] = slot;
     MoveToFront(order, n - 1);
@@ -321,12 +303,9 @@ int SystemLanguageBase(bool systemOnly) {
   const char *code = (!systemOnly && own[0]) ? own : windows;
   char a = static_cast<char>(code[0] | 0x20);
   char b = code[0] ? static_cast<char>(code[1] | 0x20) : 0;
-  if (a == 'd' && b == 'e')
-    return 7000;
-  if (a == 'e' && b == 's')
-    return 10000;
-  if (a == 'f' && b == 'r')
-    return 12000;
+  if (a == 'd' && b == 'e') return 7000;
+  if (a == 'e' && b == 's') return 10000;
+  if (a == 'f' && b == 'r') return 12000;
   return 9000;
 }
 

@@ -37,7 +37,9 @@ bool PrintLoaded;
 
 void DeleteKey(const char *key) { WriteProfileString(ProfileSection, key, nullptr); }
 
-void WriteText(const char *key, const char *text) { WriteProfileString(ProfileSection, key, text ? text : ""); }
+void WriteText(const char *key, const char *text) {
+  WriteProfileString(ProfileSection, key, text ? text : "");
+}
 
 void WriteColour(const char *key, COLORREF colour) {
   char text[16];
@@ -56,8 +58,7 @@ LOGFONT BuiltInFont() {
   LOGFONT lf{};
   HDC screen = GetDC(HWND());
   lf.lfHeight = screen ? -MulDiv(DEFAULT_POINTS, GetDeviceCaps(screen, LOGPIXELSY), 72) : DEFAULT_POINTS;
-  if (screen)
-    ReleaseDC(HWND(), screen);
+  if (screen) ReleaseDC(HWND(), screen);
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET_VALUE;
   lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
@@ -69,13 +70,10 @@ void ReadFont(const FontKeys &keys, LOGFONT *lf) {
   *lf = BuiltInFont();
   char face[FACE_SIZE];
   int got = GetProfileString(ProfileSection, keys.name, "\x01", face, sizeof face);
-  if (got == 0)
-    return; // present but empty: the built-in setup stays
-  if (!(got == 1 && face[0] == '\x01'))
-    std::strcpy(lf->lfFaceName, face);
+  if (got == 0) return; // present but empty: the built-in setup stays
+  if (!(got == 1 && face[0] == '\x01')) std::strcpy(lf->lfFaceName, face);
   int size = GetProfileInt(ProfileSection, keys.size, 0);
-  if (size != 0)
-    lf->lfHeight = size;
+  if (size != 0) lf->lfHeight = size;
   char attributes[24];
   if (GetProfileString(ProfileSection, keys.attributes, "", attributes, sizeof attributes) > 0)
     ParseFontAttributes(attributes, lf);
@@ -94,14 +92,10 @@ void WriteFont(const FontKeys &keys, const LOGFONT &lf) {
 void WriteOptionFlag(const char *key, OptionValue value) { WriteProfileFlag(key, value != 0); }
 
 void WriteSharedFilesKeys() {
-  if (!Tags || std::strcmp(Tags, "tags") == 0)
-    DeleteKey("Tags");
-  else
-    WriteText("Tags", Tags);
-  if (!TmpDirectory || !*TmpDirectory)
-    DeleteKey("TmpDirectory");
-  else
-    WriteText("TmpDirectory", TmpDirectory);
+  if (!Tags || std::strcmp(Tags, "tags") == 0) DeleteKey("Tags");
+  else WriteText("Tags", Tags);
+  if (!TmpDirectory || !*TmpDirectory) DeleteKey("TmpDirectory");
+  else WriteText("TmpDirectory", TmpDirectory);
   WriteProfileNumber("PageThreshold", PageThreshold);
   WriteProfileFlag("QuitIfMoreFiles", QuitIfMoreFiles);
 }
@@ -111,30 +105,22 @@ void WriteSharedFilesKeys() {
 void ParseFontAttributes(const char *text, LOGFONT *lf) {
   char *end = nullptr;
   long weight = std::strtol(text, &end, 10);
-  if (end != text)
-    lf->lfWeight = static_cast<int>(weight);
+  if (end != text) lf->lfWeight = static_cast<int>(weight);
   lf->lfItalic = lf->lfUnderline = lf->lfStrikeOut = 0;
   for (const char *p = end; p[0] == ',' && p[1]; p += 2) {
     char c = static_cast<char>(p[1] | 0x20);
-    if (c == 'i')
-      lf->lfItalic = 1;
-    else if (c == 'u')
-      lf->lfUnderline = 1;
-    else if (c == 's')
-      lf->lfStrikeOut = 1;
-    else
-      break;
+    if (c == 'i') lf->lfItalic = 1;
+    else if (c == 'u') lf->lfUnderline = 1;
+    else if (c == 's') lf->lfStrikeOut = 1;
+    else break;
   }
 }
 
 void FormatFontAttributes(const LOGFONT &lf, char *text) {
   wsprintf(text, "%d", static_cast<int>(lf.lfWeight));
-  if (lf.lfItalic)
-    std::strcat(text, ",i");
-  if (lf.lfUnderline)
-    std::strcat(text, ",u");
-  if (lf.lfStrikeOut)
-    std::strcat(text, ",s");
+  if (lf.lfItalic) std::strcat(text, ",i");
+  if (lf.lfUnderline) std::strcat(text, ",u");
+  if (lf.lfStrikeOut) std::strcat(text, ",s");
 }
 
 void LoadFonts() {
@@ -144,8 +130,7 @@ void LoadFonts() {
     LOGFONT fallback = BuiltInFont();
     MakeFont(&TextFont, &fallback, &TextRowHeight);
   }
-  if (!MakeFont(&HexFont, &HexLogFont, &HexRowHeight))
-    HexRowHeight = TextRowHeight;
+  if (!MakeFont(&HexFont, &HexLogFont, &HexRowHeight)) HexRowHeight = TextRowHeight;
   RowHeight = HexMode && HexFont ? HexRowHeight : TextRowHeight;
 }
 
@@ -167,15 +152,11 @@ void SaveColours() {
                  {"ShowMatchBackground", ShowMatchBackground, 0},
                  {"EolColor", EolColor, 0}};
   for (const auto &c : colours) {
-    if (c.bit & ColourDefaults)
-      DeleteKey(c.key); // it follows the system colour
-    else
-      WriteColour(c.key, c.colour);
+    if (c.bit & ColourDefaults) DeleteKey(c.key); // it follows the system colour
+    else WriteColour(c.key, c.colour);
   }
-  if (BitmapFile[0])
-    WriteText("Bitmap", BitmapFile);
-  else
-    DeleteKey("Bitmap");
+  if (BitmapFile[0]) WriteText("Bitmap", BitmapFile);
+  else DeleteKey("Bitmap");
 }
 
 void SaveEditPage() {
@@ -199,10 +180,8 @@ void SaveDisplayPage() {
   WriteOptionFlag("ShowMatch", showmatch);
   WriteProfileNumber("TabStop", TabStop);
   WriteOptionFlag("LineNumber", LineNumber);
-  if (HexLineNumbers)
-    WriteText("HexModeLineNumber", "hexadecimal");
-  else
-    DeleteKey("HexModeLineNumber");
+  if (HexLineNumbers) WriteText("HexModeLineNumber", "hexadecimal");
+  else DeleteKey("HexModeLineNumber");
   WriteProfileFlag("RefreshBackground", RefreshBackground);
   WriteProfileNumber("MaxScroll", MaxScroll);
 }
@@ -213,15 +192,12 @@ void SaveFilesPage() {
 }
 
 void SaveLanguage(const char *code) {
-  if (code && *code)
-    WriteText("Language", code);
-  else
-    DeleteKey("Language");
+  if (code && *code) WriteText("Language", code);
+  else DeleteKey("Language");
 }
 
 void LoadPrintSettings() {
-  if (PrintLoaded)
-    return;
+  if (PrintLoaded) return;
   PrintLoaded = true;
   Print.borderLeft = static_cast<int>(ReadProfileCNumber("PrintBorderLeft", 40));
   Print.borderTop = static_cast<int>(ReadProfileCNumber("PrintBorderTop", 50));
@@ -231,8 +207,7 @@ void LoadPrintSettings() {
   Print.orientationSet = Print.landscape = Print.doubleColumn = false;
   if (GetProfileString(ProfileSection, "PrintOrientation", "", text, sizeof text) > 0) {
     char c = static_cast<char>(text[0] | 0x20);
-    if (c == 'd' || c == 'l' || c == 'p')
-      Print.orientationSet = true;
+    if (c == 'd' || c == 'l' || c == 'p') Print.orientationSet = true;
     Print.landscape = c == 'd' || c == 'l';
     Print.doubleColumn = c == 'd';
   }
@@ -241,8 +216,7 @@ void LoadPrintSettings() {
   GetProfileString(ProfileSection, "PrintFontFace", "", Print.font.lfFaceName, sizeof Print.font.lfFaceName);
   if (GetProfileString(ProfileSection, "PrintFontAttributes", "", text, sizeof text) > 0)
     ParseFontAttributes(text, &Print.font);
-  else
-    Print.font.lfWeight = FW_NORMAL;
+  else Print.font.lfWeight = FW_NORMAL;
   Print.font.lfCharSet = static_cast<BYTE>(ReadProfileCNumber("PrintFontCharSet", 0));
   Print.fontSize1 = static_cast<int>(ReadProfileCNumber("PrintFontSize1", 0));
   Print.font.lfHeight = Print.fontSize1;
@@ -261,10 +235,11 @@ void SavePrintSettings() {
   WriteInt("PrintBorderTop", Print.borderTop);
   WriteInt("PrintBorderRight", Print.borderRight);
   WriteInt("PrintBorderBottom", Print.borderBottom);
-  if (!Print.orientationSet)
-    DeleteKey("PrintOrientation");
+  if (!Print.orientationSet) DeleteKey("PrintOrientation");
   else
-    WriteText("PrintOrientation", Print.doubleColumn ? "DoubleColumn" : Print.landscape ? "Landscape" : "Portrait");
+    WriteText("PrintOrientation", Print.doubleColumn ? "DoubleColumn"
+                                  : Print.landscape  ? "Landscape"
+                                                     : "Portrait");
   WriteProfileFlag("PrintNumbers", Print.numbers);
   if (Print.fontSize1 != 0) {
     char attributes[24];

@@ -10,7 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/types.h"
 
-extern const char ProfileSection[];  // "Dorv's Olmar"
+extern const char ProfileSection[]; // "Dorv's Olmar"
 
 // Flags of the section (defaults in brackets).
 extern bool LowerCaseFnames;         // show file names in lower case (No: names keep their case)
@@ -39,18 +39,18 @@ constexpr BYTE CD_TEXT = 0x02;
 constexpr BYTE CD_SELECTED_BACKGROUND = 0x04;
 constexpr BYTE CD_SELECTED_TEXT = 0x08;
 
-extern char BitmapFile[260];         // background bitmap file, empty for none
+extern char BitmapFile[260]; // background bitmap file, empty for none
 
 // Window placement: the last normal rectangle.
 extern int WindowX, WindowY, WindowWidth, WindowHeight; // 40, 60, 400, 300
 
 // The search dialog's remembered position.
-extern int SearchBoxX, SearchBoxY;   // -500 (unknown) and 50
-extern bool SearchBoxPlaced;         // the position is known
+extern int SearchBoxX, SearchBoxY; // -500 (unknown) and 50
+extern bool SearchBoxPlaced;       // the position is known
 
 // Readers and writers of the section.
-void LoadSettings();                 // the start-up loader
-void SaveWindowPlacement();          // on quitting and at the end of the session
+void LoadSettings();                  // the start-up loader
+void SaveWindowPlacement();           // on quitting and at the end of the session
 void AddRecentFile(const char *name); // after a file was read for editing or written
 // The recent-files order (slot numbers 0..5, most recent first, -1 after the last);
 // returns how many there are.
@@ -58,7 +58,7 @@ int ReadRecentOrder(int order[6]);
 // The "RecentFile%d" (dir false) or "RecentDir%d" (dir true) value of a slot; false when unset or empty.
 bool ReadRecentKey(int slot, bool dir, char *buffer, int size);
 int SystemLanguageBase(bool systemOnly); // 7000, 9000, 10000 or 12000 from the profile
-bool DebugEnabled();                 // the "Debug" flag, read each time
+bool DebugEnabled();                     // the "Debug" flag, read each time
 
 // Profile access in the section's formats.
 bool ReadProfileFlag(const char *key, bool defaultValue);
@@ -70,8 +70,8 @@ void WriteProfileNumber(const char *key, long value);
 // "FontAttributes", "FontCharSet" and their "Hex" twins); the settings loader makes them.
 extern LOGFONT TextLogFont;
 extern LOGFONT HexLogFont;
-void LoadFonts();                    // reads both descriptions and makes the fonts
-void SaveFonts();                    // the fonts page's keys
+void LoadFonts(); // reads both descriptions and makes the fonts
+void SaveFonts(); // the fonts page's keys
 // Font attributes: the weight, then ",i" ",u" ",s" for italic, underline, strike-out.
 void ParseFontAttributes(const char *text, LOGFONT *lf);
 void FormatFontAttributes(const LOGFONT &lf, char *text); // text holds at least 24 bytes
@@ -79,21 +79,21 @@ void FormatFontAttributes(const LOGFONT &lf, char *text); // text holds at least
 // The print settings, read the first time printing or page setup is used.
 struct PrintSettings {
   int borderLeft = 40, borderTop = 50, borderRight = 40, borderBottom = 50; // page margins
-  bool orientationSet = false; // an orientation was chosen
-  bool landscape = false;      // landscape (also for double column)
-  bool doubleColumn = false;   // two columns on a landscape page
-  bool numbers = false;        // print line numbers
-  LOGFONT font{};              // the printer font (face empty while none was chosen)
-  int fontSize1 = 0;           // its height as the font chooser set it; 0: none chosen
-  int fontSize2 = 100;         // its size in tenths of a point
-  bool frame[3] = {};          // the three frame options
-  char header[82] = "&n";      // header line with field codes ("" none)
-  char footer[82] = "";        // footer line ("" none)
+  bool orientationSet = false;                                              // an orientation was chosen
+  bool landscape = false;    // landscape (also for double column)
+  bool doubleColumn = false; // two columns on a landscape page
+  bool numbers = false;      // print line numbers
+  LOGFONT font{};            // the printer font (face empty while none was chosen)
+  int fontSize1 = 0;         // its height as the font chooser set it; 0: none chosen
+  int fontSize2 = 100;       // its size in tenths of a point
+  bool frame[3] = {};        // the three frame options
+  char header[82] = "&n";    // header line with field codes ("" none)
+  char footer[82] = "";      // footer line ("" none)
 };
 extern PrintSettings Print;
-void LoadPrintSettings();            // once per run
-void SavePrintSettings();            // page setup's keys
-void ForgetPrintSettings();          // the next LoadPrintSettings reads again
+void LoadPrintSettings();   // once per run
+void SavePrintSettings();   // page setup's keys
+void ForgetPrintSettings(); // the next LoadPrintSettings reads again
 
 // The writers of the settings pages' groups of keys.
 void SaveColours();

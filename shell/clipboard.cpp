@@ -34,10 +34,10 @@ namespace {
 
 constexpr char MARKER[] = "Olmar binary:";
 constexpr DWORD MARKER_LENGTH = 13;
-constexpr DWORD COUNT_AT = 1 + MARKER_LENGTH;        // the count, from the first NUL
-constexpr DWORD TRAILER_DATA_AT = COUNT_AT + 4;      // the bytes from the first NUL
-constexpr DWORD BLOCK_EXTRA = 20;                    // block size = selection length + 20
-constexpr DWORD MARKER_NEEDS = BLOCK_EXTRA;          // k + 20 must fit in the block
+constexpr DWORD COUNT_AT = 1 + MARKER_LENGTH;   // the count, from the first NUL
+constexpr DWORD TRAILER_DATA_AT = COUNT_AT + 4; // the bytes from the first NUL
+constexpr DWORD BLOCK_EXTRA = 20;               // block size = selection length + 20
+constexpr DWORD MARKER_NEEDS = BLOCK_EXTRA;     // k + 20 must fit in the block
 static_assert(sizeof MARKER - 1 == MARKER_LENGTH, "the marker has 13 bytes");
 
 constexpr int ID_NOTHING_SELECTED = 209;
@@ -63,11 +63,9 @@ int Warn(int id) {
 bool CopyText(TextPos start, DWORD length, BYTE *dest) {
   for (DWORD done = 0; done < length;) {
     int c = PeekChar(&start);
-    if (c == CODE_END || c == CODE_FAIL || !start.page->bytes)
-      return false;
+    if (c == CODE_END || c == CODE_FAIL || !start.page->bytes) return false;
     DWORD run = static_cast<DWORD>(start.page->count - start.offset);
-    if (run > length - done)
-      run = length - done;
+    if (run > length - done) run = length - done;
     std::memcpy(dest + done, start.page->bytes + start.offset, run);
     done += run;
     MoveForward(&start, run);
@@ -76,27 +74,22 @@ bool CopyText(TextPos start, DWORD length, BYTE *dest) {
 }
 
 void PutCount(BYTE *at, DWORD n) {
-  for (int i = 0; i < 4; ++i)
-    at[i] = static_cast<BYTE>(n >> (8 * i));
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(n >> (8 * i));
 }
 
 DWORD GetCount(const BYTE *at) {
   DWORD n = 0;
-  for (int i = 3; i >= 0; --i)
-    n = (n << 8) | at[i];
+  for (int i = 3; i >= 0; --i) n = (n << 8) | at[i];
   return n;
 }
 
 // Fills the block for the selection; false when the user cancels at the NUL question or
 // the text cannot be read (the store has reported that).
 bool FillBlock(BYTE *block, DWORD length) {
-  if (!CopyText(SelectionStart, length, block))
-    return false;
+  if (!CopyText(SelectionStart, length, block)) return false;
   const void *nul = std::memchr(block, 0, length);
-  if (!nul)
-    return true;
-  if (MessageBoxId(MB_ICONINFORMATION | MB_OKCANCEL, ID_NULL_BYTES) == IDCANCEL)
-    return false;
+  if (!nul) return true;
+  if (MessageBoxId(MB_ICONINFORMATION | MB_OKCANCEL, ID_NULL_BYTES) == IDCANCEL) return false;
   DWORD k = static_cast<DWORD>(static_cast<const BYTE *>(nul) - block);
   DWORD rest = length - k;
   std::memmove(block + k + TRAILER_DATA_AT, block + k, rest);
@@ -143,16 +136,14 @@ HGLOBAL TakeText(const BYTE *data, DWORD size, DWORD *length) {
   }
   *length = k + extra;
   HGLOBAL own = GlobalAlloc(GMEM_MOVEABLE, *length ? *length : 1);
-  if (!own)
-    return HGLOBAL();
+  if (!own) return HGLOBAL();
   BYTE *to = static_cast<BYTE *>(GlobalLock(own));
   if (!to) {
     GlobalFree(own);
     return HGLOBAL();
   }
   std::memcpy(to, data, k);
-  if (extra)
-    std::memcpy(to + k, extraFrom, extra);
+  if (extra) std::memcpy(to + k, extraFrom, extra);
   GlobalUnlock(own);
   return own;
 }
@@ -179,8 +170,7 @@ HGLOBAL ReadClipboardText(DWORD *length) {
   HGLOBAL own = TakeText(bytes, size, length);
   GlobalUnlock(data);
   CloseClipboard();
-  if (!own)
-    Warn(ID_CANNOT_ALLOCATE);
+  if (!own) Warn(ID_CANNOT_ALLOCATE);
   return own;
 }
 
@@ -193,8 +183,7 @@ int CopySelection() {
   }
   DWORD length = SelectionLength;
   HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT | GMEM_MOVEABLE, length + BLOCK_EXTRA);
-  if (!block)
-    return Warn(ID_CANNOT_ALLOCATE);
+  if (!block) return Warn(ID_CANNOT_ALLOCATE);
   BYTE *bytes = static_cast<BYTE *>(GlobalLock(block));
   if (!bytes) {
     GlobalFree(block);
@@ -214,10 +203,8 @@ int CutSelection() {
     ShowMessage(ID_NOTHING_SELECTED);
     return 0;
   }
-  if (ChangeRefused())
-    return 0;
-  if (!CopySelection())
-    return 0;
+  if (ChangeRefused()) return 0;
+  if (!CopySelection()) return 0;
   StartUndoStep();
   DeleteSelection(DS_DISPLAY | DS_UNDO_KIND);
   RefreshDesiredX();
@@ -226,25 +213,21 @@ int CutSelection() {
 }
 
 int PasteClipboard() {
-  if (ChangeRefused())
-    return 0;
+  if (ChangeRefused()) return 0;
   DWORD length = 0;
   HGLOBAL text = ReadClipboardText(&length);
-  if (!text)
-    return 0;
+  if (!text) return 0;
   StartUndoStep();
   if (SelectionLength) {
     WORD mode = Mode;
-    if (Mode != MODE_INSERT && Mode != MODE_REPLACE)
-      Mode = MODE_INSERT;
+    if (Mode != MODE_INSERT && Mode != MODE_REPLACE) Mode = MODE_INSERT;
     DeleteSelection(DS_DISPLAY | DS_UNDO_KIND);
     Mode = mode;
   }
   RemoveCaret();
   if (length) {
     const BYTE *bytes = static_cast<const BYTE *>(GlobalLock(text));
-    if (bytes)
-      InsertBlock(bytes, length, IB_FIT);
+    if (bytes) InsertBlock(bytes, length, IB_FIT);
     GlobalUnlock(text);
   }
   GlobalFree(text);
@@ -254,22 +237,19 @@ int PasteClipboard() {
 }
 
 int CopyStatusField(int command) {
-  if (command != COPY_WHOLE_FIELD && command != COPY_FILE_NAME)
-    return 0;
+  if (command != COPY_WHOLE_FIELD && command != COPY_FILE_NAME) return 0;
   std::string field = StatusFieldText(FIELD_MESSAGE);
   std::size_t from = 0, to = field.size();
   if (command == COPY_FILE_NAME) {
     std::size_t open = field.find(static_cast<char>(OPEN_GUILLEMET));
     std::size_t close = field.rfind(static_cast<char>(CLOSE_GUILLEMET));
-    if (open == std::string::npos || close == std::string::npos || close < open)
-      return 0;
+    if (open == std::string::npos || close == std::string::npos || close < open) return 0;
     from = open + 1;
     to = close;
   }
   DWORD length = static_cast<DWORD>(to - from);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
-  if (!block)
-    return Warn(ID_CANNOT_ALLOCATE);
+  if (!block) return Warn(ID_CANNOT_ALLOCATE);
   char *bytes = static_cast<char *>(GlobalLock(block));
   if (!bytes) {
     GlobalFree(block);

@@ -6,7 +6,7 @@
 
 #include "platform/types.h"
 
-int CopySelection();             // copies the selection; 1 on success
-int CutSelection();              // copies, then deletes the selection; 1 on success
-int PasteClipboard();            // inserts the clipboard text at the cursor, replacing the selection
+int CopySelection();              // copies the selection; 1 on success
+int CutSelection();               // copies, then deletes the selection; 1 on success
+int PasteClipboard();             // inserts the clipboard text at the cursor, replacing the selection
 int CopyStatusField(int command); // 910 the message field, 911 the file name in it; 0 otherwise

@@ -16,8 +16,8 @@ int InstanceQueries;
 
 namespace {
 
-constexpr int CLASS_NAME_SIZE = 21;   // class names are compared up to 20 characters
-constexpr int CAPTION_SIZE = 263;     // captions are read up to 262 characters
+constexpr int CLASS_NAME_SIZE = 21; // class names are compared up to 20 characters
+constexpr int CAPTION_SIZE = 263;   // captions are read up to 262 characters
 constexpr char OLD_CAPTION_PREFIX[] = "Olmar - ";
 constexpr std::size_t APP_SUFFIX = 8; // " - Olmar" ends the newer captions
 
@@ -27,13 +27,11 @@ int Unnumbered; // windows that answered without a number during the pass
 BOOL EnumProc(HWND hwnd, LPARAM) {
   char name[CLASS_NAME_SIZE];
   int length = GetClassName(hwnd, name, sizeof name);
-  if (length <= 0 || std::strncmp(name, MainClassName, CLASS_NAME_SIZE - 1) != 0)
-    return TRUE;
+  if (length <= 0 || std::strncmp(name, MainClassName, CLASS_NAME_SIZE - 1) != 0) return TRUE;
   LRESULT answer = SendMessage(hwnd, InstanceMessage, ToParam(hwnd), 0);
   if (answer >= 0 && answer < INSTANCE_SLOTS) {
     // Another window that claims our own number is kept, so a clash shows.
-    if (!Slots[answer] || Slots[answer] == MainWindow)
-      Slots[answer] = hwnd;
+    if (!Slots[answer] || Slots[answer] == MainWindow) Slots[answer] = hwnd;
   } else {
     ++Unnumbered;
   }
@@ -46,13 +44,11 @@ std::string ListedName(const char *caption) {
   std::string text;
   if (std::strncmp(caption, OLD_CAPTION_PREFIX, sizeof OLD_CAPTION_PREFIX - 1) == 0)
     text.assign(caption + sizeof OLD_CAPTION_PREFIX - 1);
-  else
-    text.assign(caption, n > APP_SUFFIX ? n - APP_SUFFIX : 0);
+  else text.assign(caption, n > APP_SUFFIX ? n - APP_SUFFIX : 0);
   std::string doubled;
   for (char c : text) {
     doubled += c;
-    if (c == '&')
-      doubled += '&';
+    if (c == '&') doubled += '&';
   }
   return doubled;
 }
@@ -60,39 +56,33 @@ std::string ListedName(const char *caption) {
 // The lowest number no other instance answered with in the last enumeration.
 int LowestFreeSlot() {
   for (int i = 0; i < INSTANCE_SLOTS; ++i)
-    if (!Slots[i] || Slots[i] == MainWindow)
-      return i;
+    if (!Slots[i] || Slots[i] == MainWindow) return i;
   return INSTANCE_NONE;
 }
 
 int OwnSlot() {
   for (int i = 0; i < INSTANCE_SLOTS; ++i)
-    if (Slots[i] && Slots[i] == MainWindow)
-      return i;
+    if (Slots[i] && Slots[i] == MainWindow) return i;
   return -1;
 }
 
 } // namespace
 
 void EnumerateInstances() {
-  for (HWND &slot : Slots)
-    slot = HWND();
+  for (HWND &slot : Slots) slot = HWND();
   Unnumbered = 0;
-  if (InstanceMessage)
-    EnumWindows(EnumProc, 0);
+  if (InstanceMessage) EnumWindows(EnumProc, 0);
 }
 
 void NumberThisInstance() {
   InstanceMessage = RegisterWindowMessage("Olmar - Message");
-  if (!InstanceMessage)
-    return;
+  if (!InstanceMessage) return;
   // Another instance numbering itself at the same moment queries this one too; the pass
   // is then repeated until only our own query arrived, so both see each other's claim.
   for (int pass = 0; pass < 50; ++pass) {
     InstanceQueries = 0;
     EnumerateInstances();
-    if (InstanceQueries <= 1)
-      break;
+    if (InstanceQueries <= 1) break;
     PumpMessages(false);
   }
   // One more pass confirms the choice before it is given out: a query that went
@@ -101,23 +91,19 @@ void NumberThisInstance() {
   int chosen = LowestFreeSlot();
   for (int check = 0; check < 5 && chosen != INSTANCE_NONE; ++check) {
     EnumerateInstances();
-    if (!Slots[chosen])
-      break;
+    if (!Slots[chosen]) break;
     chosen = LowestFreeSlot();
   }
   InstanceNumber = chosen;
 }
 
 void FillWindowsMenu(HWND own, HMENU menu) {
-  if (!InstanceMessage)
-    return;
-  while (DeleteMenu(menu, 0, MENU_BYPOSITION)) {
-  }
+  if (!InstanceMessage) return;
+  while (DeleteMenu(menu, 0, MENU_BYPOSITION)) {}
   EnumerateInstances();
   UINT position = 0;
   for (int i = 0; i < INSTANCE_SLOTS; ++i) {
-    if (!Slots[i])
-      continue;
+    if (!Slots[i]) continue;
     char caption[CAPTION_SIZE];
     GetWindowText(Slots[i], caption, sizeof caption);
     std::string text = "&";
@@ -130,38 +116,28 @@ void FillWindowsMenu(HWND own, HMENU menu) {
 }
 
 int ActivateInstance(int command) {
-  if (command < WINDOWS_MENU_FIRST || command >= WINDOWS_MENU_FIRST + INSTANCE_SLOTS)
-    return 0;
+  if (command < WINDOWS_MENU_FIRST || command >= WINDOWS_MENU_FIRST + INSTANCE_SLOTS) return 0;
   HWND w = Slots[command - WINDOWS_MENU_FIRST];
   if (w && IsWindow(w)) {
-    if (IsIconic(w))
-      ShowWindow(w, SW_RESTORE);
-    else
-      SetActiveWindow(w);
+    if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
+    else SetActiveWindow(w);
   }
   return 1;
 }
 
 void StepInstance(bool backwards) {
-  if (!InstanceMessage)
-    return;
+  if (!InstanceMessage) return;
   EnumerateInstances();
   int own = OwnSlot();
-  if (own < 0)
-    return;
+  if (own < 0) return;
   HWND chosen;
   int end = own == 0 ? INSTANCE_SLOTS : own; // from 0 the walk ends at 19
   for (int j = own + 1;; ++j) {
-    if (j == INSTANCE_SLOTS && own != 0)
-      j = 0;
-    if (j == end)
-      break;
-    if (!Slots[j])
-      continue;
+    if (j == INSTANCE_SLOTS && own != 0) j = 0;
+    if (j == end) break;
+    if (!Slots[j]) continue;
     chosen = Slots[j];
-    if (!backwards)
-      break;
+    if (!backwards) break;
   }
-  if (chosen)
-    SetActiveWindow(chosen);
+  if (chosen) SetActiveWindow(chosen);
 }

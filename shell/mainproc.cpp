@@ -3,8 +3,8 @@
 // command interpreter, mouse messages to the mouse code, commands to their operations.
 #include "shell/mainproc.h"
 
-#include "command/interp.h"
 #include "command/desktopkeys.h"
+#include "command/interp.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
@@ -59,10 +59,8 @@ void SwitchMode(HWND hwnd, WORD target) {
     } else {
       InterpretKey(27, 0);
     }
-    if (target == MODE_INSERT)
-      InterpretKey('i', 0);
-    else if (target == MODE_REPLACE)
-      InterpretKey('R', 0);
+    if (target == MODE_INSERT) InterpretKey('i', 0);
+    else if (target == MODE_REPLACE) InterpretKey('R', 0);
   }
   if ((RightClickPoint.x || RightClickPoint.y) && SelectionLength == 0) {
     LPARAM at = MAKELPARAM(static_cast<WORD>(RightClickPoint.x), static_cast<WORD>(RightClickPoint.y));
@@ -94,8 +92,7 @@ void CmdCut(HWND) { CutSelection(); }
 void CmdCopy(HWND) { CopySelection(); }
 void CmdPaste(HWND) { PasteClipboard(); }
 void CmdDelete(HWND) {
-  if (SelectionLength)
-    InterpretKey(8, 0);
+  if (SelectionLength) InterpretKey(8, 0);
 }
 void CmdTag(HWND) { TagJumpAtCursor(); }
 void CmdTagBack(HWND) { TagBack(1); }
@@ -112,8 +109,7 @@ void CmdEbcdic(HWND) { SetCharSetMode(CHARSET_EBCDIC, CHARSET_REPAINT | CHARSET_
 void CmdHex(HWND) { SwitchHexMode(); }
 // Until the search dialog exists, the search is typed on the command line.
 void CmdSearchDialog(HWND) {
-  if (!OpenSearchDialog())
-    OpenCommandLine('/');
+  if (!OpenSearchDialog()) OpenCommandLine('/');
 }
 void CmdSearchAgain(HWND) { FindAndSelect(FIND_DIALOG); }
 void CmdCommandLineEdit(HWND) {
@@ -132,21 +128,45 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry Commands[] = {
-    {100, CmdNew},           {101, CmdNewWindow},    {102, CmdOpen},          {103, CmdSave},
-    {104, CmdSaveAs},        {105, CmdAlternate},    {106, CmdInsertFile},    {107, CmdFileList},
-    {108, CmdNotAvailable},  {109, CmdNotAvailable}, {110, CmdExit},          {111, CmdCut},
-    {112, CmdCopy},          {113, CmdPaste},        {114, CmdDelete},        {115, CmdTag},
-    {116, CmdTagBack},       {117, CmdInsertMode},   {118, CmdReplaceMode},   {119, CmdCommandMode},
-    {120, CmdSelectAll},     {121, CmdRefresh},      {125, CmdAbout},         {133, CmdNotAvailable},
-    {141, CmdUndo},          {151, CmdDos},          {152, CmdAnsi},          {153, CmdHex},
-    {161, CmdCommandLineEdit}, {171, CmdSearchDialog}, {172, CmdSearchAgain}, {315, CmdEbcdic},
-    {910, CmdCopyStatus},    {911, CmdCopyName},
+    {100, CmdNew},
+    {101, CmdNewWindow},
+    {102, CmdOpen},
+    {103, CmdSave},
+    {104, CmdSaveAs},
+    {105, CmdAlternate},
+    {106, CmdInsertFile},
+    {107, CmdFileList},
+    {108, CmdNotAvailable},
+    {109, CmdNotAvailable},
+    {110, CmdExit},
+    {111, CmdCut},
+    {112, CmdCopy},
+    {113, CmdPaste},
+    {114, CmdDelete},
+    {115, CmdTag},
+    {116, CmdTagBack},
+    {117, CmdInsertMode},
+    {118, CmdReplaceMode},
+    {119, CmdCommandMode},
+    {120, CmdSelectAll},
+    {121, CmdRefresh},
+    {125, CmdAbout},
+    {133, CmdNotAvailable},
+    {141, CmdUndo},
+    {151, CmdDos},
+    {152, CmdAnsi},
+    {153, CmdHex},
+    {161, CmdCommandLineEdit},
+    {171, CmdSearchDialog},
+    {172, CmdSearchAgain},
+    {315, CmdEbcdic},
+    {910, CmdCopyStatus},
+    {911, CmdCopyName},
 };
 static_assert(sizeof Commands / sizeof Commands[0] == 34);
 
 BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG)
-    return TRUE;
+  if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
     EndDialog(dialog, IDOK);
     return TRUE;
@@ -157,8 +177,7 @@ BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 void AboutBox() { DialogBox(hInst, static_cast<UINT>(305 + LanguageBase), MainWindow, AboutProc); }
 
 void OnSize(HWND hwnd, WPARAM kind) {
-  if (kind == SIZE_MINIMIZED)
-    return;
+  if (kind == SIZE_MINIMIZED) return;
   RECT old = ClientRect;
   GetClientRect(hwnd, &ClientRect);
   WindowNormal = kind != SIZE_MAXIMIZED;
@@ -170,8 +189,7 @@ void OnSize(HWND hwnd, WPARAM kind) {
   }
   if (widthChanged || heightChanged) {
     AdaptToHeight(old.bottom, ClientRect.bottom);
-    if (heightChanged)
-      UpdateScrollBar();
+    if (heightChanged) UpdateScrollBar();
   }
   if (WindowNormal) {
     RECT now;
@@ -185,13 +203,11 @@ void OnSize(HWND hwnd, WPARAM kind) {
       WindowHeight = now.bottom - now.top;
     }
   }
-  if (widthChanged)
-    ShowEditCaret();
+  if (widthChanged) ShowEditCaret();
 }
 
 LRESULT OnEraseBackground(HDC hdc) {
-  if (!MainWindow)
-    return 1;
+  if (!MainWindow) return 1;
   if (CaretShown && !CaretHiddenForErase) {
     RemoveCaret();
     CaretHiddenForErase = true;
@@ -210,8 +226,7 @@ void OnMinMaxInfo(HWND hwnd, MINMAXINFO *info) {
   GetClientRect(hwnd, &client);
   int width = window.right - window.left;
   int height = window.bottom - window.top;
-  if (width <= 40)
-    return;
+  if (width <= 40) return;
   if (BusyLevel && height > StatusLineHeight + SIZE_FREEZE_EXTRA) {
     info->ptMinTrackSize = POINT{width, height};
     info->ptMaxTrackSize = POINT{width, height};
@@ -219,7 +234,8 @@ void OnMinMaxInfo(HWND hwnd, MINMAXINFO *info) {
   }
   int frameX = width - client.right;
   int frameY = height - client.bottom;
-  info->ptMinTrackSize = POINT{frameX + MIN_CLIENT_WIDTH, frameY + StatusLineHeight + RowHeight + SIZE_FREEZE_EXTRA};
+  info->ptMinTrackSize =
+      POINT{frameX + MIN_CLIENT_WIDTH, frameY + StatusLineHeight + RowHeight + SIZE_FREEZE_EXTRA};
 }
 
 void OnKeyDown(WPARAM vk) {
@@ -230,30 +246,25 @@ void OnKeyDown(WPARAM vk) {
       return;
     }
     bool passes = vk == VK_NUMLOCK || vk == VK_CAPITAL || vk == VK_SHIFT || vk == VK_CONTROL;
-    if (vk == 'C' && (GetKeyState(VK_CONTROL) & 0x8000))
-      return;
+    if (vk == 'C' && (GetKeyState(VK_CONTROL) & 0x8000)) return;
     if (!passes) {
       MessageBeep(0);
       return;
     }
   }
-  if (BusyLevel && (vk == 'C' || vk == 'Q' || vk == 'S'))
-    return;
+  if (BusyLevel && (vk == 'C' || vk == 'Q' || vk == 'S')) return;
   TranslateVirtualKey(static_cast<int>(vk));
 }
 
 void OnChar(WPARAM ch) {
   if (BusyLevel) {
-    if (ch == 3)
-      InterruptRequest = true;
+    if (ch == 3) InterruptRequest = true;
     return;
   }
   InterpretKey(static_cast<int>(ch & 0xFF), 0);
 }
 
-void ContextMenuAtCaret(HWND hwnd) {
-  ShowContextMenu(hwnd, CaretX - HorizontalOffset, CaretY + CaretHeight);
-}
+void ContextMenuAtCaret(HWND hwnd) { ShowContextMenu(hwnd, CaretX - HorizontalOffset, CaretY + CaretHeight); }
 
 LRESULT OnSysKeyDown(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
   HideTooltip(BUTTON_NONE);
@@ -276,8 +287,7 @@ LRESULT OnSysKeyDown(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
 
 void OnRightButton(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   POINT p = MAKEPOINT(lParam);
-  if (p.y < TextTop)
-    return;
+  if (p.y < TextTop) return;
   if (p.y >= ClientRect.bottom - StatusLineHeight) {
     MouseMessage(WM_RBUTTONDOWN, wParam, lParam);
     return;
@@ -291,19 +301,16 @@ void OnRightButton(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 void OnWheel(UINT message, WPARAM wParam) {
-  if (BusyLevel)
-    return;
-  if (!WheelKind)
-    WheelKind = message;
-  if (message != WheelKind)
-    return;
+  if (BusyLevel) return;
+  if (!WheelKind) WheelKind = message;
+  if (message != WheelKind) return;
   if (WheelLinesQuery && WheelDriver)
     WheelLines = static_cast<int>(SendMessage(WheelDriver, WheelLinesQuery, 0, 0));
   int code = (wParam & 0x8000) ? 1 : 0;
-  for (int i = 0; i < WheelLines; ++i)
-    ScrollBarCommand(code, 0);
+  for (int i = 0; i < WheelLines; ++i) ScrollBarCommand(code, 0);
   wsprintf(EventText, "Wheel scrolling, uMsg=%s, wParam=0x%04x",
-           message == WM_MOUSEWHEEL ? "WM_MOUSEWHEEL" : "MSWHEEL_ROLLMSG", static_cast<UINT>(wParam & 0xFFFF));
+           message == WM_MOUSEWHEEL ? "WM_MOUSEWHEEL" : "MSWHEEL_ROLLMSG",
+           static_cast<UINT>(wParam & 0xFFFF));
   EventTick = GetTickCount();
 }
 
@@ -313,24 +320,19 @@ void OnDropFiles(HWND hwnd, HDROP drop) {
   for (UINT i = 0; i < count; ++i) {
     char name[NAME_SIZE];
     UINT length = DragQueryFile(drop, i, name, sizeof name);
-    if (length >= sizeof name)
-      continue; // a name that does not fit is never cut and opened
+    if (length >= sizeof name) continue; // a name that does not fit is never cut and opened
     if (shift) {
       StartInstance(name);
     } else {
       int index = ArgIndex(name);
-      if (i == 0)
-        ArgCurrent = index;
+      if (i == 0) ArgCurrent = index;
     }
   }
-  if (!shift && count > 0)
-    ReadTextFile(ArgName(ArgCurrent), false);
+  if (!shift && count > 0) ReadTextFile(ArgName(ArgCurrent), false);
   DragFinish(drop);
   if (!shift && AutoRestore) {
-    if (IsIconic(hwnd))
-      ShowWindow(hwnd, SW_SHOWNORMAL);
-    else
-      BringWindowToTop(hwnd);
+    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
+    else BringWindowToTop(hwnd);
   }
 }
 
@@ -347,15 +349,12 @@ void OnDestroy() {
 }
 
 void OnClose(HWND hwnd) {
-  if (QuerySaveChanges(hwnd, 0))
-    QuitEditor(1);
+  if (QuerySaveChanges(hwnd, 0)) QuitEditor(1);
 }
 
 LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-  case WM_DESTROY:
-    OnDestroy();
-    return 0;
+  case WM_DESTROY: OnDestroy(); return 0;
   case WM_MOVE:
     if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
       GetWindowRect(hwnd, &RestoredRect);
@@ -364,9 +363,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       WindowY = RestoredRect.top;
     }
     return 0;
-  case WM_SIZE:
-    OnSize(hwnd, wParam);
-    return 0;
+  case WM_SIZE: OnSize(hwnd, wParam); return 0;
   case WM_SETFOCUS:
     if (CommandLineWindow && !ToolbarButtonHeld()) {
       SetFocus(CommandLineWindow);
@@ -383,24 +380,19 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     if (MainWindow) {
-      if (ps.rcPaint.top < TextTop)
-        PaintToolbar(hdc, &ps.rcPaint);
+      if (ps.rcPaint.top < TextTop) PaintToolbar(hdc, &ps.rcPaint);
       PaintRows(hdc, &ps.rcPaint);
       PaintStatusLine(hdc, &ps.rcPaint);
     }
     EndPaint(hwnd, &ps);
     return 0;
   }
-  case WM_CLOSE:
-    OnClose(hwnd);
-    return 0;
+  case WM_CLOSE: OnClose(hwnd); return 0;
   case WM_QUERYENDSESSION:
-    if (!QuerySaveChanges(hwnd, 0))
-      return 0;
+    if (!QuerySaveChanges(hwnd, 0)) return 0;
     SaveWindowPlacement();
     return 1;
-  case WM_ERASEBKGND:
-    return OnEraseBackground(FromParam<HDC>(wParam));
+  case WM_ERASEBKGND: return OnEraseBackground(FromParam<HDC>(wParam));
   case WM_SYSCOLORCHANGE:
     RecolourToolbar();
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -419,70 +411,45 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HideTooltip(BUTTON_NONE);
     }
     return 0;
-  case WM_MOUSEACTIVATE:
-    MouseActivated = true;
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  case WM_GETMINMAXINFO:
-    OnMinMaxInfo(hwnd, reinterpret_cast<MINMAXINFO *>(lParam));
-    return 0;
+  case WM_MOUSEACTIVATE: MouseActivated = true; return DefWindowProc(hwnd, message, wParam, lParam);
+  case WM_GETMINMAXINFO: OnMinMaxInfo(hwnd, reinterpret_cast<MINMAXINFO *>(lParam)); return 0;
   case WM_CONTEXTMENU:
-    if (lParam == -1)
-      ContextMenuAtCaret(hwnd);
+    if (lParam == -1) ContextMenuAtCaret(hwnd);
     return 0;
-  case WM_KEYDOWN:
-    OnKeyDown(wParam);
-    return 0;
-  case WM_CHAR:
-    OnChar(wParam);
-    return 0;
-  case WM_SYSKEYDOWN:
-    return OnSysKeyDown(hwnd, message, wParam, lParam);
+  case WM_KEYDOWN: OnKeyDown(wParam); return 0;
+  case WM_CHAR: OnChar(wParam); return 0;
+  case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, message, wParam, lParam);
   case WM_SYSCHAR:
     if (wParam == 8) {
-      if (BusyLevel)
-        MessageBeep(0);
-      else
-        Undo(UNDO_ONE_RECORD);
+      if (BusyLevel) MessageBeep(0);
+      else Undo(UNDO_ONE_RECORD);
       return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
-  case WM_COMMAND:
-    MenuCommand(hwnd, static_cast<int>(LOWORD(wParam)), lParam);
-    return 0;
+  case WM_COMMAND: MenuCommand(hwnd, static_cast<int>(LOWORD(wParam)), lParam); return 0;
   case WM_SYSCOMMAND:
-    if (FieldTip)
-      DestroyFieldTip();
+    if (FieldTip) DestroyFieldTip();
     return DefWindowProc(hwnd, message, wParam, lParam);
   case WM_TIMER:
-    if (wParam == DRAG_TIMER_ID)
-      DragScroll(WM_TIMER, DragX, DragDirection);
-    else
-      TooltipTimer();
+    if (wParam == DRAG_TIMER_ID) DragScroll(WM_TIMER, DragX, DragDirection);
+    else TooltipTimer();
     return 0;
   case WM_VSCROLL:
     if (!BusyLevel)
-      ScrollBarCommand(static_cast<int>(wParam), static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))));
+      ScrollBarCommand(static_cast<int>(wParam),
+                       static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))));
     return 0;
   case WM_INITMENUPOPUP:
-    if (HIWORD(static_cast<std::uintptr_t>(lParam)))
-      return 0;
-    if (LOWORD(static_cast<std::uintptr_t>(lParam)) == 4)
-      FillWindowsMenu(hwnd, FromParam<HMENU>(wParam));
-    else
-      InitMenuPopup(LOWORD(static_cast<std::uintptr_t>(lParam)), FromParam<HMENU>(wParam));
+    if (HIWORD(static_cast<std::uintptr_t>(lParam))) return 0;
+    if (LOWORD(static_cast<std::uintptr_t>(lParam)) == 4) FillWindowsMenu(hwnd, FromParam<HMENU>(wParam));
+    else InitMenuPopup(LOWORD(static_cast<std::uintptr_t>(lParam)), FromParam<HMENU>(wParam));
     return 0;
   case WM_MOUSEMOVE:
   case WM_LBUTTONDOWN:
   case WM_LBUTTONUP:
-  case WM_LBUTTONDBLCLK:
-    MouseMessage(message, wParam, lParam);
-    return 0;
-  case WM_RBUTTONDOWN:
-    OnRightButton(hwnd, wParam, lParam);
-    return 0;
-  case WM_MOUSEWHEEL:
-    OnWheel(message, wParam);
-    return 0;
+  case WM_LBUTTONDBLCLK: MouseMessage(message, wParam, lParam); return 0;
+  case WM_RBUTTONDOWN: OnRightButton(hwnd, wParam, lParam); return 0;
+  case WM_MOUSEWHEEL: OnWheel(message, wParam); return 0;
   case WM_DROPFILES:
     if (BusyLevel) {
       // A read started from here would free the text under the running operation.
@@ -492,14 +459,10 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     OnDropFiles(hwnd, FromParam<HDROP>(wParam));
     return 0;
-  case WM_CLOSE_CMDLINE:
-    CloseCommandLine(static_cast<int>(wParam));
-    return 0;
+  case WM_CLOSE_CMDLINE: CloseCommandLine(static_cast<int>(wParam)); return 0;
   case WM_RESERVED_2259:
-  case WM_RESERVED_2260:
-    return 0;
-  default:
-    break;
+  case WM_RESERVED_2260: return 0;
+  default: break;
   }
   if (message == WheelMessage && WheelMessage) {
     OnWheel(message, wParam);
@@ -521,8 +484,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void InitWheel() {
   WheelMessage = RegisterWindowMessage("MSWHEEL_ROLLMSG");
   WheelDriver = FindWindow("MouseZ", "Magellan MSWHEEL");
-  if (WheelDriver)
-    WheelLinesQuery = RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
+  if (WheelDriver) WheelLinesQuery = RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
 }
 
 void MenuCommand(HWND hwnd, int id, LPARAM lParam) {
@@ -537,8 +499,7 @@ void MenuCommand(HWND hwnd, int id, LPARAM lParam) {
       return;
     }
   }
-  if (ActivateInstance(id))
-    return;
+  if (ActivateInstance(id)) return;
   if (id >= COMPLETION_FIRST) {
     TakeCompletion(id);
     return;

@@ -3,8 +3,8 @@
 // the File menu.
 #include "shell/menus.h"
 
-#include "command/interp.h"
 #include "command/desktopkeys.h"
+#include "command/interp.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"
@@ -79,16 +79,13 @@ std::string RecentText(int index, const char *name) {
   std::string text = prefix + name;
   if (text.size() > RECENT_SHORTEN) {
     std::size_t s = text.size() - RECENT_SHORTEN;
-    while (s > prefix.size() && text[s] != '\\' && text[s] != '/')
-      --s;
-    if ((text[s] == '\\' || text[s] == '/') && s > RECENT_MIN_CUT)
-      text = prefix + "..." + text.substr(s);
+    while (s > prefix.size() && text[s] != '\\' && text[s] != '/') --s;
+    if ((text[s] == '\\' || text[s] == '/') && s > RECENT_MIN_CUT) text = prefix + "..." + text.substr(s);
   }
   std::string shown = prefix;
   for (std::size_t i = prefix.size(); i < text.size(); ++i) {
     shown += text[i];
-    if (text[i] == '&' && shown.size() < MENU_TEXT_MAX)
-      shown += '&';
+    if (text[i] == '&' && shown.size() < MENU_TEXT_MAX) shown += '&';
   }
   return shown;
 }
@@ -99,10 +96,8 @@ int CutAtCommas(char *text, const char *pieces[], int most) {
   char *p = text;
   while (n < most) {
     pieces[n++] = p;
-    while (*p && *p != ',')
-      ++p;
-    if (!*p)
-      break;
+    while (*p && *p != ',') ++p;
+    if (!*p) break;
     *p++ = '\0';
   }
   return n;
@@ -110,8 +105,7 @@ int CutAtCommas(char *text, const char *pieces[], int most) {
 
 bool MakeContextMenu() {
   HMENU menu = CreatePopupMenu();
-  if (!menu)
-    return false;
+  if (!menu) return false;
   static char text[300];
   LoadString(hInst, static_cast<UINT>(904 + LanguageBase), text, sizeof text);
   const char *names[12] = {};
@@ -135,29 +129,21 @@ bool MakeContextMenu() {
 void InitMenuPopup(int position, HMENU menu) {
   // Only the menu bar's own popups; the context, field and completion menus are set up
   // by whoever opens them.
-  if (!MainWindow || !menu || menu != GetSubMenu(GetMenu(MainWindow), position))
-    return;
+  if (!MainWindow || !menu || menu != GetSubMenu(GetMenu(MainWindow), position)) return;
   switch (position) {
   case 0:
     EnableFileItems(menu);
     InsertRecentFiles(menu);
     break;
-  case 1:
-    EnableEditItems(menu);
-    break;
+  case 1: EnableEditItems(menu); break;
   case 2:
     EnableMenuItem(menu, 171, Grey(Disabled(BTN_SEARCH)));
     EnableMenuItem(menu, 172, Grey(Disabled(BTN_AGAIN)));
     CheckOptionItems(menu);
     break;
-  case 3:
-    CheckOptionItems(menu);
-    break;
-  case 4:
-    FillWindowsMenu(MainWindow, menu);
-    break;
-  default:
-    break;
+  case 3: CheckOptionItems(menu); break;
+  case 4: FillWindowsMenu(MainWindow, menu); break;
+  default: break;
   }
 }
 
@@ -177,13 +163,11 @@ void UpdateCommandState() {
   char device[80];
   GetProfileString("windows", "device", "", device, sizeof device);
   set(BTN_PRINT, device[0] == '\0');
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   RECT all{0, 0, 0, 0};
   bool any = false;
   for (int i = 0; i < TOOLBAR_BUTTONS; ++i) {
-    if (!changed[i])
-      continue;
+    if (!changed[i]) continue;
     const ToolbarButton &b = ToolbarButtons[i];
     RECT r{b.x + BUTTON_LEFT, ButtonTop() + 2, b.x + BUTTON_LEFT + b.width, ButtonTop() + 19};
     if (!any) {
@@ -194,13 +178,11 @@ void UpdateCommandState() {
     }
     any = true;
   }
-  if (any)
-    InvalidateRect(MainWindow, &all, FALSE);
+  if (any) InvalidateRect(MainWindow, &all, FALSE);
 }
 
 void ShowContextMenu(HWND window, int x, int y) {
-  if (!ContextMenu && !MakeContextMenu())
-    return;
+  if (!ContextMenu && !MakeContextMenu()) return;
   MouseButton(WM_LBUTTONUP, 0, 0, true);
   CheckMenuItem(ContextMenu, 117, Check(Mode == MODE_INSERT));
   CheckMenuItem(ContextMenu, 118, Check(Mode == MODE_REPLACE));
@@ -213,11 +195,9 @@ void ShowContextMenu(HWND window, int x, int y) {
 
 void ShowStatusFieldMenu(POINT screen) {
   std::string field = StatusFieldText(0);
-  if (field.empty())
-    return;
+  if (field.empty()) return;
   HMENU menu = CreatePopupMenu();
-  if (!menu)
-    return;
+  if (!menu) return;
   char text[100];
   LoadString(hInst, static_cast<UINT>(910 + LanguageBase), text, sizeof text);
   AppendMenu(menu, MENU_STRING, 910, text);
@@ -234,11 +214,9 @@ void InsertRecentFiles(HMENU menu) {
   ReadRecentOrder(order);
   int placed = 0;
   for (int i = 0; i < RECENT_SHOWN; ++i) {
-    if (order[i] < 0)
-      break;
+    if (order[i] < 0) break;
     char name[NAME_SIZE];
-    if (!ReadRecentKey(order[i], false, name, sizeof name))
-      continue;
+    if (!ReadRecentKey(order[i], false, name, sizeof name)) continue;
     std::string text = RecentText(i, name);
     UINT at = RECENT_POSITION + static_cast<UINT>(placed);
     UINT command = static_cast<UINT>(RECENT_FIRST + i);
@@ -255,21 +233,17 @@ void InsertRecentFiles(HMENU menu) {
   // Entries that went away in the profile (another instance rewrote it) leave the menu.
   while (RecentInserted > placed) {
     DeleteMenu(menu, RECENT_POSITION + static_cast<UINT>(placed), MENU_BYPOSITION);
-    if (--RecentInserted == 0)
-      DeleteMenu(menu, RECENT_POSITION, MENU_BYPOSITION); // the separator
+    if (--RecentInserted == 0) DeleteMenu(menu, RECENT_POSITION, MENU_BYPOSITION); // the separator
   }
 }
 
 int OpenRecentFile(int command) {
-  if (command < RECENT_FIRST || command > RECENT_LAST)
-    return 0;
+  if (command < RECENT_FIRST || command > RECENT_LAST) return 0;
   int order[RECENT_SHOWN];
   ReadRecentOrder(order);
   int slot = order[command - RECENT_FIRST];
-  if (slot < 0)
-    return 1;
-  if (!QuerySaveChanges(MainWindow, 0))
-    return 1;
+  if (slot < 0) return 1;
+  if (!QuerySaveChanges(MainWindow, 0)) return 1;
   static char dir[NAME_SIZE + 4];
   char path[NAME_SIZE];
   if (ReadRecentKey(slot, true, path, sizeof path)) {

@@ -31,8 +31,7 @@ HGLOBAL MemoryReserve;
 namespace {
 
 void RepaintToolbar() {
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   RECT strip{0, 0, ClientRect.right, ToolbarHeight()};
   InvalidateRect(MainWindow, &strip, FALSE);
   UpdateWindow(MainWindow);
@@ -41,11 +40,9 @@ void RepaintToolbar() {
 // Refreshes the background of one marked row; false when no row is left.
 bool IdleRefreshStep() {
   for (int i = 0; ScreenRows && i < RowCount; ++i) {
-    if (!(ScreenRows[i].flags & ROW_REFRESH_BACKGROUND))
-      continue;
+    if (!(ScreenRows[i].flags & ROW_REFRESH_BACKGROUND)) continue;
     ScreenRows[i].flags &= static_cast<BYTE>(~ROW_REFRESH_BACKGROUND);
-    if (!RefreshBackground)
-      return false;
+    if (!RefreshBackground) return false;
     int top = i * RowHeight + TextTop + 2;
     RECT r{0, top, ClientRect.right, top + RowHeight};
     InvalidateRect(MainWindow, &r, TRUE);
@@ -67,11 +64,9 @@ int PumpMessages(bool wait) {
   MSG msg;
   for (;;) {
     if (wait && !IdleRefreshPending) {
-      if (!GetMessage(&msg, HWND(), 0, 0))
-        return static_cast<int>(msg.wParam);
+      if (!GetMessage(&msg, HWND(), 0, 0)) return static_cast<int>(msg.wParam);
     } else if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-      if (!IdleRefreshPending || !MainWindow)
-        return 0;
+      if (!IdleRefreshPending || !MainWindow) return 0;
       IdleRefresh();
       continue;
     } else if (msg.message == WM_QUIT) {
@@ -80,12 +75,10 @@ int PumpMessages(bool wait) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return 0;
     }
-    if (CommandLineWindow && FilterCommandLineMessage(&msg))
-      continue;
+    if (CommandLineWindow && FilterCommandLineMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
-    if (!wait && !MainWindow)
-      return 0;
+    if (!wait && !MainWindow) return 0;
     if (wait && CaretHiddenForErase && !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) {
       CaretHiddenForErase = false;
       ShowEditCaret();
@@ -96,29 +89,23 @@ int PumpMessages(bool wait) {
 void BeginBusy(int level) {
   RemoveCaret();
   ++BusyNesting;
-  if (level < BusyLevel)
-    return;
+  if (level < BusyLevel) return;
   BusyLevel = level + 1;
-  if (level != 0)
-    RepaintToolbar(); // drawn greyed at level 2
+  if (level != 0) RepaintToolbar(); // drawn greyed at level 2
   SetPointer(PTR_BEGIN_WAIT);
 }
 
 void EndBusy() {
-  if (BusyNesting > 0)
-    --BusyNesting;
-  if (BusyNesting > 0)
-    return;
+  if (BusyNesting > 0) --BusyNesting;
+  if (BusyNesting > 0) return;
   int was = BusyLevel;
   BusyLevel = 0;
-  if (was == 2)
-    RepaintToolbar();
+  if (was == 2) RepaintToolbar();
   SetPointer(PTR_END_WAIT);
 }
 
 bool ReleaseMemoryReserve() {
-  if (!MemoryReserve)
-    return false;
+  if (!MemoryReserve) return false;
   GlobalFree(MemoryReserve);
   MemoryReserve = HGLOBAL();
   MessageBoxId(MB_OK | MB_ICONEXCLAMATION, 313);

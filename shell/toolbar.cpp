@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr int SHEET_ROW_WIDTH = 363;   // the row of normal (or disabled) images copied at once
+constexpr int SHEET_ROW_WIDTH = 363; // the row of normal (or disabled) images copied at once
 constexpr int PRESSED_Y = 21;
 constexpr int DISABLED_Y = 42;
 constexpr int CHECKED_PRESSED_X = 362;
 constexpr int CHECKED_DISABLED_X = 386;
 constexpr int FIRST_TOGGLE = BTN_ANSI; // toggles 10, 11, 12 use rows 0, 1, 2 of those columns
 constexpr UINT TOOLTIP_TIMER = 101;
-constexpr UINT REST_DELAY = 500;       // before the first tooltip
-constexpr UINT NEXT_DELAY = 20;        // moving on to the next button with a tip shown
-constexpr UINT SHOWN_TIME = 5000;      // how long a tip stays
+constexpr UINT REST_DELAY = 500;  // before the first tooltip
+constexpr UINT NEXT_DELAY = 20;   // moving on to the next button with a tip shown
+constexpr UINT SHOWN_TIME = 5000; // how long a tip stays
 constexpr COLORREF TIP_TEXT = RGB(0, 0, 0);
 constexpr COLORREF TIP_BACKGROUND = 0xC0FFFF;
 constexpr int TIP_BELOW_POINTER = 19;
@@ -43,7 +43,7 @@ HBRUSH FaceBrush;
 HBITMAP Sheet;
 
 bool TextsLoaded;
-char TooltipTexts[256];      // string 905, cut at the commas
+char TooltipTexts[256];        // string 905, cut at the commas
 char DescriptionTexts[3][256]; // strings 906 to 908
 
 int TipStateNow = TIP_IDLE;
@@ -52,8 +52,8 @@ UINT TipDelay = REST_DELAY;
 HWND TipWindow;
 HFONT TipFont;
 
-int HeldButton = BUTTON_NONE;  // the button that holds the capture
-std::string SavedMessage;      // the message field while a button is held
+int HeldButton = BUTTON_NONE; // the button that holds the capture
+std::string SavedMessage;     // the message field while a button is held
 int SavedStyle;
 
 // Cuts text at its commas and hands out the pieces to count buttons from first.
@@ -61,22 +61,20 @@ void DealTexts(char *text, int first, int count, bool tooltips) {
   char *p = text;
   for (int i = first; i < first + count; ++i) {
     char *piece = p;
-    while (*p && *p != ',')
-      ++p;
-    if (*p)
-      *p++ = '\0';
+    while (*p && *p != ',') ++p;
+    if (*p) *p++ = '\0';
     (tooltips ? ToolbarButtons[i].tooltip : ToolbarButtons[i].description) = piece;
   }
 }
 
 void LoadTexts() {
-  if (TextsLoaded)
-    return;
+  if (TextsLoaded) return;
   LoadString(hInst, static_cast<UINT>(905 + LanguageBase), TooltipTexts, sizeof TooltipTexts);
   DealTexts(TooltipTexts, 0, TOOLBAR_BUTTONS, true);
   static const int first[3] = {0, 7, 10}, count[3] = {7, 3, 3};
   for (int i = 0; i < 3; ++i) {
-    LoadString(hInst, static_cast<UINT>(906 + i + LanguageBase), DescriptionTexts[i], sizeof DescriptionTexts[i]);
+    LoadString(hInst, static_cast<UINT>(906 + i + LanguageBase), DescriptionTexts[i],
+               sizeof DescriptionTexts[i]);
     DealTexts(DescriptionTexts[i], first[i], count[i], false);
   }
   TextsLoaded = true;
@@ -99,7 +97,10 @@ HBITMAP MakeSheet() {
     if (colours >= 16 && bitsAt < copy.size()) {
       static const struct {
         int entry, colour;
-      } replace[] = {{0, COLOR_WINDOWFRAME}, {4, COLOR_BTNTEXT}, {7, COLOR_BTNFACE}, {8, COLOR_BTNSHADOW},
+      } replace[] = {{0, COLOR_WINDOWFRAME},
+                     {4, COLOR_BTNTEXT},
+                     {7, COLOR_BTNFACE},
+                     {8, COLOR_BTNSHADOW},
                      {15, COLOR_BTNHIGHLIGHT}};
       auto *table = reinterpret_cast<RGBQUAD *>(copy.data() + h.biSize);
       for (const auto &r : replace) {
@@ -112,22 +113,17 @@ HBITMAP MakeSheet() {
       HDC screen = GetDC(HWND());
       HBITMAP made = CreateDIBitmap(screen, &h, CBM_INIT, copy.data() + bitsAt, info, DIB_RGB_COLORS);
       ReleaseDC(HWND(), screen);
-      if (made)
-        return made;
+      if (made) return made;
     }
   }
   return LoadBitmap(hInst, RES_TOOLBAR_BITMAP);
 }
 
 void DeleteObjects() {
-  if (HighlightPen)
-    DeleteObject(HighlightPen);
-  if (ShadowPen)
-    DeleteObject(ShadowPen);
-  if (FaceBrush)
-    DeleteObject(FaceBrush);
-  if (Sheet)
-    DeleteObject(Sheet);
+  if (HighlightPen) DeleteObject(HighlightPen);
+  if (ShadowPen) DeleteObject(ShadowPen);
+  if (FaceBrush) DeleteObject(FaceBrush);
+  if (Sheet) DeleteObject(Sheet);
   HighlightPen = HPEN();
   ShadowPen = HPEN();
   FaceBrush = HBRUSH();
@@ -146,9 +142,11 @@ void DrawButtonImage(HDC hdc, HDC sheetDc, int i) {
   int toX = b.x + BUTTON_LEFT;
   if (IsCheckedToggle(i) && b.shownDown) {
     int row = (i - FIRST_TOGGLE) * PRESSED_Y;
-    CopyFromSheet(hdc, sheetDc, toX, ButtonTop(), b.width, greyed ? CHECKED_DISABLED_X : CHECKED_PRESSED_X, row);
+    CopyFromSheet(hdc, sheetDc, toX, ButtonTop(), b.width, greyed ? CHECKED_DISABLED_X : CHECKED_PRESSED_X,
+                  row);
   } else {
-    CopyFromSheet(hdc, sheetDc, toX, ButtonTop(), b.width, b.x, greyed ? DISABLED_Y : (b.shownDown ? PRESSED_Y : 0));
+    CopyFromSheet(hdc, sheetDc, toX, ButtonTop(), b.width, b.x,
+                  greyed ? DISABLED_Y : (b.shownDown ? PRESSED_Y : 0));
   }
 }
 
@@ -160,12 +158,10 @@ void HLine(HDC hdc, HGDIOBJ pen, int y, int left, int right) {
 }
 
 int ButtonAt(int x, int y) {
-  if (y < ButtonTop() || y >= ButtonTop() + BUTTON_HEIGHT)
-    return BUTTON_NONE;
+  if (y < ButtonTop() || y >= ButtonTop() + BUTTON_HEIGHT) return BUTTON_NONE;
   for (int i = 0; i < TOOLBAR_BUTTONS; ++i) {
     const ToolbarButton &b = ToolbarButtons[i];
-    if (x >= b.x + BUTTON_LEFT && x < b.x + BUTTON_LEFT + b.width)
-      return i;
+    if (x >= b.x + BUTTON_LEFT && x < b.x + BUTTON_LEFT + b.width) return i;
   }
   return BUTTON_NONE;
 }
@@ -176,45 +172,40 @@ void DestroyTipWindow() {
     TipWindow = HWND();
     DestroyWindow(w);
   }
-  if (HeldButton == BUTTON_NONE && GetCapture() == MainWindow && MainWindow)
-    ReleaseCapture();
+  if (HeldButton == BUTTON_NONE && GetCapture() == MainWindow && MainWindow) ReleaseCapture();
 }
 
 void StartTipTimer(UINT ms) {
-  if (MainWindow)
-    SetTimer(MainWindow, TOOLTIP_TIMER, ms, nullptr);
+  if (MainWindow) SetTimer(MainWindow, TOOLTIP_TIMER, ms, nullptr);
 }
 
 void StopTipTimer() {
-  if (MainWindow)
-    KillTimer(MainWindow, TOOLTIP_TIMER);
+  if (MainWindow) KillTimer(MainWindow, TOOLTIP_TIMER);
 }
 
 void ShowTip() {
   LoadTexts();
   const char *text = ToolbarButtons[TipButton].tooltip;
-  if (!text || !*text)
-    return;
+  if (!text || !*text) return;
   if (!TipFont) {
     HDC screen = GetDC(HWND());
     int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(HWND(), screen);
-    TipFont = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    TipFont = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
   }
   HDC screen = GetDC(HWND());
   HGDIOBJ old = TipFont ? SelectObject(screen, TipFont) : HGDIOBJ();
   SIZE size{};
   GetTextExtentPoint(screen, text, lstrlen(text), &size);
-  if (old)
-    SelectObject(screen, old);
+  if (old) SelectObject(screen, old);
   ReleaseDC(HWND(), screen);
   POINT p;
   GetCursorPos(&p);
-  HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW, "Olmar - ToolTip", text, WS_POPUP | WS_BORDER, p.x,
-                            p.y + TIP_BELOW_POINTER, size.cx + 7, size.cy + 4, MainWindow, HMENU(), hInst, nullptr);
-  if (!tip)
-    return;
+  HWND tip =
+      CreateWindowEx(WS_EX_TOOLWINDOW, "Olmar - ToolTip", text, WS_POPUP | WS_BORDER, p.x,
+                     p.y + TIP_BELOW_POINTER, size.cx + 7, size.cy + 4, MainWindow, HMENU(), hInst, nullptr);
+  if (!tip) return;
   SetWindowLong(tip, 0, static_cast<LONG>(TIP_TEXT));
   SetWindowLong(tip, 4, static_cast<LONG>(TIP_BACKGROUND));
   SetWindowLong(tip, 8, static_cast<LONG>(TipFont.value));
@@ -243,8 +234,7 @@ void TrackTooltip(int x, int y) {
     bool wasShown = TipStateNow == TIP_SHOWN;
     DestroyTipWindow();
     TipButton = b;
-    if (wasShown)
-      TipDelay = NEXT_DELAY;
+    if (wasShown) TipDelay = NEXT_DELAY;
     TipStateNow = TIP_WAITING;
     StartTipTimer(TipDelay);
     return;
@@ -260,8 +250,7 @@ void TrackTooltip(int x, int y) {
 void PressButton(int b) {
   ToolbarButtons[b].shownDown = true;
   RedrawButton(b);
-  if (HeldButton != BUTTON_NONE)
-    return;
+  if (HeldButton != BUTTON_NONE) return;
   LoadTexts();
   SavedMessage = StatusFieldText(0);
   SavedStyle = StatusFieldStyle(0);
@@ -320,8 +309,7 @@ void RecolourToolbar() {
   ShadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   FaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   Sheet = MakeSheet();
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   RECT client;
   GetClientRect(MainWindow, &client);
   RECT strip{0, 0, client.right, ToolbarHeight()};
@@ -333,8 +321,7 @@ void RecolourToolbar() {
 void ReleaseToolbar() {
   DestroyTipWindow();
   DeleteObjects();
-  if (TipFont)
-    DeleteObject(TipFont);
+  if (TipFont) DeleteObject(TipFont);
   TipFont = HFONT();
   TipStateNow = TIP_IDLE;
   TipButton = BUTTON_NONE;
@@ -343,8 +330,7 @@ void ReleaseToolbar() {
 
 void PaintToolbar(HDC hdc, const RECT *rect) {
   LoadTexts();
-  if (!FaceBrush)
-    RecolourToolbar();
+  if (!FaceBrush) RecolourToolbar();
   int top = ToolbarHeight();
   RECT fill{rect->left, 1, rect->right, top - 2};
   FillRect(hdc, &fill, FaceBrush);
@@ -356,17 +342,14 @@ void PaintToolbar(HDC hdc, const RECT *rect) {
   }
   HLine(hdc, ShadowPen, top - 2, rect->left, rect->right);
   HLine(hdc, GetStockObject(BLACK_PEN), top - 1, rect->left, rect->right);
-  if (!Sheet)
-    return;
+  if (!Sheet) return;
   HDC sheetDc = CreateCompatibleDC(hdc);
-  if (!sheetDc)
-    return;
+  if (!sheetDc) return;
   HGDIOBJ old = SelectObject(sheetDc, Sheet);
   CopyFromSheet(hdc, sheetDc, BUTTON_LEFT, ButtonTop(), SHEET_ROW_WIDTH, 0, BusyLevel >= 2 ? DISABLED_Y : 0);
   for (int i = 0; i < TOOLBAR_BUTTONS; ++i) {
     const ToolbarButton &b = ToolbarButtons[i];
-    if (b.shownDown || (b.disabled && BusyLevel < 2))
-      DrawButtonImage(hdc, sheetDc, i);
+    if (b.shownDown || (b.disabled && BusyLevel < 2)) DrawButtonImage(hdc, sheetDc, i);
   }
   SelectObject(sheetDc, old);
   DeleteDC(sheetDc);
@@ -391,16 +374,14 @@ bool ToolbarMouse(UINT message, WPARAM, LPARAM lParam) {
   switch (message) {
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK: {
-    if (!inStrip)
-      return false;
+    if (!inStrip) return false;
     int b = ButtonAt(p.x, p.y);
     HideTooltip(b);
     if (BusyLevel) {
       MessageBeep(0);
       return true;
     }
-    if (b != BUTTON_NONE && !ToolbarButtons[b].disabled)
-      PressButton(b);
+    if (b != BUTTON_NONE && !ToolbarButtons[b].disabled) PressButton(b);
     return true;
   }
   case WM_MOUSEMOVE:
@@ -408,11 +389,9 @@ bool ToolbarMouse(UINT message, WPARAM, LPARAM lParam) {
       TrackTooltip(p.x, p.y);
       return true;
     }
-    if (TipStateNow != TIP_IDLE)
-      TrackTooltip(-1, -1);
+    if (TipStateNow != TIP_IDLE) TrackTooltip(-1, -1);
     return false;
-  default:
-    return inStrip;
+  default: return inStrip;
   }
 }
 
@@ -421,8 +400,7 @@ void TooltipTimer() {
     StopTipTimer();
     POINT p;
     GetCursorPos(&p);
-    if (MainWindow)
-      ScreenToClient(MainWindow, &p);
+    if (MainWindow) ScreenToClient(MainWindow, &p);
     if (GetFocus() == MainWindow && !(GetKeyState(VK_LBUTTON) & 0x8000) && TipButton != BUTTON_NONE &&
         ButtonAt(p.x, p.y) == TipButton) {
       ShowTip();
@@ -431,10 +409,8 @@ void TooltipTimer() {
     }
     return;
   }
-  if (TipStateNow == TIP_SHOWN)
-    HideTooltip(BUTTON_NONE);
-  else
-    StopTipTimer();
+  if (TipStateNow == TIP_SHOWN) HideTooltip(BUTTON_NONE);
+  else StopTipTimer();
 }
 
 void HideTooltip(int button) {
@@ -456,8 +432,7 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   case WM_SETFOCUS:
-    if (MainWindow)
-      SetFocus(MainWindow);
+    if (MainWindow) SetFocus(MainWindow);
     return 0;
   case WM_PAINT: {
     PAINTSTRUCT ps;
@@ -469,12 +444,10 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HFONT font = FromParam<HFONT>(static_cast<WPARAM>(GetWindowLong(hwnd, 8)));
     HGDIOBJ old = font ? SelectObject(hdc, font) : HGDIOBJ();
     TextOut(hdc, 2, static_cast<int>(GetWindowLong(hwnd, 12)), text, length);
-    if (old)
-      SelectObject(hdc, old);
+    if (old) SelectObject(hdc, old);
     EndPaint(hwnd, &ps);
     return 0;
   }
-  default:
-    return DefWindowProc(hwnd, message, wParam, lParam);
+  default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }

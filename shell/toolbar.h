@@ -42,19 +42,19 @@ struct ToolbarButton {
 
 extern ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1]; // the table and an end record
 
-int ToolbarHeight();                         // 29, or 30 with the newer look
-int ButtonTop();                             // 3, or 4 with the newer look
-void RedrawButton(int index);                // invalidates one button and updates the window
+int ToolbarHeight();                              // 29, or 30 with the newer look
+int ButtonTop();                                  // 3, or 4 with the newer look
+void RedrawButton(int index);                     // invalidates one button and updates the window
 void SetButtonDisabled(int index, bool disabled); // changes the flag, redrawing on a change
 void SetButtonChecked(int index, bool checked);   // a toggle's or radio button's check
 
 // Painting, pressing and tooltips.
-void PaintToolbar(HDC hdc, const RECT *rect);               // draws the strip
+void PaintToolbar(HDC hdc, const RECT *rect);                  // draws the strip
 bool ToolbarMouse(UINT message, WPARAM wParam, LPARAM lParam); // mouse in the strip; true when used
-void TooltipTimer();                                        // timer 101 and every timer but 100
-void HideTooltip(int button);                               // hides it; button (or BUTTON_NONE) becomes current
-void RecolourToolbar();                                     // pens, brushes and bitmap from the system colours
-void ReleaseToolbar();                                      // deletes them (WM_DESTROY)
+void TooltipTimer();                                           // timer 101 and every timer but 100
+void HideTooltip(int button); // hides it; button (or BUTTON_NONE) becomes current
+void RecolourToolbar();       // pens, brushes and bitmap from the system colours
+void ReleaseToolbar();        // deletes them (WM_DESTROY)
 LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam); // the tooltip window
-bool ToolbarButtonHeld();                                   // a button holds the mouse (the main window keeps the focus)
-void ForgetToolbarTexts();                                  // reload the texts at the next paint (language change)
+bool ToolbarButtonHeld();  // a button holds the mouse (the main window keeps the focus)
+void ForgetToolbarTexts(); // reload the texts at the next paint (language change)

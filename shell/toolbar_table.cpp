@@ -25,8 +25,7 @@ int ToolbarHeight() { return VersionWord >= VERSION_NEW_LOOK ? 30 : 29; }
 int ButtonTop() { return VersionWord >= VERSION_NEW_LOOK ? 4 : 3; }
 
 void RedrawButton(int index) {
-  if (!MainWindow || index < 0 || index >= TOOLBAR_BUTTONS)
-    return;
+  if (!MainWindow || index < 0 || index >= TOOLBAR_BUTTONS) return;
   const ToolbarButton &b = ToolbarButtons[index];
   RECT r{b.x + BUTTON_LEFT, ButtonTop(), b.x + BUTTON_LEFT + b.width, ButtonTop() + BUTTON_HEIGHT};
   InvalidateRect(MainWindow, &r, FALSE);
@@ -34,15 +33,13 @@ void RedrawButton(int index) {
 }
 
 void SetButtonDisabled(int index, bool disabled) {
-  if (ToolbarButtons[index].disabled == disabled)
-    return;
+  if (ToolbarButtons[index].disabled == disabled) return;
   ToolbarButtons[index].disabled = disabled;
   RedrawButton(index);
 }
 
 void SetButtonChecked(int index, bool checked) {
-  if (ToolbarButtons[index].checked == checked)
-    return;
+  if (ToolbarButtons[index].checked == checked) return;
   ToolbarButtons[index].checked = checked;
   ToolbarButtons[index].shownDown = checked;
   RedrawButton(index);

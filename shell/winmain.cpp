@@ -41,8 +41,7 @@ bool RegisterClasses(HINSTANCE instance) {
   wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
   wc.lpszMenuName = MAKEINTRESOURCE(100 + LanguageBase);
   wc.lpszClassName = MainClassName;
-  if (!RegisterClass(&wc))
-    return false;
+  if (!RegisterClass(&wc)) return false;
   WNDCLASS tip;
   tip.style = CS_DBLCLKS;
   tip.lpfnWndProc = TooltipProc;
@@ -79,16 +78,14 @@ int ParseCommandLine(const char *line, int show) {
   int n = GetModuleFileName(hInst, module, sizeof module);
   const char *base = module;
   for (int i = 0; i < n; ++i)
-    if (module[i] == '\\' || module[i] == '/')
-      base = module + i + 1;
+    if (module[i] == '\\' || module[i] == '/') base = module + i + 1;
   if (n > 0 && (*base == 'N' || *base == 'n')) {
     if ((line[0] == '/' && (line[1] == 'p' || line[1] == 'P')) && (line[2] == ' ' || !line[2])) {
       PrintOnStart = true;
       show = SW_SHOWMINNOACTIVE;
       line += line[2] ? 3 : 2;
     }
-    if (*line)
-      AddArg(line, static_cast<int>(std::strlen(line)), true);
+    if (*line) AddArg(line, static_cast<int>(std::strlen(line)), true);
     return show;
   }
   if (ProgramArgumentCount() > 0 && std::strcmp(line, ProgramArgumentLine()) == 0) {
@@ -98,37 +95,30 @@ int ParseCommandLine(const char *line, int show) {
     for (int i = 0; i < ProgramArgumentCount(); ++i) {
       const char *word = ProgramArgument(i);
       int length = static_cast<int>(std::strlen(word));
-      if (*word == '-' && ParseOption(word, length, &show))
-        continue;
-      if (*word)
-        AddExactArg(word);
+      if (*word == '-' && ParseOption(word, length, &show)) continue;
+      if (*word) AddExactArg(word);
     }
     return show;
   }
   const char *p = line;
   for (;;) {
-    while (*p == ' ')
-      ++p;
-    if (!*p)
-      break;
+    while (*p == ' ') ++p;
+    if (!*p) break;
     const char *start = p;
     bool quoted = false;
     while (*p && (quoted || *p != ' ')) {
-      if (*p == '"')
-        quoted = !quoted;
+      if (*p == '"') quoted = !quoted;
       ++p;
     }
     int length = static_cast<int>(p - start);
-    if (*start != '-' || !ParseOption(start, length, &show))
-      AddArg(start, length, true);
+    if (*start != '-' || !ParseOption(start, length, &show)) AddArg(start, length, true);
   }
   return show;
 }
 
 int ChooseCurrentFile() {
   for (int i = 0; i < ArgCount; ++i)
-    if (ArgName(i)[0] != '+')
-      return i;
+    if (ArgName(i)[0] != '+') return i;
   return ARG_NONE;
 }
 
@@ -179,8 +169,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   BackgroundColor = GetSysColor(COLOR_WINDOW);
   InitWheel();
   LoadSettings();
-  if (Maximized && (show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT))
-    show = SW_SHOWMAXIMIZED;
+  if (Maximized && (show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT)) show = SW_SHOWMAXIMIZED;
   show = ParseCommandLine(commandLine, show);
   int current = ChooseCurrentFile();
   if (current != ARG_NONE) {
@@ -201,19 +190,15 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   CreateFurniture();
   ReadFirstFile(show);
   RunPlusEntries();
-  if (MainWindow)
-    UpdateWindow(MainWindow);
+  if (MainWindow) UpdateWindow(MainWindow);
   SetPointer(PTR_END_WAIT);
-  if (!MainWindow)
-    return true;
+  if (!MainWindow) return true;
   ResetInterpreter(); // command mode, whatever an earlier start in this process left
-  if (DefaultInsert)
-    InterpretKey('i', 0);
+  if (DefaultInsert) InterpretKey('i', 0);
   ShowEditCaret();
   NumberThisInstance();
   MemoryReserve = GlobalAlloc(GMEM_MOVEABLE, 1024);
-  if (ScrollBarWindow)
-    InvalidateRect(ScrollBarWindow, nullptr, FALSE);
+  if (ScrollBarWindow) InvalidateRect(ScrollBarWindow, nullptr, FALSE);
   return true;
 }
 
@@ -227,13 +212,11 @@ int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine,
     MessageBox(HWND(), "RegisterClass failed!", nullptr, MB_OK | MB_ICONERROR);
     return 1;
   }
-  if (!InitInstance(instance, commandLine ? commandLine : "", show))
-    return 1;
+  if (!InitInstance(instance, commandLine ? commandLine : "", show)) return 1;
   if (PrintOnStart) {
     // Printing is not part of this program yet: say so instead of ending silently.
     MessageBoxId(MB_OK | MB_ICONSTOP, 248);
-    if (MainWindow)
-      DestroyWindow(MainWindow);
+    if (MainWindow) DestroyWindow(MainWindow);
     return 1;
   }
   return 0;
@@ -241,7 +224,6 @@ int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine,
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   int failed = StartEditor(instance, previous, commandLine, show);
-  if (failed || !MainWindow)
-    return failed;
+  if (failed || !MainWindow) return failed;
   return PumpMessages(true);
 }

@@ -42,7 +42,8 @@ void NormaliseMarks() {
 // more than PAGE_SIZE bytes and the ordinals number the chain, so the walk over every
 // page is needed only for texts near the limit.
 bool GapFits(DWORD n) {
-  unsigned long long bound = LastPage != nullptr ? static_cast<unsigned long long>(LastPage->ordinal) * PAGE_SIZE : 0;
+  unsigned long long bound =
+      LastPage != nullptr ? static_cast<unsigned long long>(LastPage->ordinal) * PAGE_SIZE : 0;
   if (bound + n <= MAX_TEXT_SIZE) return true;
   if (static_cast<unsigned long long>(TextLength()) + n <= MAX_TEXT_SIZE) return true;
   ShowMessage(ID_TEXT_TOO_LARGE);
@@ -167,8 +168,8 @@ bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
   }
   page->count = static_cast<WORD>(page->count + count);
   AdjustMarks(page, pos->offset, page, static_cast<WORD>(pos->offset + count));
-  AdjustScreenRows(page, static_cast<WORD>(pos->offset + 1), page, static_cast<WORD>(pos->offset + count + 1), abs,
-                   count);
+  AdjustScreenRows(page, static_cast<WORD>(pos->offset + 1), page, static_cast<WORD>(pos->offset + count + 1),
+                   abs, count);
   return true;
 }
 
@@ -239,9 +240,7 @@ bool ChangeTextAt(TextPos *pos, LONG count, int flags, DWORD abs) {
   }
   DWORD n = static_cast<DWORD>(-static_cast<long long>(count));
   RecordDeleteAt(pos, abs, n, 0);
-  if (HexMode && (flags & CHANGE_LINEEND)) {
-    --TotalLineEnds;
-  }
+  if (HexMode && (flags & CHANGE_LINEEND)) { --TotalLineEnds; }
   bool ok = DeleteBytes(pos, n, abs);
   if (HexMode && (flags & CHANGE_LINEEND) && pos->page != nullptr) AddLineEndsFrom(pos->page, -1);
   return ok;

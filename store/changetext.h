@@ -6,7 +6,7 @@
 #include "platform/types.h"
 #include "store/textpos.h"
 
-constexpr int CHANGE_LINEEND = 0x01; // the bytes inserted or deleted are exactly one line end
+constexpr int CHANGE_LINEEND = 0x01;    // the bytes inserted or deleted are exactly one line end
 constexpr LONG MAX_GAP = PAGE_SIZE / 2; // largest gap ChangeText opens (blocks: InsertBytes)
 constexpr int ID_TEXT_TOO_LARGE = 950;  // "Text would grow beyond 2 GiB": an edit refused at MAX_TEXT_SIZE
 
@@ -24,8 +24,8 @@ bool ChangeTextAt(TextPos *pos, LONG count, int flags, DWORD abs);
 void MarkPageModified(TextPos *pos);
 // Moves row starts (and ScreenTop, marks) at or after old page/offset to new page with
 // the offset shifted, and adds delta to cached absolute row starts beyond absOffset.
-void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset,
-                      DWORD absOffset, LONG delta);
+void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset, DWORD absOffset,
+                      LONG delta);
 // Moves the marks held in MarkTable as AdjustScreenRows moves the rows.
 void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset);
 // Inserts n bytes at the position with exact line-end bookkeeping (any bytes, any

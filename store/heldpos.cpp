@@ -11,9 +11,9 @@ TextPos *StoreHeldPosition = nullptr;
 
 namespace {
 
-bool CarryDeferred = false;   // BeginDeferredCarry is in effect
-Page *CarryAfter = nullptr;   // the pages after it lack CarryDelta in lineEnds (null: none)
-LONG CarryDelta = 0;          // the pending amount
+bool CarryDeferred = false; // BeginDeferredCarry is in effect
+Page *CarryAfter = nullptr; // the pages after it lack CarryDelta in lineEnds (null: none)
+LONG CarryDelta = 0;        // the pending amount
 
 } // namespace
 
@@ -112,7 +112,8 @@ Page *MoveToNewPage(Page *prev, Page *next) {
   --next->count;
   ForEachHeldPosition(true, [&](TextPos &p) {
     if (p.page == prev && p.offset >= last) p = TextPos{pair, static_cast<WORD>(p.offset - last)};
-    else if (p.page == next) p = p.offset == 0 ? TextPos{pair, 1} : TextPos{next, static_cast<WORD>(p.offset - 1)};
+    else if (p.page == next)
+      p = p.offset == 0 ? TextPos{pair, 1} : TextPos{next, static_cast<WORD>(p.offset - 1)};
   });
   Renumber(pair);
   return pair;
@@ -122,7 +123,8 @@ Page *MoveToNewPage(Page *prev, Page *next) {
 
 void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
   ForEachHeldPosition(false, [&](TextPos &p) {
-    if (p.page == page && p.offset > offset) p.offset = static_cast<WORD>(p.offset - run < offset ? offset : p.offset - run);
+    if (p.page == page && p.offset > offset)
+      p.offset = static_cast<WORD>(p.offset - run < offset ? offset : p.offset - run);
   });
   if (ScreenRows == nullptr) return;
   ScreenRows[0].start = ScreenTop;
@@ -193,7 +195,8 @@ void RecountPages(Page *first, Page *last) {
     return;
   }
   if (delta != 0)
-    for (Page *p = stop->next; p != nullptr; p = p->next) p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+    for (Page *p = stop->next; p != nullptr; p = p->next)
+      p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
   TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
 }
 
@@ -203,7 +206,8 @@ void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
       m = TextPos{newPage, static_cast<WORD>(m.offset + newOffset - oldOffset)};
 }
 
-void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset, DWORD absOffset, LONG delta) {
+void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset, DWORD absOffset,
+                      LONG delta) {
   if (ScreenRows == nullptr) {
     if (oldPage != nullptr && ScreenTop.page == oldPage && ScreenTop.offset >= oldOffset)
       ScreenTop = TextPos{newPage, static_cast<WORD>(ScreenTop.offset + newOffset - oldOffset)};
@@ -222,6 +226,7 @@ void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffs
 
 void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
   ForEachHeldPosition(false, [&](TextPos &p) {
-    if (p.page == oldPage && p.offset >= oldOffset) p = TextPos{newPage, static_cast<WORD>(p.offset + newOffset - oldOffset)};
+    if (p.page == oldPage && p.offset >= oldOffset)
+      p = TextPos{newPage, static_cast<WORD>(p.offset + newOffset - oldOffset)};
   });
 }

@@ -42,8 +42,9 @@ void ReclaimEmptySlots() {
   }
   LONG half = PageFileNextOffset / 2;
   LONG step = half > RECLAIM_STEP ? half : RECLAIM_STEP;
-  ReclaimMark = PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE) - step ? static_cast<LONG>(MAX_TEXT_SIZE)
-                                                                             : PageFileNextOffset + step;
+  ReclaimMark = PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE) - step
+                    ? static_cast<LONG>(MAX_TEXT_SIZE)
+                    : PageFileNextOffset + step;
 }
 
 // A slot for a page that has none: a given-up one, or a new one at the end of the file.
@@ -135,10 +136,8 @@ bool SwapOutOne(const Page *except) {
 // The directory of the page file with a trailing separator (or "" for the current one).
 void PageFileDirectory(char *dir, int size) {
   dir[0] = '\0';
-  if (!UseSystemTempFolder && TmpDirectory != nullptr)
-    lstrcpyn(dir, TmpDirectory, size);
-  else if (!GetUserTempDir(dir, size))
-    dir[0] = '\0';
+  if (!UseSystemTempFolder && TmpDirectory != nullptr) lstrcpyn(dir, TmpDirectory, size);
+  else if (!GetUserTempDir(dir, size)) dir[0] = '\0';
   int n = lstrlen(dir);
   if (n > 0 && dir[n - 1] != '\\' && dir[n - 1] != '/' && n + 1 < size) {
     dir[n] = '/';

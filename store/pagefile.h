@@ -16,19 +16,19 @@
 #include "store/textpos.h"
 
 constexpr LONG DEFAULT_PAGE_THRESHOLD = 500; // kilobytes
-constexpr int PAGE_FILE_ATTEMPTS = 6;         // names tried by OpenPageFile
-constexpr int PAGE_FILE_NAME_SIZE = 260;      // PageFileName capacity
+constexpr int PAGE_FILE_ATTEMPTS = 6;        // names tried by OpenPageFile
+constexpr int PAGE_FILE_NAME_SIZE = 260;     // PageFileName capacity
 
-extern LONG PagesInMemory;          // pages that hold a buffer
-extern Page *ResidentPages;         // the pages that hold a buffer, most recently used first
-extern LONG PageThreshold;          // kilobytes of buffers before paging starts
-extern bool UseSystemTempFolder;    // page file in the per-user temporary directory
-extern HFILE PageFileHandle;        // HFILE_ERROR while no page file is open
+extern LONG PagesInMemory;                     // pages that hold a buffer
+extern Page *ResidentPages;                    // the pages that hold a buffer, most recently used first
+extern LONG PageThreshold;                     // kilobytes of buffers before paging starts
+extern bool UseSystemTempFolder;               // page file in the per-user temporary directory
+extern HFILE PageFileHandle;                   // HFILE_ERROR while no page file is open
 extern char PageFileName[PAGE_FILE_NAME_SIZE]; // full name while the file exists
-extern LONG PageFileNextOffset;     // offset of the next free slot
-extern bool WriteErrorAsked;        // question 120 asked in this run
-extern int WriteErrorAnswer;        // its answer (IDYES or IDNO)
-extern bool ReloadErrorShown;       // fatal reload message shown in this run
+extern LONG PageFileNextOffset;                // offset of the next free slot
+extern bool WriteErrorAsked;                   // question 120 asked in this run
+extern int WriteErrorAnswer;                   // its answer (IDYES or IDNO)
+extern bool ReloadErrorShown;                  // fatal reload message shown in this run
 
 // Gives the page a zero-filled buffer, evicting the least recently used page first when
 // the threshold requires it; stamps the page. 0 when no buffer can be had.

@@ -40,16 +40,13 @@ inline bool NormaliseForward(TextPos *pos) {
 }
 
 // Brings the page's buffer back; false when it cannot be reloaded.
-inline bool Resident(Page *page) {
-  return page->bytes != nullptr || ReloadPage(page);
-}
+inline bool Resident(Page *page) { return page->bytes != nullptr || ReloadPage(page); }
 
 // The code at a normalised, resident position without looking past its page.
 inline int CodeInPage(const TextPos *pos) {
   const Page *page = pos->page;
   BYTE c = page->bytes[pos->offset];
-  if (c == CR && pos->offset + 1 < page->count && page->bytes[pos->offset + 1] == LF)
-    return CODE_NEWLINE;
+  if (c == CR && pos->offset + 1 < page->count && page->bytes[pos->offset + 1] == LF) return CODE_NEWLINE;
   return c;
 }
 

@@ -17,11 +17,11 @@
 
 #include "platform/types.h"
 
-constexpr int PAGE_SIZE = 4000;                 // bytes in one page buffer
-constexpr DWORD MAX_TEXT_SIZE = 0x7FFFFFFF;     // largest text in bytes (2 GiB - 1)
-constexpr LONG NO_SLOT = -1;                    // Page::fileOffset before the first write
-constexpr int MARK_COUNT = 27;                  // entries of MarkTable
-constexpr int MARK_CONTEXT = 0;                 // MarkTable index of the previous-context mark
+constexpr int PAGE_SIZE = 4000;             // bytes in one page buffer
+constexpr DWORD MAX_TEXT_SIZE = 0x7FFFFFFF; // largest text in bytes (2 GiB - 1)
+constexpr LONG NO_SLOT = -1;                // Page::fileOffset before the first write
+constexpr int MARK_COUNT = 27;              // entries of MarkTable
+constexpr int MARK_CONTEXT = 0;             // MarkTable index of the previous-context mark
 
 // Character codes returned by the access operations.
 constexpr int CODE_NEWLINE = 256; // a CR directly followed by an LF
@@ -33,19 +33,19 @@ constexpr BYTE PAGE_SAVED = 0x01;   // the page file holds a current copy of the
 constexpr BYTE PAGE_RECOUNT = 0x02; // line ends must be counted again (hexadecimal edits)
 
 struct Page {
-  BYTE *bytes;      // the PAGE_SIZE-byte buffer; null while swapped out
-  Page *next;       // following page, null for the last
-  Page *prev;       // preceding page, null for the first
-  DWORD stamp;      // AccessCounter at the last use (least-recently-used choice)
-  LONG fileOffset;  // offset of the page's slot in the page file, NO_SLOT before
-  WORD count;       // text bytes in the buffer, 0 to PAGE_SIZE
-  DWORD ordinal;    // place in the chain: first page 1, then +1 per page
-  DWORD lineEnds;   // line ends from the start of the text to the end of this page
-  BYTE flags;       // PAGE_SAVED, PAGE_RECOUNT
-  HGLOBAL memory;   // the global block behind bytes, 0 while swapped out
+  BYTE *bytes;        // the PAGE_SIZE-byte buffer; null while swapped out
+  Page *next;         // following page, null for the last
+  Page *prev;         // preceding page, null for the first
+  DWORD stamp;        // AccessCounter at the last use (least-recently-used choice)
+  LONG fileOffset;    // offset of the page's slot in the page file, NO_SLOT before
+  WORD count;         // text bytes in the buffer, 0 to PAGE_SIZE
+  DWORD ordinal;      // place in the chain: first page 1, then +1 per page
+  DWORD lineEnds;     // line ends from the start of the text to the end of this page
+  BYTE flags;         // PAGE_SAVED, PAGE_RECOUNT
+  HGLOBAL memory;     // the global block behind bytes, 0 while swapped out
   Page *residentNext; // next page holding a buffer (ResidentPages, in stamp order, newest first)
   Page *residentPrev; // previous page holding a buffer
-  WORD pins;        // > 0 while an operation works on the buffer: never the eviction victim
+  WORD pins;          // > 0 while an operation works on the buffer: never the eviction victim
 };
 
 struct TextPos {
@@ -62,20 +62,20 @@ struct LineEndStats {
   DWORD nul;  // NUL bytes
 };
 
-extern Page *FirstPage;            // head of the chain
-extern Page *LastPage;             // tail of the chain
-extern DWORD AccessCounter;        // use counter for page stamps
-extern LONG TotalLineEnds;         // line ends in the whole text
-extern TextPos Cursor;             // where commands act
-extern TextPos ScreenTop;          // first byte of the top screen row
+extern Page *FirstPage;               // head of the chain
+extern Page *LastPage;                // tail of the chain
+extern DWORD AccessCounter;           // use counter for page stamps
+extern LONG TotalLineEnds;            // line ends in the whole text
+extern TextPos Cursor;                // where commands act
+extern TextPos ScreenTop;             // first byte of the top screen row
 extern TextPos MarkTable[MARK_COUNT]; // 1-26 the marks a-z, 0 the previous-context mark
 
 // Texts loaded once by ResetTextStore for the page file and NewPage (strings 120, 121,
 // 123, 124 at the language base).
-extern char PageFileErrorText[171];  // 120: the write-error question
-extern char NoMemoryText[51];        // 121: "No more virtual memory available"
-extern char FatalCaptionText[31];    // 123: "Olmar - Fatal Error"
-extern char FatalReloadText[61];     // 124: "Fatal Error!  Please save into a new file!"
+extern char PageFileErrorText[171]; // 120: the write-error question
+extern char NoMemoryText[51];       // 121: "No more virtual memory available"
+extern char FatalCaptionText[31];   // 123: "Olmar - Fatal Error"
+extern char FatalReloadText[61];    // 124: "Fatal Error!  Please save into a new file!"
 
 // Changes whenever a page's count or the chain's links change, so that what was computed
 // from the layout (PosOffset's cached page start) is known to be out of date. Every

@@ -27,10 +27,10 @@ constexpr BYTE UNDO_TOGGLED = 0x10;  // newest record when a toggling undo start
 constexpr BYTE UNDO_BLOCK = 0x20;    // saved bytes live in the separate block
 
 // Modes of Undo.
-constexpr int UNDO_TOGGLE = 0;      // "u": toggling undo from the newest record
-constexpr int UNDO_ONE_RECORD = 1;  // Ctrl+Z, Edit menu: one record back from UndoPosition
-constexpr int UNDO_ONE_STEP = 2;    // "." after "u": one step back from UndoPosition
-constexpr int UNDO_LINE = 4;        // "U": as UNDO_TOGGLE
+constexpr int UNDO_TOGGLE = 0;     // "u": toggling undo from the newest record
+constexpr int UNDO_ONE_RECORD = 1; // Ctrl+Z, Edit menu: one record back from UndoPosition
+constexpr int UNDO_ONE_STEP = 2;   // "." after "u": one step back from UndoPosition
+constexpr int UNDO_LINE = 4;       // "U": as UNDO_TOGGLE
 
 struct UndoRecord {
   UndoRecord *prev;   // older record, null for the oldest

@@ -44,7 +44,8 @@ UndoRecord *ChooseStart(int mode) {
   if (start == nullptr) return nullptr;
   start->flags |= UNDO_TOGGLED;
   if (start->flags & UNDO_BYUNDO) {
-    if (RedoToggle && start->resume != nullptr && UndoHead != nullptr && start->resumeSerial >= UndoHead->serial)
+    if (RedoToggle && start->resume != nullptr && UndoHead != nullptr &&
+        start->resumeSerial >= UndoHead->serial)
       start = start->resume;
     RedoToggle = !RedoToggle;
   } else {

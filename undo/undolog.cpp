@@ -64,7 +64,8 @@ void DropHead() {
 
 // Drops whole old steps while the log is over the limit.
 void EnforceLimit() {
-  if (UndoLimit == UNDO_UNLIMITED || UndoMemory <= static_cast<DWORD>(UndoLimit) || UndoHead == nullptr) return;
+  if (UndoLimit == UNDO_UNLIMITED || UndoMemory <= static_cast<DWORD>(UndoLimit) || UndoHead == nullptr)
+    return;
   do {
     DropHead();
     while (UndoHead != nullptr && !(UndoHead->flags & UNDO_STEP)) DropHead();
@@ -175,8 +176,8 @@ bool RecordInsert(const TextPos *pos, DWORD count) { return RecordInsertAt(PosOf
 bool RecordInsertAt(DWORD offset, DWORD count) {
   BeforeRecording();
   UndoRecord *r = UndoTail;
-  bool continues = r != nullptr && (r->offset == UNDO_NO_OFFSET ||
-                                    offset - static_cast<DWORD>(r->offset) == r->inserted);
+  bool continues =
+      r != nullptr && (r->offset == UNDO_NO_OFFSET || offset - static_cast<DWORD>(r->offset) == r->inserted);
   if (!continues) {
     if (!NewUndoRecord()) return false;
     r = UndoTail;
@@ -194,10 +195,10 @@ bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward)
   BeforeRecording();
   UndoRecord *r = UndoTail;
   bool back = (backward & 1) != 0;
-  bool continues = r != nullptr &&
-                   (r->offset == UNDO_NO_OFFSET ||
-                    (offset - static_cast<DWORD>(r->offset) == r->inserted && back == ((r->flags & UNDO_BACKWARD) != 0) &&
-                     (r->flags & UNDO_BLOCK) && r->deleted + count > UNDO_INLINE_MAX));
+  bool continues = r != nullptr && (r->offset == UNDO_NO_OFFSET ||
+                                    (offset - static_cast<DWORD>(r->offset) == r->inserted &&
+                                     back == ((r->flags & UNDO_BACKWARD) != 0) && (r->flags & UNDO_BLOCK) &&
+                                     r->deleted + count > UNDO_INLINE_MAX));
   if (!continues) {
     if (!NewUndoRecord()) return false;
     r = UndoTail;

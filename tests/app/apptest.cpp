@@ -16,7 +16,6 @@ std::string AppTest::Message() const { return StatusFieldText(0); }
 
 std::string AppTest::Caption() const {
   char text[300] = "";
-  if (MainWindow)
-    GetWindowText(MainWindow, text, sizeof text);
+  if (MainWindow) GetWindowText(MainWindow, text, sizeof text);
   return text;
 }

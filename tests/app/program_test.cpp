@@ -29,7 +29,7 @@ std::string FileBytes(const std::string &name) {
 TEST_F(AppTest, WithoutFileShowsAnUntitledTextInInsertMode) {
   Start("");
   EXPECT_EQ(CurrentName[0], '\0');
-  EXPECT_EQ(Text(), "\r\n"); // an untitled text shows one empty line
+  EXPECT_EQ(Text(), "\r\n");    // an untitled text shows one empty line
   EXPECT_EQ(Mode, MODE_INSERT); // DefaultInsert is on by default
   Type("hello");
   EXPECT_EQ(Text(), "hello\r\n");
@@ -63,7 +63,8 @@ TEST_F(AppTest, TypedTextIsWrittenByTheWriteCommand) {
 TEST_F(AppTest, CommandModeEditsThroughTheRealWindow) {
   ASSERT_TRUE(WriteWholeFile("f.txt", "alpha beta\ngamma\n"));
   Start("f.txt");
-  Type("\x1b" "dwjx");
+  Type("\x1b"
+       "dwjx");
   EXPECT_EQ(Text(), "beta\namma\n");
   Type("u");
   EXPECT_EQ(Text(), "beta\ngamma\n");
@@ -81,10 +82,8 @@ TEST_F(AppTest, ClosingWithChangesAsks) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.answer);
     ASSERT_TRUE(WriteWholeFile("f.txt", "abc\n"));
-    if (!MainWindow)
-      Start("f.txt");
-    else
-      Type("\x1b:e! f.txt\r");
+    if (!MainWindow) Start("f.txt");
+    else Type("\x1b:e! f.txt\r");
     Type("\x1biZ\x1b");
     ASSERT_TRUE(Modified);
     MessageBoxResetLog();
@@ -94,11 +93,8 @@ TEST_F(AppTest, ClosingWithChangesAsks) {
     EXPECT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(static_cast<bool>(MainWindow), !c.closes);
     EXPECT_EQ(FileBytes("f.txt"), c.onDisk);
-    if (!c.closes) {
-      EXPECT_EQ(Text(), "Zabc\n");
-    }
-    if (c.closes)
-      break; // one process runs one editor
+    if (!c.closes) { EXPECT_EQ(Text(), "Zabc\n"); }
+    if (c.closes) break; // one process runs one editor
   }
 }
 
@@ -138,8 +134,7 @@ TEST_F(AppTest, AClickPlacesTheCursor) {
 TEST_F(AppTest, CtrlCStopsALongRead) {
   std::string big;
   big.reserve(40u << 20);
-  while (big.size() < (40u << 20))
-    big += "a line of a large file that takes a while to read\n";
+  while (big.size() < (40u << 20)) big += "a line of a large file that takes a while to read\n";
   ASSERT_TRUE(WriteWholeFile("big.txt", big));
   Start("");
   AddRecentFile("big.txt");

@@ -20,8 +20,7 @@ std::vector<COLORREF> Snapshot() {
   GetClientRect(MainWindow, &client);
   std::vector<COLORREF> pixels;
   for (int y = TextTop; y < client.bottom; ++y)
-    for (int x = 0; x < client.right; ++x)
-      pixels.push_back(ScreenPixel(MainWindow, x, y));
+    for (int x = 0; x < client.right; ++x) pixels.push_back(ScreenPixel(MainWindow, x, y));
   return pixels;
 }
 
@@ -33,8 +32,7 @@ std::string DifferentRows(const std::vector<COLORREF> &a, const std::vector<COLO
   int width = client.right;
   int lastRow = -1;
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    if (a[i] == b[i])
-      continue;
+    if (a[i] == b[i]) continue;
     int y = static_cast<int>(i) / width;
     int row = RowHeight ? (y - 2) / RowHeight : y;
     if (row != lastRow && rows.size() < 40) {
@@ -54,8 +52,7 @@ class ScreenTest : public AppTest {
 protected:
   void SetUp() override {
     std::string text;
-    for (int i = 1; i <= 200; ++i)
-      text += "line number " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 200; ++i) text += "line number " + std::to_string(i) + "\n";
     ASSERT_TRUE(WriteWholeFile("long.txt", text));
     Start("long.txt");
     Type("\x1b");
@@ -75,11 +72,9 @@ protected:
 
 TEST_F(ScreenTest, WheelScrollingShowsWhatARepaintShows) {
   ExpectSameAsRepaint("at start");
-  for (int i = 0; i < 3; ++i)
-    SimulateWheel(MainWindow, 100, 100, -120, 0);
+  for (int i = 0; i < 3; ++i) SimulateWheel(MainWindow, 100, 100, -120, 0);
   ExpectSameAsRepaint("three notches down");
-  for (int i = 0; i < 2; ++i)
-    SimulateWheel(MainWindow, 100, 100, 120, 0);
+  for (int i = 0; i < 2; ++i) SimulateWheel(MainWindow, 100, 100, 120, 0);
   ExpectSameAsRepaint("two notches up");
 }
 
@@ -97,8 +92,7 @@ TEST_F(ScreenTest, KeyScrollingShowsWhatARepaintShows) {
 // A click in hexadecimal mode lands on the byte whose digits or character it hits.
 TEST_F(AppTest, HexadecimalClicksLandOnTheByteUnderThePointer) {
   std::string bytes;
-  for (int i = 0; i < 64; ++i)
-    bytes += static_cast<char>('A' + i % 26);
+  for (int i = 0; i < 64; ++i) bytes += static_cast<char>('A' + i % 26);
   ASSERT_TRUE(WriteWholeFile("hex.bin", bytes));
   Start("hex.bin");
   MoveWindow(MainWindow, 0, 0, 900, 400, TRUE); // room for the character column: no horizontal scrolling
@@ -114,7 +108,7 @@ TEST_F(AppTest, HexadecimalClicksLandOnTheByteUnderThePointer) {
   };
   const Case cases[] = {
       {10.5, 16}, {11.5, 16}, {13.5, 17}, {14.5, 17}, {16.5, 18}, {19.5, 19}, // the digits
-      {63.5, 16}, {64.5, 17}, {78.5, 31},                                      // the characters
+      {63.5, 16}, {64.5, 17}, {78.5, 31},                                     // the characters
   };
   int n = 0;
   for (const Case &c : cases) {

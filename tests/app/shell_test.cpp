@@ -7,8 +7,8 @@
 #include "files/readfile.h"
 #include "platform/commdlg_test.h"
 #include "platform/gdi.h"
-#include "platform/shell_drop_test.h"
 #include "platform/kernel.h"
+#include "platform/shell_drop_test.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
@@ -131,7 +131,7 @@ TEST_F(ShellTest, EditItemsFollowTheSelectionAndViewonly) {
   EXPECT_TRUE(Grayed(edit, 112));
   EXPECT_TRUE(Grayed(edit, 114));
   EXPECT_FALSE(Grayed(edit, 115)); // the cursor is on a word
-  Type("\x01"); // Ctrl+A selects all
+  Type("\x01");                    // Ctrl+A selects all
   edit = Popup(1);
   EXPECT_FALSE(Grayed(edit, 111));
   EXPECT_FALSE(Grayed(edit, 112));
@@ -229,17 +229,13 @@ HWND FileListDialog() { return FindWindow(nullptr, "Olmar - List of Files"); }
 std::vector<std::string> FileListKeys;
 void CALLBACK FileListTimer(HWND, UINT, UINT id, DWORD) {
   HWND dialog = FileListDialog();
-  if (!dialog || !IsWindowVisible(dialog))
-    return;
+  if (!dialog || !IsWindowVisible(dialog)) return;
   KillTimer(HWND(), id);
   HWND list = GetDlgItem(dialog, 1022);
   for (const std::string &key : FileListKeys) {
-    if (key == "down")
-      SimulateKey(list, VK_DOWN, "", 0);
-    else if (key == "enter")
-      SimulateKey(list, VK_RETURN, "\r", 0);
-    else
-      SimulateKey(list, VK_ESCAPE, "\x1b", 0);
+    if (key == "down") SimulateKey(list, VK_DOWN, "", 0);
+    else if (key == "enter") SimulateKey(list, VK_RETURN, "\r", 0);
+    else SimulateKey(list, VK_ESCAPE, "\x1b", 0);
   }
 }
 

@@ -7,12 +7,12 @@
 #include "excmd/excmd.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
-#include "store/textpos.h"
 #include "platform/user.h"
 #include "platform/user_menu_internal.h"
 #include "platform/user_test.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
+#include "store/textpos.h"
 #include "tests/support/editortest.h"
 #include "tests/support/testutil.h"
 
@@ -67,7 +67,8 @@ protected:
       RegisterClass(&wc);
       registered = true;
     }
-    helper = CreateWindow("ExcmdMenuHelper", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst, nullptr);
+    helper =
+        CreateWindow("ExcmdMenuHelper", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst, nullptr);
     ChoosePosition = -1;
     SeenItems.clear();
   }
@@ -88,7 +89,8 @@ protected:
     return text;
   }
   int Caret() const {
-    return CommandLineWindow ? LOWORD(static_cast<DWORD>(SendMessage(CommandLineWindow, EM_GETSEL, 0, 0))) : -1;
+    return CommandLineWindow ? LOWORD(static_cast<DWORD>(SendMessage(CommandLineWindow, EM_GETSEL, 0, 0)))
+                             : -1;
   }
   // Tab with the completion menu open: the helper looks at it and answers.
   void TabIntoMenu(int choose) {
@@ -200,8 +202,9 @@ struct TabCase {
 
 TEST_F(CommandLineTest, TabCompletesInTheField) {
   const TabCase cases[] = {
-      {":wri", ":write "}, {":su", ":substitute/"}, {":ver", ":version"}, {":set ts", ":set ts="},
-      {":s/a/b/g", ":s/a/b/gc"}, {"/abc", "/abc\\%09"}, {":e rea", ":e readme.txt"}, {":cd do", ":cd docs/"},
+      {":wri", ":write "},         {":su", ":substitute/"},   {":ver", ":version"},
+      {":set ts", ":set ts="},     {":s/a/b/g", ":s/a/b/gc"}, {"/abc", "/abc\\%09"},
+      {":e rea", ":e readme.txt"}, {":cd do", ":cd docs/"},
   };
   for (const TabCase &c : cases) {
     SCOPED_TRACE(c.typed);

@@ -57,8 +57,8 @@ void MakeWindow() {
     registered = true;
   }
   if (!MainWindow) {
-    MainWindow = CreateWindow("OlmarCommandTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, HWND(), HMENU(),
-                              hInst, nullptr);
+    MainWindow = CreateWindow("OlmarCommandTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, HWND(),
+                              HMENU(), hInst, nullptr);
   }
   RECT rc;
   GetClientRect(MainWindow, &rc);

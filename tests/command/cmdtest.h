@@ -33,9 +33,9 @@ std::string RegisterText(int slot);
 // a WM_KEYUP records what the window shows at that moment, TEST_INTERRUPT sets the
 // interrupt request as Ctrl+Break does, TEST_WAKE does nothing (it only is a message).
 struct KeyUpSeen {
-  int count;       // WM_KEYUP messages seen
-  bool highlight;  // MatchHighlight at the last one
-  DWORD offset;    // absolute offset of SelectionStart then
+  int count;      // WM_KEYUP messages seen
+  bool highlight; // MatchHighlight at the last one
+  DWORD offset;   // absolute offset of SelectionStart then
 };
 extern KeyUpSeen SeenAtKeyUp;
 constexpr UINT TEST_INTERRUPT = WM_USER + 50;

@@ -72,7 +72,7 @@ const EditCase ChangeCases[] = {
     {"abc\n", 1, "sX\x1b", "aXc\n", 1},
     {"  abc\n", 3, "Sxy\x1b", "  xy\n", 3},
     {"  abc\n  def\n", 0, "ccz\x1b", "  z\n  def\n", 2},
-    {"  a\n  b\nc\n", 0, "cjz\x1b", "  z\nc\n", 2},   // whole rows, the indentation stays
+    {"  a\n  b\nc\n", 0, "cjz\x1b", "  z\nc\n", 2},            // whole rows, the indentation stays
     {"  a\n  b\nc\n", 2, "yjP", "  a\n  b\n  a\n  b\nc\n", 2}, // whole rows with their line ends
     {"abc\n", 0, "~~", "ABc\n", 2},
     {"abc\n", 0, "5~", "ABC\n", 2},
@@ -126,7 +126,10 @@ const EditCase RepeatCases[] = {
     {"a\nb\nc\n", 0, "dd.", "c\n", 0},
     {"x\n", 0, "3ihi\x1b", "hihihix\n", 5},
     {"x\n", 0, "3ihi\x1b.", "hihihhihihiix\n", 10},
-    {"x\n", 0, "ihi\x1b" "5.", "hhihihihihiix\n", 10},
+    {"x\n", 0,
+     "ihi\x1b"
+     "5.",
+     "hhihihihihiix\n", 10},
     {"x\n", 0, "2ofoo\x1b", "x\nfoo\nfoo\n", 8},
     {"x\n", 0, "Ab\x1b.", "xbb\n", 2},
     {"abc\n", 0, "rx$.", "xbx\n", 2},
@@ -134,12 +137,12 @@ const EditCase RepeatCases[] = {
     {"a\nb\nc\nd\n", 0, "J.", "a b c\nd\n", 3},
     {"a\nb\n", 0, "yy.", "a\nb\n", 0},
     {"abc\n", 0, "xu.", "abc\n", 0},
-    {"abc\n", 0, "xxu.", "abc\n", 0},       // . after u: one step further back
-    {"abc\n", 0, "xU.", "bc\n", 0},         // . after U: the change before it again
+    {"abc\n", 0, "xxu.", "abc\n", 0}, // . after u: one step further back
+    {"abc\n", 0, "xU.", "bc\n", 0},   // . after U: the change before it again
     {"abc\n", 0, "ylp.", "aaabc\n", 2},
     {"abc\n", 0, "\"ayl$\"ap.", "abcaa\n", 4}, // with its register
-    {"a b c d e\n", 0, "2dw.", "e\n", 0},    // the count is repeated
-    {"a b c d e f\n", 0, "2dw3.", "f\n", 0}, // a new count replaces it
+    {"a b c d e\n", 0, "2dw.", "e\n", 0},      // the count is repeated
+    {"a b c d e f\n", 0, "2dw3.", "f\n", 0},   // a new count replaces it
 };
 INSTANTIATE_TEST_SUITE_P(Repeat, EditTest, ::testing::ValuesIn(RepeatCases));
 

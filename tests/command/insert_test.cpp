@@ -74,12 +74,18 @@ const InsertCase TypingCases[] = {
     {"abc\n", 1, "3ix\x1b", "axxxbc\n", 3},
     {"abc\n", 0, "cwX\b\bY\x1b", "Y\n", 0},
     {"ab\n", 1, std::string("i\0\x1b", 3), std::string("a\0b\n", 4), 2}, // NUL is its own line end
-    {"ab\n", 1, "i\x1e\x1b", "a\x1e" "b\n", 2},                        // so is Ctrl+^ (RS)
-    {"ab\r\n", 1, "i\n\x1b", "a\nb\r\n", 2},                          // Ctrl+J is an LF whatever the file uses
-    {"a\r\nb\n", 1, "i\n\x1b", "a\n\r\nb\n", 2},                    // an LF before a CR LF pair stays apart
-    {"foo bar\n", 6, "a\x7f\x1b", "foo \n", 3},                           // DEL deletes the word like Ctrl+W
-    {"ab\n", 1, "i\x15\x1b", "a\x15" "b\n", 1},                          // Ctrl+U is typed as it is
-    {"a\tb\n", 2, "a\x17\x17\x1b", "\n", 0},                            // the blank run, then the word
+    {"ab\n", 1, "i\x1e\x1b",
+     "a\x1e"
+     "b\n",
+     2},                                         // so is Ctrl+^ (RS)
+    {"ab\r\n", 1, "i\n\x1b", "a\nb\r\n", 2},     // Ctrl+J is an LF whatever the file uses
+    {"a\r\nb\n", 1, "i\n\x1b", "a\n\r\nb\n", 2}, // an LF before a CR LF pair stays apart
+    {"foo bar\n", 6, "a\x7f\x1b", "foo \n", 3},  // DEL deletes the word like Ctrl+W
+    {"ab\n", 1, "i\x15\x1b",
+     "a\x15"
+     "b\n",
+     1},                                     // Ctrl+U is typed as it is
+    {"a\tb\n", 2, "a\x17\x17\x1b", "\n", 0}, // the blank run, then the word
 };
 INSTANTIATE_TEST_SUITE_P(Typing, InsertTest, ::testing::ValuesIn(TypingCases));
 
@@ -338,7 +344,8 @@ TEST_F(InsertModeTest, ToggleCaseWorksInTheFileCharacterSet) {
     int mode;
     const char *text;
     unsigned char first, second;
-  } cases[] = {{CHARSET_DOS, "\x84\x8e\n", 0x8e, 0x84}, {CHARSET_EBCDIC, "\x81\xc1\n", 0xc1, 0x81},
+  } cases[] = {{CHARSET_DOS, "\x84\x8e\n", 0x8e, 0x84},
+               {CHARSET_EBCDIC, "\x81\xc1\n", 0xc1, 0x81},
                {CHARSET_ANSI, "\xe4\xc4\n", 0xc4, 0xe4}};
   for (const auto &c : cases) {
     LoadFile(c.text);

@@ -6,16 +6,16 @@
 #include "command/registers.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
-#include "files/readfile.h"
-#include "store/textpos.h"
-#include "platform/kernel.h"
-#include "undo/undo.h"
 #include "excmd/options.h"
+#include "files/readfile.h"
+#include "platform/faults.h"
+#include "platform/kernel.h"
+#include "platform/user_test.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
-#include "platform/faults.h"
-#include "platform/user_test.h"
+#include "store/textpos.h"
 #include "tests/support/testutil.h"
+#include "undo/undo.h"
 
 #include <string>
 
@@ -36,33 +36,17 @@ TEST_P(EchoTest, ShowsThePendingCommand) {
   Type(GetParam().keys);
   EXPECT_EQ(std::string(EchoText), GetParam().echo);
   EXPECT_EQ(Mode, GetParam().mode);
-  if (EchoText[0]) {
-    EXPECT_EQ(StatusFieldText(FIELD_COMMAND), GetParam().echo);
-  }
+  if (EchoText[0]) { EXPECT_EQ(StatusFieldText(FIELD_COMMAND), GetParam().echo); }
 }
 
 const EchoCase EchoCases[] = {
-    {"3", "3", MODE_COMMAND},
-    {"12", "12", MODE_COMMAND},
-    {"d", "d", MODE_OPERATOR},
-    {"3d", "3 d", MODE_OPERATOR},
-    {"d3", "d 3", MODE_OPERATOR},
-    {"2d3", "2 d 3", MODE_OPERATOR},
-    {"\"", "\"", MODE_REGISTER},
-    {"\"a", "\"a", MODE_COMMAND},
-    {"2\"a", "2 \"a", MODE_COMMAND},
-    {"\"a3", "\"a 3", MODE_COMMAND},
-    {"\"ad", "\"a d", MODE_OPERATOR},
-    {"\"a2d3", "\"a 2 d 3", MODE_OPERATOR},
-    {"df", "d f", MODE_OPERATOR},
-    {"f", "f", MODE_FIND_CHAR},
-    {"m", "m", MODE_MARK_CHAR},
-    {"[", "[", MODE_BRACKET},
-    {"Z", "Z", MODE_OPERATOR},
-    {"dw", "", MODE_COMMAND},
-    {"i", "i", MODE_INSERT},
-    {"3i", "3 i", MODE_INSERT},
-    {"cw", "cw", MODE_INSERT},
+    {"3", "3", MODE_COMMAND},        {"12", "12", MODE_COMMAND},       {"d", "d", MODE_OPERATOR},
+    {"3d", "3 d", MODE_OPERATOR},    {"d3", "d 3", MODE_OPERATOR},     {"2d3", "2 d 3", MODE_OPERATOR},
+    {"\"", "\"", MODE_REGISTER},     {"\"a", "\"a", MODE_COMMAND},     {"2\"a", "2 \"a", MODE_COMMAND},
+    {"\"a3", "\"a 3", MODE_COMMAND}, {"\"ad", "\"a d", MODE_OPERATOR}, {"\"a2d3", "\"a 2 d 3", MODE_OPERATOR},
+    {"df", "d f", MODE_OPERATOR},    {"f", "f", MODE_FIND_CHAR},       {"m", "m", MODE_MARK_CHAR},
+    {"[", "[", MODE_BRACKET},        {"Z", "Z", MODE_OPERATOR},        {"dw", "", MODE_COMMAND},
+    {"i", "i", MODE_INSERT},         {"3i", "3 i", MODE_INSERT},       {"cw", "cw", MODE_INSERT},
 };
 INSTANTIATE_TEST_SUITE_P(Echo, EchoTest, ::testing::ValuesIn(EchoCases));
 
@@ -94,7 +78,8 @@ TEST_F(InterpTest, FinishedCommandsLeaveTheirTextShown) {
 
 TEST_F(InterpTest, KeysWithoutActionBeep) {
   LoadFile("abc\n");
-  const char keys[] = {'=', '@', 'K', 'Q', 'V', '\\', '_', 'g', 'v', 11, 17, 18, 23, 28, 31, '(', ')', '{', '}', 'q'};
+  const char keys[] = {'=', '@', 'K', 'Q', 'V', '\\', '_', 'g', 'v', 11,
+                       17,  18,  23,  28,  31,  '(',  ')', '{', '}', 'q'};
   for (char k : keys) {
     MessageBeepCount = 0;
     InterpretKey(static_cast<unsigned char>(k), 0);
@@ -113,7 +98,8 @@ TEST_F(InterpTest, PrefixModesReturnAndBeepOnBadCharacters) {
   struct {
     const char *keys;
     int beeps;
-  } cases[] = {{"[x", 1}, {"Zx", 1}, {"zx", 1}, {"d\x1b", 0}, {"\"\x1b", 0}, {"m\x1b", 0}, {"dq", 1}, {"dh", 0}};
+  } cases[] = {{"[x", 1},     {"Zx", 1},    {"zx", 1}, {"d\x1b", 0},
+               {"\"\x1b", 0}, {"m\x1b", 0}, {"dq", 1}, {"dh", 0}};
   for (const auto &c : cases) {
     MessageBeepCount = 0;
     Type(c.keys);
@@ -215,10 +201,10 @@ TEST_F(InterpTest, SearchLinesMoveTheCursorAndFeedOperators) {
   EXPECT_EQ(Text(), "two three two\n");
   EXPECT_EQ(RegisterText(0), "one ");
   EXPECT_EQ(Mode, MODE_COMMAND);
-  Type("w.");                             // stored as "dn": to the next match
+  Type("w."); // stored as "dn": to the next match
   EXPECT_EQ(Text(), "two two\n");
   Type("d?");
-  EnterSearchLine("?two", true);          // cancelled: nothing happens
+  EnterSearchLine("?two", true); // cancelled: nothing happens
   EXPECT_EQ(Text(), "two two\n");
   EXPECT_EQ(Mode, MODE_COMMAND);
   EXPECT_EQ(Count, 0);

@@ -6,8 +6,8 @@
 
 #include "command/interp.h"
 #include "command/motion.h"
-#include "platform/user_test.h"
 #include "excmd/options.h"
+#include "platform/user_test.h"
 #include "store/charclass.h"
 
 #include <cstdio>
@@ -33,26 +33,17 @@ TEST_P(MotionTest, MovesTheCursor) {
   LoadFile(c.text);
   PutCursor(c.start);
   Type(c.keys);
-  EXPECT_EQ(CursorAt(), c.expected) << "keys " << c.keys << " on " << testing::PrintToString(std::string(c.text));
+  EXPECT_EQ(CursorAt(), c.expected) << "keys " << c.keys << " on "
+                                    << testing::PrintToString(std::string(c.text));
   EXPECT_EQ(Mode, MODE_COMMAND);
 }
 
 const MotionCase HorizontalCases[] = {
-    {"abc def\n", 0, "l", 1},
-    {"abc def\n", 0, "3l", 3},
-    {"abc def\n", 0, "20l", 6},
-    {"abc def\n", 6, "l", 6},
-    {"abc def\n", 5, "h", 4},
-    {"abc def\n", 5, "10h", 0},
-    {"abc\r\ndef\r\n", 5, "h", 5},
-    {"abc def\n", 2, "0", 0},
-    {"   abc\n", 5, "^", 3},
-    {"abc def\n", 0, "$", 6},
-    {"abc\r\ndef\r\n", 0, "$", 2},
-    {"abc\rdef\r", 0, "2$", 6},
-    {"a\tb\n", 0, "9|", 2},
-    {"a\tb\n", 0, "5|", 1},
-    {"abcdef\n", 0, "4|", 3},
+    {"abc def\n", 0, "l", 1},      {"abc def\n", 0, "3l", 3},     {"abc def\n", 0, "20l", 6},
+    {"abc def\n", 6, "l", 6},      {"abc def\n", 5, "h", 4},      {"abc def\n", 5, "10h", 0},
+    {"abc\r\ndef\r\n", 5, "h", 5}, {"abc def\n", 2, "0", 0},      {"   abc\n", 5, "^", 3},
+    {"abc def\n", 0, "$", 6},      {"abc\r\ndef\r\n", 0, "$", 2}, {"abc\rdef\r", 0, "2$", 6},
+    {"a\tb\n", 0, "9|", 2},        {"a\tb\n", 0, "5|", 1},        {"abcdef\n", 0, "4|", 3},
     {"abc def\n", 0, " ", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Horizontal, MotionTest, ::testing::ValuesIn(HorizontalCases));
@@ -77,26 +68,18 @@ const MotionCase VerticalCases[] = {
     {"a\nb\nc\nd\n", 0, "20G", 6},
     {"a\nb\nc\nd", 0, "G", 6},
     {"one\ntwo\nthree\n", 0, "10j", 0},
-    {"abc\nde\nfghij\n", 2, "j", 5},       // the line is as long as the column: its last character
-    {"abc\nde\nfghij\n", 2, "2j", 9},      // the column is kept across the short line
+    {"abc\nde\nfghij\n", 2, "j", 5},  // the line is as long as the column: its last character
+    {"abc\nde\nfghij\n", 2, "2j", 9}, // the column is kept across the short line
     {"abcde\nxy\n", 4, "jk", 4},
     {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n", 0, "10j", 21},
 };
 INSTANTIATE_TEST_SUITE_P(Vertical, MotionTest, ::testing::ValuesIn(VerticalCases));
 
 const MotionCase WordCases[] = {
-    {"foo bar baz\n", 0, "w", 4},
-    {"foo bar baz\n", 0, "2w", 8},
-    {"foo.bar baz\n", 0, "w", 3},
-    {"foo.bar baz\n", 0, "W", 8},
-    {"foo bar\nbaz\n", 4, "w", 8},
-    {"foo bar\r\nbaz\r\n", 4, "w", 9},
-    {"foo bar baz\n", 0, "e", 2},
-    {"foo bar baz\n", 0, "2e", 6},
-    {"foo bar baz\n", 8, "b", 4},
-    {"foo bar baz\n", 8, "2b", 0},
-    {"foo\nbar\n", 4, "b", 0},
-    {"a.b c\n", 4, "B", 0},
+    {"foo bar baz\n", 0, "w", 4},  {"foo bar baz\n", 0, "2w", 8}, {"foo.bar baz\n", 0, "w", 3},
+    {"foo.bar baz\n", 0, "W", 8},  {"foo bar\nbaz\n", 4, "w", 8}, {"foo bar\r\nbaz\r\n", 4, "w", 9},
+    {"foo bar baz\n", 0, "e", 2},  {"foo bar baz\n", 0, "2e", 6}, {"foo bar baz\n", 8, "b", 4},
+    {"foo bar baz\n", 8, "2b", 0}, {"foo\nbar\n", 4, "b", 0},     {"a.b c\n", 4, "B", 0},
     {"a.b c.d\n", 0, "E", 2},
 };
 INSTANTIATE_TEST_SUITE_P(Words, MotionTest, ::testing::ValuesIn(WordCases));
@@ -112,29 +95,24 @@ const MotionCase FindCases[] = {
     {"abcabc\n", 0, "fc;", 5},
     {"abcabc\n", 2, "Fa,", 3},
     {"abcabc\n", 0, "fc,", 2},
-    {"ab\x1b" "cd\n", 0, "f\x1b", 2},
+    {"ab\x1b"
+     "cd\n",
+     0, "f\x1b", 2},
 };
 INSTANTIATE_TEST_SUITE_P(Find, MotionTest, ::testing::ValuesIn(FindCases));
 
 const MotionCase BracketCases[] = {
-    {"a(b[c]d)e\n", 1, "%", 7},
-    {"a(b[c]d)e\n", 7, "%", 1},
-    {"a(b[c]d)e\n", 0, "%", 7},
-    {"abc\n", 0, "%", 0},
-    {"{\nx\n}\n", 0, "%", 4},
-    {"x\n{\na\n}\n{\n", 0, "]]", 2},
-    {"x\n{\na\n}\n{\n", 0, "2]]", 8},
-    {"x\ny\n", 0, "]]", 2},
-    {"x\n{\ny\n", 4, "[[", 2},
-    {"x\ny\n", 2, "[[", 0},
+    {"a(b[c]d)e\n", 1, "%", 7},       {"a(b[c]d)e\n", 7, "%", 1},
+    {"a(b[c]d)e\n", 0, "%", 7},       {"abc\n", 0, "%", 0},
+    {"{\nx\n}\n", 0, "%", 4},         {"x\n{\na\n}\n{\n", 0, "]]", 2},
+    {"x\n{\na\n}\n{\n", 0, "2]]", 8}, {"x\ny\n", 0, "]]", 2},
+    {"x\n{\ny\n", 4, "[[", 2},        {"x\ny\n", 2, "[[", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Brackets, MotionTest, ::testing::ValuesIn(BracketCases));
 
 const MotionCase MarkCases[] = {
-    {"one\n  two\nthree\n", 8, "majj'a", 6},
-    {"one\n  two\nthree\n", 8, "majj`a", 8},
-    {"one\n  two\nthree\n", 8, "mAjj`a", 8},
-    {"one\ntwo\nthree\n", 5, "G``", 5},
+    {"one\n  two\nthree\n", 8, "majj'a", 6}, {"one\n  two\nthree\n", 8, "majj`a", 8},
+    {"one\n  two\nthree\n", 8, "mAjj`a", 8}, {"one\ntwo\nthree\n", 5, "G``", 5},
     {"one\ntwo\nthree\n", 5, "G''", 4},
 };
 INSTANTIATE_TEST_SUITE_P(Marks, MotionTest, ::testing::ValuesIn(MarkCases));
@@ -215,7 +193,8 @@ TEST_F(MotionEdgeTest, HexModeMotionsMoveByBytesAndRows) {
   struct {
     const char *keys;
     DWORD expected;
-  } steps[] = {{"l", 1}, {"3l", 4}, {"h", 3}, {"j", 19}, {"j", 35}, {"j", 35}, {"k", 19}, {"$", 31}, {"0", 16}, {"G", 39}, {"1G", 0}};
+  } steps[] = {{"l", 1},  {"3l", 4}, {"h", 3},  {"j", 19}, {"j", 35}, {"j", 35},
+               {"k", 19}, {"$", 31}, {"0", 16}, {"G", 39}, {"1G", 0}};
   for (const auto &s : steps) {
     Type(s.keys);
     EXPECT_EQ(CursorAt(), s.expected) << s.keys;
@@ -266,14 +245,14 @@ TEST_F(MotionEdgeTest, ScreenMotionsFollowTheRows) {
       {"L", 0, rows - 1},
       {"2L", 0, rows - 2},
       {"M", 0, rows / 2},
-      {"H\x06", full - 1, full - 1},            // Ctrl+F: the cursor keeps its screen row
-      {"\x02", 0, 0},                           // Ctrl+B back
-      {"3j\x04", full / 2, full / 2 + 3},       // Ctrl+D: half a screen
-      {"\x15", 0, 3},                           // Ctrl+U
-      {"\x05", 1, 3},                           // Ctrl+E: the cursor keeps its line
-      {"\x19", 0, 3},                           // Ctrl+Y
-      {"\x19", 0, 3},                           // Ctrl+Y at the top fails and changes nothing
-      {"H\x05", 1, 1},                          // Ctrl+E from row 0: the cursor goes along
+      {"H\x06", full - 1, full - 1},      // Ctrl+F: the cursor keeps its screen row
+      {"\x02", 0, 0},                     // Ctrl+B back
+      {"3j\x04", full / 2, full / 2 + 3}, // Ctrl+D: half a screen
+      {"\x15", 0, 3},                     // Ctrl+U
+      {"\x05", 1, 3},                     // Ctrl+E: the cursor keeps its line
+      {"\x19", 0, 3},                     // Ctrl+Y
+      {"\x19", 0, 3},                     // Ctrl+Y at the top fails and changes nothing
+      {"H\x05", 1, 1},                    // Ctrl+E from row 0: the cursor goes along
       {"2\x06", 1 + 2 * (full - 1), 1 + 2 * (full - 1)},
   };
   for (const Step &s : steps) {
@@ -311,14 +290,14 @@ TEST_F(MotionEdgeTest, ZPlacesTheCursorLineOnTheChosenRow) {
 // Motion called with its flags as the operators, insert mode and the special keys call it.
 struct FlagCase {
   const char *text;
-  DWORD start;    // cursor before
+  DWORD start; // cursor before
   DWORD count;
   int type;
   WORD flags;
-  int ok;         // result
-  DWORD cursor;   // cursor after (unchanged when measuring)
-  LONG distance;  // MotionDistance
-  bool linewise;  // MotionLinewise
+  int ok;        // result
+  DWORD cursor;  // cursor after (unchanged when measuring)
+  LONG distance; // MotionDistance
+  bool linewise; // MotionLinewise
   int beeps;
 };
 
@@ -351,7 +330,7 @@ const FlagCase FlagCases[] = {
     {"ab\ncd\n", 3, 1, 'h', 0, 1, 3, 0, false, 0},
     {"ab\ncd\n", 3, 1, 'h', MF_WRAP, 1, 1, -2, false, 0},
     {"ab\ncd\n", 3, 1, 'h', MF_WRAP | MF_EXCLUSIVE, 1, 2, -1, false, 0},
-    {"ab\r\ncd\n", 4, 1, 'h', MF_WRAP, 1, 1, -3, false, 0},       // over a CR LF pair as one
+    {"ab\r\ncd\n", 4, 1, 'h', MF_WRAP, 1, 1, -3, false, 0}, // over a CR LF pair as one
     {"ab\ncd\n", 0, 0, 'G', MF_MEASURE, 1, 0, 5, true, 0},
     {"ab\ncd\n", 0, 0, 'G', MF_MEASURE | MF_WITH_LINE_END, 1, 0, 6, true, 0},
     {"ab\ncd\n", 0, 0, 'G', MF_MEASURE | MF_TO_END, 1, 0, 6, true, 0},
@@ -359,12 +338,12 @@ const FlagCase FlagCases[] = {
     {"ab\ncd\n", 0, 1, '+', MF_MEASURE | MF_WITH_LINE_END, 1, 0, 6, true, 0},
     {"ab cd\n", 0, 1, 'w', MF_MEASURE, 1, 0, 3, false, 0},
     {"ab cd\n", 0, 1, 'w', MF_MEASURE | MF_CHANGE, 1, 0, 2, false, 0},
-    {"ab\ncd\n", 0, 1, 'w', MF_MEASURE, 1, 0, 2, false, 0},         // an operator stops at the line end
+    {"ab\ncd\n", 0, 1, 'w', MF_MEASURE, 1, 0, 2, false, 0}, // an operator stops at the line end
     {"ab\ncd\n", 0, 1, 'w', 0, 1, 3, 3, false, 0},
     {"ab\ncd\n", 0, 1, 'q', 0, 0, 0, 0, false, 1},
     {"ab\ncd\n", 0, 1, 'q', MF_QUIET, 0, 0, 0, false, 0},
-    {"ab\ncd\n", 0, 1, 5, MF_SCROLL_ONLY, 0, 0, 0, false, 0},       // Ctrl+E: nothing to scroll
-    {"a(b)c\n", 3, 0, '%', MF_MEASURE, 1, 4, -3, false, 0},         // backward: the origin takes the bracket
+    {"ab\ncd\n", 0, 1, 5, MF_SCROLL_ONLY, 0, 0, 0, false, 0}, // Ctrl+E: nothing to scroll
+    {"a(b)c\n", 3, 0, '%', MF_MEASURE, 1, 4, -3, false, 0},   // backward: the origin takes the bracket
 };
 INSTANTIATE_TEST_SUITE_P(Flags, MotionFlagTest, ::testing::ValuesIn(FlagCases));
 

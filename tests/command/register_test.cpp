@@ -4,13 +4,13 @@
 
 #include "command/interp.h"
 #include "command/registers.h"
-#include "excmd/options.h"
-#include "shell/shell.h"
-#include "files/readfile.h"
 #include "display/status.h"
+#include "excmd/options.h"
+#include "files/readfile.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/user_test.h"
+#include "shell/shell.h"
 
 #include <string>
 
@@ -97,8 +97,8 @@ TEST_F(RegisterTest, OnlyAsciiLettersAndDigitsNameRegisters) {
   struct {
     const char *keys;
     int beeps;
-  } cases[] = {{"\"0", 1}, {"\"%", 1}, {"\"\xdf", 1}, {"\"\xe4", 1}, {"\"\xc0", 1}, {"\"\x1b", 0}, {"\"a", 0},
-               {"\"Z", 0}, {"\"9", 0}};
+  } cases[] = {{"\"0", 1},    {"\"%", 1}, {"\"\xdf", 1}, {"\"\xe4", 1}, {"\"\xc0", 1},
+               {"\"\x1b", 0}, {"\"a", 0}, {"\"Z", 0},    {"\"9", 0}};
   for (const auto &c : cases) {
     MessageBeepCount = 0;
     Type(c.keys);
@@ -195,11 +195,11 @@ TEST_F(RegisterTest, DeleteSelectionFlags) {
     bool modified; // the text counts as modified afterwards
     DWORD cursor;  // where the cursor ends up
   } cases[] = {
-      {DS_DISPLAY, true, true, 3},                // fitted off the line end
-      {DS_DISPLAY | DS_NO_FIT, true, true, 4},    // left on the line end
-      {DS_DISPLAY | DS_NO_YANK, false, true, 3},  // undo deletes without yanking
+      {DS_DISPLAY, true, true, 3},               // fitted off the line end
+      {DS_DISPLAY | DS_NO_FIT, true, true, 4},   // left on the line end
+      {DS_DISPLAY | DS_NO_YANK, false, true, 3}, // undo deletes without yanking
       {DS_DISPLAY | DS_NO_MODIFY, true, false, 3},
-      {0, true, true, 4},                         // no display work: the cursor is the start
+      {0, true, true, 4}, // no display work: the cursor is the start
   };
   for (const auto &c : cases) {
     LoadFile("abc def\n");

@@ -39,8 +39,14 @@ const ViCase ViCases[] = {
     {"foo bar baz\n", 0, "2dw", "baz\n"},
     {"one two three four five six seven eight\n", 0, "2d3w", "seven eight\n"},
     {"foo bar\nbaz\n", 4, "dw", "foo \nbaz\n"},
-    {"foo bar\nbaz\n", 4, "cwX\x1b" "", "foo X\nbaz\n"},
-    {"foo bar baz\n", 0, "cwX\x1b" "", "X bar baz\n"},
+    {"foo bar\nbaz\n", 4,
+     "cwX\x1b"
+     "",
+     "foo X\nbaz\n"},
+    {"foo bar baz\n", 0,
+     "cwX\x1b"
+     "",
+     "X bar baz\n"},
     {"foo bar baz\n", 4, "de", "foo  baz\n"},
     {"foo bar baz\n", 4, "d$", "foo \n"},
     {"foo bar baz\n", 4, "d0", "bar baz\n"},
@@ -87,20 +93,50 @@ const ViCase ViCases[] = {
     {"abc\n", 0, "3~", "ABC\n"},
     {"abc\n", 0, "rx", "xbc\n"},
     {"abc\n", 0, "3rx", "xxx\n"},
-    {"abc\n", 0, "Rxy\x1b" "", "xyc\n"},
-    {"x\n", 0, "3ihi\x1b" "", "hihihix\n"},
-    {"x\n", 0, "ihi\x1b" ".", "hhiix\n"},
-    {"x\n", 0, "2ofoo\x1b" "", "x\nfoo\nfoo\n"},
-    {"x\ny\n", 0, "Ofoo\x1b" "", "foo\nx\ny\n"},
+    {"abc\n", 0,
+     "Rxy\x1b"
+     "",
+     "xyc\n"},
+    {"x\n", 0,
+     "3ihi\x1b"
+     "",
+     "hihihix\n"},
+    {"x\n", 0,
+     "ihi\x1b"
+     ".",
+     "hhiix\n"},
+    {"x\n", 0,
+     "2ofoo\x1b"
+     "",
+     "x\nfoo\nfoo\n"},
+    {"x\ny\n", 0,
+     "Ofoo\x1b"
+     "",
+     "foo\nx\ny\n"},
     {"abc def\n", 0, "dw.", "\n"},
     {"a b c d e f\n", 0, "dw3.", "e f\n"},
     {"a\nb\nc\nd\n", 0, "dd.", "c\nd\n"},
-    {"abc\n", 0, "A!\x1b" "", "abc!\n"},
-    {"  abc\n", 4, "I!\x1b" "", "  !abc\n"},
-    {"abc\n", 1, "a!\x1b" "", "ab!c\n"},
-    {"abc def\n", 0, "C!\x1b" "", "!\n"},
+    {"abc\n", 0,
+     "A!\x1b"
+     "",
+     "abc!\n"},
+    {"  abc\n", 4,
+     "I!\x1b"
+     "",
+     "  !abc\n"},
+    {"abc\n", 1,
+     "a!\x1b"
+     "",
+     "ab!c\n"},
+    {"abc def\n", 0,
+     "C!\x1b"
+     "",
+     "!\n"},
     {"abc def\n", 4, "D", "abc \n"},
-    {"abc\n", 1, "s!\x1b" "", "a!c\n"},
+    {"abc\n", 1,
+     "s!\x1b"
+     "",
+     "a!c\n"},
     {"abc\n", 2, "X", "ac\n"},
     {"abc\n", 0, "5x", "\n"},
     {"abc\ndef\n", 0, "Yjp", "abc\ndef\nabc\n"},
@@ -119,18 +155,39 @@ const ViCase ViCases[] = {
     {"one two\n", 0, "ex", "on two\n"},
     {"one two\n", 0, "2ex", "one tw\n"},
     {"a\n\nb\n", 0, "jx", "a\n\nb\n"},
-    {"a b\n", 0, "10ix\x1b" "", "xxxxxxxxxxa b\n"},
-    {"abc\n", 0, "i\x14" "x\x1b" "", "    xabc\n"},
-    {"    foo\n", 0, "A\x04" "\x1b" "", "foo\n"},
-    {"x\n", 0, "ia\x1b" "0ib\x1b" "", "bax\n"},
+    {"a b\n", 0,
+     "10ix\x1b"
+     "",
+     "xxxxxxxxxxa b\n"},
+    {"abc\n", 0,
+     "i\x14"
+     "x\x1b"
+     "",
+     "    xabc\n"},
+    {"    foo\n", 0,
+     "A\x04"
+     "\x1b"
+     "",
+     "foo\n"},
+    {"x\n", 0,
+     "ia\x1b"
+     "0ib\x1b"
+     "",
+     "bax\n"},
     {"a\nb\nc\n", 2, "2yyP", "a\nb\nc\nb\nc\n"},
     {"  a\n\tb\n", 0, "2>>", "      a\n\t    b\n"},
     {"\ta\n", 0, ">>>>", "\t\ta\n"},
     {"a\nb\nc\nd\n", 0, "2dd.", ""},
     {"abc\n", 0, "~.", "ABc\n"},
-    {"ab cd ef\n", 0, "cwX\x1b" "w.", "X X ef\n"},
+    {"ab cd ef\n", 0,
+     "cwX\x1b"
+     "w.",
+     "X X ef\n"},
     {"a (b) c\n", 3, "%x", "a b) c\n"},
-    {"abc\n", 2, "i\x1b" "x", "ac\n"},
+    {"abc\n", 2,
+     "i\x1b"
+     "x",
+     "ac\n"},
     {"one two\nthree\n", 4, "2dw", "one \n"},
 };
 INSTANTIATE_TEST_SUITE_P(Vi, ViAgreementTest, ::testing::ValuesIn(ViCases));

@@ -23,13 +23,11 @@ constexpr unsigned C = TEST_MOD_CTRL, S = TEST_MOD_SHIFT;
 // The bytes of the clipboard block in a format, as this process reads it.
 std::string ClipboardBytes(UINT format) {
   std::string out;
-  if (!OpenClipboard(MainWindow))
-    return "<cannot open>";
+  if (!OpenClipboard(MainWindow)) return "<cannot open>";
   HGLOBAL h = GetClipboardData(format);
   if (h) {
     const char *p = static_cast<const char *>(GlobalLock(h));
-    if (p)
-      out.assign(p, GlobalSize(h));
+    if (p) out.assign(p, GlobalSize(h));
     GlobalUnlock(h);
   }
   CloseClipboard();
@@ -53,9 +51,7 @@ void Select(DWORD from, DWORD length) {
   SelectionLength = length;
 }
 
-void Menu(int command) {
-  SendMessage(MainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
-}
+void Menu(int command) { SendMessage(MainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0); }
 
 TEST_F(DesktopTest, NulBytesAreAskedAboutAndKeptBehindTheMarker) {
   Start(std::string("xA\0By", 5), true);
@@ -103,12 +99,15 @@ TEST_F(DesktopTest, PasteTrustsNothingInTheBlock) {
     std::string block;
     std::string inserted;
   } cases[] = {
-      {std::string("ab\0cd", 5), "ab"},                                         // NUL without a marker
-      {std::string("a\0Olmar binary:\xf0\xff\xff\xff" "zz\0\0", 21), "a"},      // a count past the block
-      {std::string("a\0Olmar binary:\x03\0\0\0\0b", 20), "a"},                  // data cut short
+      {std::string("ab\0cd", 5), "ab"}, // NUL without a marker
+      {std::string("a\0Olmar binary:\xf0\xff\xff\xff"
+                   "zz\0\0",
+                   21),
+       "a"},                                                                      // a count past the block
+      {std::string("a\0Olmar binary:\x03\0\0\0\0b", 20), "a"},                    // data cut short
       {std::string("a\0Olmar binary:\x02\0\0\0\0b", 21), std::string("a\0b", 3)}, // exactly enough
-      {std::string("a\0Olmar binar", 14), "a"},                                 // marker cut short
-      {std::string("plain", 5), "plain"},                                       // no NUL: every byte
+      {std::string("a\0Olmar binar", 14), "a"},                                   // marker cut short
+      {std::string("plain", 5), "plain"},                                         // no NUL: every byte
   };
   Start("<>", true);
   for (const Case &c : cases) {
@@ -129,8 +128,7 @@ TEST_F(DesktopTest, PasteTrustsNothingInTheBlock) {
 TEST_F(DesktopTest, LargePasteInsertsEveryByteAndUndoesAsOneStep) {
   Start("ab\r\n");
   std::string big;
-  for (int i = 0; i < 9000; ++i)
-    big += "row " + std::to_string(i) + "\n";
+  for (int i = 0; i < 9000; ++i) big += "row " + std::to_string(i) + "\n";
   ASSERT_GT(big.size(), 65536u);
   ClipboardSetSystemText(big.c_str());
   FollowCursor(PosAtOffset(1));
@@ -212,7 +210,8 @@ TEST_F(DesktopTest, DosCharacterSetCopiesOemText) {
   ASSERT_EQ(CharSetMode, CHARSET_DOS);
   Select(0, 2);
   Menu(112);
-  EXPECT_EQ(ClipboardSystemText(), "\xc3\xa4\xc3\xb6") << "437 bytes reach other programs as their characters";
+  EXPECT_EQ(ClipboardSystemText(), "\xc3\xa4\xc3\xb6")
+      << "437 bytes reach other programs as their characters";
   EXPECT_EQ(ClipboardBytes(CF_OEMTEXT).substr(0, 2), "\x84\x94");
   Menu(152);
 }

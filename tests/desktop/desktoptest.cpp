@@ -19,8 +19,7 @@
 
 std::string NumberedLines(int n) {
   std::string s;
-  for (int i = 1; i <= n; ++i)
-    s += "line " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= n; ++i) s += "line " + std::to_string(i) + "\r\n";
   return s;
 }
 
@@ -67,8 +66,7 @@ DWORD DesktopTest::CursorAt() const { return PosOffset(&Cursor); }
 DWORD DesktopTest::TopAt() const { return PosOffset(&ScreenTop); }
 
 std::string DesktopTest::Selected() const {
-  if (SelectionLength == 0)
-    return "";
+  if (SelectionLength == 0) return "";
   return Text().substr(SelectionOffset, SelectionLength);
 }
 
@@ -89,11 +87,9 @@ bool WaitForFile(const std::string &path, int seconds) {
 int Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env) {
   pid_t pid = fork();
   if (pid == 0) {
-    for (const std::string &e : env)
-      putenv(const_cast<char *>(e.c_str()));
+    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
     std::vector<char *> argv;
-    for (const std::string &a : args)
-      argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
@@ -109,18 +105,16 @@ std::string SelfPath() {
 
 int StartXvfb(std::string *display) {
   int fds[2];
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0)
-    return 0;
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return 0;
   // Xvfb picks a free display and writes its number to the pipe.
-  pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-                        "1024x768x24"},
+  pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen",
+                        "0", "1024x768x24"},
                        {});
   close(fds[1]);
   char digits[16] = {};
   ssize_t got = read(fds[0], digits, sizeof digits - 1);
   close(fds[0]);
-  if (got <= 0)
-    return 0;
+  if (got <= 0) return 0;
   *display = ":" + std::to_string(std::atoi(digits));
   return server;
 }

@@ -24,9 +24,9 @@ protected:
   void DoubleClick(POINT p, unsigned mods = 0);
   void Click(POINT p, unsigned mods = 0);
 
-  DWORD CursorAt() const;         // the cursor's absolute offset
-  DWORD TopAt() const;            // ScreenTop's absolute offset
-  std::string Selected() const;   // the selected bytes
+  DWORD CursorAt() const;       // the cursor's absolute offset
+  DWORD TopAt() const;          // ScreenTop's absolute offset
+  std::string Selected() const; // the selected bytes
   // The client point in the middle of a character cell: row, and cell from the left margin.
   POINT Cell(int row, int cell) const;
 };

@@ -43,8 +43,7 @@ TEST_F(InstanceRole, CopyOrPaste) {
     ASSERT_TRUE(WriteWholeFile(shared + "/copied", ""));
     // The clipboard's owner must live while the other instance reads it.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!FileExists(shared + "/pasted") && std::chrono::steady_clock::now() < end)
-      RunFor(20);
+    while (!FileExists(shared + "/pasted") && std::chrono::steady_clock::now() < end) RunFor(20);
   } else {
     Start("<>", true);
     FollowCursor(PosAtOffset(1));
@@ -56,8 +55,7 @@ TEST_F(InstanceRole, CopyOrPaste) {
 }
 
 TEST(InstancesTest, ClipboardCarriesEveryByteToAnotherInstance) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0)
-    GTEST_SKIP() << "Xvfb is not installed";
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
   std::string self = SelfPath();
   ASSERT_FALSE(self.empty());
   std::string shared = TestDir() + "/shared";
@@ -65,7 +63,8 @@ TEST(InstancesTest, ClipboardCarriesEveryByteToAnotherInstance) {
   std::string display;
   pid_t server = StartXvfb(&display);
   ASSERT_GT(server, 0) << "Xvfb did not start";
-  std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_CLIPBOARD_DIR=" + shared};
+  std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                  "OLMAR_CLIPBOARD_DIR=" + shared};
   std::vector<std::string> copyEnv = env, pasteEnv = env;
   copyEnv.push_back("OLMAR_CLIPBOARD_ROLE=copy");
   pasteEnv.push_back("OLMAR_CLIPBOARD_ROLE=paste");
@@ -75,8 +74,7 @@ TEST(InstancesTest, ClipboardCarriesEveryByteToAnotherInstance) {
   pid_t paster = copied ? Spawn(args, pasteEnv) : -1;
   bool pasted = copied && WaitForFile(shared + "/pasted", 30);
   int status = 0;
-  if (paster > 0)
-    waitpid(paster, &status, 0);
+  if (paster > 0) waitpid(paster, &status, 0);
   waitpid(copier, nullptr, 0);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

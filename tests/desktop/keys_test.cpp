@@ -35,13 +35,13 @@ Step T(char ch) { return Step{0, 0, ch}; }
 
 struct KeyCase {
   const char *name;
-  DWORD from;               // the cursor before the keys
-  bool insert;              // start in insert mode
-  std::vector<Step> steps;  // the keys
-  DWORD cursor;             // where the cursor ends
-  WORD mode;                // the mode afterwards
-  DWORD selected;           // SelectionLength afterwards
-  const char *text;         // the text afterwards; null: unchanged
+  DWORD from;              // the cursor before the keys
+  bool insert;             // start in insert mode
+  std::vector<Step> steps; // the keys
+  DWORD cursor;            // where the cursor ends
+  WORD mode;               // the mode afterwards
+  DWORD selected;          // SelectionLength afterwards
+  const char *text;        // the text afterwards; null: unchanged
 };
 
 constexpr unsigned C = TEST_MOD_CTRL, S = TEST_MOD_SHIFT;
@@ -53,8 +53,14 @@ const KeyCase KeyCases[] = {
     {"Up keeps the column", 13, false, {K(VK_UP)}, 2, MODE_COMMAND, 0, nullptr},
     {"Home goes to the first non-blank", 6, false, {K(VK_HOME)}, 2, MODE_COMMAND, 0, nullptr},
     {"Home twice goes to column 0", 6, false, {K(VK_HOME), K(VK_HOME)}, 0, MODE_COMMAND, 0, nullptr},
-    {"Home three times is back on the first non-blank", 6, false, {K(VK_HOME), K(VK_HOME), K(VK_HOME)}, 2,
-     MODE_COMMAND, 0, nullptr},
+    {"Home three times is back on the first non-blank",
+     6,
+     false,
+     {K(VK_HOME), K(VK_HOME), K(VK_HOME)},
+     2,
+     MODE_COMMAND,
+     0,
+     nullptr},
     {"End goes to the last character", 0, false, {K(VK_END)}, 8, MODE_COMMAND, 0, nullptr},
     {"End in insert mode goes past it", 0, true, {K(VK_END)}, 9, MODE_INSERT, 0, nullptr},
     {"Ctrl+Home is 1G", 25, false, {K(VK_HOME, C)}, 2, MODE_COMMAND, 0, nullptr},
@@ -64,43 +70,154 @@ const KeyCase KeyCases[] = {
     {"a count before Down", 0, false, {T('3'), K(VK_DOWN)}, 31, MODE_COMMAND, 0, nullptr},
     {"Shift+Right selects and enters insert mode", 2, false, {K(VK_RIGHT, S)}, 3, MODE_INSERT, 1, nullptr},
     {"Shift+Right twice selects two", 2, false, {K(VK_RIGHT, S), K(VK_RIGHT, S)}, 4, MODE_INSERT, 2, nullptr},
-    {"Shift+Left then Shift+Right leaves nothing", 4, true, {K(VK_LEFT, S), K(VK_RIGHT, S)}, 4, MODE_INSERT, 0,
+    {"Shift+Left then Shift+Right leaves nothing",
+     4,
+     true,
+     {K(VK_LEFT, S), K(VK_RIGHT, S)},
+     4,
+     MODE_INSERT,
+     0,
      nullptr},
     {"Shift+Down selects to the next line", 2, true, {K(VK_DOWN, S)}, 13, MODE_INSERT, 11, nullptr},
     {"Insert enters insert mode", 2, false, {K(VK_INSERT)}, 2, MODE_INSERT, 0, nullptr},
-    {"Insert in insert mode enters replace mode", 2, false, {K(VK_INSERT), K(VK_INSERT)}, 2, MODE_REPLACE, 0,
+    {"Insert in insert mode enters replace mode",
+     2,
+     false,
+     {K(VK_INSERT), K(VK_INSERT)},
+     2,
+     MODE_REPLACE,
+     0,
      nullptr},
-    {"Delete is x", 2, false, {K(VK_DELETE)}, 2, MODE_COMMAND, 0, "  ne two\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"a count before Delete", 2, false, {T('2'), K(VK_DELETE)}, 2, MODE_COMMAND, 0,
-     "  e two\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"Ctrl+Delete is D", 4, false, {K(VK_DELETE, C)}, 3, MODE_COMMAND, 0,
-     "  on\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"Shift+Delete is X", 4, false, {K(VK_DELETE, S)}, 3, MODE_COMMAND, 0,
-     "  oe two\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"Delete in insert mode", 2, true, {K(VK_DELETE)}, 2, MODE_INSERT, 0,
+    {"Delete is x",
+     2,
+     false,
+     {K(VK_DELETE)},
+     2,
+     MODE_COMMAND,
+     0,
      "  ne two\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"Shift+Delete in insert mode deletes back", 4, true, {K(VK_DELETE, S)}, 3, MODE_INSERT, 0,
+    {"a count before Delete",
+     2,
+     false,
+     {T('2'), K(VK_DELETE)},
+     2,
+     MODE_COMMAND,
+     0,
+     "  e two\r\nthree four\r\n  five\r\nsix\r\n"},
+    {"Ctrl+Delete is D",
+     4,
+     false,
+     {K(VK_DELETE, C)},
+     3,
+     MODE_COMMAND,
+     0,
+     "  on\r\nthree four\r\n  five\r\nsix\r\n"},
+    {"Shift+Delete is X",
+     4,
+     false,
+     {K(VK_DELETE, S)},
+     3,
+     MODE_COMMAND,
+     0,
+     "  oe two\r\nthree four\r\n  five\r\nsix\r\n"},
+    {"Delete in insert mode",
+     2,
+     true,
+     {K(VK_DELETE)},
+     2,
+     MODE_INSERT,
+     0,
+     "  ne two\r\nthree four\r\n  five\r\nsix\r\n"},
+    {"Shift+Delete in insert mode deletes back",
+     4,
+     true,
+     {K(VK_DELETE, S)},
+     3,
+     MODE_INSERT,
+     0,
      "  oe two\r\nthree four\r\n  five\r\nsix\r\n"},
     {"Shift+Delete at a line start does nothing", 11, true, {K(VK_DELETE, S)}, 11, MODE_INSERT, 0, nullptr},
-    {"Ctrl+Delete in insert mode deletes to the line end", 4, true, {K(VK_DELETE, C)}, 4, MODE_INSERT, 0,
+    {"Ctrl+Delete in insert mode deletes to the line end",
+     4,
+     true,
+     {K(VK_DELETE, C)},
+     4,
+     MODE_INSERT,
+     0,
      "  on\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"Delete at a line end in insert mode does not join", 9, true, {K(VK_DELETE)}, 9, MODE_INSERT, 0, nullptr},
-    {"Delete with a selection deletes it", 2, true, {K(VK_RIGHT, S), K(VK_RIGHT, S), K(VK_DELETE)}, 2, MODE_INSERT,
-     0, "  e two\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"d and Ctrl+End delete to the end line-wise", 13, false, {T('d'), K(VK_END, C)}, 2, MODE_COMMAND, 0,
+    {"Delete at a line end in insert mode does not join",
+     9,
+     true,
+     {K(VK_DELETE)},
+     9,
+     MODE_INSERT,
+     0,
+     nullptr},
+    {"Delete with a selection deletes it",
+     2,
+     true,
+     {K(VK_RIGHT, S), K(VK_RIGHT, S), K(VK_DELETE)},
+     2,
+     MODE_INSERT,
+     0,
+     "  e two\r\nthree four\r\n  five\r\nsix\r\n"},
+    {"d and Ctrl+End delete to the end line-wise",
+     13,
+     false,
+     {T('d'), K(VK_END, C)},
+     2,
+     MODE_COMMAND,
+     0,
      "  one two\r\n"},
-    {"d and Ctrl+Home delete to the start line-wise", 13, false, {T('d'), K(VK_HOME, C)}, 2, MODE_COMMAND, 0,
+    {"d and Ctrl+Home delete to the start line-wise",
+     13,
+     false,
+     {T('d'), K(VK_HOME, C)},
+     2,
+     MODE_COMMAND,
+     0,
      "  five\r\nsix\r\n"},
-    {"d and Right is dl", 2, false, {T('d'), K(VK_RIGHT)}, 2, MODE_COMMAND, 0,
+    {"d and Right is dl",
+     2,
+     false,
+     {T('d'), K(VK_RIGHT)},
+     2,
+     MODE_COMMAND,
+     0,
      "  ne two\r\nthree four\r\n  five\r\nsix\r\n"},
-    {"Shift+F12 with nothing to save ends insert mode", 2, false, {T('i'), K(VK_F12, S)}, 1, MODE_COMMAND, 0,
+    {"Shift+F12 with nothing to save ends insert mode",
+     2,
+     false,
+     {T('i'), K(VK_F12, S)},
+     1,
+     MODE_COMMAND,
+     0,
      nullptr},
-    {"Ctrl+Shift+Insert does nothing", 2, true, {K(VK_RIGHT, S), K(VK_INSERT, C | S)}, 3, MODE_INSERT, 1, nullptr},
+    {"Ctrl+Shift+Insert does nothing",
+     2,
+     true,
+     {K(VK_RIGHT, S), K(VK_INSERT, C | S)},
+     3,
+     MODE_INSERT,
+     1,
+     nullptr},
     {"Ctrl+Shift+Delete does nothing", 2, false, {K(VK_DELETE, C | S)}, 2, MODE_COMMAND, 0, nullptr},
-    {"a cursor key after a register name beeps and cancels", 2, false, {T('"'), K(VK_DOWN)}, 2, MODE_COMMAND, 0,
+    {"a cursor key after a register name beeps and cancels",
+     2,
+     false,
+     {T('"'), K(VK_DOWN)},
+     2,
+     MODE_COMMAND,
+     0,
      nullptr},
-    {"a cursor key in a counted insertion beeps and stays", 2, false, {T('3'), T('i'), K(VK_RIGHT)}, 2, MODE_INSERT,
-     0, nullptr},
+    {"a cursor key in a counted insertion beeps and stays",
+     2,
+     false,
+     {T('3'), T('i'), K(VK_RIGHT)},
+     2,
+     MODE_INSERT,
+     0,
+     nullptr},
 };
 
 void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
@@ -114,19 +231,15 @@ TEST_P(KeysTest, KeyDoesWhatItsRowSays) {
   RefreshDesiredX();
   int beeps = MessageBeepCount;
   for (const Step &s : c.steps) {
-    if (s.vk)
-      Key(s.vk, s.mods);
-    else
-      Type(std::string(1, s.ch));
+    if (s.vk) Key(s.vk, s.mods);
+    else Type(std::string(1, s.ch));
   }
   EXPECT_EQ(CursorAt(), c.cursor);
   EXPECT_EQ(Mode, c.mode);
   EXPECT_EQ(SelectionLength, c.selected);
   EXPECT_EQ(Text(), c.text ? std::string(c.text) : Lines);
   bool refused = std::string(c.name).find("beeps") != std::string::npos;
-  if (refused) {
-    EXPECT_GT(MessageBeepCount, beeps);
-  }
+  if (refused) { EXPECT_GT(MessageBeepCount, beeps); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeysTest, ::testing::ValuesIn(KeyCases), [](const auto &info) {

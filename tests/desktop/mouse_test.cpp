@@ -2,8 +2,8 @@
 // through the real window procedure and the real Qt event path.
 #include "tests/desktop/desktoptest.h"
 
-#include "command/interp.h"
 #include "command/desktopkeys.h"
+#include "command/interp.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"

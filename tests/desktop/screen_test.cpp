@@ -4,10 +4,10 @@
 #include "tests/desktop/desktoptest.h"
 
 #include "command/interp.h"
+#include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/options.h"
-#include "display/caret.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
@@ -26,10 +26,8 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
   std::vector<DWORD> starts{0};
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     char c = bytes[i];
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-      ++i;
-    if (c == '\r' || c == '\n' || c == 0 || c == 30)
-      starts.push_back(static_cast<DWORD>(i + 1));
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (c == '\r' || c == '\n' || c == 0 || c == 30) starts.push_back(static_cast<DWORD>(i + 1));
   }
   return starts;
 }
@@ -41,24 +39,20 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
   std::vector<DWORD> starts = LineStartsOf(bytes);
   std::size_t k = 0;
   if (!HexMode) {
-    while (k < starts.size() && starts[k] < top)
-      ++k;
+    while (k < starts.size() && starts[k] < top) ++k;
     if (k == starts.size() || starts[k] != top)
       return ::testing::AssertionFailure() << "the top " << top << " is not a line start";
   }
   for (int r = 0; r <= FullRowCount; ++r) {
     DWORD want = HexMode ? top + 16u * static_cast<DWORD>(r) : (k + r < starts.size() ? starts[k + r] : size);
-    if (want > size)
-      want = size;
+    if (want > size) want = size;
     const ScreenRow &row = ScreenRows[r];
-    if (!(row.flags & ROW_VALID))
-      return ::testing::AssertionFailure() << "row " << r << " is not laid out";
+    if (!(row.flags & ROW_VALID)) return ::testing::AssertionFailure() << "row " << r << " is not laid out";
     bool atEnd = want >= size;
     if (row.startIndex != want || PosOffset(&row.start) != want || ((row.flags & ROW_AT_END) != 0) != atEnd)
       return ::testing::AssertionFailure() << "row " << r << " starts at " << row.startIndex << " (flags "
                                            << int(row.flags) << "), the text says " << want;
-    if (atEnd)
-      break;
+    if (atEnd) break;
   }
   DWORD cursor = PosOffset(&Cursor);
   DWORD line = 1;
@@ -66,22 +60,20 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
     line = cursor / 16 + 1;
   } else {
     for (DWORD s : starts)
-      if (s != 0 && s <= cursor)
-        ++line; // one more line end before the cursor
+      if (s != 0 && s <= cursor) ++line; // one more line end before the cursor
   }
   char digits[16];
   std::snprintf(digits, sizeof digits, "%05lu", static_cast<unsigned long>(line));
   if (StatusFieldText(FIELD_LINE) != digits)
-    return ::testing::AssertionFailure() << "the line field shows " << StatusFieldText(FIELD_LINE) << ", the cursor is on "
-                                         << digits;
+    return ::testing::AssertionFailure()
+           << "the line field shows " << StatusFieldText(FIELD_LINE) << ", the cursor is on " << digits;
   DWORD column = 0;
   if (HexMode) {
     column = cursor % 16;
   } else {
     DWORD lineStart = 0;
     for (DWORD st : starts)
-      if (st <= cursor)
-        lineStart = st;
+      if (st <= cursor) lineStart = st;
     DWORD cells = 0;
     for (DWORD i = lineStart; i < cursor; ++i) {
       unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -92,21 +84,25 @@ std::vector<DWORD> LineStartsOf(const std::string &bytes) {
   char columnText[16];
   std::snprintf(columnText, sizeof columnText, "%03lu", static_cast<unsigned long>(column));
   if (StatusFieldText(FIELD_COLUMN) != columnText)
-    return ::testing::AssertionFailure() << "the column field shows " << StatusFieldText(FIELD_COLUMN) << ", the bytes say "
-                                         << columnText;
-  DWORD total = HexMode ? (size + 15) / 16 : static_cast<DWORD>(starts.size() - 1) + (starts.back() < size ? 1 : 0);
+    return ::testing::AssertionFailure()
+           << "the column field shows " << StatusFieldText(FIELD_COLUMN) << ", the bytes say " << columnText;
+  DWORD total =
+      HexMode ? (size + 15) / 16 : static_cast<DWORD>(starts.size() - 1) + (starts.back() < size ? 1 : 0);
   char percent[24];
-  std::snprintf(percent, sizeof percent, "--%lu%%--", total ? static_cast<unsigned long>(line) * 100 / total : 0ul);
+  std::snprintf(percent, sizeof percent, "--%lu%%--",
+                total ? static_cast<unsigned long>(line) * 100 / total : 0ul);
   if (StatusFieldText(FIELD_PERCENT) != percent)
-    return ::testing::AssertionFailure() << "the per-cent field shows " << StatusFieldText(FIELD_PERCENT) << ", line "
-                                         << line << " of " << total << " is " << percent;
+    return ::testing::AssertionFailure() << "the per-cent field shows " << StatusFieldText(FIELD_PERCENT)
+                                         << ", line " << line << " of " << total << " is " << percent;
   return ::testing::AssertionSuccess();
 }
 
 TEST_F(DesktopTest, RowTableFollowsEveryKindOfChange) {
   std::string lines = NumberedLines(400);
   std::size_t sixth = lines.find("line 6\r\n");
-  lines.replace(sixth, 6, "\tab\x01" "c\x7f d");
+  lines.replace(sixth, 6,
+                "\tab\x01"
+                "c\x7f d");
   Start(lines);
   EXPECT_TRUE(ScreenShowsText(Text())) << "start";
   Type("5j$");
@@ -222,8 +218,7 @@ TEST_F(DesktopTest, ScrollingMovesPixelsAndTypingRepaintsOnlyItsRow) {
 
 TEST_F(DesktopTest, HorizontalScrollingKeepsTheCaretInView) {
   std::string longLine;
-  for (int i = 0; i < 40; ++i)
-    longLine += "word" + std::to_string(i) + " ";
+  for (int i = 0; i < 40; ++i) longLine += "word" + std::to_string(i) + " ";
   Start("short\r\n" + longLine + "\r\nend\r\n");
   Type("j$");
   int step = 5 * AverageWidth;

@@ -4,8 +4,8 @@
 // editor reports its selection, cursor, first line and whether the selection is painted.
 #include "tests/desktop/desktoptest.h"
 
-#include "command/interp.h"
 #include "command/desktopkeys.h"
+#include "command/interp.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/gdi.h"
@@ -44,8 +44,7 @@ class PointerRole : public DesktopTest {};
 
 TEST_F(PointerRole, Editor) {
   const char *dir = std::getenv("OLMAR_POINTER_DIR");
-  if (!dir)
-    GTEST_SKIP() << "the editor of PointerTest.RealPointerEventsSelect";
+  if (!dir) GTEST_SKIP() << "the editor of PointerTest.RealPointerEventsSelect";
   std::string shared = dir;
   Start(NumberedLines(300), true);
   SetFocus(MainWindow);
@@ -53,20 +52,19 @@ TEST_F(PointerRole, Editor) {
   POINT origin{0, 0};
   ClientToScreen(MainWindow, &origin);
   std::ostringstream geometry;
-  geometry << origin.x << " " << origin.y << " " << LeftMargin << " " << AverageWidth << " " << RowHeight << " "
-           << RowTop(0, false) << " " << ClientRect.bottom;
+  geometry << origin.x << " " << origin.y << " " << LeftMargin << " " << AverageWidth << " " << RowHeight
+           << " " << RowTop(0, false) << " " << ClientRect.bottom;
   ASSERT_TRUE(WriteWholeFile(shared + "/geometry", geometry.str()));
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int step = 1; !FileExists(shared + "/quit") && std::chrono::steady_clock::now() < end;) {
     RunFor(20);
     std::string ask = shared + "/ask" + std::to_string(step);
-    if (!FileExists(ask))
-      continue;
+    if (!FileExists(ask)) continue;
     RunFor(100);
     int row = CursorRow;
     std::ostringstream state;
-    state << SelectionOffset << " " << SelectionLength << " " << PosOffset(&Cursor) << " " << TopLineNow() << " "
-          << (Dragging ? 1 : 0) << " " << SelectedPixels(row > 0 ? row - 1 : row);
+    state << SelectionOffset << " " << SelectionLength << " " << PosOffset(&Cursor) << " " << TopLineNow()
+          << " " << (Dragging ? 1 : 0) << " " << SelectedPixels(row > 0 ? row - 1 : row);
     ASSERT_TRUE(WriteWholeFile(shared + "/state" + std::to_string(step), state.str()));
     ++step;
   }
@@ -95,10 +93,8 @@ protected:
     in >> originX >> originY >> margin >> width >> height >> rowTop >> bottom;
   }
   void TearDown() override {
-    if (!shared.empty())
-      WriteWholeFile(shared + "/quit", "");
-    if (editor > 0)
-      waitpid(editor, nullptr, 0);
+    if (!shared.empty()) WriteWholeFile(shared + "/quit", "");
+    if (editor > 0) waitpid(editor, nullptr, 0);
     if (server > 0) {
       kill(server, SIGTERM);
       waitpid(server, nullptr, 0);
@@ -119,8 +115,7 @@ protected:
     WriteWholeFile(shared + "/ask" + std::to_string(step), "");
     State s;
     std::string text;
-    if (!WaitForFile(shared + "/state" + std::to_string(step), 20))
-      return s;
+    if (!WaitForFile(shared + "/state" + std::to_string(step), 20)) return s;
     usleep(50000);
     ReadWholeFile(shared + "/state" + std::to_string(step), text);
     std::istringstream in(text);
@@ -136,8 +131,8 @@ protected:
 DWORD LineStart(int line) { return static_cast<DWORD>(NumberedLines(line - 1).size()); }
 
 TEST_F(PointerTest, RealPointerEventsSelect) {
-  X("mousemove " + At(0, 2) + " mousedown 1 sleep 0.1 mousemove " + At(1, 3) + " sleep 0.1 mousemove " + At(3, 4) +
-    " sleep 0.1 mouseup 1");
+  X("mousemove " + At(0, 2) + " mousedown 1 sleep 0.1 mousemove " + At(1, 3) + " sleep 0.1 mousemove " +
+    At(3, 4) + " sleep 0.1 mouseup 1");
   State drag = Report();
   EXPECT_EQ(drag.offset, 2u) << "the drag starts where the button went down";
   EXPECT_EQ(drag.offset + drag.length, LineStart(4) + 4) << "and ends where it came up";
@@ -154,7 +149,8 @@ TEST_F(PointerTest, RealPointerEventsSelect) {
   EXPECT_EQ(extended.offset, LineStart(6)) << "Shift+click keeps the start of the word";
   EXPECT_EQ(extended.offset + extended.length, LineStart(8) + 3);
 
-  std::string below = std::to_string(originX + margin + 2 * width) + " " + std::to_string(originY + bottom + 40);
+  std::string below =
+      std::to_string(originX + margin + 2 * width) + " " + std::to_string(originY + bottom + 40);
   X("mousemove " + At(1, 0) + " mousedown 1 sleep 0.1 mousemove " + below + " sleep 0.6 mouseup 1");
   State scrolled = Report();
   EXPECT_GT(scrolled.top, 5u) << "dragging past the bottom edge scrolls";

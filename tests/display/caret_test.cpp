@@ -22,9 +22,9 @@ struct CaretCase {
   std::string bytes;
   std::uint32_t cursor; // absolute offset
   WORD mode;
-  int cellsBefore;      // cells drawn before the cursor on its row
-  int widthCells;       // expected width in average widths (-1: the insert bar, -2: line-end bar)
-  int column;           // the column field
+  int cellsBefore; // cells drawn before the cursor on its row
+  int widthCells;  // expected width in average widths (-1: the insert bar, -2: line-end bar)
+  int column;      // the column field
 };
 
 TEST_F(CaretTest, CaretFollowsTheCellsDrawn) {
@@ -62,8 +62,8 @@ TEST_F(CaretTest, CaretFollowsTheCellsDrawn) {
       EXPECT_EQ(CaretHeight, RowHeight);
       EXPECT_EQ(CaretY, RowTop(row, false));
     }
-    EXPECT_EQ(StatusFieldText(FIELD_COLUMN), std::string(3 - std::to_string(c.column).size(), '0') +
-                                                 std::to_string(c.column));
+    EXPECT_EQ(StatusFieldText(FIELD_COLUMN),
+              std::string(3 - std::to_string(c.column).size(), '0') + std::to_string(c.column));
   }
   Mode = MODE_COMMAND;
 }
@@ -100,9 +100,9 @@ TEST_F(CaretTest, HexadecimalCaretOnDigitsOrCharacters) {
     double x;  // in average widths from the left margin
     int width; // in average widths
   } cases[] = {
-      {0, false, false, 10, 2},     {1, false, false, 13, 2},     {4, false, false, 22.75, 2},
-      {8, false, false, 35.5, 2},   {12, false, false, 48.25, 2}, {13, false, false, 51.25, 2},
-      {5, false, true, 26.75, 1},   {0, true, false, 63, 1},      {20, true, false, 67, 1},
+      {0, false, false, 10, 2},   {1, false, false, 13, 2},     {4, false, false, 22.75, 2},
+      {8, false, false, 35.5, 2}, {12, false, false, 48.25, 2}, {13, false, false, 51.25, 2},
+      {5, false, true, 26.75, 1}, {0, true, false, 63, 1},      {20, true, false, 67, 1},
   };
   for (const HexCase &c : cases) {
     SCOPED_TRACE(c.cursor);

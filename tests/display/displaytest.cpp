@@ -24,17 +24,14 @@ namespace {
 // Length of the line end at i (0 when the byte is not one): CR LF 2, NUL LF CR RS 1.
 int LineEndAt(const std::string &bytes, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(bytes[i]);
-  if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-    return 2;
+  if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') return 2;
   return c == 0 || c == '\n' || c == '\r' || c == 30 ? 1 : 0;
 }
 
 // Cells a byte takes on the screen in the ANSI set: 1, 2 for "^X", 3 for "\XX".
 int Cells(unsigned char c) {
-  if (c < 32)
-    return 2;
-  if (c == 127 || (c >= 0x80 && c <= 0x9F && (CharClass[c] & CC_CONTROL)))
-    return 3;
+  if (c < 32) return 2;
+  if (c == 127 || (c >= 0x80 && c <= 0x9F && (CharClass[c] & CC_CONTROL))) return 3;
   return 1;
 }
 
@@ -45,8 +42,7 @@ std::vector<std::uint32_t> LineStarts(const std::string &bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     int n = LineEndAt(bytes, i);
     i += n ? n : 1;
-    if (n)
-      starts.push_back(static_cast<std::uint32_t>(i));
+    if (n) starts.push_back(static_cast<std::uint32_t>(i));
   }
   return starts;
 }
@@ -55,8 +51,7 @@ std::vector<ModelRow> ModelTextRows(const std::string &bytes, std::uint32_t top,
   std::vector<std::uint32_t> starts = LineStarts(bytes);
   std::vector<ModelRow> out;
   std::size_t k = 0;
-  while (k < starts.size() && starts[k] < top)
-    ++k;
+  while (k < starts.size() && starts[k] < top) ++k;
   for (int r = 0; r < rows; ++r) {
     std::uint32_t start = k < starts.size() ? starts[k] : static_cast<std::uint32_t>(bytes.size());
     out.push_back({start, 0, start >= bytes.size(), false});
@@ -74,8 +69,7 @@ std::vector<ModelRow> ModelBrokenRows(const std::string &bytes, int rows, int pe
     int cells = 0;
     bool any = false;
     for (;;) {
-      if (i >= bytes.size())
-        break;
+      if (i >= bytes.size()) break;
       int n = LineEndAt(bytes, i);
       if (n) {
         i += n;
@@ -107,8 +101,7 @@ std::vector<ModelRow> ModelHexRows(const std::string &bytes, std::uint32_t top, 
   std::vector<ModelRow> out;
   for (int r = 0; r < rows; ++r) {
     std::uint32_t start = top + 16u * static_cast<std::uint32_t>(r);
-    if (start > bytes.size())
-      start = static_cast<std::uint32_t>(bytes.size());
+    if (start > bytes.size()) start = static_cast<std::uint32_t>(bytes.size());
     out.push_back({start, 0, start >= bytes.size(), false});
   }
   return out;
@@ -118,8 +111,8 @@ std::vector<ModelRow> TableRows() {
   std::vector<ModelRow> out;
   for (int r = 0; r <= RowCount; ++r) {
     const ScreenRow &row = ScreenRows[r];
-    out.push_back({row.startIndex, row.continuation, (row.flags & ROW_AT_END) != 0,
-                   (row.flags & ROW_CONTINUES) != 0});
+    out.push_back(
+        {row.startIndex, row.continuation, (row.flags & ROW_AT_END) != 0, (row.flags & ROW_CONTINUES) != 0});
   }
   return out;
 }

@@ -23,8 +23,7 @@ std::vector<BYTE> OutlineOf(HDC hdc, UINT code) {
   identity.eM22.value = 1;
   DWORD size = GetGlyphOutline(hdc, code, GGO_NATIVE, &gm, 0, nullptr, &identity);
   std::vector<BYTE> bytes;
-  if (size == GDI_ERROR || size == 0)
-    return bytes;
+  if (size == GDI_ERROR || size == 0) return bytes;
   bytes.resize(size);
   GetGlyphOutline(hdc, code, GGO_NATIVE, &gm, size, bytes.data(), &identity);
   return bytes;
@@ -67,16 +66,14 @@ TEST_F(FontsTest, CharactersWithoutAGlyphAreShownEscaped) {
   // Codes the font draws with its substitute glyph, found here from the outlines alone.
   std::vector<int> missing;
   for (int c = 0x80; c < 0x100; ++c)
-    if (!substitute.empty() && OutlineOf(hdc, static_cast<UINT>(c)) == substitute)
-      missing.push_back(c);
+    if (!substitute.empty() && OutlineOf(hdc, static_cast<UINT>(c)) == substitute) missing.push_back(c);
   SelectObject(hdc, old);
   ReleaseDC(window, hdc);
   if (substitute.empty() || missing.empty()) {
     std::memcpy(CharClass, saved, sizeof saved);
     GTEST_SKIP() << "the font draws every code of 0x80 to 0xFF";
   }
-  for (int c : missing)
-    EXPECT_TRUE(CharClass[c] & CC_CONTROL) << c;
+  for (int c : missing) EXPECT_TRUE(CharClass[c] & CC_CONTROL) << c;
   EXPECT_FALSE(CharClass['A'] & CC_CONTROL);
   EXPECT_FALSE(CharClass[0xE9] & CC_CONTROL) << "the font draws e acute";
   char shown[8];

@@ -18,8 +18,6 @@
 
 namespace {
 
-
-
 TEST_F(PaintTest, DefaultFontIsFixedPitchWithRowsAsHighAsX) {
   Show("Wi\r\n");
   EXPECT_TRUE(FixedPitch);
@@ -39,9 +37,11 @@ TEST_F(PaintTest, DefaultFontIsFixedPitchWithRowsAsHighAsX) {
 }
 
 TEST_F(PaintTest, TabsAndControlCharactersTakeTheirCells) {
-  Show("a\tb\x01" "c\x7f" "d\r\n");
+  Show("a\tb\x01"
+       "c\x7f"
+       "d\r\n");
   int aw = AverageWidth, lm = LeftMargin;
-  std::vector<Piece> expected = {{lm, "a"},           {lm + 8 * aw, "b"},  {lm + 9 * aw, "^A"},
+  std::vector<Piece> expected = {{lm, "a"},           {lm + 8 * aw, "b"},     {lm + 9 * aw, "^A"},
                                  {lm + 11 * aw, "c"}, {lm + 12 * aw, "\\7F"}, {lm + 15 * aw, "d"}};
   std::string where;
   EXPECT_TRUE(RowLooksLike(0, 0, lm + 30 * aw, expected, &where)) << where;
@@ -65,10 +65,8 @@ TEST_F(PaintTest, SelectionIsDrawnInTheSelectionColours) {
   for (int cell = 0; cell < 8; ++cell) {
     RECT r{lm + cell * aw, top, lm + (cell + 1) * aw, top + RowHeight};
     int blue = CountColour(r, SelectedBackground);
-    if (cell >= 2 && cell < 6)
-      EXPECT_GT(blue, aw * RowHeight / 2) << "cell " << cell;
-    else
-      EXPECT_EQ(blue, 0) << "cell " << cell;
+    if (cell >= 2 && cell < 6) EXPECT_GT(blue, aw * RowHeight / 2) << "cell " << cell;
+    else EXPECT_EQ(blue, 0) << "cell " << cell;
   }
   RECT rest{lm + 9 * aw, top, lm + 20 * aw, top + RowHeight};
   EXPECT_EQ(CountColour(rest, SelectedBackground), 0);
@@ -97,12 +95,9 @@ TEST_F(PaintTest, HexadecimalColumns) {
   Repaint();
   int aw = AverageWidth, lm = LeftMargin;
   auto at = [&](double widths) { return lm + static_cast<int>(widths * aw); };
-  std::vector<Piece> row0 = {{lm, " 000000:"},
-                             {at(10), "30 31 32 33"},
-                             {at(22.75), "34 35 36 37"},
-                             {at(35.5), "38 39 61 62"},
-                             {at(48.25), "63 64 65 66"},
-                             {at(62), "|0123456789abcdef|"}};
+  std::vector<Piece> row0 = {{lm, " 000000:"},           {at(10), "30 31 32 33"},
+                             {at(22.75), "34 35 36 37"}, {at(35.5), "38 39 61 62"},
+                             {at(48.25), "63 64 65 66"}, {at(62), "|0123456789abcdef|"}};
   std::string where;
   EXPECT_TRUE(RowLooksLike(0, 0, at(81), row0, &where)) << where;
   std::vector<Piece> row1 = {{lm, " 000010:"}, {at(10), "01 7a 7a"}, {at(62), "|\xb7zz|"}};
@@ -120,7 +115,8 @@ TEST_F(PaintTest, LineEndMarksAndTildeRowsInTheEolColour) {
   ASSERT_EQ(NewlineCode, CODE_NEWLINE);
   int aw = AverageWidth, lm = LeftMargin;
   auto marks = [&](int row, int fromCell) {
-    RECT r{lm + fromCell * aw, RowTop(row, false), lm + fromCell * aw + 3 * aw, RowTop(row, false) + RowHeight};
+    RECT r{lm + fromCell * aw, RowTop(row, false), lm + fromCell * aw + 3 * aw,
+           RowTop(row, false) + RowHeight};
     return CountTint(r, EolColor);
   };
   EXPECT_EQ(marks(0, 2), 0) << "the file's own line end has no mark";
@@ -136,8 +132,7 @@ TEST_F(PaintTest, LineEndMarksAndTildeRowsInTheEolColour) {
 
 TEST_F(PaintTest, ScrollingGivesTheSamePictureAsARepaint) {
   std::string bytes;
-  for (int i = 0; i < 200; ++i)
-    bytes += "row " + std::to_string(i) + (i % 3 ? "\tx\r\n" : "\r\n");
+  for (int i = 0; i < 200; ++i) bytes += "row " + std::to_string(i) + (i % 3 ? "\tx\r\n" : "\r\n");
   Show(bytes);
   RECT area = ClientRect;
   TextAreaRect(&area, true);
@@ -145,13 +140,11 @@ TEST_F(PaintTest, ScrollingGivesTheSamePictureAsARepaint) {
     std::vector<COLORREF> pixels;
     HDC hdc = GetDC(window);
     for (int y = area.top; y < area.bottom; ++y)
-      for (int x = 0; x < area.right; ++x)
-        pixels.push_back(GetPixel(hdc, x, y));
+      for (int x = 0; x < area.right; ++x) pixels.push_back(GetPixel(hdc, x, y));
     ReleaseDC(window, hdc);
     return pixels;
   };
-  for (int i = 0; i < 5; ++i)
-    ScrollOneRow(SCROLL_FORWARD);
+  for (int i = 0; i < 5; ++i) ScrollOneRow(SCROLL_FORWARD);
   ScrollOneRow(SCROLL_BACK);
   std::vector<COLORREF> scrolled = capture();
   EXPECT_EQ(FirstLineNumber, 4u);

@@ -29,8 +29,7 @@ LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void RegisterTestClass() {
   static bool registered = false;
-  if (registered)
-    return;
+  if (registered) return;
   WNDCLASS wc;
   wc.lpfnWndProc = TestWindowProc;
   wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
@@ -49,8 +48,8 @@ void PaintTest::SetUp() {
   ShowMatchBackground = RGB(255, 0, 0);
   EolColor = RGB(128, 0, 0);
   RegisterTestClass();
-  window = CreateWindow(CLASS_NAME, "display", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 520, HWND(), HMENU(),
-                        hInst, nullptr);
+  window = CreateWindow(CLASS_NAME, "display", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 520, HWND(),
+                        HMENU(), hInst, nullptr);
   ASSERT_TRUE(window);
   MainWindow = window;
   RECT client;
@@ -71,8 +70,7 @@ void PaintTest::SetUp() {
 
 void PaintTest::TearDown() {
   DestroyScreenRows();
-  if (window)
-    DestroyWindow(window);
+  if (window) DestroyWindow(window);
   MainWindow = HWND();
   ReleaseFonts();
   ReleasePaintObjects();
@@ -100,8 +98,7 @@ int PaintTest::CountColour(const RECT &r, COLORREF colour) {
   HDC hdc = GetDC(window);
   int n = 0;
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      n += GetPixel(hdc, x, y) == colour;
+    for (int x = r.left; x < r.right; ++x) n += GetPixel(hdc, x, y) == colour;
   ReleaseDC(window, hdc);
   return n;
 }
@@ -115,13 +112,11 @@ int PaintTest::CountTint(const RECT &r, COLORREF colour) {
     for (int x = r.left; x < r.right; ++x) {
       COLORREF p = GetPixel(hdc, x, y);
       int got[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
-      if (got[0] == 255 && got[1] == 255 && got[2] == 255)
-        continue;
+      if (got[0] == 255 && got[1] == 255 && got[2] == 255) continue;
       // The blend factor from the channel that moves most, then every channel must agree.
       int k = 0;
       for (int i = 1; i < 3; ++i)
-        if (255 - want[i] > 255 - want[k])
-          k = i;
+        if (255 - want[i] > 255 - want[k]) k = i;
       double a = (255.0 - got[k]) / (255.0 - want[k]);
       bool blend = a > 0.15;
       for (int i = 0; i < 3 && blend; ++i)
@@ -143,8 +138,7 @@ bool PaintTest::RowLooksLike(int row, int x0, int x1, const std::vector<Piece> &
   HGDIOBJ oldFont = SelectObject(memory, TextFont);
   SetBkMode(memory, TRANSPARENT);
   SetTextColor(memory, RGB(0, 0, 0));
-  for (const Piece &p : pieces)
-    TextOut(memory, p.x, 0, p.text.c_str(), static_cast<int>(p.text.size()));
+  for (const Piece &p : pieces) TextOut(memory, p.x, 0, p.text.c_str(), static_cast<int>(p.text.size()));
   bool same = true;
   for (int y = 0; y < RowHeight && same; ++y)
     for (int x = x0; x < x1 && same; ++x)

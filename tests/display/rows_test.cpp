@@ -26,8 +26,7 @@ struct RowsCase {
 
 std::string Lines(int count, const char *ending) {
   std::string s;
-  for (int i = 0; i < count; ++i)
-    s += "line " + std::to_string(i) + ending;
+  for (int i = 0; i < count; ++i) s += "line " + std::to_string(i) + ending;
   return s;
 }
 
@@ -38,7 +37,9 @@ TEST_F(RowsTest, RowsStartWhereTheBytesSayLinesStart) {
       {"CR LF", Lines(5, "\r\n")},
       {"lone LF", Lines(5, "\n")},
       {"lone CR", Lines(5, "\r")},
-      {"NUL and RS end lines", std::string("a\0b\x1e" "c\r\nd", 8)},
+      {"NUL and RS end lines", std::string("a\0b\x1e"
+                                           "c\r\nd",
+                                           8)},
       {"mixed ends", std::string("one\r\ntwo\nthree\rfour\r\n\r\n\nlast")},
       {"no final line end", "alpha\r\nbeta"},
       {"tabs and controls", std::string("\tx\x01y\x7f\r\n\x1b[0m\r\nz\t\t\r\n")},
@@ -55,8 +56,7 @@ TEST_F(RowsTest, RowsStartWhereTheBytesSayLinesStart) {
 
 TEST_F(RowsTest, EveryRowAfterTheEndShowsTilde) {
   Load("one\r\ntwo\r\n");
-  for (int r = 2; r <= RowCount; ++r)
-    EXPECT_TRUE(ScreenRows[r].flags & ROW_AT_END) << "row " << r;
+  for (int r = 2; r <= RowCount; ++r) EXPECT_TRUE(ScreenRows[r].flags & ROW_AT_END) << "row " << r;
   EXPECT_FALSE(ScreenRows[1].flags & ROW_AT_END);
 }
 
@@ -76,8 +76,7 @@ TEST_F(RowsTest, EmptyFileKeepsTheCursorOnRowZero) {
 
 TEST_F(RowsTest, HexadecimalRowsHold16Bytes) {
   std::string bytes;
-  for (int i = 0; i < 40; ++i)
-    bytes += static_cast<char>(i == 15 ? '\r' : i == 16 ? '\n' : 'a' + i % 26);
+  for (int i = 0; i < 40; ++i) bytes += static_cast<char>(i == 15 ? '\r' : i == 16 ? '\n' : 'a' + i % 26);
   Load(bytes);
   HexMode = true;
   LayOut();
@@ -108,8 +107,7 @@ TEST_F(RowsTest, ScrollingByOneRowMovesTheRecords) {
   std::string bytes = Lines(100, "\r\n");
   Load(bytes);
   std::vector<std::uint32_t> starts = LineStarts(bytes);
-  for (int i = 0; i < 3; ++i)
-    ScrollOneRow(SCROLL_FORWARD);
+  for (int i = 0; i < 3; ++i) ScrollOneRow(SCROLL_FORWARD);
   EXPECT_EQ(PosOffset(&ScreenTop), starts[3]);
   EXPECT_EQ(FirstLineNumber, 3u);
   EXPECT_TRUE(RowsMatch(ModelTextRows(bytes, starts[3], RowCount + 1)));

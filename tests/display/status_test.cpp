@@ -130,14 +130,14 @@ TEST_F(StatusTest, PositionFieldsGrowTheirDigits) {
 TEST_F(StatusTest, NarrowWindowsHideFieldsInOrder) {
   // Each narrower width hides at least as much as the one before, in the fixed order:
   // Caps and Num, the per cent, line and column, the command; the message field stays.
-  const int order[STATUS_FIELDS] = {FIELD_CAPS, FIELD_NUM, FIELD_PERCENT, FIELD_LINE, FIELD_COLUMN, FIELD_COMMAND};
+  const int order[STATUS_FIELDS] = {FIELD_CAPS, FIELD_NUM,    FIELD_PERCENT,
+                                    FIELD_LINE, FIELD_COLUMN, FIELD_COMMAND};
   int hiddenBefore = 0;
   for (int width = 800; width >= 40; width -= 10) {
     SetClientSize(width, 500);
     LayoutStatusLine();
     int hidden = 0;
-    while (hidden < 6 && StatusFields[order[hidden]].width == 0)
-      ++hidden;
+    while (hidden < 6 && StatusFields[order[hidden]].width == 0) ++hidden;
     for (int k = hidden; k < 6; ++k)
       EXPECT_GT(StatusFields[order[k]].width, 0) << "width " << width << " field " << order[k];
     EXPECT_GE(hidden, hiddenBefore) << "width " << width;
@@ -147,8 +147,7 @@ TEST_F(StatusTest, NarrowWindowsHideFieldsInOrder) {
   EXPECT_EQ(hiddenBefore, 6);
   SetClientSize(2000, 500);
   LayoutStatusLine();
-  for (int n = 0; n < STATUS_FIELDS; ++n)
-    EXPECT_GT(StatusFields[n].width, 0) << n;
+  for (int n = 0; n < STATUS_FIELDS; ++n) EXPECT_GT(StatusFields[n].width, 0) << n;
   for (int n = 1; n < STATUS_FIELDS; ++n)
     EXPECT_LT(StatusFields[n - 1].x + StatusFields[n - 1].width, StatusFields[n].x) << n;
 }

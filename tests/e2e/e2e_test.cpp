@@ -32,8 +32,7 @@ int RunOlmar(const std::vector<std::string> &args) {
   std::string command = "timeout 60 '" OLMAR_EXE "'";
   for (const std::string &a : args) {
     std::string quoted = "'";
-    for (char c : a)
-      quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     command += " " + quoted + "'";
   }
   command += " </dev/null >olmar.out 2>&1";
@@ -49,9 +48,7 @@ TEST_P(ProgramRun, LeavesTheExpectedBytes) {
   const RunCase &c = GetParam();
   for (const FileCase &f : c.files) {
     std::remove(f.name);
-    if (f.before != Absent) {
-      ASSERT_TRUE(WriteWholeFile(f.name, f.before));
-    }
+    if (f.before != Absent) { ASSERT_TRUE(WriteWholeFile(f.name, f.before)); }
   }
   EXPECT_EQ(RunOlmar(c.args), c.exitCode);
   for (const FileCase &f : c.files) {
@@ -66,7 +63,8 @@ TEST_P(ProgramRun, LeavesTheExpectedBytes) {
   }
 }
 
-const std::string Binary = std::string("\0\x01\xff\r\r\n\n\x1a", 8) + std::string(9000, 'b') + std::string("\0", 1);
+const std::string Binary =
+    std::string("\0\x01\xff\r\r\n\n\x1a", 8) + std::string(9000, 'b') + std::string("\0", 1);
 
 const RunCase Cases[] = {
     {"substitute_and_write", {"+%s/a/b/g", "+wq", "f.txt"}, {{"f.txt", "aaa\nbab\n", "bbb\nbbb\n"}}, 0},
@@ -78,7 +76,10 @@ const RunCase Cases[] = {
     {"delete_all_writes_empty_file", {"+%d", "+wq", "f.txt"}, {{"f.txt", "a\nb\n", ""}}, 0},
     {"quit_on_new_file_writes_nothing", {"+q", "new.txt"}, {{"new.txt", Absent, Absent}}, 0},
     {"write_new_file", {"+wq", "new.txt"}, {{"new.txt", Absent, "\r\n"}}, 0}, // its one empty line
-    {"append_to_another_file", {"+w >> g.txt", "+q", "f.txt"}, {{"f.txt", "x\n", "x\n"}, {"g.txt", "g\n", "g\nx\n"}}, 0},
+    {"append_to_another_file",
+     {"+w >> g.txt", "+q", "f.txt"},
+     {{"f.txt", "x\n", "x\n"}, {"g.txt", "g\n", "g\nx\n"}},
+     0},
     {"second_file_with_next",
      {"+n", "+s/b/B/", "+wq", "a.txt", "b.txt"},
      {{"a.txt", "a\n", "a\n"}, {"b.txt", "b\n", "B\n"}},
@@ -94,6 +95,8 @@ const RunCase Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramRun, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<RunCase> &info) {
+                           return std::string(info.param.title);
+                         });
 
 } // namespace

@@ -16,10 +16,9 @@ struct GotoCase {
 };
 
 constexpr GotoCase GotoCases[] = {
-    {":", 4},      {":   ", 4},   {"::", 4},     {": : 6", 6},  {":5", 5},     {":0", 1},
-    {":1", 1},     {":$", 10},    {":'a", 7},    {":'A", 7},    {":.", 4},     {":.+3", 7},
-    {":+", 5},     {":-", 3},     {":--", 2},    {":$-1", 9},   {":+ 2", 6},   {":.-2", 2},
-    {":'a-2", 5},  {":.-9", 1},   {":2,6", 2},   {":,6", 4},    {":%", 1},
+    {":", 4},    {":   ", 4}, {"::", 4},    {": : 6", 6}, {":5", 5},   {":0", 1},  {":1", 1},  {":$", 10},
+    {":'a", 7},  {":'A", 7},  {":.", 4},    {":.+3", 7},  {":+", 5},   {":-", 3},  {":--", 2}, {":$-1", 9},
+    {":+ 2", 6}, {":.-2", 2}, {":'a-2", 5}, {":.-9", 1},  {":2,6", 2}, {":,6", 4}, {":%", 1},
 };
 
 class AddressTest : public ExFixture {
@@ -42,13 +41,13 @@ TEST_F(AddressTest, AddressAloneGoesToItsLine) {
 }
 
 struct ShowCase {
-  const char *line;    // command line
-  const char *shown;   // message field afterwards
+  const char *line;  // command line
+  const char *shown; // message field afterwards
 };
 
 constexpr ShowCase ShowCases[] = {
-    {":=", "4"},     {":'a=", "7"},   {":$=", "10"},   {":.+3=", "7"}, {":0=", "0"},
-    {":  3 =", "3"}, {":$-1=", "9"},  {":-=", "3"},    {":12=", "12"},
+    {":=", "4"},     {":'a=", "7"},  {":$=", "10"}, {":.+3=", "7"}, {":0=", "0"},
+    {":  3 =", "3"}, {":$-1=", "9"}, {":-=", "3"},  {":12=", "12"},
 };
 
 TEST_F(AddressTest, EqualsShowsTheAddressedLine) {
@@ -66,18 +65,12 @@ struct ErrorCase {
 };
 
 constexpr ErrorCase ErrorCases[] = {
-    {":5+2", "+2: not an editor command"},
-    {":.5", "5: not an editor command"},
-    {":1,2,3d", ",3d: not an editor command"},
-    {":'1", "' requires following letter"},
-    {":'", "' requires following letter"},
-    {":'b", "Undefined mark referenced"},
-    {":'\xE4", "' requires following letter"},
-    {":1,2=", "Specify one line only"},
-    {":4294967297d", "Value is too large"},
-    {":2147483648", "Value is too large"},
-    {":.+4294967296d", "Value is too large"},
-    {":99999999999999999999999=", "Value is too large"},
+    {":5+2", "+2: not an editor command"},     {":.5", "5: not an editor command"},
+    {":1,2,3d", ",3d: not an editor command"}, {":'1", "' requires following letter"},
+    {":'", "' requires following letter"},     {":'b", "Undefined mark referenced"},
+    {":'\xE4", "' requires following letter"}, {":1,2=", "Specify one line only"},
+    {":4294967297d", "Value is too large"},    {":2147483648", "Value is too large"},
+    {":.+4294967296d", "Value is too large"},  {":99999999999999999999999=", "Value is too large"},
 };
 
 TEST_F(AddressTest, BadAddressesFailWithTheirMessage) {
@@ -107,10 +100,14 @@ TEST_F(AddressTest, RangeParsingSetsFlagsAndClampsToTheEnd) {
     std::uint8_t flags;
   };
   const RangeCase cases[] = {
-      {":3,5", 3, 5, ADDR_GIVEN | ADDR_RANGE},      {":,5", 4, 5, ADDR_GIVEN | ADDR_RANGE},
-      {":3,", 3, 4, ADDR_GIVEN | ADDR_RANGE},       {":1,$", 1, LINE_END, ADDR_GIVEN | ADDR_RANGE},
-      {":%", 0, LINE_END, ADDR_GIVEN | ADDR_RANGE}, {":2,10", 2, LINE_END, ADDR_GIVEN | ADDR_RANGE},
-      {":2,9", 2, 9, ADDR_GIVEN | ADDR_RANGE},      {":7", 7, NO_LINE, ADDR_GIVEN},
+      {":3,5", 3, 5, ADDR_GIVEN | ADDR_RANGE},
+      {":,5", 4, 5, ADDR_GIVEN | ADDR_RANGE},
+      {":3,", 3, 4, ADDR_GIVEN | ADDR_RANGE},
+      {":1,$", 1, LINE_END, ADDR_GIVEN | ADDR_RANGE},
+      {":%", 0, LINE_END, ADDR_GIVEN | ADDR_RANGE},
+      {":2,10", 2, LINE_END, ADDR_GIVEN | ADDR_RANGE},
+      {":2,9", 2, 9, ADDR_GIVEN | ADDR_RANGE},
+      {":7", 7, NO_LINE, ADDR_GIVEN},
       {":.-9,.", LINE_BEFORE_START, 4, ADDR_GIVEN | ADDR_RANGE},
   };
   for (const RangeCase &c : cases) {
@@ -166,9 +163,8 @@ protected:
 
 TEST_F(PatternAddressTest, PatternsSearchFromTheNextOrPreviousLine) {
   const GotoCase cases[] = {
-      {":/line 7/", 7},  {"://", 7},        {":/ine 1/", 10}, {":?line 2?", 2},
-      {":?ine?", 3},     {":/line 5", 5},   {":/5/+2", 7},    {":?2?-1", 1},
-      {":/e 6/ ", 6},    {":/[89]/", 8},
+      {":/line 7/", 7}, {"://", 7},    {":/ine 1/", 10}, {":?line 2?", 2}, {":?ine?", 3},
+      {":/line 5", 5},  {":/5/+2", 7}, {":?2?-1", 1},    {":/e 6/ ", 6},   {":/[89]/", 8},
   };
   for (const GotoCase &c : cases) {
     SCOPED_TRACE(c.line);

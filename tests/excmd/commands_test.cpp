@@ -32,11 +32,11 @@ protected:
 };
 
 struct QuitCase {
-  int files, current;   // the argument list
-  bool quitIfMore;      // the QuitIfMoreFiles setting
-  const char *line;     // the command
-  int result;           // its result
-  const char *message;  // the message shown ("" none)
+  int files, current;  // the argument list
+  bool quitIfMore;     // the QuitIfMoreFiles setting
+  const char *line;    // the command
+  int result;          // its result
+  const char *message; // the message shown ("" none)
 };
 
 constexpr QuitCase QuitCases[] = {
@@ -96,13 +96,13 @@ TEST_F(CommandsTest, QuitAsksAboutChangesAndStopsWhenCancelled) {
 }
 
 struct WriteQuitCase {
-  const char *line;      // the command
-  bool modified;         // Modified before
-  bool writable;         // the current file's directory exists
-  int result;            // the command's result
-  int linesWritten;      // lines of the current file afterwards (-1: not written)
-  bool quits;            // the editor ends
-  const char *message;   // the message shown ("" none, "*" any)
+  const char *line;    // the command
+  bool modified;       // Modified before
+  bool writable;       // the current file's directory exists
+  int result;          // the command's result
+  int linesWritten;    // lines of the current file afterwards (-1: not written)
+  bool quits;          // the editor ends
+  const char *message; // the message shown ("" none, "*" any)
 };
 
 constexpr WriteQuitCase WriteQuitCases[] = {
@@ -133,9 +133,7 @@ TEST_F(CommandsTest, WriteAndQuitCommands) {
     EXPECT_EQ(Run(c.line), c.result);
     EXPECT_EQ(FileBytes(name), c.linesWritten < 0 ? "<missing>" : NumberedLines(c.linesWritten));
     EXPECT_EQ(QuitInProgress, c.quits);
-    if (std::strcmp(c.message, "*") != 0) {
-      EXPECT_EQ(Message(), c.message);
-    }
+    if (std::strcmp(c.message, "*") != 0) { EXPECT_EQ(Message(), c.message); }
   }
 }
 
@@ -285,14 +283,14 @@ TEST_F(ChangeDirTest, FailingCdShowsItsMessage) {
 }
 
 struct DependCase {
-  const char *name;  // CurrentName
-  const char *arg;   // the new directory
-  bool depends;      // NotEdited afterwards
+  const char *name; // CurrentName
+  const char *arg;  // the new directory
+  bool depends;     // NotEdited afterwards
 };
 
 constexpr DependCase DependCases[] = {
-    {"", "sub", false},         {"rel.txt", "sub", true},   {"dir/rel.txt", "sub", true},
-    {"//net/x", "sub", false},  {"/abs/x.txt", "sub", false}, {"c:\\x.txt", "sub", false},
+    {"", "sub", false},        {"rel.txt", "sub", true},     {"dir/rel.txt", "sub", true},
+    {"//net/x", "sub", false}, {"/abs/x.txt", "sub", false}, {"c:\\x.txt", "sub", false},
     {"c:x.txt", "sub", true},
 };
 

@@ -46,15 +46,32 @@ struct SingleCase {
 
 TEST_F(CompleteTest, SingleCandidateReplacesTheWord) {
   const SingleCase cases[] = {
-      {":wri", ":write "},          {":su", ":substitute/"},        {":ver", ":version"},
-      {":WRI", ":write "},          {":set ts", ":set ts="},         {":se noic", ":se noic"},
-      {":set ai shi", ":set ai shiftwidth="},                          {":s/a/b/g", ":s/a/b/gc"},
-      {":e rea", ":e readme.txt"},  {":e a", ":e a##b"},             {":e 1", ":e 100%%"},
-      {":1,$w rea", ":1,$w readme.txt"}, {":.w rea", ":.w readme.txt"}, {":w! rea", ":w! readme.txt"},
-      {":w >>rea", ":w >>readme.txt"}, {":e sub/i", ":e sub/inner.c"}, {":e su", ":e sub/"},
-      {":e ..", ":e ../"},          {":e x", ":e x&y.c"},            {":e my", ":e my file.txt"},
-      {":n my", ":n \"my file.txt\""}, {":n \"my", ":n \"my file.txt\""}, {":!cat \"my", ":!cat \"my file.txt\""},
-      {":next su", ":next sub/"},   {":cd do", ":cd docs/"},          {":/abc/w rea", ":/abc/w readme.txt"},
+      {":wri", ":write "},
+      {":su", ":substitute/"},
+      {":ver", ":version"},
+      {":WRI", ":write "},
+      {":set ts", ":set ts="},
+      {":se noic", ":se noic"},
+      {":set ai shi", ":set ai shiftwidth="},
+      {":s/a/b/g", ":s/a/b/gc"},
+      {":e rea", ":e readme.txt"},
+      {":e a", ":e a##b"},
+      {":e 1", ":e 100%%"},
+      {":1,$w rea", ":1,$w readme.txt"},
+      {":.w rea", ":.w readme.txt"},
+      {":w! rea", ":w! readme.txt"},
+      {":w >>rea", ":w >>readme.txt"},
+      {":e sub/i", ":e sub/inner.c"},
+      {":e su", ":e sub/"},
+      {":e ..", ":e ../"},
+      {":e x", ":e x&y.c"},
+      {":e my", ":e my file.txt"},
+      {":n my", ":n \"my file.txt\""},
+      {":n \"my", ":n \"my file.txt\""},
+      {":!cat \"my", ":!cat \"my file.txt\""},
+      {":next su", ":next sub/"},
+      {":cd do", ":cd docs/"},
+      {":/abc/w rea", ":/abc/w readme.txt"},
   };
   for (const SingleCase &c : cases) {
     SCOPED_TRACE(c.text);
@@ -74,8 +91,9 @@ TEST_F(CompleteTest, SeveralCandidatesAreOfferedSorted) {
       {":s", {"set ", "substitute/"}},
       {":set ta", {"tabstop=", "tags="}},
       {":set noa", {"noautoindent", "noautowrite"}},
-      {":set ws=1 no", {"noautoindent", "noautowrite", "nohexmode", "noignorecase", "nolist", "nomagic",
-                        "nonumber", "noreadonly", "noshowmatch", "noterse", "noviewonly", "nowrapscan"}},
+      {":set ws=1 no",
+       {"noautoindent", "noautowrite", "nohexmode", "noignorecase", "nolist", "nomagic", "nonumber",
+        "noreadonly", "noshowmatch", "noterse", "noviewonly", "nowrapscan"}},
       {":s/a/b/", {"c", "g"}},
       {":s ", {"/", "c", "g"}},
       {":cd d", {"data/", "docs/"}},
@@ -102,7 +120,8 @@ TEST_F(CompleteTest, KindsAreSeparatedAndFilesFollowDirectories) {
 }
 
 TEST_F(CompleteTest, NothingToOfferBeeps) {
-  for (const char *text : {":s/a/b/x", ":s/a/b/cg", ":set zz", ":e nothing-here", ":!exi", "x", ":xyz", ":1"}) {
+  for (const char *text :
+       {":s/a/b/x", ":s/a/b/cg", ":set zz", ":e nothing-here", ":!exi", "x", ":xyz", ":1"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(Complete(text), COMPLETE_BEEP);
   }
@@ -117,9 +136,12 @@ struct TabCase {
 
 TEST_F(CompleteTest, TabInsidePatternsIsEscaped) {
   const TabCase cases[] = {
-      {"/abc", 4, "/abc\\%09", 8},         {"?ab", 2, "?a\\%09b", 6},
-      {":s/a", 4, ":s/a\\%09", 8},          {":s/a/b", 6, ":s/a/b\\%09", 10},
-      {":s/a\\/b/c", 9, ":s/a\\/b/c\\%09", 13}, {":/x", 3, ":/x\\%09", 7},
+      {"/abc", 4, "/abc\\%09", 8},
+      {"?ab", 2, "?a\\%09b", 6},
+      {":s/a", 4, ":s/a\\%09", 8},
+      {":s/a/b", 6, ":s/a/b\\%09", 10},
+      {":s/a\\/b/c", 9, ":s/a\\/b/c\\%09", 13},
+      {":/x", 3, ":/x\\%09", 7},
       {":/x/,/y", 7, ":/x/,/y\\%09", 11},
   };
   for (const TabCase &c : cases) {
@@ -162,7 +184,8 @@ TEST_F(CompleteTest, ChosenCandidateUndoublesAmpersandsAndDoublesSpecials) {
 TEST_F(CompleteTest, LongListsAreGroupedByPrefix) {
   std::vector<CompletionCandidate> list;
   for (char first = 'a'; first <= 'z'; ++first)
-    for (int i = 0; i < 40; ++i) list.push_back({KIND_FILE, std::string(1, first) + "file" + std::to_string(100 + i)});
+    for (int i = 0; i < 40; ++i)
+      list.push_back({KIND_FILE, std::string(1, first) + "file" + std::to_string(100 + i)});
   // 1040 names of 20 pixels in a 600-pixel screen: far more than three screens.
   std::vector<CompletionItem> items = GroupCandidates(list, 20, 600);
   ASSERT_EQ(items.size(), 26u) << "one group per first letter";

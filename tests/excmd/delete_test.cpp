@@ -9,17 +9,16 @@
 namespace {
 
 struct DeleteCase {
-  const char *line;     // the command (cursor on line 4 of "line 1\n" ... "line 6\n")
-  const char *text;     // the text afterwards: the numbers of the lines that remain
-  long cursorLine;      // the cursor's line afterwards
+  const char *line; // the command (cursor on line 4 of "line 1\n" ... "line 6\n")
+  const char *text; // the text afterwards: the numbers of the lines that remain
+  long cursorLine;  // the cursor's line afterwards
 };
 
 constexpr DeleteCase DeleteCases[] = {
-    {":d", "12356", 4},     {":delete", "12356", 4},  {":2d", "13456", 2},
-    {":,5d", "1236", 4},    {":3,d", "1256", 3},      {":1,$d", "", 1},
-    {":%d", "", 1},         {":0d", "23456", 1},      {":6d", "12345", 5},
-    {":5,$d", "1234", 4},   {":2,99d", "1", 1},       {":.-9d", "123456", 4},
-    {":5,3d", "123456", 4}, {":.+1d", "12346", 5},    {":'ad", "12346", 5},
+    {":d", "12356", 4},     {":delete", "12356", 4}, {":2d", "13456", 2},  {":,5d", "1236", 4},
+    {":3,d", "1256", 3},    {":1,$d", "", 1},        {":%d", "", 1},       {":0d", "23456", 1},
+    {":6d", "12345", 5},    {":5,$d", "1234", 4},    {":2,99d", "1", 1},   {":.-9d", "123456", 4},
+    {":5,3d", "123456", 4}, {":.+1d", "12346", 5},   {":'ad", "12346", 5},
 };
 
 std::string Remaining(const std::string &text) {

@@ -12,14 +12,14 @@
 #include "platform/user_test.h"
 #include "settings/settings.h"
 #include "store/changetext.h"
-#include "store/pagefile.h"
 #include "store/charclass.h"
+#include "store/pagefile.h"
 #include "store/textpos.h"
 #include "undo/undo.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +36,8 @@ void MakeScreenRows() {
 void ExFixture::SetUp() {
   workDir = TestDir() + "/work";
   ASSERT_EQ(chdir(workDir.c_str()), 0);
-  for (const auto &entry : std::filesystem::directory_iterator(workDir)) std::filesystem::remove_all(entry.path());
+  for (const auto &entry : std::filesystem::directory_iterator(workDir))
+    std::filesystem::remove_all(entry.path());
   ResetFaults();
   MessageBoxClearScript();
   MessageBoxResetLog();
@@ -85,13 +86,16 @@ std::string ExFixture::FileBytes(const std::string &name) const {
 
 int ExFixture::BoxCount() const { return static_cast<int>(MessageBoxLog().size()); }
 
-std::string ExFixture::LastBoxText() const { return MessageBoxLog().empty() ? "" : MessageBoxLog().back().text; }
+std::string ExFixture::LastBoxText() const {
+  return MessageBoxLog().empty() ? "" : MessageBoxLog().back().text;
+}
 
 void ExFixture::LoadText(const std::string &bytes) {
   ResetTextStore();
   TextPos pos = {FirstPage, 0};
   if (!bytes.empty()) {
-    ASSERT_TRUE(InsertBytes(&pos, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size())));
+    ASSERT_TRUE(
+        InsertBytes(&pos, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size())));
   }
   Cursor = {FirstPage, 0};
   PeekChar(&Cursor);

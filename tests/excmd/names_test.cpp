@@ -13,7 +13,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 class NamesTest : public ExFixture {
@@ -26,18 +25,24 @@ protected:
 };
 
 struct WriteCase {
-  const char *line;   // command line (the cursor on line 4 of 10)
-  const char *file;   // the file it must write
-  int first, last;    // the lines the file must hold
+  const char *line; // command line (the cursor on line 4 of 10)
+  const char *file; // the file it must write
+  int first, last;  // the lines the file must hold
 };
 
 constexpr WriteCase WriteCases[] = {
-    {":w out1", "out1", 1, 10},          {":W out2", "out2", 1, 10},
-    {":WRITE out3", "out3", 1, 10},      {":wri  out4  ", "out4", 1, 10},
-    {":1,5w part", "part", 1, 5},        {":5w p5", "p5", 5, 5},
-    {":.w p4", "p4", 4, 4},              {":%w all", "all", 1, 10},
-    {":3,$w tail", "tail", 3, 10},       {":,6w cur", "cur", 4, 6},
-    {":.-1,.+1w around", "around", 3, 5}, {":1,99w big", "big", 1, 10},
+    {":w out1", "out1", 1, 10},
+    {":W out2", "out2", 1, 10},
+    {":WRITE out3", "out3", 1, 10},
+    {":wri  out4  ", "out4", 1, 10},
+    {":1,5w part", "part", 1, 5},
+    {":5w p5", "p5", 5, 5},
+    {":.w p4", "p4", 4, 4},
+    {":%w all", "all", 1, 10},
+    {":3,$w tail", "tail", 3, 10},
+    {":,6w cur", "cur", 4, 6},
+    {":.-1,.+1w around", "around", 3, 5},
+    {":1,99w big", "big", 1, 10},
 };
 
 std::string Lines(int first, int last) {
@@ -113,26 +118,16 @@ struct RefusedCase {
 };
 
 constexpr RefusedCase RefusedCases[] = {
-    {":wx", "wx: not an editor command"},
-    {":v", "v: not an editor command"},
-    {":c", "c: not an editor command"},
-    {":ch", "ch: not an editor command"},
-    {":t", "t: not an editor command"},
-    {":writex", "writex: not an editor command"},
-    {":qq", "qq: not an editor command"},
-    {":xyz abc", "xyz: not an editor command"},
-    {":5q", "Line (range) not allowed"},
-    {":1,3e x", "Line (range) not allowed"},
-    {":1,5r f", "Specify one line only"},
-    {":q now", "Rubbish after command"},
-    {":rewind x", "Rubbish after command"},
-    {":ve 2", "Rubbish after command"},
-    {":2,3ve", "Line (range) not allowed"},
-    {":q !", "Rubbish after command"},
-    {":%d x", "Rubbish after command"},
-    {":e %", "No alternate filename"},
-    {":e #", "No alternate filename"},
-    {":w x#y", "No alternate filename"},
+    {":wx", "wx: not an editor command"},   {":v", "v: not an editor command"},
+    {":c", "c: not an editor command"},     {":ch", "ch: not an editor command"},
+    {":t", "t: not an editor command"},     {":writex", "writex: not an editor command"},
+    {":qq", "qq: not an editor command"},   {":xyz abc", "xyz: not an editor command"},
+    {":5q", "Line (range) not allowed"},    {":1,3e x", "Line (range) not allowed"},
+    {":1,5r f", "Specify one line only"},   {":q now", "Rubbish after command"},
+    {":rewind x", "Rubbish after command"}, {":ve 2", "Rubbish after command"},
+    {":2,3ve", "Line (range) not allowed"}, {":q !", "Rubbish after command"},
+    {":%d x", "Rubbish after command"},     {":e %", "No alternate filename"},
+    {":e #", "No alternate filename"},      {":w x#y", "No alternate filename"},
 };
 
 TEST_F(NamesTest, RefusedCommandsShowTheirMessage) {
@@ -170,9 +165,13 @@ TEST_F(NamesTest, PercentAndHashExpandToTheFileNames) {
     const char *written;
   };
   const Expand cases[] = {
-      {":w %.bak", "cur.txt.bak"}, {":w %%", "%"},      {":w ##x", "#x"},
-      {":w a%b#c", "acur.txtbalt 100%.txtc"},              {":w %%%", "%cur.txt"},
-      {":w 100%%", "100%"},        {":w #", "alt 100%.txt"},
+      {":w %.bak", "cur.txt.bak"},
+      {":w %%", "%"},
+      {":w ##x", "#x"},
+      {":w a%b#c", "acur.txtbalt 100%.txtc"},
+      {":w %%%", "%cur.txt"},
+      {":w 100%%", "100%"},
+      {":w #", "alt 100%.txt"},
   };
   for (const Expand &c : cases) {
     SCOPED_TRACE(c.line);

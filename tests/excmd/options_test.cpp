@@ -21,11 +21,11 @@ protected:
 };
 
 struct SetCase {
-  const char *line;       // the command
-  int result;             // its result
-  const char *message;    // the last message ("" none)
-  OptionValue *variable;  // the option checked
-  OptionValue expected;   // its value afterwards
+  const char *line;      // the command
+  int result;            // its result
+  const char *message;   // the last message ("" none)
+  OptionValue *variable; // the option checked
+  OptionValue expected;  // its value afterwards
 };
 
 const SetCase SetCases[] = {
@@ -84,7 +84,7 @@ TEST_F(OptionsTest, SetChangesOptionsByName) {
 TEST_F(OptionsTest, StringOptions) {
   struct StringCase {
     const char *line;
-    const char *tags;     // Tags afterwards (null: unset)
+    const char *tags; // Tags afterwards (null: unset)
     const char *message;
   };
   const StringCase cases[] = {
@@ -133,9 +133,9 @@ TEST_F(OptionsTest, CharacterSetOptions) {
     WORD after;
   };
   const CharSetCase cases[] = {
-      {CHARSET_ANSI, ":set dm", CHARSET_DOS},      {CHARSET_ANSI, ":set noam", CHARSET_DOS},
-      {CHARSET_DOS, ":set noem", CHARSET_ANSI},    {CHARSET_EBCDIC, ":set nodosmode", CHARSET_ANSI},
-      {CHARSET_DOS, ":set am", CHARSET_ANSI},      {CHARSET_ANSI, ":set em", CHARSET_EBCDIC},
+      {CHARSET_ANSI, ":set dm", CHARSET_DOS},          {CHARSET_ANSI, ":set noam", CHARSET_DOS},
+      {CHARSET_DOS, ":set noem", CHARSET_ANSI},        {CHARSET_EBCDIC, ":set nodosmode", CHARSET_ANSI},
+      {CHARSET_DOS, ":set am", CHARSET_ANSI},          {CHARSET_ANSI, ":set em", CHARSET_EBCDIC},
       {CHARSET_EBCDIC, ":set ansimode", CHARSET_ANSI},
   };
   for (const CharSetCase &c : cases) {
@@ -203,10 +203,10 @@ TEST_F(OptionsTest, LimitsFallBackToTheDefault) {
     OptionValue stored;
   };
   const LimitCase cases[] = {
-      {OPTION_TABSTOP, 0, 8},       {OPTION_TABSTOP, 4, 4},     {OPTION_TABSTOP, 129, 8},
-      {OPTION_TABSTOP, -1, 8},      {OPTION_TABSTOP, 65537, 8}, {OPTION_SHIFTWIDTH, -3, 4},
-      {OPTION_SHIFTWIDTH, 128, 128}, {OPTION_SCROLL, 81, 0},    {OPTION_SCROLL, 80, 80},
-      {OPTION_OEMCODEPAGE, 437, 437}, {OPTION_MAGIC, 5, 1},     {OPTION_AUTOINDENT, 0, 0},
+      {OPTION_TABSTOP, 0, 8},         {OPTION_TABSTOP, 4, 4},     {OPTION_TABSTOP, 129, 8},
+      {OPTION_TABSTOP, -1, 8},        {OPTION_TABSTOP, 65537, 8}, {OPTION_SHIFTWIDTH, -3, 4},
+      {OPTION_SHIFTWIDTH, 128, 128},  {OPTION_SCROLL, 81, 0},     {OPTION_SCROLL, 80, 80},
+      {OPTION_OEMCODEPAGE, 437, 437}, {OPTION_MAGIC, 5, 1},       {OPTION_AUTOINDENT, 0, 0},
   };
   for (const LimitCase &c : cases) {
     SCOPED_TRACE(OptionTable[c.id].name);

@@ -143,7 +143,7 @@ TEST_F(TagsTest, UntitledTextPushesNothing) {
 TEST_F(TagsTest, FailedJumpKeepsOlderEntries) {
   ASSERT_EQ(Run(":e prog.c"), 1);
   EXPECT_EQ(Run(":tag libfn"), 1); // the stack holds prog.c
-  CurrentName[0] = '\0';            // the text becomes untitled and changed
+  CurrentName[0] = '\0';           // the text becomes untitled and changed
   Modified = true;
   MessageBoxScriptAnswer(IDCANCEL);
   EXPECT_EQ(Run(":tag main"), 0) << "the question about the changes is cancelled";
@@ -246,7 +246,8 @@ TEST_F(TagsTest, InterruptAbandonsTheLookup) {
   wc.hInstance = hInst;
   wc.lpszClassName = "ExcmdTagInterrupt";
   RegisterClass(&wc);
-  HWND window = CreateWindow("ExcmdTagInterrupt", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst, nullptr);
+  HWND window =
+      CreateWindow("ExcmdTagInterrupt", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst, nullptr);
   ASSERT_TRUE(window);
   ASSERT_EQ(Run(":e prog.c"), 1);
   BeginBusy(1); // a long operation is running: every check lets messages through

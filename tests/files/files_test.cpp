@@ -1,4 +1,7 @@
 // Reading and writing files through the real read loop, page store and write path.
+#include "display/status.h"
+#include "excmd/excmd.h"
+#include "excmd/options.h"
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
@@ -6,20 +9,17 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
+#include "settings/settings.h"
 #include "store/changetext.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"
-#include "display/status.h"
-#include "excmd/excmd.h"
-#include "excmd/options.h"
-#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <random>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,8 +28,7 @@ namespace {
 std::string StoreBytes() {
   std::string out;
   for (Page *p = FirstPage; p; p = p->next) {
-    if (!p->bytes)
-      ReloadPage(p);
+    if (!p->bytes) ReloadPage(p);
     out.append(reinterpret_cast<const char *>(p->bytes), p->count);
   }
   return out;
@@ -62,11 +61,9 @@ protected:
 TEST_F(FilesTest, RoundTripKeepsEveryByte) {
   std::mt19937 random(7);
   std::string all256;
-  for (int i = 0; i < 256; ++i)
-    all256 += static_cast<char>(i);
+  for (int i = 0; i < 256; ++i) all256 += static_cast<char>(i);
   std::string randomBytes;
-  for (int i = 0; i < 20000; ++i)
-    randomBytes += static_cast<char>("ab\r\n\0\x1e\xe9"[random() % 7]);
+  for (int i = 0; i < 20000; ++i) randomBytes += static_cast<char>("ab\r\n\0\x1e\xe9"[random() % 7]);
   const std::string cases[] = {
       "",
       "abc",
@@ -109,8 +106,8 @@ TEST_F(FilesTest, LineEndStyleDecidesNewLinesAndSuffix) {
     int code;
     const char *suffix;
   } cases[] = {
-      {"a\nb\n", 10, " [Lf]"},   {"a\rb\r", 13, " [Cr]"},     {"a\nb\r\nc\n", 256, ""},
-      {"abc", 256, ""},          {"\n", 256, ""},             {"a\rb\nc", 10, " [Lf]"},
+      {"a\nb\n", 10, " [Lf]"}, {"a\rb\r", 13, " [Cr]"}, {"a\nb\r\nc\n", 256, ""},
+      {"abc", 256, ""},        {"\n", 256, ""},         {"a\rb\nc", 10, " [Lf]"},
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(WriteWholeFile("style.txt", c.bytes));
@@ -149,8 +146,7 @@ TEST_F(FilesTest, InsertReadPutsBytesBehindTheLine) {
   EXPECT_EQ(TotalLineEnds, 5);
   EXPECT_TRUE(Modified);
   DWORD ordinal = 0;
-  for (Page *p = FirstPage; p; p = p->next)
-    EXPECT_EQ(p->ordinal, ++ordinal);
+  for (Page *p = FirstPage; p; p = p->next) EXPECT_EQ(p->ordinal, ++ordinal);
   ASSERT_TRUE(ReadIntoText(0, "ins.txt"));
   EXPECT_EQ(StoreBytes(), "X\nY\none\nX\nY\ntwo\nthree\n");
   EXPECT_EQ(TotalLineEnds, 7);
@@ -341,8 +337,7 @@ TEST_F(FilesTest, NextFileWalksTheList) {
 
 TEST_F(FilesTest, InterruptedReadKeepsCountsRight) {
   std::string bytes;
-  for (int i = 0; i < 3000; ++i)
-    bytes += "line of text\n";
+  for (int i = 0; i < 3000; ++i) bytes += "line of text\n";
   ASSERT_TRUE(WriteWholeFile("big.txt", bytes));
   FailAfter(FAULT_READ, 2, 1, EIO);
   EXPECT_TRUE(ReadTextFile("big.txt", false));
@@ -350,8 +345,7 @@ TEST_F(FilesTest, InterruptedReadKeepsCountsRight) {
   std::string got = StoreBytes();
   EXPECT_EQ(got, bytes.substr(0, got.size()));
   LONG ends = 0;
-  for (char c : got)
-    ends += c == '\n';
+  for (char c : got) ends += c == '\n';
   EXPECT_EQ(TotalLineEnds, ends);
   EXPECT_EQ(LastPage->lineEnds, static_cast<DWORD>(ends));
 }
@@ -377,8 +371,8 @@ TEST_F(FilesTest, InsertReadKeepsMarksOnTheirBytes) {
   ASSERT_TRUE(WriteWholeFile("base.txt", "one\ntwo\nthree\n"));
   ASSERT_TRUE(WriteWholeFile("ins.txt", std::string(9000, 'x') + "\n"));
   ASSERT_TRUE(ReadTextFile("base.txt", false));
-  MarkTable[2] = PosAtOffset(4);  // 'b': "two"
-  MarkTable[3] = PosAtOffset(8);  // 'c': "three"
+  MarkTable[2] = PosAtOffset(4); // 'b': "two"
+  MarkTable[3] = PosAtOffset(8); // 'c': "three"
   ASSERT_TRUE(ReadIntoText(1, "ins.txt"));
   for (int mark : {2, 3}) {
     TextPos at = MarkTable[mark];
@@ -392,8 +386,7 @@ TEST_F(FilesTest, InsertReadKeepsMarksOnTheirBytes) {
 TEST_F(FilesTest, MemoryFailureDuringInsertReadKeepsTheText) {
   ASSERT_TRUE(WriteWholeFile("base.txt", "one\ntwo\n"));
   std::string big;
-  for (int i = 0; i < 2000; ++i)
-    big += "inserted line\n";
+  for (int i = 0; i < 2000; ++i) big += "inserted line\n";
   ASSERT_TRUE(WriteWholeFile("ins.txt", big));
   ASSERT_TRUE(ReadTextFile("base.txt", false));
   FailAfter(FAULT_GLOBAL_ALLOC, 3, 100, ENOMEM);
@@ -403,12 +396,10 @@ TEST_F(FilesTest, MemoryFailureDuringInsertReadKeepsTheText) {
   EXPECT_EQ(got.substr(0, 4), "one\n");
   EXPECT_EQ(got.substr(got.size() - 4), "two\n");
   LONG ends = 0;
-  for (char c : got)
-    ends += c == '\n';
+  for (char c : got) ends += c == '\n';
   EXPECT_EQ(TotalLineEnds, ends);
   DWORD ordinal = 0;
-  for (Page *p = FirstPage; p; p = p->next)
-    EXPECT_EQ(p->ordinal, ++ordinal);
+  for (Page *p = FirstPage; p; p = p->next) EXPECT_EQ(p->ordinal, ++ordinal);
 }
 
 // Names keep their case; the lower-case setting only changes how they are shown.

@@ -25,14 +25,14 @@ protected:
   HWND item(int id) { return GetDlgItem(dlg, id); }
   std::string Text(UINT msg, int index) {
     char buf[256] = "unchanged";
-    LRESULT n = SendDlgItemMessage(dlg, ID_LIST, msg, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf));
+    LRESULT n =
+        SendDlgItemMessage(dlg, ID_LIST, msg, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf));
     return n < 0 ? "<err>" : std::string(buf, static_cast<std::size_t>(n));
   }
   std::vector<WORD> Notifications(int id) {
     std::vector<WORD> codes;
     for (const CommandRecord &c : script.commands)
-      if (c.id == id)
-        codes.push_back(c.code);
+      if (c.id == id) codes.push_back(c.code);
     return codes;
   }
   DialogScript script;
@@ -59,7 +59,7 @@ TEST_F(ControlsDialog, ListBoxMessagesKeepItemsInOrderAndReportErrors) {
   EXPECT_EQ(Lb(dlg, LB_GETTEXTLEN, 1, nullptr), 4);
   EXPECT_EQ(Lb(dlg, LB_GETTEXTLEN, 7, nullptr), LB_ERR);
   EXPECT_EQ(Lb(dlg, LB_FINDSTRING, static_cast<WPARAM>(-1), "AL"), 2); // prefix, any case
-  EXPECT_EQ(Lb(dlg, LB_FINDSTRING, 2, "al"), 2);                      // wraps to itself
+  EXPECT_EQ(Lb(dlg, LB_FINDSTRING, 2, "al"), 2);                       // wraps to itself
   EXPECT_EQ(Lb(dlg, LB_FINDSTRING, static_cast<WPARAM>(-1), "zz"), LB_ERR);
 
   EXPECT_EQ(Lb(dlg, LB_SETCURSEL, 2, nullptr), 2);
@@ -102,8 +102,7 @@ TEST(ListBoxSort, SortedListBoxesInsertAddedStringsInCaseInsensitiveOrder) {
 }
 
 TEST_F(ControlsDialog, ListBoxKeysAndDoubleClickNotifyTheDialog) {
-  for (const char *text : {"one", "two", "three", "four"})
-    Lb(dlg, LB_ADDSTRING, 0, text);
+  for (const char *text : {"one", "two", "three", "four"}) Lb(dlg, LB_ADDSTRING, 0, text);
   Lb(dlg, LB_SETCURSEL, 0, nullptr);
   SetFocus(item(ID_LIST));
   PressKey(VK_DOWN);
@@ -139,9 +138,9 @@ TEST_F(ControlsDialog, ButtonChecksFollowTheirKind) {
     UINT expected;
   };
   const Case cases[] = {
-      {ID_CHECK, BST_CHECKED, 1},    {ID_CHECK, BST_UNCHECKED, 0},
+      {ID_CHECK, BST_CHECKED, 1},       {ID_CHECK, BST_UNCHECKED, 0},
       {ID_CHECK, BST_INDETERMINATE, 1}, // a two-state box takes the third state as checked
-      {ID_UP, BST_CHECKED, 1},       {IDOK, BST_CHECKED, 0}, // push buttons have no check
+      {ID_UP, BST_CHECKED, 1},          {IDOK, BST_CHECKED, 0}, // push buttons have no check
   };
   for (const Case &c : cases) {
     CheckDlgButton(dlg, c.id, static_cast<UINT>(c.set));
@@ -186,15 +185,13 @@ TEST(PlainButtons, PlainCheckBoxesAndRadioButtonsWaitForTheirParent) {
     SetFocus(GetDlgItem(dlg, id));
     PressKey(VK_SPACE, " ");
     PumpDialog(dlg);
-    if (id == 3)
-      three.push_back(IsDlgButtonChecked(dlg, 3));
+    if (id == 3) three.push_back(IsDlgButtonChecked(dlg, 3));
   }
   EXPECT_EQ(IsDlgButtonChecked(dlg, 1), 0u);
   EXPECT_EQ(IsDlgButtonChecked(dlg, 2), 0u);
   EXPECT_EQ(three, (std::vector<UINT>{1, 2, 0}));
   ASSERT_EQ(s.commands.size(), 5u);
-  for (const CommandRecord &r : s.commands)
-    EXPECT_EQ(r.code, BN_CLICKED);
+  for (const CommandRecord &r : s.commands) EXPECT_EQ(r.code, BN_CLICKED);
   DestroyWindow(dlg);
   CurrentScript = nullptr;
 }
@@ -207,10 +204,16 @@ TEST_F(ControlsDialog, DialogItemTextsAndNumbers) {
     UINT value;
   };
   const Case cases[] = {
-      {"42", FALSE, true, 42},          {"  17  ", FALSE, true, 17},       {"-5", TRUE, true, static_cast<UINT>(-5)},
-      {"-5", FALSE, false, 0},          {"12x", FALSE, false, 0},          {"", FALSE, false, 0},
-      {"4294967295", FALSE, true, 4294967295u}, {"4294967296", FALSE, false, 0},
-      {"2147483648", TRUE, false, 0},   {"-2147483648", TRUE, true, 0x80000000u},
+      {"42", FALSE, true, 42},
+      {"  17  ", FALSE, true, 17},
+      {"-5", TRUE, true, static_cast<UINT>(-5)},
+      {"-5", FALSE, false, 0},
+      {"12x", FALSE, false, 0},
+      {"", FALSE, false, 0},
+      {"4294967295", FALSE, true, 4294967295u},
+      {"4294967296", FALSE, false, 0},
+      {"2147483648", TRUE, false, 0},
+      {"-2147483648", TRUE, true, 0x80000000u},
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(SetDlgItemText(dlg, ID_AMP, c.text));
@@ -245,7 +248,7 @@ TEST_F(ControlsDialog, ControlsSitWhereTheTemplateSaysInDialogUnits) {
   for (std::size_t i = 0; i < t->count; ++i) {
     const DialogControlResource &c = t->controls[i];
     if (std::strcmp(c.className, "ListBox") == 0 || std::strcmp(c.className, "ComboBox") == 0)
-      continue; // may round their height to whole rows
+      continue;                      // may round their height to whole rows
     RECT want{c.x, c.y, c.cx, c.cy}; // place and size, each in dialog units
     MapDialogRect(dlg, &want);
     RECT got;
@@ -393,8 +396,7 @@ TEST(ComboBox, TheEditOfADropDownComboTakesKeysThroughTheQueue) {
   GetDlgItemText(dlg, 8, text, sizeof text);
   EXPECT_STREQ(text, "a\xE9"); // 1252 e-acute; Backspace took the 'b' left of the cursor
   std::size_t edits = 0;
-  for (const CommandRecord &r : s.commands)
-    edits += r.id == 8 && r.code == CBN_EDITCHANGE;
+  for (const CommandRecord &r : s.commands) edits += r.id == 8 && r.code == CBN_EDITCHANGE;
   EXPECT_EQ(edits, 4u);
   PressKey(VK_RETURN, "\r"); // Enter is still the dialog's
   PumpDialog(dlg);
@@ -437,8 +439,7 @@ TEST(ListBoxMultiple, SelectionMessagesOfAMultipleSelectionList) {
   HWND dlg = CreateDialogIndirectParam(HINSTANCE(), &t, HWND(), ScriptedDialogProc, 0);
   ASSERT_TRUE(dlg);
   auto lb = [&](UINT msg, WPARAM w, LPARAM l) { return SendDlgItemMessage(dlg, 9, msg, w, l); };
-  for (const char *text : {"a", "b", "c", "d"})
-    lb(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  for (const char *text : {"a", "b", "c", "d"}) lb(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   EXPECT_EQ(lb(LB_SETCURSEL, 1, 0), LB_ERR); // single-selection message
   EXPECT_EQ(lb(LB_SETSEL, TRUE, 1), 0);
   EXPECT_EQ(lb(LB_SETSEL, TRUE, 3), 0);

@@ -10,22 +10,18 @@ constexpr UINT STEP_TIMER = 77;
 
 BOOL CALLBACK ScriptedDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogScript *s = CurrentScript;
-  if (!s)
-    return FALSE;
+  if (!s) return FALSE;
   s->messages.push_back(msg);
   switch (msg) {
   case WM_INITDIALOG:
     ++s->initCount;
     s->initFocusId = GetDlgCtrlID(FromParam<HWND>(wParam));
     s->initParam = lParam;
-    if (s->timed)
-      SetTimer(dialog, STEP_TIMER, 1, nullptr);
+    if (s->timed) SetTimer(dialog, STEP_TIMER, 1, nullptr);
     return s->initResult;
   case WM_TIMER:
-    if (wParam != STEP_TIMER)
-      return FALSE;
-    if (s->next < s->steps.size())
-      s->steps[s->next++](dialog);
+    if (wParam != STEP_TIMER) return FALSE;
+    if (s->next < s->steps.size()) s->steps[s->next++](dialog);
     else {
       KillTimer(dialog, STEP_TIMER);
       EndDialog(dialog, -2);
@@ -37,12 +33,10 @@ BOOL CALLBACK ScriptedDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     r.code = HIWORD(static_cast<std::uintptr_t>(lParam));
     r.control = FromParam<HWND>(static_cast<std::uintptr_t>(lParam));
     s->commands.push_back(r);
-    if (std::find(s->endIds.begin(), s->endIds.end(), r.id) != s->endIds.end())
-      EndDialog(dialog, r.id);
+    if (std::find(s->endIds.begin(), s->endIds.end(), r.id) != s->endIds.end()) EndDialog(dialog, r.id);
     return TRUE;
   }
-  default:
-    return FALSE;
+  default: return FALSE;
   }
 }
 
@@ -57,8 +51,7 @@ int RunScripted(const DialogResource *templ, DialogScript &script, HWND owner, L
 
 void PressKey(int vk, const char *text, UINT mods) {
   HWND target = GetFocus();
-  if (!target)
-    target = GetActiveWindow();
+  if (!target) target = GetActiveWindow();
   SimulateKey(target, vk, text, mods);
 }
 
@@ -66,8 +59,7 @@ void PumpDialog(HWND dialog) {
   ProcessQtEvents();
   MSG msg;
   while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT)
-      break;
+    if (msg.message == WM_QUIT) break;
     if (!IsDialogMessage(dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
@@ -125,7 +117,8 @@ namespace {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DialogControlResource kControls[] = {
     {"Static", ID_LABEL, "&Name:", kChild | SS_LEFT, 6, 6, 60, 8},
-    {"ListBox", ID_LIST, "", kChild | WS_TABSTOP | WS_GROUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 6, 16, 100, 60},
+    {"ListBox", ID_LIST, "", kChild | WS_TABSTOP | WS_GROUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 6, 16, 100,
+     60},
     {"Button", ID_CHECK, "&whole word", kChild | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 112, 6, 80, 10},
     {"Button", ID_HIDDEN, "&Hidden", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 112, 20, 50, 14},
     {"Button", ID_DISABLED, "&Off", kChild | WS_DISABLED | WS_TABSTOP | BS_PUSHBUTTON, 112, 36, 50, 14},
@@ -136,25 +129,50 @@ constexpr DialogControlResource kControls[] = {
     {"Button", IDCANCEL, "Cancel", kChild | WS_TABSTOP | BS_PUSHBUTTON, 200, 24, 50, 14},
     {"Button", ID_AMP, "A && B", kChild | WS_TABSTOP | BS_PUSHBUTTON, 200, 42, 50, 14},
 };
-constexpr DialogResource kTemplate = {
-    0,  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 20, 20, 260, 90, "Controls", "MS Sans Serif",
-    8,  kControls, std::size(kControls)};
+constexpr DialogResource kTemplate = {0,
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                      20,
+                                      20,
+                                      260,
+                                      90,
+                                      "Controls",
+                                      "MS Sans Serif",
+                                      8,
+                                      kControls,
+                                      std::size(kControls)};
 
 constexpr DialogControlResource kPageControls[] = {
     {"Button", 300, "&Terse", kChild | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 4, 4, 60, 10},
     {"Button", 301, "&Go", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 18, 40, 14},
     {"Button", IDCANCEL, "Stop", kChild | WS_TABSTOP | BS_PUSHBUTTON, 48, 18, 40, 14},
 };
-constexpr DialogResource kPage = {0,  WS_CHILD | DS_CONTROL | DS_SETFONT, 10, 30, 100, 40, "", "MS Sans Serif",
-                                  8,  kPageControls, std::size(kPageControls)};
+constexpr DialogResource kPage = {0,
+                                  WS_CHILD | DS_CONTROL | DS_SETFONT,
+                                  10,
+                                  30,
+                                  100,
+                                  40,
+                                  "",
+                                  "MS Sans Serif",
+                                  8,
+                                  kPageControls,
+                                  std::size(kPageControls)};
 
 constexpr DialogControlResource kOuterControls[] = {
     {"Button", IDOK, "OK", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 4, 4, 40, 14},
     {"Button", IDCANCEL, "Cancel", kChild | WS_TABSTOP | BS_PUSHBUTTON, 48, 4, 40, 14},
 };
-constexpr DialogResource kOuter = {
-    0,  WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 40, 40, 140, 90, "Outer", "MS Sans Serif",
-    8,  kOuterControls, std::size(kOuterControls)};
+constexpr DialogResource kOuter = {0,
+                                   WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT,
+                                   40,
+                                   40,
+                                   140,
+                                   90,
+                                   "Outer",
+                                   "MS Sans Serif",
+                                   8,
+                                   kOuterControls,
+                                   std::size(kOuterControls)};
 } // namespace
 
 const DialogResource *ControlsTemplate() { return &kTemplate; }

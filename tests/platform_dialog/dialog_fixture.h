@@ -14,9 +14,9 @@
 
 // A WM_COMMAND the dialog procedure received.
 struct CommandRecord {
-  int id = 0;       // wParam
-  WORD code = 0;    // notification (high word of lParam)
-  HWND control;     // low word of lParam
+  int id = 0;    // wParam
+  WORD code = 0; // notification (high word of lParam)
+  HWND control;  // low word of lParam
 };
 
 // What a scripted dialog does and what it saw.

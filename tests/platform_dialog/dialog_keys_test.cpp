@@ -9,8 +9,7 @@ using namespace fixture;
 namespace {
 std::vector<int> CommandIds(const DialogScript &s) {
   std::vector<int> ids;
-  for (const CommandRecord &c : s.commands)
-    ids.push_back(c.id);
+  for (const CommandRecord &c : s.commands) ids.push_back(c.id);
   return ids;
 }
 } // namespace
@@ -48,7 +47,8 @@ TEST(ModalDialog, FailsWithoutTemplateOrWithUnknownClass) {
       {"Button", 1, "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10},
       {"No Such Class", 2, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10},
   };
-  static constexpr DialogResource t = {0, WS_POPUP | WS_CAPTION, 0, 0, 50, 50, "Bad", "MS Sans Serif", 8, bad, 2};
+  static constexpr DialogResource t = {0,     WS_POPUP | WS_CAPTION, 0, 0,   50, 50,
+                                       "Bad", "MS Sans Serif",       8, bad, 2};
   DialogScript s;
   EXPECT_EQ(RunScripted(&t, s), -1);
   EXPECT_EQ(s.initCount, 0);
@@ -80,7 +80,8 @@ TEST(ModalDialog, ArrowsMoveWithinTheRadioGroupAndCheckAutomaticButtons) {
   std::vector<std::vector<UINT>> checks;
   auto record = [&](HWND dlg) {
     focus.push_back(FocusId());
-    checks.push_back({IsDlgButtonChecked(dlg, ID_UP), IsDlgButtonChecked(dlg, ID_DOWN), IsDlgButtonChecked(dlg, ID_LEFT)});
+    checks.push_back(
+        {IsDlgButtonChecked(dlg, ID_UP), IsDlgButtonChecked(dlg, ID_DOWN), IsDlgButtonChecked(dlg, ID_LEFT)});
   };
   s.steps.push_back([](HWND dlg) { SetFocus(GetDlgItem(dlg, ID_UP)); });
   for (int vk : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_UP}) {
@@ -96,8 +97,7 @@ TEST(ModalDialog, ArrowsMoveWithinTheRadioGroupAndCheckAutomaticButtons) {
   EXPECT_EQ(checks[3], (std::vector<UINT>{0, 0, 1}));
   std::vector<int> clicked;
   for (const CommandRecord &c : s.commands)
-    if (c.code == BN_CLICKED)
-      clicked.push_back(c.id);
+    if (c.code == BN_CLICKED) clicked.push_back(c.id);
   EXPECT_EQ(clicked, (std::vector<int>{ID_DOWN, ID_LEFT, ID_UP, ID_LEFT}));
 }
 
@@ -161,7 +161,9 @@ TEST(ModalDialog, MnemonicsReachTheControlThatCarriesThem) {
     std::size_t commands;
   };
   std::vector<Seen> seen;
-  auto record = [&](HWND dlg) { seen.push_back({FocusId(), IsDlgButtonChecked(dlg, ID_CHECK), s.commands.size()}); };
+  auto record = [&](HWND dlg) {
+    seen.push_back({FocusId(), IsDlgButtonChecked(dlg, ID_CHECK), s.commands.size()});
+  };
   s.steps.push_back([](HWND) { PressKey('W', "w", TEST_MOD_ALT); }); // check box: focus and toggle
   s.steps.push_back(record);
   s.steps.push_back([](HWND) { PressKey('N', "n", TEST_MOD_ALT); }); // label: the list box after it
@@ -193,12 +195,9 @@ namespace {
 // A control that asks for Tab and the arrows (as the editor's tab strip asks for arrows).
 std::vector<WPARAM> KeysSeen;
 LRESULT CALLBACK WantKeysProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_GETDLGCODE)
-    return DLGC_WANTTAB | DLGC_WANTARROWS;
-  if (msg == WM_KEYDOWN)
-    KeysSeen.push_back(wParam);
-  if (msg == WM_LBUTTONDOWN)
-    SetFocus(hwnd);
+  if (msg == WM_GETDLGCODE) return DLGC_WANTTAB | DLGC_WANTARROWS;
+  if (msg == WM_KEYDOWN) KeysSeen.push_back(wParam);
+  if (msg == WM_LBUTTONDOWN) SetFocus(hwnd);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 } // namespace
@@ -213,7 +212,8 @@ TEST(ModalDialog, ControlsKeepTheKeysTheyAskForAndCustomClassesAreCreatedByName)
       {"Test - Wants Keys", 50, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 4, 4, 40, 20},
       {"Button", IDOK, "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 50, 4, 40, 14},
   };
-  static constexpr DialogResource t = {0, WS_POPUP | WS_CAPTION, 0, 0, 100, 40, "Keys", "MS Sans Serif", 8, controls, 2};
+  static constexpr DialogResource t = {0,      WS_POPUP | WS_CAPTION, 0, 0,        100, 40,
+                                       "Keys", "MS Sans Serif",       8, controls, 2};
   KeysSeen.clear();
   DialogScript s;
   std::vector<int> focus;
@@ -347,7 +347,7 @@ TEST(ModalDialog, APositionSetDuringInitDialogIsWhereTheDialogShows) {
   };
   EXPECT_EQ(DialogBoxIndirectParam(HINSTANCE(), ControlsTemplate(), owner, proc, 0), -2);
   CurrentScript = saved;
-  EXPECT_GT(placed.x, 100); // moved from the template's place near the owner's corner
+  EXPECT_GT(placed.x, 100);     // moved from the template's place near the owner's corner
   EXPECT_EQ(shown.x, placed.x); // showing it does not move it again
   EXPECT_EQ(shown.y, placed.y);
   DestroyWindow(owner);

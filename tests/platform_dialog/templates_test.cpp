@@ -13,8 +13,7 @@ void ExpectControls(HWND dlg, const DialogResource *t, UINT number) {
   std::vector<HWND> seen;
   for (std::size_t i = 0; i < t->count; ++i) {
     const DialogControlResource &c = t->controls[i];
-    if (c.id == RES_NO_ID)
-      continue;
+    if (c.id == RES_NO_ID) continue;
     HWND h = GetDlgItem(dlg, c.id);
     ASSERT_TRUE(h) << "dialog " << number << " control " << c.id;
     char cls[64];
@@ -51,7 +50,9 @@ TEST(Templates, EveryDialogOfEveryLanguageOpensWithAllItsControls) {
       const DialogResource *t = FindDialogTemplate(base + id);
       ASSERT_TRUE(t) << base + id;
       bool page = (t->style & (WS_CHILD | DS_CONTROL)) != 0;
-      HWND dlg = id == 300 ? frame : CreateDialogIndirectParam(HINSTANCE(), t, page ? frame : owner, QuietDialogProc, 0);
+      HWND dlg = id == 300
+                     ? frame
+                     : CreateDialogIndirectParam(HINSTANCE(), t, page ? frame : owner, QuietDialogProc, 0);
       ASSERT_TRUE(dlg) << "dialog " << base + id << " did not open";
       if (page) {
         EXPECT_EQ(GetParent(dlg), frame);
@@ -61,8 +62,7 @@ TEST(Templates, EveryDialogOfEveryLanguageOpensWithAllItsControls) {
       char caption[128];
       GetWindowText(dlg, caption, sizeof caption);
       EXPECT_STREQ(caption, t->caption) << base + id;
-      if (dlg != frame)
-        DestroyWindow(dlg);
+      if (dlg != frame) DestroyWindow(dlg);
     }
     DestroyWindow(frame);
   }
@@ -116,7 +116,8 @@ TEST(Templates, SearchDialogKeysWithItsEditField) {
   PumpDialog(dlg);
   EXPECT_EQ(FocusId(), 1013);
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(SendDlgItemMessage(dlg, 1013, EM_GETSEL, 0, 0))), 0);
-  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(SendDlgItemMessage(dlg, 1013, EM_GETSEL, 0, 0))), 2); // all selected
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(SendDlgItemMessage(dlg, 1013, EM_GETSEL, 0, 0))),
+            2); // all selected
 
   // Enter in the edit is "&Find Next" (the default push button 1)
   s.commands.clear();
@@ -159,11 +160,11 @@ TEST(Templates, SettingsFrameSentinelsReportTheFocusTabBringsThem) {
   EXPECT_EQ(FocusId(), 100);
   std::vector<int> reported;
   for (const CommandRecord &c : s.commands)
-    if (c.code == EN_SETFOCUS)
-      reported.push_back(c.id);
+    if (c.code == EN_SETFOCUS) reported.push_back(c.id);
   EXPECT_EQ(reported, (std::vector<int>{101, 100}));
   std::vector<int> order;
-  for (HWND h = GetNextDlgTabItem(frame, HWND(), FALSE); order.size() < 8; h = GetNextDlgTabItem(frame, h, FALSE))
+  for (HWND h = GetNextDlgTabItem(frame, HWND(), FALSE); order.size() < 8;
+       h = GetNextDlgTabItem(frame, h, FALSE))
     order.push_back(GetDlgCtrlID(h));
   EXPECT_EQ(order, (std::vector<int>{1108, 101, 100, 1112, 1, 2, 3, 1108}));
   DestroyWindow(frame);

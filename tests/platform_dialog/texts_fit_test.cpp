@@ -15,10 +15,8 @@ std::string Shown(const char *text, bool prefix) {
   std::string out;
   for (const char *p = text; *p; ++p) {
     if (prefix && *p == '&') {
-      if (p[1] == '&')
-        ++p;
-      else
-        continue;
+      if (p[1] == '&') ++p;
+      else continue;
     }
     out += *p;
   }
@@ -34,12 +32,9 @@ int TextRoom(const DialogControlResource &c, int width) {
   case BS_RADIOBUTTON:
   case BS_AUTORADIOBUTTON:
   case BS_3STATE:
-  case BS_AUTO3STATE:
-    return width - 16; // the box and the gap after it
-  case BS_GROUPBOX:
-    return width - 12; // the frame's corners beside the title
-  default:
-    return width - 4; // push buttons: the border
+  case BS_AUTO3STATE: return width - 16; // the box and the gap after it
+  case BS_GROUPBOX: return width - 12;   // the frame's corners beside the title
+  default: return width - 4;             // push buttons: the border
   }
 }
 
@@ -54,8 +49,7 @@ void ExpectTextsFit(HWND dlg, const DialogResource *t, UINT number) {
     const DialogControlResource &c = t->controls[i];
     bool button = std::string(c.className) == "Button";
     bool label = std::string(c.className) == "Static";
-    if ((!button && !label) || !c.text || !*c.text || !(c.style & WS_VISIBLE))
-      continue;
+    if ((!button && !label) || !c.text || !*c.text || !(c.style & WS_VISIBLE)) continue;
     DWORD kind = c.style & SS_TYPEMASK;
     if (label && kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_SIMPLE &&
         kind != SS_LEFTNOWORDWRAP)
@@ -79,8 +73,7 @@ void ExpectTextsFit(HWND dlg, const DialogResource *t, UINT number) {
                                << size.cx << " px in " << room;
     }
   }
-  if (old)
-    SelectObject(dc, old);
+  if (old) SelectObject(dc, old);
   ReleaseDC(dlg, dc);
 }
 
@@ -96,11 +89,12 @@ TEST(TemplateTexts, EveryTextFitsItsControlInEveryLanguage) {
       const DialogResource *t = FindDialogTemplate(base + id);
       ASSERT_TRUE(t) << base + id;
       bool page = (t->style & (WS_CHILD | DS_CONTROL)) != 0;
-      HWND dlg = id == 300 ? frame : CreateDialogIndirectParam(HINSTANCE(), t, page ? frame : owner, QuietDialogProc, 0);
+      HWND dlg = id == 300
+                     ? frame
+                     : CreateDialogIndirectParam(HINSTANCE(), t, page ? frame : owner, QuietDialogProc, 0);
       ASSERT_TRUE(dlg) << base + id;
       ExpectTextsFit(dlg, t, base + id);
-      if (dlg != frame)
-        DestroyWindow(dlg);
+      if (dlg != frame) DestroyWindow(dlg);
     }
     DestroyWindow(frame);
   }

@@ -18,8 +18,7 @@
 namespace {
 std::vector<std::string> Variables(const char *block) {
   std::vector<std::string> vars;
-  for (const char *p = block; *p; p += std::strlen(p) + 1)
-    vars.emplace_back(p);
+  for (const char *p = block; *p; p += std::strlen(p) + 1) vars.emplace_back(p);
   return vars;
 }
 
@@ -27,11 +26,9 @@ TEST(Environment, BlockListsVariablesInOrderEndingInTwoNuls) {
   setenv("OLMAR_TEST_VAR", "  C:\\TEMP  ", 1);
   std::vector<std::string> vars = Variables(GetDOSEnvironment());
   std::size_t count = 0;
-  for (char **v = environ; *v; ++v)
-    ++count;
+  for (char **v = environ; *v; ++v) ++count;
   ASSERT_EQ(vars.size(), count);
-  for (std::size_t i = 0; i < count; ++i)
-    EXPECT_EQ(vars[i], environ[i]);
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(vars[i], environ[i]);
   EXPECT_NE(std::find(vars.begin(), vars.end(), "OLMAR_TEST_VAR=  C:\\TEMP  "), vars.end());
   unsetenv("OLMAR_TEST_VAR");
   for (const std::string &v : Variables(GetDOSEnvironment()))
@@ -41,8 +38,7 @@ TEST(Environment, BlockListsVariablesInOrderEndingInTwoNuls) {
 // The task number a new process gets, through its exit code's pipe.
 HTASK TaskOfChild(int holdFd, int releaseFd) {
   int report[2];
-  if (pipe(report) != 0)
-    return 0;
+  if (pipe(report) != 0) return 0;
   pid_t pid = fork();
   if (pid == 0) {
     HTASK task = GetCurrentTask();
@@ -57,11 +53,9 @@ HTASK TaskOfChild(int holdFd, int releaseFd) {
   }
   close(report[1]);
   HTASK task = 0;
-  if (read(report[0], &task, sizeof task) != static_cast<ssize_t>(sizeof task))
-    task = 0;
+  if (read(report[0], &task, sizeof task) != static_cast<ssize_t>(sizeof task)) task = 0;
   close(report[0]);
-  if (holdFd < 0)
-    waitpid(pid, nullptr, 0);
+  if (holdFd < 0) waitpid(pid, nullptr, 0);
   return task;
 }
 
@@ -76,14 +70,12 @@ TEST(Task, NumbersAreUniqueAmongRunningInstancesAndStable) {
   for (int i = 0; i < 3; ++i) { // three more instances running at once
     HTASK task = TaskOfChild(hold[0], hold[1]);
     ASSERT_NE(task, 0);
-    for (HTASK other : running)
-      EXPECT_NE(task, other) << "two running instances share a task number";
+    for (HTASK other : running) EXPECT_NE(task, other) << "two running instances share a task number";
     running.push_back(task);
   }
   close(hold[1]); // the children end
   close(hold[0]);
-  while (wait(nullptr) > 0) {
-  }
+  while (wait(nullptr) > 0) {}
   char dir[512];
   ASSERT_TRUE(GetUserRuntimeDir(dir, sizeof dir));
   char lock[600];
@@ -127,20 +119,19 @@ TEST(MulDiv, RoundsAndReportsOverflow) {
   struct Row {
     int a, b, c, expect;
   } rows[] = {
-      {10, 96, 72, 13},    // 13.33
-      {10, 120, 72, 17},   // 16.67
-      {1, 3, 2, 2},        // 1.5 rounds away from zero
-      {-1, 3, 2, -2},      // -1.5 likewise
+      {10, 96, 72, 13},  // 13.33
+      {10, 120, 72, 17}, // 16.67
+      {1, 3, 2, 2},      // 1.5 rounds away from zero
+      {-1, 3, 2, -2},    // -1.5 likewise
       {-10, 96, 72, -13},
       {40, 300, 50, 240},
-      {7, 1, -2, -4},      // -3.5
+      {7, 1, -2, -4}, // -3.5
       {INT_MAX, 2, 2, INT_MAX},
       {INT_MAX, 2, 1, -1}, // overflow
       {5, 5, 0, -1},       // division by zero
       {0, 5, 3, 0},
   };
-  for (const Row &r : rows)
-    EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expect) << r.a << "*" << r.b << "/" << r.c;
+  for (const Row &r : rows) EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expect) << r.a << "*" << r.b << "/" << r.c;
 }
 
 TEST(Libraries, TheThreeDControlLibraryIsAbsent) {

@@ -42,8 +42,9 @@ std::string AwaitFile(const std::string &name) {
 
 // A script that writes its arguments, one per line, to out.txt.
 void MakeEchoScript() {
-  ASSERT_TRUE(WriteWholeFile("args.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\n"
-                                        "touch out.txt.done\n"));
+  ASSERT_TRUE(WriteWholeFile("args.sh",
+                             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > out.txt\n"
+                             "touch out.txt.done\n"));
   ASSERT_EQ(chmod("args.sh", 0755), 0);
 }
 
@@ -82,8 +83,7 @@ TEST_F(Exec, FailuresGiveTheWin16Results) {
       {"", 2},
       {"   ", 2},
   };
-  for (const Row &row : rows)
-    EXPECT_EQ(WinExec(row.line.c_str(), 1), row.result) << row.line;
+  for (const Row &row : rows) EXPECT_EQ(WinExec(row.line.c_str(), 1), row.result) << row.line;
   // No execute bit: refused even for root.
   EXPECT_EQ(WinExec((work + "/notexec.sh").c_str(), 1), 0u);
 }

@@ -78,7 +78,8 @@ TEST_F(Files, BackslashNamesAndTheDotPrefixReachTheFile) {
   struct Row {
     const char *name;   // as the program passes it
     const char *expect; // contents read
-  } rows[] = {{".\\plain.txt", "one"}, {"sub\\in.txt", "two"}, {".\\sub\\in.txt", "two"}, {"odd\\name", "three"}};
+  } rows[] = {
+      {".\\plain.txt", "one"}, {"sub\\in.txt", "two"}, {".\\sub\\in.txt", "two"}, {"odd\\name", "three"}};
   for (const Row &row : rows) {
     OFSTRUCT of;
     HFILE f = OpenFile(row.name, &of, OF_READ);
@@ -232,21 +233,16 @@ TEST_F(Files, PermissionDeniedIsFive) {
   ASSERT_EQ(chmod("secret.txt", 0400), 0);
   ASSERT_EQ(mkdir("locked", 0555), 0);
   // As root the check runs as user nobody, who must be able to reach the work directory.
-  for (std::string dir : {TestDir(), TestDir() + "/cases", work})
-    ASSERT_EQ(chmod(dir.c_str(), 0711), 0);
+  for (std::string dir : {TestDir(), TestDir() + "/cases", work}) ASSERT_EQ(chmod(dir.c_str(), 0711), 0);
   int code = InChild(true, [] {
     OFSTRUCT of;
-    if (OpenFile("secret.txt", &of, OF_WRITE) != HFILE_ERROR)
-      return 1;
-    if (of.nErrCode != DOSERR_ACCESS_DENIED)
-      return 10 + of.nErrCode;
-    if (OpenFile("locked/new.txt", &of, OF_CREATE | OF_WRITE) != HFILE_ERROR)
-      return 2;
+    if (OpenFile("secret.txt", &of, OF_WRITE) != HFILE_ERROR) return 1;
+    if (of.nErrCode != DOSERR_ACCESS_DENIED) return 10 + of.nErrCode;
+    if (OpenFile("locked/new.txt", &of, OF_CREATE | OF_WRITE) != HFILE_ERROR) return 2;
     return of.nErrCode == DOSERR_ACCESS_DENIED ? 0 : 100 + of.nErrCode;
   });
   chmod(TestDir().c_str(), 0700);
-  if (code == CHILD_CANNOT_DROP_ROOT)
-    GTEST_SKIP() << "cannot become another user to test permissions";
+  if (code == CHILD_CANNOT_DROP_ROOT) GTEST_SKIP() << "cannot become another user to test permissions";
   EXPECT_EQ(code, 0);
 }
 
@@ -254,12 +250,10 @@ TEST_F(Files, TooManyOpenFilesIsFour) {
   ASSERT_TRUE(WriteWholeFile("many.txt", "x"));
   int code = InChild(false, [] {
     struct rlimit limit = {16, 16};
-    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
-      return 1;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
     for (int i = 0; i < 32; ++i) {
       OFSTRUCT of;
-      if (OpenFile("many.txt", &of, OF_READ) == HFILE_ERROR)
-        return static_cast<int>(of.nErrCode);
+      if (OpenFile("many.txt", &of, OF_READ) == HFILE_ERROR) return static_cast<int>(of.nErrCode);
     }
     return 2;
   });
@@ -267,8 +261,7 @@ TEST_F(Files, TooManyOpenFilesIsFour) {
 }
 
 TEST_F(Files, DiskFullIsThirtyNine) {
-  if (access("/dev/full", W_OK) != 0)
-    GTEST_SKIP() << "no /dev/full";
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   HFILE f = _lopen("/dev/full", OF_WRITE);
   ASSERT_NE(f, HFILE_ERROR);
   EXPECT_EQ(_lwrite(f, "abc", 3), HFILE_ERROR);
@@ -318,11 +311,10 @@ TEST_F(Files, ErrnoTableCoversTheCommonFailures) {
   struct Row {
     int err;
     UINT code;
-  } rows[] = {{EACCES, 5}, {EPERM, 5}, {EISDIR, 5}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},
-              {EBADF, 6},  {ENOMEM, 8}, {EROFS, 19}, {ENOSPC, 39}, {EDQUOT, 39}, {EEXIST, 80}, {ETXTBSY, 32},
-              {EXDEV, 17}, {EINVAL, 87}, {ESPIPE, 25}, {0, 0}};
-  for (const Row &row : rows)
-    EXPECT_EQ(DosErrorFromErrno(row.err, nullptr, false), row.code) << row.err;
+  } rows[] = {{EACCES, 5},  {EPERM, 5},    {EISDIR, 5}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},
+              {ENFILE, 4},  {EBADF, 6},    {ENOMEM, 8}, {EROFS, 19},  {ENOSPC, 39},      {EDQUOT, 39},
+              {EEXIST, 80}, {ETXTBSY, 32}, {EXDEV, 17}, {EINVAL, 87}, {ESPIPE, 25},      {0, 0}};
+  for (const Row &row : rows) EXPECT_EQ(DosErrorFromErrno(row.err, nullptr, false), row.code) << row.err;
   EXPECT_EQ(DosErrorFromErrno(EIO, nullptr, true), DOSERR_WRITE_FAULT);
   EXPECT_EQ(DosErrorFromErrno(ENOENT, (work + "/x").c_str(), false), DOSERR_FILE_NOT_FOUND);
   EXPECT_EQ(DosErrorFromErrno(ENOENT, (TestDir() + "/none/x").c_str(), false), DOSERR_PATH_NOT_FOUND);

@@ -55,8 +55,7 @@ TEST_F(Find, WildcardsAttributesAndHiddenNames) {
       {"README", FA_NORMAL, {"README"}},
       {"*e*", FA_NORMAL, {"Upper.TXT"}},
   };
-  for (const Row &row : rows)
-    EXPECT_EQ(Names(row.pattern, row.attributes), row.expect) << row.pattern;
+  for (const Row &row : rows) EXPECT_EQ(Names(row.pattern, row.attributes), row.expect) << row.pattern;
 }
 
 TEST_F(Find, EntriesCarryAttributesAndTheDirectoryPartIsMapped) {

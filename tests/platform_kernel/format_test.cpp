@@ -80,7 +80,8 @@ TEST(Wsprintf, StringsCharactersAndMixedFormats) {
   wsprintf(again, out, 42);
   EXPECT_STREQ(again, "000042");
   wsprintf(out, "\xab%s\xbb", "caf\xe9"); // 1252 bytes pass unchanged
-  EXPECT_STREQ(out, "\xab" "caf\xe9\xbb");
+  EXPECT_STREQ(out, "\xab"
+                    "caf\xe9\xbb");
   wsprintf(out, "[%5s][%-5s][%.2s]", "ab", "ab", "abc");
   EXPECT_STREQ(out, "[   ab][ab   ][ab]");
   wsprintf(out, "%s", static_cast<const char *>(nullptr));

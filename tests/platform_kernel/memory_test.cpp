@@ -29,8 +29,7 @@ protected:
 bool AllZero(const void *p, std::size_t n) {
   const auto *b = static_cast<const unsigned char *>(p);
   for (std::size_t i = 0; i < n; ++i)
-    if (b[i])
-      return false;
+    if (b[i]) return false;
   return true;
 }
 
@@ -73,8 +72,7 @@ TEST_F(Memory, ReAllocKeepsBytesAndZeroesTheGrownPart) {
   ASSERT_EQ(grown, h) << "the handle stays the same";
   EXPECT_GE(GlobalSize(h), 200000u);
   p = static_cast<char *>(GlobalLock(h));
-  for (int i = 0; i < 100; ++i)
-    ASSERT_EQ(p[i], 'a');
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 'a');
   EXPECT_TRUE(AllZero(p + 100, 200000 - 100));
   EXPECT_EQ(GlobalHandle(p), h) << "the moved block is found by its new address";
   GlobalUnlock(h);
@@ -91,13 +89,11 @@ TEST_F(Memory, HandlesAreDistinctSixteenBitValuesAndForeignAddressesHaveNone) {
     ASSERT_TRUE(h);
     handles.push_back(h);
   }
-  for (std::size_t i = 1; i < handles.size(); ++i)
-    EXPECT_NE(handles[i].value, handles[i - 1].value);
+  for (std::size_t i = 1; i < handles.size(); ++i) EXPECT_NE(handles[i].value, handles[i - 1].value);
   int local = 0;
   EXPECT_FALSE(GlobalHandle(&local));
   EXPECT_FALSE(GlobalHandle(nullptr));
-  for (HGLOBAL h : handles)
-    EXPECT_EQ(GlobalFree(h), HGLOBAL());
+  for (HGLOBAL h : handles) EXPECT_EQ(GlobalFree(h), HGLOBAL());
 }
 
 TEST_F(Memory, FreedHandlesAreNotReusedAtOnce) {
@@ -133,8 +129,7 @@ TEST_F(Memory, InjectedFailuresHitTheChosenCalls) {
   ResetFaults();
   HGLOBAL e = GlobalAlloc(GMEM_MOVEABLE, 10);
   EXPECT_TRUE(e) << "ResetFaults disarms";
-  for (HGLOBAL h : {a, b, d, e})
-    GlobalFree(h);
+  for (HGLOBAL h : {a, b, d, e}) GlobalFree(h);
 }
 
 TEST_F(Memory, LocalBlocksWorkAlikeAndFailOnTheirOwnKind) {
@@ -162,8 +157,7 @@ TEST_F(Memory, LocalBlocksWorkAlikeAndFailOnTheirOwnKind) {
 
 TEST_F(Memory, HmemcpyCopiesMoreThanSixtyFourKilobytes) {
   std::vector<char> src(200000), dest(200000, 0);
-  for (std::size_t i = 0; i < src.size(); ++i)
-    src[i] = static_cast<char>(i * 7);
+  for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<char>(i * 7);
   hmemcpy(dest.data(), src.data(), static_cast<long>(src.size()));
   EXPECT_EQ(src, dest);
   hmemcpy(dest.data() + 1, dest.data(), 1000); // overlapping copies are safe

@@ -119,7 +119,8 @@ TEST_F(Profile, WritesReplaceAddAndDeleteKeepingTheRestOfTheFile) {
 }
 
 TEST_F(Profile, EveryValueReadsBackAsWritten) {
-  const char *values[] = {"", " lead", "trail ", "\"quoted\"", "a=b", "; not a comment", "[x]", "caf\xe9 \xab\xbb", "\t"};
+  const char *values[] = {
+      "", " lead", "trail ", "\"quoted\"", "a=b", "; not a comment", "[x]", "caf\xe9 \xab\xbb", "\t"};
   int i = 0;
   for (const char *value : values) {
     std::string key = "K" + std::to_string(i++);
@@ -188,8 +189,7 @@ TEST_F(Profile, TwoProcessesWritingLoseNoKeys) {
     if (children[c] == 0) {
       for (int i = 0; i < KEYS; ++i) {
         std::string key = "P" + std::to_string(c) + "K" + std::to_string(i);
-        if (!WriteProfileString("Shared", key.c_str(), key.c_str()))
-          _exit(1);
+        if (!WriteProfileString("Shared", key.c_str(), key.c_str())) _exit(1);
       }
       _exit(0);
     }
@@ -209,9 +209,15 @@ TEST_F(Profile, TwoProcessesWritingLoseNoKeys) {
 TEST_F(Profile, LanguageAndPrinterComeFromTheSystemWhenAbsent) {
   struct Row {
     const char *lcAll, *lang, *expect;
-  } rows[] = {{"", "de_DE.UTF-8", "deu"}, {"fr_CA.UTF-8", "de_DE", "fra"}, {"", "es_ES@euro", "esn"},
-              {"", "en_US.UTF-8", "enu"}, {"", "en_GB.UTF-8", "eng"},       {"", "C.UTF-8", "enu"},
-              {"", "", "enu"},            {"", "pl_PL", "plk"},             {"", "xx_YY", "xx"}};
+  } rows[] = {{"", "de_DE.UTF-8", "deu"},
+              {"fr_CA.UTF-8", "de_DE", "fra"},
+              {"", "es_ES@euro", "esn"},
+              {"", "en_US.UTF-8", "enu"},
+              {"", "en_GB.UTF-8", "eng"},
+              {"", "C.UTF-8", "enu"},
+              {"", "", "enu"},
+              {"", "pl_PL", "plk"},
+              {"", "xx_YY", "xx"}};
   unsetenv("LC_MESSAGES");
   for (const Row &row : rows) {
     setenv("LC_ALL", row.lcAll, 1);
@@ -227,7 +233,8 @@ TEST_F(Profile, LanguageAndPrinterComeFromTheSystemWhenAbsent) {
   unsetenv("LPDEST");
   setenv("HOME", (TestDir() + "/config").c_str(), 1);
   ASSERT_EQ(mkdir((TestDir() + "/config/.cups").c_str(), 0700), 0);
-  ASSERT_TRUE(WriteWholeFile(TestDir() + "/config/.cups/lpoptions", "Dest other\nDefault laser/duplex sides=two\n"));
+  ASSERT_TRUE(
+      WriteWholeFile(TestDir() + "/config/.cups/lpoptions", "Dest other\nDefault laser/duplex sides=two\n"));
   EXPECT_EQ(Get("windows", "device"), "laser,CUPS,laser");
   ASSERT_TRUE(WriteProfileString("windows", "device", ""));
   EXPECT_EQ(Get("windows", "device"), "") << "a stored empty value disables printing";

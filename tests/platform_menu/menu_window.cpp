@@ -17,11 +17,8 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_COMMAND:
   case WM_SYSCOMMAND:
   case WM_SIZE:
-  case WM_KEYDOWN:
-    w->log.push_back({message, wParam, lParam});
-    break;
-  default:
-    break;
+  case WM_KEYDOWN: w->log.push_back({message, wParam, lParam}); break;
+  default: break;
   }
   if (message == WM_INITMENUPOPUP && w->onInitPopup)
     w->onInitPopup(FromParam<HMENU>(wParam), LOWORD(static_cast<DWORD>(lParam)));

@@ -16,9 +16,7 @@ std::string Text(HMENU menu, UINT item, UINT flags) {
   return buffer;
 }
 
-UINT PopupParam(HMENU popup) {
-  return static_cast<UINT>(ToParam(popup));
-}
+UINT PopupParam(HMENU popup) { return static_cast<UINT>(ToParam(popup)); }
 
 // A bar "&File" (10 "&Open", separator, 11 "&Save\tCtrl+S"), "&View" (20 "&Ruler",
 // "&Zoom" -> (30 "&In", 31 "&Out")), and a command item 40 "&Go" directly in the bar.
@@ -72,8 +70,7 @@ TEST(MenuRecords, ByCommandSearchesThePopups) {
     UINT id;
     const char *text;
   } rows[] = {{10, "&Open"}, {11, "&Save\tCtrl+S"}, {20, "&Ruler"}, {30, "&In"}, {31, "&Out"}, {40, "&Go"}};
-  for (const Row &r : rows)
-    EXPECT_EQ(Text(s.bar, r.id, MENU_BYCOMMAND), r.text) << r.id;
+  for (const Row &r : rows) EXPECT_EQ(Text(s.bar, r.id, MENU_BYCOMMAND), r.text) << r.id;
   EXPECT_EQ(Text(s.view, 31, MENU_BYCOMMAND), "&Out");
   EXPECT_EQ(Text(s.file, 31, MENU_BYCOMMAND), "") << "not below File";
   EXPECT_EQ(GetMenuString(s.file, 31, nullptr, 0, MENU_BYCOMMAND), 0);
@@ -105,8 +102,7 @@ TEST(MenuRecords, InsertModifyDeleteByPositionAndCommand) {
   EXPECT_TRUE(InsertMenu(s.bar, 31, MENU_BYCOMMAND | MENU_STRING, 32, "&Fit"));
   EXPECT_FALSE(InsertMenu(s.bar, 99, MENU_BYCOMMAND | MENU_STRING, 33, "&Nowhere"));
   std::vector<UINT> ids;
-  for (int i = 0; i < GetMenuItemCount(s.file); ++i)
-    ids.push_back(GetMenuItemID(s.file, i));
+  for (int i = 0; i < GetMenuItemCount(s.file); ++i) ids.push_back(GetMenuItemID(s.file, i));
   EXPECT_EQ(ids, (std::vector<UINT>{10, 12, 0, 11, 13, 0}));
   EXPECT_EQ(GetMenuItemID(s.zoom, 1), 32u);
   EXPECT_EQ(GetMenuItemID(s.zoom, 2), 31u);
@@ -125,8 +121,7 @@ TEST(MenuRecords, InsertModifyDeleteByPositionAndCommand) {
   EXPECT_EQ(GetMenuItemCount(s.zoom), 2);
   EXPECT_FALSE(DeleteMenu(s.bar, 32, MENU_BYCOMMAND));
   int deleted = 0;
-  while (DeleteMenu(s.file, 0, MENU_BYPOSITION))
-    ++deleted;
+  while (DeleteMenu(s.file, 0, MENU_BYPOSITION)) ++deleted;
   EXPECT_EQ(deleted, 6);
   EXPECT_EQ(GetMenuItemCount(s.file), 0);
   EXPECT_FALSE(DeleteMenu(s.file, 0, MENU_BYPOSITION)) << "an empty popup has nothing to delete";

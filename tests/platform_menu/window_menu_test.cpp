@@ -15,16 +15,13 @@
 namespace {
 constexpr UINT MAIN_MENU_EN = LANG_BASE_ENGLISH + RES_MENU_MAIN;
 
-HMENU LoadMain(UINT base = LANG_BASE_ENGLISH) {
-  return LoadMenu(HINSTANCE(), base + RES_MENU_MAIN);
-}
+HMENU LoadMain(UINT base = LANG_BASE_ENGLISH) { return LoadMenu(HINSTANCE(), base + RES_MENU_MAIN); }
 
 std::vector<std::string> ShownTexts(HMENU menu) {
   std::vector<ShownMenuItem> items;
   EXPECT_TRUE(ShownMenuItems(menu, &items));
   std::vector<std::string> texts;
-  for (const ShownMenuItem &i : items)
-    texts.push_back(i.separator ? "-" : i.text);
+  for (const ShownMenuItem &i : items) texts.push_back(i.separator ? "-" : i.text);
   return texts;
 }
 
@@ -154,8 +151,7 @@ TEST(MenuKeys, OpenByKeyThenChoose) {
     EXPECT_EQ(FromParam<HMENU>(init[0].wParam), popup);
     EXPECT_EQ(LOWORD(static_cast<DWORD>(init[0].lParam)), row.position);
     EXPECT_EQ(HIWORD(static_cast<DWORD>(init[0].lParam)), 0) << "not the system menu";
-    for (int i = 0; i < row.downs; ++i)
-      ASSERT_TRUE(SimulateMenuKey(VK_DOWN, ""));
+    for (int i = 0; i < row.downs; ++i) ASSERT_TRUE(SimulateMenuKey(VK_DOWN, ""));
     ASSERT_TRUE(SimulateMenuKey(VK_RETURN, "\r"));
     PumpMessages();
     EXPECT_EQ(ShownPopupMenu(), HMENU()) << "the menu closed";
@@ -313,8 +309,7 @@ TEST(MenuInit, ItemsChangedDuringInitShowChanged) {
       CheckMenuItem(popup, 120, MENU_BYCOMMAND | (opened == 1 ? MENU_CHECKED : MENU_UNCHECKED));
     }
     if (position == 4) { // emptied and rebuilt on every opening
-      while (DeleteMenu(popup, 0, MENU_BYPOSITION)) {
-      }
+      while (DeleteMenu(popup, 0, MENU_BYPOSITION)) {}
       for (int i = 0; i < opened; ++i) {
         std::string text = "&" + std::to_string(i + 1) + " \tWindow " + std::to_string(i + 1);
         InsertMenu(popup, static_cast<UINT>(i), MENU_BYPOSITION | MENU_STRING | (i == 0 ? MENU_CHECKED : 0),
@@ -581,8 +576,7 @@ TEST(TrackPopup, ColumnBreaksStartNewColumns) {
   w.onTimer = [&](UINT) {
     if (pressed || ShownPopupMenu() != menu) return;
     pressed = true;
-    for (int i = 0; i < 7; ++i)
-      rects.push_back(ItemRect(menu, i));
+    for (int i = 0; i < 7; ++i) rects.push_back(ItemRect(menu, i));
     ShownMenuItems(menu, &shown);
     SimulateMenuKey(VK_DOWN, "");  // alpha
     SimulateMenuKey(VK_DOWN, "");  // gamma: the greyed beta and the separator are passed over
@@ -620,10 +614,8 @@ TEST(TrackPopup, ColumnBreaksStartNewColumns) {
     w.onTimer = [&](UINT) {
       if (pressed || ShownPopupMenu() != menu) return;
       pressed = true;
-      if (round == 0)
-        SimulateMenuKey('Z', "z");
-      else
-        SimulateMenuClick(menu, 4);
+      if (round == 0) SimulateMenuKey('Z', "z");
+      else SimulateMenuClick(menu, 4);
     };
     ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
     EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 50, 60, 0, w.hwnd, nullptr));
@@ -651,8 +643,7 @@ TEST(TrackPopup, ColumnsEndAtTheScreenBottom) {
   w.onTimer = [&](UINT) {
     if (done || ShownPopupMenu() != menu) return;
     done = true;
-    for (int i = 0; i < COUNT; ++i)
-      rects.push_back(ItemRect(menu, i));
+    for (int i = 0; i < COUNT; ++i) rects.push_back(ItemRect(menu, i));
     SimulateMenuClick(menu, COUNT - 1);
   };
   ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
@@ -664,8 +655,7 @@ TEST(TrackPopup, ColumnsEndAtTheScreenBottom) {
   for (int i = 1; i < COUNT; ++i) {
     EXPECT_LE(rects[static_cast<std::size_t>(i)].bottom, screenHeight) << i;
     EXPECT_GE(rects[static_cast<std::size_t>(i)].top, 0) << i;
-    if (rects[static_cast<std::size_t>(i)].left > rects[static_cast<std::size_t>(i) - 1].left)
-      ++columns;
+    if (rects[static_cast<std::size_t>(i)].left > rects[static_cast<std::size_t>(i) - 1].left) ++columns;
     else
       EXPECT_EQ(rects[static_cast<std::size_t>(i)].top, rects[static_cast<std::size_t>(i) - 1].bottom) << i;
   }

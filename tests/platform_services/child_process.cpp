@@ -19,8 +19,7 @@ ChildProcess::ChildProcess(const std::string &testName,
                            const std::vector<std::pair<std::string, std::string>> &env) {
   int toChild[2];
   int fromChild[2];
-  if (pipe2(toChild, O_CLOEXEC) != 0)
-    return;
+  if (pipe2(toChild, O_CLOEXEC) != 0) return;
   if (pipe2(fromChild, O_CLOEXEC) != 0) {
     close(toChild[0]);
     close(toChild[1]);
@@ -28,16 +27,14 @@ ChildProcess::ChildProcess(const std::string &testName,
   }
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0)
-    return;
+  if (n <= 0) return;
   exe[n] = 0;
   std::string filter = "--gtest_filter=" + testName;
   pid_t pid = fork();
   if (pid == 0) {
     dup2(toChild[0], 0);
     dup2(fromChild[1], 1);
-    for (const auto &[name, value] : env)
-      setenv(name.c_str(), value.c_str(), 1);
+    for (const auto &[name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execl(exe, exe, filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -60,8 +57,7 @@ ChildProcess::~ChildProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  if (out_ >= 0)
-    close(out_);
+  if (out_ >= 0) close(out_);
 }
 
 bool ChildProcess::ReadLine(std::string *line, int timeoutMs) {
@@ -77,16 +73,14 @@ bool ChildProcess::ReadLine(std::string *line, int timeoutMs) {
       }
       std::cerr << "[child] " << one << "\n"; // its own test output, for the log
     }
-    if (out_ < 0 || GetTickCount() - start > static_cast<DWORD>(timeoutMs))
-      return false;
+    if (out_ < 0 || GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return false;
     char chunk[4096];
     ssize_t n = read(out_, chunk, sizeof chunk);
     if (n > 0) {
       buffered_.append(chunk, static_cast<std::size_t>(n));
       continue;
     }
-    if (n == 0)
-      return false; // the child closed its output
+    if (n == 0) return false; // the child closed its output
     PumpAll();
     pollfd p{out_, POLLIN, 0};
     poll(&p, 1, 5);
@@ -94,24 +88,19 @@ bool ChildProcess::ReadLine(std::string *line, int timeoutMs) {
 }
 
 void ChildProcess::WriteLine(const std::string &line) {
-  if (in_ < 0)
-    return;
+  if (in_ < 0) return;
   std::string text = line + "\n";
-  if (write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    CloseInput();
+  if (write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) CloseInput();
 }
 
 void ChildProcess::CloseInput() {
-  if (in_ >= 0)
-    close(in_);
+  if (in_ >= 0) close(in_);
   in_ = -1;
 }
 
 int ChildProcess::Wait(int timeoutMs) {
-  if (pid_ <= 0)
-    return -1;
-  if (status_ >= 0)
-    return status_;
+  if (pid_ <= 0) return -1;
+  if (status_ >= 0) return status_;
   DWORD start = GetTickCount();
   for (;;) {
     int status = 0;
@@ -120,14 +109,12 @@ int ChildProcess::Wait(int timeoutMs) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return status_;
     }
-    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs))
-      return -1;
+    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs)) return -1;
     PumpAll();
     std::string ignored;
     if (out_ >= 0) {
       char chunk[4096];
-      while (read(out_, chunk, sizeof chunk) > 0) {
-      }
+      while (read(out_, chunk, sizeof chunk) > 0) {}
     }
     usleep(2000);
   }
@@ -136,8 +123,7 @@ int ChildProcess::Wait(int timeoutMs) {
 void TellParent(const std::string &text) {
   std::string line = "PS:" + text + "\n";
   std::fflush(stdout);
-  if (write(1, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-    std::perror("write");
+  if (write(1, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::perror("write");
 }
 
 bool ReadParentLine(std::string *line) {
@@ -150,10 +136,8 @@ bool ReadParentLine(std::string *line) {
     }
     char c;
     ssize_t n = read(0, &c, 1);
-    if (n <= 0)
-      return !line->empty();
-    if (c == '\n')
-      return true;
+    if (n <= 0) return !line->empty();
+    if (c == '\n') return true;
     *line += c;
   }
 }

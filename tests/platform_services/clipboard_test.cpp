@@ -21,8 +21,7 @@ std::string MarkedBlock(const std::string &bytes) {
   std::size_t k = bytes.find('\0');
   std::string block = bytes.substr(0, k + 1) + "Olmar binary:";
   std::uint32_t n = static_cast<std::uint32_t>(bytes.size() - k);
-  for (int i = 0; i < 4; ++i)
-    block += static_cast<char>((n >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) block += static_cast<char>((n >> (8 * i)) & 0xFF);
   block += bytes.substr(k);
   block += std::string(2, '\0');
   return block;
@@ -38,16 +37,14 @@ HGLOBAL BlockOf(const std::string &bytes) {
 }
 
 bool Copy(HWND owner, UINT format, const std::string &bytes) {
-  if (!OpenClipboard(owner))
-    return false;
+  if (!OpenClipboard(owner)) return false;
   bool ok = EmptyClipboard() && SetClipboardData(format, BlockOf(bytes));
   return CloseClipboard() && ok;
 }
 
 // The clipboard's block in format, its first `size` bytes (all when size is npos).
 bool Paste(UINT format, std::string *bytes, std::size_t size = std::string::npos) {
-  if (!OpenClipboard(HWND()))
-    return false;
+  if (!OpenClipboard(HWND())) return false;
   HGLOBAL h = GetClipboardData(format);
   bool ok = false;
   if (h) {
@@ -88,11 +85,9 @@ TEST(Clipboard, BytesWithNulsComeBackWholeAndOthersSeeTheText) {
 TEST(Clipboard, EveryByteValueSurvives) {
   ServicesWindow w;
   std::string all;
-  for (int c = 1; c < 256; ++c)
-    all += static_cast<char>(c);
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
   all += '\0';
-  for (int c = 255; c >= 0; --c)
-    all += static_cast<char>(c);
+  for (int c = 255; c >= 0; --c) all += static_cast<char>(c);
   ASSERT_TRUE(Copy(w.hwnd, CF_TEXT, all));
   ClipboardForgetOwnBlock();
   std::string back;
@@ -101,18 +96,23 @@ TEST(Clipboard, EveryByteValueSurvives) {
 }
 
 struct ForeignCase {
-  const char *utf8;     // what another program copied
-  const char *ansi;     // CF_TEXT
-  const char *oem;      // CF_OEMTEXT
+  const char *utf8; // what another program copied
+  const char *ansi; // CF_TEXT
+  const char *oem;  // CF_OEMTEXT
 };
 
 TEST(Clipboard, TextOfOtherProgramsInBothCodePages) {
   const ForeignCase cases[] = {
       {"plain", "plain", "plain"},
-      {"Gr\xc3\xbc\xc3\x9f" "e", "Gr\xfc\xdf" "e", "Gr\x81\xe1" "e"},        // ü ß
-      {"\xe2\x82\xac 5", "\x80 5", "? 5"},                                // € only in 1252
-      {"\xe2\x96\x91\xe2\x94\x80", "??", "\xb0\xc4"},                     // ░ ─ only in 437
-      {"\xe6\x97\xa5\xe6\x9c\xac", "??", "??"},                           // neither
+      {"Gr\xc3\xbc\xc3\x9f"
+       "e",
+       "Gr\xfc\xdf"
+       "e",
+       "Gr\x81\xe1"
+       "e"},                                          // ü ß
+      {"\xe2\x82\xac 5", "\x80 5", "? 5"},            // € only in 1252
+      {"\xe2\x96\x91\xe2\x94\x80", "??", "\xb0\xc4"}, // ░ ─ only in 437
+      {"\xe6\x97\xa5\xe6\x9c\xac", "??", "??"},       // neither
       {"caf\xc3\xa9\nline", "caf\xe9\nline", "caf\x82\nline"},
   };
   for (const ForeignCase &c : cases) {
@@ -147,22 +147,22 @@ TEST(Clipboard, OemTextIsOfferedAsUnicodeAndConvertedForAnsi) {
 
 TEST(Clipboard, OpeningRulesAndFormats) {
   ServicesWindow w;
-  EXPECT_FALSE(EmptyClipboard());                         // not open
+  EXPECT_FALSE(EmptyClipboard()); // not open
   EXPECT_FALSE(GetClipboardData(CF_TEXT));
   ASSERT_TRUE(OpenClipboard(w.hwnd));
-  EXPECT_FALSE(OpenClipboard(w.hwnd));                    // already open
+  EXPECT_FALSE(OpenClipboard(w.hwnd)); // already open
   HGLOBAL early = BlockOf("x");
-  EXPECT_FALSE(SetClipboardData(CF_TEXT, early));         // not emptied by us
+  EXPECT_FALSE(SetClipboardData(CF_TEXT, early)); // not emptied by us
   GlobalFree(early);
   ASSERT_TRUE(EmptyClipboard());
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));      // emptied, nothing set yet
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)); // emptied, nothing set yet
   EXPECT_FALSE(GetClipboardData(CF_TEXT));
   HGLOBAL bitmap = BlockOf("bm");
-  EXPECT_FALSE(SetClipboardData(CF_BITMAP, bitmap));      // only text is carried
+  EXPECT_FALSE(SetClipboardData(CF_BITMAP, bitmap)); // only text is carried
   GlobalFree(bitmap);
   HGLOBAL text = BlockOf(std::string("hi\0", 3));
   EXPECT_EQ(SetClipboardData(CF_TEXT, text), text);
-  EXPECT_EQ(GetClipboardData(CF_TEXT), text);             // the clipboard's own block
+  EXPECT_EQ(GetClipboardData(CF_TEXT), text); // the clipboard's own block
   ASSERT_TRUE(CloseClipboard());
   EXPECT_FALSE(CloseClipboard());
   EXPECT_EQ(ClipboardSystemText(), "hi");
@@ -206,8 +206,7 @@ TEST(ClipboardPeer, DISABLED_Writer) {
   ASSERT_TRUE(Copy(w.hwnd, CF_TEXT, block));
   TellParent("copied " + Hex(block));
   std::string line;
-  while (ReadParentLine(&line) && line != "quit") {
-  }
+  while (ReadParentLine(&line) && line != "quit") {}
 }
 
 // The child that pastes.
@@ -222,8 +221,7 @@ TEST(ClipboardPeer, DISABLED_Reader) {
 
 TEST(Clipboard, BytesWithNulsBetweenTwoProcesses) {
   const char *display = std::getenv("DISPLAY");
-  if (!display || !*display)
-    GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
+  if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
   std::vector<std::pair<std::string, std::string>> env = {{"QT_QPA_PLATFORM", "xcb"}};
   ChildProcess writer("ClipboardPeer.DISABLED_Writer", env);
   ASSERT_TRUE(writer.Started());

@@ -19,8 +19,7 @@ std::vector<std::string> TwoFiles() {
   std::vector<std::string> names = {TestDir() + "/work/first file.txt",
                                     TestDir() + "/work/\xc3\xbcml\xc3\xa4ut.txt", // "ümläut.txt" in UTF-8
                                     TestDir() + "/work/raw \xff\xfe.txt"};        // not UTF-8 at all
-  for (const std::string &n : names)
-    EXPECT_TRUE(WriteWholeFile(n, "x"));
+  for (const std::string &n : names) EXPECT_TRUE(WriteWholeFile(n, "x"));
   return names;
 }
 

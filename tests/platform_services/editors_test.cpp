@@ -52,7 +52,8 @@ TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
   std::vector<HWND> windows;
   ASSERT_TRUE(PumpUntil([&] { return (windows = MainWindows()).size() == 1; }, 20000));
   // The first one has numbered itself once it answers with a number below 20.
-  ASSERT_TRUE(PumpUntil([&] { return SendMessage(windows[0], query, static_cast<WPARAM>(windows[0].value), 0) == 0; }, 20000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return SendMessage(windows[0], query, static_cast<WPARAM>(windows[0].value), 0) == 0; }, 20000));
   HWND firstWindow = windows[0];
   pid_t second = StartEditor("second.txt");
   ASSERT_GT(second, 0);
@@ -61,7 +62,8 @@ TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
   HWND other = windows[0] == firstWindow ? windows[1] : windows[0];
   ASSERT_TRUE(other);
   ASSERT_NE(other, firstWindow);
-  ASSERT_TRUE(PumpUntil([&] { return SendMessage(other, query, static_cast<WPARAM>(other.value), 0) < 20; }, 20000));
+  ASSERT_TRUE(
+      PumpUntil([&] { return SendMessage(other, query, static_cast<WPARAM>(other.value), 0) < 20; }, 20000));
 
   std::vector<LRESULT> numbers;
   std::vector<std::string> captions;
@@ -77,10 +79,11 @@ TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
   EXPECT_EQ(numbers[firstAt], 0);     // the first instance takes 0
   EXPECT_EQ(numbers[1 - firstAt], 1); // the second the lowest number left
 
-  for (HWND w : windows)
-    EXPECT_TRUE(PostMessage(w, WM_CLOSE, 0, 0));
+  for (HWND w : windows) EXPECT_TRUE(PostMessage(w, WM_CLOSE, 0, 0));
   int status1 = -1, status2 = -1;
-  bool ended = PumpUntil([&] { return (status1 >= 0 || Ended(first, &status1)) && (status2 >= 0 || Ended(second, &status2)); }, 20000);
+  bool ended = PumpUntil(
+      [&] { return (status1 >= 0 || Ended(first, &status1)) && (status2 >= 0 || Ended(second, &status2)); },
+      20000);
   if (!ended) {
     kill(first, SIGKILL);
     kill(second, SIGKILL);
@@ -104,22 +107,24 @@ TEST(Editors, TwoInstancesStartingTogetherTakeDifferentNumbers) {
   ASSERT_GT(second, 0);
   std::vector<HWND> windows;
   std::vector<LRESULT> numbers;
-  bool numbered = PumpUntil([&] {
-    windows = MainWindows();
-    numbers.clear();
-    for (HWND w : windows)
-      numbers.push_back(SendMessage(w, query, static_cast<WPARAM>(w.value), 0));
-    return windows.size() == 2 && numbers[0] < 20 && numbers[1] < 20;
-  }, 20000);
+  bool numbered = PumpUntil(
+      [&] {
+        windows = MainWindows();
+        numbers.clear();
+        for (HWND w : windows) numbers.push_back(SendMessage(w, query, static_cast<WPARAM>(w.value), 0));
+        return windows.size() == 2 && numbers[0] < 20 && numbers[1] < 20;
+      },
+      20000);
   EXPECT_TRUE(numbered);
   if (numbers.size() == 2) {
     EXPECT_EQ(std::min(numbers[0], numbers[1]), 0);
     EXPECT_EQ(std::max(numbers[0], numbers[1]), 1);
   }
-  for (HWND w : windows)
-    PostMessage(w, WM_CLOSE, 0, 0);
+  for (HWND w : windows) PostMessage(w, WM_CLOSE, 0, 0);
   int status1 = -1, status2 = -1;
-  bool ended = PumpUntil([&] { return (status1 >= 0 || Ended(first, &status1)) && (status2 >= 0 || Ended(second, &status2)); }, 20000);
+  bool ended = PumpUntil(
+      [&] { return (status1 >= 0 || Ended(first, &status1)) && (status2 >= 0 || Ended(second, &status2)); },
+      20000);
   if (!ended) {
     kill(first, SIGKILL);
     kill(second, SIGKILL);

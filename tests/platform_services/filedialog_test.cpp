@@ -49,8 +49,7 @@ protected:
     ofn.lpstrDefExt = "";
   }
   void TearDown() override {
-    if (chdir(work.c_str()) != 0)
-      ADD_FAILURE() << "cannot go back to " << work;
+    if (chdir(work.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << work;
     FileDialogClearScript();
     MessageBoxClearScript();
   }
@@ -254,8 +253,7 @@ TEST_F(FileDialogs, OurLoopRunsWhileTheOwnerIsDisabled) {
   ASSERT_TRUE(GetOpenFileName(&ofn));
   KillTimer(owner.hwnd, 9);
   ASSERT_GE(EnabledAtTick.size(), 2u);
-  for (bool enabled : EnabledAtTick)
-    EXPECT_FALSE(enabled);
+  for (bool enabled : EnabledAtTick) EXPECT_FALSE(enabled);
   EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
 }
 
@@ -277,8 +275,7 @@ TEST_F(FileDialogs, AQuitEndsTheDialogAndIsKept) {
 // test_platform_services --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
 TEST_F(FileDialogs, DISABLED_ShownForAScreenshot) {
   const char *file = std::getenv("PS_SCREENSHOT");
-  if (!file)
-    GTEST_SKIP() << "PS_SCREENSHOT names the picture to take";
+  if (!file) GTEST_SKIP() << "PS_SCREENSHOT names the picture to take";
   std::string command = std::string("(sleep 2; import -window root '") + file + "') &";
   ASSERT_EQ(std::system(command.c_str()), 0);
   FileDialogAnswer a;
@@ -293,8 +290,7 @@ TEST_F(FileDialogs, DISABLED_ShownForAScreenshot) {
 TEST(ColorChooser, StartsFromTheColourAndGivesBackChoiceAndCustomColours) {
   ServicesWindow owner("Colours");
   COLORREF custom[16];
-  for (int i = 0; i < 16; ++i)
-    custom[i] = RGB(static_cast<BYTE>(i * 10), static_cast<BYTE>(255 - i), 7);
+  for (int i = 0; i < 16; ++i) custom[i] = RGB(static_cast<BYTE>(i * 10), static_cast<BYTE>(255 - i), 7);
   COLORREF before[16];
   std::memcpy(before, custom, sizeof custom);
   CHOOSECOLOR cc;

@@ -84,8 +84,7 @@ TEST(Instances, AnotherProcessesWindowAnswersAndEnds) {
   ServicesWindow own("Parent", PARENT_CLASS);
   int queriesHere = 0;
   own.answer = [&](UINT msg, WPARAM wParam, LPARAM, LRESULT *result) {
-    if (msg != m.query)
-      return false;
+    if (msg != m.query) return false;
     ++queriesHere;
     *result = wParam == static_cast<WPARAM>(own.hwnd.value) ? 7 : 2;
     return true;
@@ -170,8 +169,7 @@ TEST(Instances, WithoutOthersOnlyOwnWindowsAreFound) {
   EXPECT_FALSE(FindWindow(PEER_CLASS, nullptr));
   Found found;
   EXPECT_TRUE(EnumWindows(Collect, reinterpret_cast<LPARAM>(&found)));
-  for (const std::string &c : found.classes)
-    EXPECT_NE(c, PEER_CLASS);
+  for (const std::string &c : found.classes) EXPECT_NE(c, PEER_CLASS);
   // A handle of the range other instances use but never handed out names no window.
   EXPECT_FALSE(IsWindow(HWND(0xFFEE)));
   EXPECT_EQ(SendMessage(HWND(0xFFEE), RegisterWindowMessage("Ps - Query"), 0, 0), 0);

@@ -22,8 +22,7 @@ protected:
   }
   int Count(WORD code) const {
     int n = 0;
-    for (WORD c : Notifications(EDIT_ID))
-      n += c == code;
+    for (WORD c : Notifications(EDIT_ID)) n += c == code;
     return n;
   }
 };
@@ -73,8 +72,7 @@ TEST_F(ControlTest, EditLimitRefusesAndReports) {
   HWND edit = MakeEdit(ES_AUTOHSCROLL, "abc");
   SendMessage(edit, EM_LIMITTEXT, 5, 0);
   SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 3));
-  for (char c : std::string("defg"))
-    SendMessage(edit, WM_CHAR, static_cast<BYTE>(c), 1);
+  for (char c : std::string("defg")) SendMessage(edit, WM_CHAR, static_cast<BYTE>(c), 1);
   EXPECT_EQ(Text(edit), "abcde");
   EXPECT_EQ(Count(EN_MAXTEXT), 2);
   SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0));
@@ -87,16 +85,14 @@ TEST_F(ControlTest, EditLimitRefusesAndReports) {
 
 TEST_F(ControlTest, EditWithoutAutoScrollStopsAtItsWidth) {
   HWND edit = MakeEdit(0, "", 40);
-  for (int i = 0; i < 40; ++i)
-    SendMessage(edit, WM_CHAR, 'W', 1);
+  for (int i = 0; i < 40; ++i) SendMessage(edit, WM_CHAR, 'W', 1);
   std::string t = Text(edit);
   EXPECT_GT(t.size(), 0u);
   EXPECT_LT(t.size(), 40u);
   EXPECT_GE(Count(EN_MAXTEXT), 1);
-  HWND wide = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 40, 40, 24, win, HMENU(162),
-                           HINSTANCE(), nullptr);
-  for (int i = 0; i < 40; ++i)
-    SendMessage(wide, WM_CHAR, 'W', 1);
+  HWND wide = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 40, 40, 24, win,
+                           HMENU(162), HINSTANCE(), nullptr);
+  for (int i = 0; i < 40; ++i) SendMessage(wide, WM_CHAR, 'W', 1);
   EXPECT_EQ(Text(wide).size(), 40u);
 }
 
@@ -164,7 +160,8 @@ TEST_F(ControlTest, EditFocusNotificationsAndFocusReturn) {
 
 TEST_F(ControlTest, EditFontIsRemembered) {
   HWND edit = MakeEdit(ES_AUTOHSCROLL, "");
-  HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, DefaultFixedFace());
+  HFONT font =
+      CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, DefaultFixedFace());
   SendMessage(edit, WM_SETFONT, ToParam(font), TRUE);
   EXPECT_EQ(FromParam<HFONT>(static_cast<WPARAM>(SendMessage(edit, WM_GETFONT, 0, 0))), font);
   DestroyWindow(edit);
@@ -218,8 +215,8 @@ class ScrollBarTest : public UserTest {
 protected:
   void SetUp() override {
     UserTest::SetUp();
-    bar = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 380, 0, 16, 280, win, HMENU(), HINSTANCE(),
-                       nullptr);
+    bar = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 380, 0, 16, 280, win, HMENU(),
+                       HINSTANCE(), nullptr);
     ASSERT_TRUE(bar);
     SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
     SetScrollPos(bar, SB_CTL, 40, TRUE);
@@ -263,9 +260,9 @@ TEST_F(ScrollBarTest, KeysOnTheBarSendCodesToTheParent) {
   SimulateKey(bar, VK_HOME, "", 0);
   SimulateKey(bar, VK_END, "", 0);
   Pump();
-  std::vector<std::pair<WPARAM, int>> expected = {{SB_PAGEDOWN, 40}, {SB_ENDSCROLL, 40}, {SB_LINEUP, 40},
-                                                  {SB_ENDSCROLL, 40}, {SB_TOP, 40},      {SB_ENDSCROLL, 40},
-                                                  {SB_BOTTOM, 40},   {SB_ENDSCROLL, 40}};
+  std::vector<std::pair<WPARAM, int>> expected = {{SB_PAGEDOWN, 40},  {SB_ENDSCROLL, 40}, {SB_LINEUP, 40},
+                                                  {SB_ENDSCROLL, 40}, {SB_TOP, 40},       {SB_ENDSCROLL, 40},
+                                                  {SB_BOTTOM, 40},    {SB_ENDSCROLL, 40}};
   EXPECT_EQ(Scrolls(), expected);
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 40); // the program moves the thumb, not the bar
 }
@@ -277,8 +274,8 @@ TEST_F(ScrollBarTest, ClickingTheArrowsAndTrackSendsLineAndPageCodes) {
   SimulateMouseUp(bar, VK_LBUTTON, 8, 4, 0);
   Pump();
   std::vector<std::pair<WPARAM, int>> s = Scrolls();
-  std::vector<std::pair<WPARAM, int>> expected = {{SB_LINEDOWN, 40}, {SB_ENDSCROLL, 40}, {SB_LINEUP, 40},
-                                                  {SB_ENDSCROLL, 40}};
+  std::vector<std::pair<WPARAM, int>> expected = {
+      {SB_LINEDOWN, 40}, {SB_ENDSCROLL, 40}, {SB_LINEUP, 40}, {SB_ENDSCROLL, 40}};
   EXPECT_EQ(s, expected); // each click ends once, at its release
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 40);
   Log.clear();

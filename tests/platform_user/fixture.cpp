@@ -16,8 +16,7 @@ LRESULT UserTest::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   l.ctrlDown = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   Log.push_back(l);
   if (Hook)
-    if (std::optional<LRESULT> r = Hook(hwnd, msg, wParam, lParam))
-      return *r;
+    if (std::optional<LRESULT> r = Hook(hwnd, msg, wParam, lParam)) return *r;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -46,8 +45,7 @@ void UserTest::SetUp() {
 
 void UserTest::TearDown() {
   Hook = nullptr;
-  if (IsWindow(win))
-    DestroyWindow(win);
+  if (IsWindow(win)) DestroyWindow(win);
   ReleaseCapture();
   Pump();
   ProcessQtEvents();
@@ -55,9 +53,9 @@ void UserTest::TearDown() {
 }
 
 HWND UserTest::MakeTopLevel(const char *cls, int x, int y, int width, int height) {
-  HWND h = CreateWindow(cls, "test", WS_OVERLAPPEDWINDOW, x, y, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
-  if (h)
-    ShowWindow(h, SW_SHOWNORMAL);
+  HWND h = CreateWindow(cls, "test", WS_OVERLAPPEDWINDOW, x, y, width, height, HWND(), HMENU(), HINSTANCE(),
+                        nullptr);
+  if (h) ShowWindow(h, SW_SHOWNORMAL);
   return h;
 }
 
@@ -72,15 +70,13 @@ void UserTest::Pump() {
 std::vector<Logged> UserTest::Messages(HWND hwnd, UINT first, UINT last) const {
   std::vector<Logged> out;
   for (const Logged &l : Log)
-    if (l.hwnd == hwnd && l.msg >= first && l.msg <= last)
-      out.push_back(l);
+    if (l.hwnd == hwnd && l.msg >= first && l.msg <= last) out.push_back(l);
   return out;
 }
 
 std::vector<WORD> UserTest::Notifications(UINT id) const {
   std::vector<WORD> out;
   for (const Logged &l : Log)
-    if (l.msg == WM_COMMAND && l.wParam == id)
-      out.push_back(HIWORD(static_cast<std::uintptr_t>(l.lParam)));
+    if (l.msg == WM_COMMAND && l.wParam == id) out.push_back(HIWORD(static_cast<std::uintptr_t>(l.lParam)));
   return out;
 }

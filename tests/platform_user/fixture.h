@@ -21,8 +21,8 @@ struct Logged {
   bool ctrlDown = false;  // GetKeyState(VK_CONTROL)
 };
 
-extern const char TestClass[];        // CS_DBLCLKS
-extern const char TestClassNoDbl[];   // without CS_DBLCLKS
+extern const char TestClass[];      // CS_DBLCLKS
+extern const char TestClassNoDbl[]; // without CS_DBLCLKS
 
 class UserTest : public ::testing::Test {
 protected:

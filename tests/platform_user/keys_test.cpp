@@ -76,9 +76,7 @@ TEST_P(KeyTranslation, GivesTheKeyMessagesAndCharacters) {
   EXPECT_EQ((keys.front().lParam & KF_EXTENDED) != 0, c.extended);
   EXPECT_EQ(keys.front().lParam & 0xFFFF, 1) << "repeat count";
   EXPECT_EQ(keys.front().lParam & KF_UP, 0);
-  if (c.mods & TEST_MOD_ALT) {
-    EXPECT_NE(keys.front().lParam & KF_ALTDOWN, 0);
-  }
+  if (c.mods & TEST_MOD_ALT) { EXPECT_NE(keys.front().lParam & KF_ALTDOWN, 0); }
   UINT charMsg = c.down == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   std::string chars;
   for (std::size_t i = 1; i + 1 < keys.size(); ++i) {
@@ -162,13 +160,12 @@ TEST_F(UserTest, AltAloneReleasesAsASystemKeyButNotAfterAChord) {
   Pump();
   std::vector<Logged> alt;
   for (const Logged &l : Messages(win, WM_KEYFIRST, WM_KEYLAST))
-    if (l.wParam == static_cast<WPARAM>(VK_MENU))
-      alt.push_back(l);
+    if (l.wParam == static_cast<WPARAM>(VK_MENU)) alt.push_back(l);
   ASSERT_EQ(alt.size(), 4u);
   EXPECT_EQ(alt[0].msg, WM_SYSKEYDOWN);
   EXPECT_EQ(alt[1].msg, WM_SYSKEYUP); // opens the menu in DefWindowProc
   EXPECT_EQ(alt[2].msg, WM_SYSKEYDOWN);
-  EXPECT_EQ(alt[3].msg, WM_KEYUP);    // after Alt+F: no second menu activation
+  EXPECT_EQ(alt[3].msg, WM_KEYUP); // after Alt+F: no second menu activation
 }
 
 TEST_F(UserTest, ComposedTextArrivesAsCharacters) {

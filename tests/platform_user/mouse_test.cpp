@@ -8,8 +8,7 @@ namespace {
 std::vector<UINT> MouseMessages(const std::vector<Logged> &log) {
   std::vector<UINT> out;
   for (const Logged &l : log)
-    if (l.msg != WM_MOUSEMOVE)
-      out.push_back(l.msg);
+    if (l.msg != WM_MOUSEMOVE) out.push_back(l.msg);
   return out;
 }
 
@@ -39,8 +38,7 @@ TEST_F(UserTest, ButtonsCarryClientPointAndKeyFlags) {
 TEST_F(UserTest, ButtonStateShowsInGetKeyState) {
   bool leftDown = false;
   Hook = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (msg == WM_LBUTTONDOWN)
-      leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    if (msg == WM_LBUTTONDOWN) leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
     return std::nullopt;
   };
   SimulateMouseDown(win, VK_LBUTTON, 1, 1, 0);
@@ -208,8 +206,7 @@ TEST_F(UserTest, AClickInAnInactiveWindowAsksFirst) {
   SetActiveWindow(other);
   ASSERT_TRUE(SettlesOn(other));
   Hook = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (msg == WM_MOUSEACTIVATE)
-      return MA_NOACTIVATEANDEAT;
+    if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATEANDEAT;
     return std::nullopt;
   };
   Log.clear();
@@ -218,8 +215,7 @@ TEST_F(UserTest, AClickInAnInactiveWindowAsksFirst) {
   Pump();
   EXPECT_EQ(Messages(win, WM_MOUSEACTIVATE, WM_MOUSEACTIVATE).size(), 1u);
   EXPECT_TRUE(Messages(win, WM_LBUTTONDOWN, WM_LBUTTONDOWN).empty());
-  for (const Logged &l : Messages(win, WM_ACTIVATE, WM_ACTIVATE))
-    EXPECT_EQ(LOWORD(l.wParam), WA_INACTIVE);
+  for (const Logged &l : Messages(win, WM_ACTIVATE, WM_ACTIVATE)) EXPECT_EQ(LOWORD(l.wParam), WA_INACTIVE);
   Hook = nullptr;
   DestroyWindow(other);
 }

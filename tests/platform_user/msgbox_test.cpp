@@ -9,7 +9,8 @@ TEST_F(UserTest, ScriptedAnswerIsReturnedAndLogged) {
   MessageBoxResetLog();
   MessageBoxScriptAnswer(IDNO);
   MessageBoxScriptAnswer(IDCANCEL);
-  EXPECT_EQ(MessageBox(win, "Save changes to \xe9t\xe9.txt?", "Olmar", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(MessageBox(win, "Save changes to \xe9t\xe9.txt?", "Olmar", MB_YESNOCANCEL | MB_ICONQUESTION),
+            IDNO);
   EXPECT_EQ(MessageBoxScriptLeft(), 1);
   EXPECT_EQ(MessageBox(win, "second", nullptr, MB_OKCANCEL), IDCANCEL);
   EXPECT_EQ(MessageBoxScriptLeft(), 0);
@@ -33,8 +34,7 @@ struct DefaultCase {
 class DefaultAnswer : public UserTest, public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(DefaultAnswer, IsTheDefaultButtonWhenNobodyCanAnswer) {
-  if (!NobodyCanAnswer())
-    GTEST_SKIP() << "a user could answer on this display";
+  if (!NobodyCanAnswer()) GTEST_SKIP() << "a user could answer on this display";
   EXPECT_EQ(MessageBox(win, "text", "Olmar", GetParam().type), GetParam().answer);
 }
 
@@ -114,8 +114,7 @@ TEST_F(UserTest, CursorsAndTheDisplayCount) {
   HCURSOR wait = LoadCursor(HINSTANCE(), IDC_WAIT);
   HCURSOR beam = LoadCursor(HINSTANCE(), MAKEINTRESOURCE(IDC_IBEAM));
   HCURSOR sizing = LoadCursor(HINSTANCE(), IDC_SIZENWSE);
-  for (HCURSOR c : {arrow, wait, beam, sizing})
-    EXPECT_TRUE(c);
+  for (HCURSOR c : {arrow, wait, beam, sizing}) EXPECT_TRUE(c);
   EXPECT_NE(arrow, wait);
   EXPECT_NE(beam, sizing);
   EXPECT_EQ(LoadCursor(HINSTANCE(), IDC_WAIT), wait);

@@ -22,8 +22,7 @@ std::vector<COLORREF> Pixels(HWND hwnd, const RECT &r) {
   std::vector<COLORREF> out;
   HDC dc = GetDC(hwnd);
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      out.push_back(GetPixel(dc, x, y));
+    for (int x = r.left; x < r.right; ++x) out.push_back(GetPixel(dc, x, y));
   ReleaseDC(hwnd, dc);
   return out;
 }
@@ -32,8 +31,7 @@ TEST_F(UserTest, InvalidatedRectangleGivesOnePaintWithItsRectangle) {
   std::vector<RECT> painted;
   std::vector<BOOL> erase;
   Hook = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (msg != WM_PAINT)
-      return std::nullopt;
+    if (msg != WM_PAINT) return std::nullopt;
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
     painted.push_back(ps.rcPaint);
@@ -229,8 +227,8 @@ TEST_F(UserTest, FixedPitchRunEndsExactlyAtItsCells) {
   SelectObject(dc, old);
   DeleteObject(font);
   ReleaseDC(win, dc);
-  EXPECT_LT(rightmost, 80 * cell);           // nothing beyond the 80th cell
-  EXPECT_GE(rightmost, 79 * cell);           // and the 80th cell has its M
+  EXPECT_LT(rightmost, 80 * cell); // nothing beyond the 80th cell
+  EXPECT_GE(rightmost, 79 * cell); // and the 80th cell has its M
   EXPECT_LT(leftmost, cell);
 }
 } // namespace
@@ -247,9 +245,8 @@ TEST_F(UserTest, ProgramIconIsDrawnWithItsMask) {
   int changed = 0;
   int kept = 0;
   for (int y = 10; y < 42; ++y)
-    for (int x = 10; x < 42; ++x)
-      (GetPixel(dc, x, y) == RED ? kept : changed) += 1;
-  EXPECT_EQ(GetPixel(dc, 5, 5), RED);   // outside the icon
+    for (int x = 10; x < 42; ++x) (GetPixel(dc, x, y) == RED ? kept : changed) += 1;
+  EXPECT_EQ(GetPixel(dc, 5, 5), RED); // outside the icon
   EXPECT_EQ(GetPixel(dc, 45, 45), RED);
   ReleaseDC(win, dc);
   EXPECT_GT(changed, 300); // the picture

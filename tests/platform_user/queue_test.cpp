@@ -49,8 +49,7 @@ TEST_F(UserTest, TimerIsCoalescedWhileNobodyRetrieves) {
   Wait(150); // several periods pass without a retrieval
   MSG msg;
   int timers = 0;
-  while (PeekMessage(&msg, HWND(), WM_TIMER, WM_TIMER, PM_REMOVE))
-    ++timers;
+  while (PeekMessage(&msg, HWND(), WM_TIMER, WM_TIMER, PM_REMOVE)) ++timers;
   KillTimer(win, 3);
   EXPECT_EQ(timers, 1);
 }
@@ -82,10 +81,8 @@ TEST_F(UserTest, LongOperationThatPumpsKeepsTimersAndPaintingAndStopsOnAKey) {
   static HWND target;
   target = win;
   Hook = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-    if (msg == WM_TIMER)
-      ++timers;
-    if (msg == WM_PAINT)
-      ++paints;
+    if (msg == WM_TIMER) ++timers;
+    if (msg == WM_PAINT) ++paints;
     if (msg == WM_USER + 3) {
       // The work: about 2 s at most, pumping between steps.
       auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -98,8 +95,7 @@ TEST_F(UserTest, LongOperationThatPumpsKeepsTimersAndPaintingAndStopsOnAKey) {
             stoppedByKey = true;
             return 0;
           }
-          if (m.message == WM_KEYDOWN)
-            ++keysSeen;
+          if (m.message == WM_KEYDOWN) ++keysSeen;
           TranslateMessage(&m);
           DispatchMessage(&m);
         }
@@ -113,10 +109,8 @@ TEST_F(UserTest, LongOperationThatPumpsKeepsTimersAndPaintingAndStopsOnAKey) {
   // The user types during the work, then presses Esc.
   UINT keyTimer = SetTimer(HWND(), 0, 150, [](HWND, UINT, UINT, DWORD) {
     static int step = 0;
-    if (step++ == 0)
-      SimulateKey(target, 'X', "x", 0);
-    else
-      SimulateKey(target, VK_ESCAPE, "\x1b", 0);
+    if (step++ == 0) SimulateKey(target, 'X', "x", 0);
+    else SimulateKey(target, VK_ESCAPE, "\x1b", 0);
   });
   auto start = std::chrono::steady_clock::now();
   SendMessage(win, WM_USER + 3, 0, 0);

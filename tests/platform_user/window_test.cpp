@@ -8,8 +8,7 @@ namespace {
 std::vector<UINT> Sequence(const std::vector<Logged> &log, HWND hwnd) {
   std::vector<UINT> out;
   for (const Logged &l : log)
-    if (l.hwnd == hwnd)
-      out.push_back(l.msg);
+    if (l.hwnd == hwnd) out.push_back(l.msg);
   return out;
 }
 
@@ -24,8 +23,8 @@ TEST_F(UserTest, CreationSendsCreateThenSizeAndMove) {
     }
     return std::nullopt;
   };
-  HWND h = CreateWindow(TestClass, "Caption", WS_OVERLAPPEDWINDOW, 30, 40, 320, 200, HWND(), HMENU(), HINSTANCE(),
-                        nullptr);
+  HWND h = CreateWindow(TestClass, "Caption", WS_OVERLAPPEDWINDOW, 30, 40, 320, 200, HWND(), HMENU(),
+                        HINSTANCE(), nullptr);
   ASSERT_TRUE(h);
   std::vector<UINT> seq = Sequence(Log, h);
   ASSERT_GE(seq.size(), 4u);
@@ -52,28 +51,27 @@ TEST_F(UserTest, CreationSendsCreateThenSizeAndMove) {
 
 TEST_F(UserTest, CreateRefusedDestroysTheWindow) {
   Hook = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (msg == WM_CREATE)
-      return -1;
+    if (msg == WM_CREATE) return -1;
     return std::nullopt;
   };
-  HWND h = CreateWindow(TestClass, "no", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HWND h = CreateWindow(TestClass, "no", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(),
+                        nullptr);
   EXPECT_FALSE(h);
   bool destroyed = false;
-  for (const Logged &l : Log)
-    destroyed = destroyed || l.msg == WM_DESTROY;
+  for (const Logged &l : Log) destroyed = destroyed || l.msg == WM_DESTROY;
   EXPECT_TRUE(destroyed);
 }
 
 TEST_F(UserTest, DestroyIsSynchronousParentBeforeChildren) {
-  HWND child = CreateWindow(TestClass, "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 50, win, HMENU(7), HINSTANCE(), nullptr);
+  HWND child =
+      CreateWindow(TestClass, "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 50, win, HMENU(7), HINSTANCE(), nullptr);
   ASSERT_TRUE(child);
   EXPECT_EQ(GetParent(child), win);
   EXPECT_TRUE(IsChild(win, child));
   EXPECT_EQ(GetDlgCtrlID(child), 7);
   bool childAliveInParentsDestroy = false;
   Hook = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (msg == WM_DESTROY && hwnd == win)
-      childAliveInParentsDestroy = IsWindow(child);
+    if (msg == WM_DESTROY && hwnd == win) childAliveInParentsDestroy = IsWindow(child);
     return std::nullopt;
   };
   Log.clear();
@@ -82,8 +80,7 @@ TEST_F(UserTest, DestroyIsSynchronousParentBeforeChildren) {
   std::vector<UINT> destroys;
   std::vector<HWND> order;
   for (const Logged &l : Log)
-    if (l.msg == WM_DESTROY)
-      order.push_back(l.hwnd);
+    if (l.msg == WM_DESTROY) order.push_back(l.hwnd);
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0], parent);
   EXPECT_EQ(order[1], child);
@@ -137,7 +134,8 @@ TEST_F(UserTest, SizeChangesReportTheClientSizeOnce) {
 }
 
 TEST_F(UserTest, CoordinatesMapBetweenClientAndScreen) {
-  HWND child = CreateWindow(TestClass, "", WS_CHILD | WS_VISIBLE, 40, 30, 60, 50, win, HMENU(1), HINSTANCE(), nullptr);
+  HWND child =
+      CreateWindow(TestClass, "", WS_CHILD | WS_VISIBLE, 40, 30, 60, 50, win, HMENU(1), HINSTANCE(), nullptr);
   POINT p{0, 0};
   ClientToScreen(child, &p);
   POINT q{40, 30};
@@ -176,8 +174,7 @@ TEST_F(UserTest, ExtraBytesAndLongs) {
   EXPECT_EQ(RegisterClass(&again), 0);
   HWND h = CreateWindow(cls, "", WS_POPUP | WS_BORDER, 0, 0, 50, 20, HWND(), HMENU(), HINSTANCE(), nullptr);
   ASSERT_TRUE(h);
-  for (int offset : {0, 4, 8, 12})
-    EXPECT_EQ(GetWindowLong(h, offset), 0);
+  for (int offset : {0, 4, 8, 12}) EXPECT_EQ(GetWindowLong(h, offset), 0);
   EXPECT_EQ(SetWindowLong(h, 4, 0xC0FFFF), 0);
   SetWindowLong(h, 12, -1);
   EXPECT_EQ(GetWindowLong(h, 4), 0xC0FFFF);
@@ -211,8 +208,8 @@ TEST_F(UserTest, ActivationMovesBetweenTopLevelWindows) {
 }
 
 TEST_F(UserTest, ToolWindowsShowWithoutActivation) {
-  HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW, TestClass, "tip", WS_POPUP | WS_BORDER, 100, 100, 80, 20, win, HMENU(),
-                            HINSTANCE(), nullptr);
+  HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW, TestClass, "tip", WS_POPUP | WS_BORDER, 100, 100, 80, 20, win,
+                            HMENU(), HINSTANCE(), nullptr);
   ASSERT_TRUE(tip);
   ShowWindow(tip, SW_SHOWNA);
   EXPECT_TRUE(IsWindowVisible(tip));
@@ -245,8 +242,7 @@ TEST_F(UserTest, ShowStatesAreReported) {
   EXPECT_FALSE(IsIconic(win));
   // Without a window manager (a bare X server) the size may stay: then no WM_SIZE.
   std::vector<Logged> size = Messages(win, WM_SIZE, WM_SIZE);
-  for (const Logged &l : size)
-    EXPECT_EQ(l.wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+  for (const Logged &l : size) EXPECT_EQ(l.wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
   ShowWindow(win, SW_RESTORE);
   ProcessQtEvents();
   EXPECT_FALSE(IsZoomed(win));

@@ -26,19 +26,17 @@ struct Call {
 };
 
 // The folders whose sources are the program (tests, resources and builds excluded).
-const char *const kFolders[] = {"store", "files", "command", "excmd", "search", "undo",
+const char *const kFolders[] = {"store",   "files", "command",  "excmd", "search",  "undo",
                                 "display", "shell", "settings", "print", "platform"};
 
 std::vector<std::pair<std::string, std::string>> Sources() {
   std::vector<std::pair<std::string, std::string>> out;
   for (const char *folder : kFolders) {
     fs::path dir = fs::path(OLMAR_SOURCE_DIR) / folder;
-    if (!fs::exists(dir))
-      continue;
+    if (!fs::exists(dir)) continue;
     for (const auto &entry : fs::recursive_directory_iterator(dir)) {
       std::string ext = entry.path().extension().string();
-      if (ext != ".cpp" && ext != ".h")
-        continue;
+      if (ext != ".cpp" && ext != ".h") continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
@@ -57,8 +55,7 @@ std::map<std::string, long> Constants(const std::vector<std::pair<std::string, s
       seen[(*it)[1]].insert(std::stol((*it)[2]));
   std::map<std::string, long> values;
   for (const auto &[name, set] : seen)
-    if (set.size() == 1)
-      values[name] = *set.begin();
+    if (set.size() == 1) values[name] = *set.begin();
   return values;
 }
 
@@ -71,8 +68,7 @@ std::vector<std::string> Arguments(const std::string &text, std::size_t pos) {
     char c = text[i];
     if (c == '"' || c == '\'') {
       std::size_t j = i + 1;
-      while (j < text.size() && text[j] != c)
-        j += text[j] == '\\' ? 2 : 1;
+      while (j < text.size() && text[j] != c) j += text[j] == '\\' ? 2 : 1;
       current += text.substr(i, j - i + 1);
       i = j;
       continue;
@@ -80,8 +76,7 @@ std::vector<std::string> Arguments(const std::string &text, std::size_t pos) {
     if ((c == ',' && depth == 0) || (c == ')' && depth == 0)) {
       args.push_back(current);
       current.clear();
-      if (c == ')')
-        return args;
+      if (c == ')') return args;
       continue;
     }
     depth += (c == '(' || c == '[' || c == '{') - (c == ')' || c == ']' || c == '}');
@@ -96,19 +91,19 @@ std::string Trim(const std::string &s) {
 }
 
 std::vector<Call> Calls(const std::vector<std::pair<std::string, std::string>> &sources) {
-  const std::regex call(R"(\b(ShowMessage|MessageBoxId|LoadString|LoadMessageString|LoadMenu|DialogBox|DialogBoxParam|CreateDialog|CreateDialogParam)\s*\()");
+  const std::regex call(
+      R"(\b(ShowMessage|MessageBoxId|LoadString|LoadMessageString|LoadMenu|DialogBox|DialogBoxParam|CreateDialog|CreateDialogParam)\s*\()");
   std::vector<Call> calls;
   for (const auto &[name, text] : sources) {
-    if (name.rfind("platform/", 0) == 0 && name.find("resource") != std::string::npos)
-      continue;
+    if (name.rfind("platform/", 0) == 0 && name.find("resource") != std::string::npos) continue;
     for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
       std::size_t pos = static_cast<std::size_t>(it->position(0) + it->length(0));
       // skip declarations and definitions: the character before the name is part of a type
       std::size_t before = static_cast<std::size_t>(it->position(0));
       std::string head = text.substr(before >= 12 ? before - 12 : 0, before >= 12 ? 12 : before);
-      if (std::regex_search(head, std::regex(R"((int|void|HMENU|HWND|BOOL)\s+$)")))
-        continue;
-      std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + it->position(0), '\n'));
+      if (std::regex_search(head, std::regex(R"((int|void|HMENU|HWND|BOOL)\s+$)"))) continue;
+      std::size_t line =
+          1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + it->position(0), '\n'));
       calls.push_back({(*it)[1], name + ":" + std::to_string(line), Arguments(text, pos)});
     }
   }
@@ -121,7 +116,8 @@ long ResolveId(const std::string &expr, const std::map<std::string, long> &const
   std::string e = std::regex_replace(expr, std::regex(R"(static_cast<\w+>)"), "");
   e = std::regex_replace(e, std::regex(R"(\+?\s*\bLanguageBase\b\s*\+?)"), "");
   e = std::regex_replace(e, std::regex(R"([()\s]|\bUINT\b)"), "");
-  if (!e.empty() && std::all_of(e.begin(), e.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+  if (!e.empty() &&
+      std::all_of(e.begin(), e.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
     return std::stol(e);
   auto it = constants.find(e);
   return it == constants.end() ? 0 : it->second;
@@ -129,23 +125,25 @@ long ResolveId(const std::string &expr, const std::map<std::string, long> &const
 
 // The index of the id argument and of the first format argument of each function.
 struct Shape {
-  std::size_t idArg;     // which argument is the resource number
-  std::size_t firstArg;  // first printf argument (npos: the function formats nothing)
-  char kind;             // 's' string, 'm' menu, 'd' dialog
+  std::size_t idArg;    // which argument is the resource number
+  std::size_t firstArg; // first printf argument (npos: the function formats nothing)
+  char kind;            // 's' string, 'm' menu, 'd' dialog
 };
 const std::map<std::string, Shape> kShapes = {
-    {"ShowMessage", {0, 1, 's'}},       {"MessageBoxId", {1, 2, 's'}},
-    {"LoadString", {1, std::string::npos, 's'}}, {"LoadMessageString", {0, std::string::npos, 's'}},
-    {"LoadMenu", {1, std::string::npos, 'm'}},  {"DialogBox", {1, std::string::npos, 'd'}},
-    {"DialogBoxParam", {1, std::string::npos, 'd'}}, {"CreateDialog", {1, std::string::npos, 'd'}},
+    {"ShowMessage", {0, 1, 's'}},
+    {"MessageBoxId", {1, 2, 's'}},
+    {"LoadString", {1, std::string::npos, 's'}},
+    {"LoadMessageString", {0, std::string::npos, 's'}},
+    {"LoadMenu", {1, std::string::npos, 'm'}},
+    {"DialogBox", {1, std::string::npos, 'd'}},
+    {"DialogBoxParam", {1, std::string::npos, 'd'}},
+    {"CreateDialog", {1, std::string::npos, 'd'}},
     {"CreateDialogParam", {1, std::string::npos, 'd'}},
 };
 
 bool Exists(char kind, UINT id, UINT base) {
-  if (kind == 's')
-    return FindOwnStringResource(base + id) != nullptr;
-  if (kind == 'm')
-    return FindMenuTemplate(base + id) != nullptr;
+  if (kind == 's') return FindOwnStringResource(base + id) != nullptr;
+  if (kind == 'm') return FindMenuTemplate(base + id) != nullptr;
   return FindDialogTemplate(base + id) != nullptr;
 }
 
@@ -156,18 +154,18 @@ TEST(ResourceCallers, EveryNumberTheCodePassesExistsAndTakesItsArguments) {
   int checked = 0;
   for (const Call &c : Calls(sources)) {
     const Shape &shape = kShapes.at(c.function);
-    if (c.args.size() <= shape.idArg)
-      continue;
+    if (c.args.size() <= shape.idArg) continue;
     long id = ResolveId(c.args[shape.idArg], constants);
-    if (id < 100 || id > 999)
-      continue; // computed at run time, or a name rather than a number
+    if (id < 100 || id > 999) continue; // computed at run time, or a name rather than a number
     ++checked;
     for (UINT base : AllBases())
       EXPECT_TRUE(Exists(shape.kind, static_cast<UINT>(id), base))
           << c.where << ": " << c.function << " uses " << id << ", absent in base " << base;
-    if (shape.kind != 's' || shape.firstArg == std::string::npos || !Exists('s', static_cast<UINT>(id), LANG_BASE_ENGLISH))
+    if (shape.kind != 's' || shape.firstArg == std::string::npos ||
+        !Exists('s', static_cast<UINT>(id), LANG_BASE_ENGLISH))
       continue;
-    std::vector<std::string> kinds = ConversionKinds(FindOwnStringResource(LANG_BASE_ENGLISH + static_cast<UINT>(id)));
+    std::vector<std::string> kinds =
+        ConversionKinds(FindOwnStringResource(LANG_BASE_ENGLISH + static_cast<UINT>(id)));
     std::size_t passed = c.args.size() - shape.firstArg;
     EXPECT_EQ(kinds.size(), passed) << c.where << ": string " << id << " takes " << kinds.size()
                                     << " arguments, the call passes " << passed;

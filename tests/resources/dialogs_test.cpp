@@ -18,8 +18,7 @@ const std::vector<UINT> kDialogIds = {300, 305, 306, 307, 310, 313, 322, 323, 32
 
 std::vector<WORD> Range(WORD first, WORD last) {
   std::vector<WORD> v;
-  for (WORD id = first; id <= last; ++id)
-    v.push_back(id);
+  for (WORD id = first; id <= last; ++id) v.push_back(id);
   return v;
 }
 
@@ -37,17 +36,14 @@ const std::map<UINT, std::vector<WORD>> &RequiredControls() {
         {323, {1025, 1024, 1010, 1089, 1090, 1011, 1003, 1004, 1015, 1123, 1009, 100, 101}},
         {324, {1005, 1081, 1064, 1065, 1063, 1088, 1006, 1149, 1150, 1007, 1156, 1157, 100, 101}},
         {327, {1146, 1147, 1123, 1124, 1144, 1145, 100, 101}},
-        {328, {1066, 1067, 1068, 1069, 1073, 1074, 1075, 1076, 1077, 1078, 1079, 1082, 1083, 1086, 1070, 1071,
-               1072, 1081, 1085, 1084, 1080, 100, 101}},
+        {328, {1066, 1067, 1068, 1069, 1073, 1074, 1075, 1076, 1077, 1078, 1079, 1082,
+               1083, 1086, 1070, 1071, 1072, 1081, 1085, 1084, 1080, 100,  101}},
         {329, {1093, 1094, 1095, 1096, 1097, 100, 101}},
     };
     std::vector<WORD> colors = Range(1027, 1049);
-    for (WORD id : Range(1050, 1053))
-      colors.push_back(id);
-    for (WORD id : Range(1055, 1062))
-      colors.push_back(id);
-    for (WORD id : {1151, 1152, 1153, 1154, 100, 101})
-      colors.push_back(static_cast<WORD>(id));
+    for (WORD id : Range(1050, 1053)) colors.push_back(id);
+    for (WORD id : Range(1055, 1062)) colors.push_back(id);
+    for (WORD id : {1151, 1152, 1153, 1154, 100, 101}) colors.push_back(static_cast<WORD>(id));
     r[326] = colors;
     return r;
   }();
@@ -69,8 +65,7 @@ const std::map<UINT, std::pair<WORD, WORD>> kWalkStarts = {
 
 const DialogControlResource *Control(const DialogResource &d, WORD id) {
   for (std::size_t i = 0; i < d.count; ++i)
-    if (d.controls[i].id == id)
-      return &d.controls[i];
+    if (d.controls[i].id == id) return &d.controls[i];
   return nullptr;
 }
 
@@ -93,8 +88,7 @@ TEST(DialogTemplates, EveryTemplateInEveryLanguageWithItsOwnTable) {
   const LanguageResources *langs = LanguageTables(&count);
   for (std::size_t l = 0; l < count; ++l) {
     std::set<UINT> ids;
-    for (std::size_t i = 0; i < langs[l].dialogCount; ++i)
-      ids.insert(langs[l].dialogs[i].id);
+    for (std::size_t i = 0; i < langs[l].dialogCount; ++i) ids.insert(langs[l].dialogs[i].id);
     EXPECT_EQ(ids, std::set<UINT>(kDialogIds.begin(), kDialogIds.end())) << langs[l].base;
   }
   for (UINT base : AllBases())
@@ -159,9 +153,7 @@ TEST(DialogTemplates, ControlKindsAreThoseTheCodeDrives) {
   }
   EXPECT_EQ(squares, 23);
   EXPECT_EQ(sunken, 7);
-  for (WORD id : Range(1055, 1061)) {
-    EXPECT_EQ(Control(*colors, id)->style & BS_TYPEMASK, BS_GROUPBOX);
-  }
+  for (WORD id : Range(1055, 1061)) { EXPECT_EQ(Control(*colors, id)->style & BS_TYPEMASK, BS_GROUPBOX); }
   const DialogResource *search = FindDialogTemplate(LANG_BASE_ENGLISH + 306);
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(Control(*search, 1)->style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
@@ -225,8 +217,7 @@ TEST(DialogTemplates, ControlsLieInsideTheirDialogWithoutOverlapping) {
         EXPECT_GE(c.y, 0);
         EXPECT_LE(c.x + c.cx, d->cx) << "dialog " << id << " control " << c.id << " sticks out on the right";
         EXPECT_LE(c.y + c.cy, d->cy) << "dialog " << id << " control " << c.id << " sticks out at the bottom";
-        if (Visible(c) && HasSize(c) && !IsFrame(c))
-          leaves.push_back(&c);
+        if (Visible(c) && HasSize(c) && !IsFrame(c)) leaves.push_back(&c);
       }
       for (std::size_t i = 0; i < leaves.size(); ++i)
         for (std::size_t j = i + 1; j < leaves.size(); ++j)
@@ -260,9 +251,7 @@ TEST(DialogTemplates, SearchReplacePartLiesBelowTheTopOfReplace) {
                    (c.id == RES_NO_ID && c.y >= top); // the replacement label
       if (lower) {
         EXPECT_GE(c.y, top) << c.id;
-      }
-      else
-        EXPECT_LE(c.y + c.cy, top) << "control " << c.id << " would be cut by the shrunk dialog";
+      } else EXPECT_LE(c.y + c.cy, top) << "control " << c.id << " would be cut by the shrunk dialog";
     }
   }
 }
@@ -274,14 +263,12 @@ TEST(DialogTemplates, MnemonicsAreUniquePerDialog) {
       std::map<int, std::string> seen;
       for (std::size_t i = 0; i < d->count; ++i) {
         const DialogControlResource &c = d->controls[i];
-        if (!Visible(c) || std::string(c.className) == "Olmar - ColorCtrl")
-          continue;
+        if (!Visible(c) || std::string(c.className) == "Olmar - ColorCtrl") continue;
         int m = Mnemonic(c.text);
-        if (m == 0)
-          continue;
+        if (m == 0) continue;
         auto [it, fresh] = seen.emplace(m, c.text);
-        EXPECT_TRUE(fresh) << "dialog " << id << " base " << base << ": \"" << c.text << "\" and \"" << it->second
-                           << "\" share a mnemonic";
+        EXPECT_TRUE(fresh) << "dialog " << id << " base " << base << ": \"" << c.text << "\" and \""
+                           << it->second << "\" share a mnemonic";
       }
     }
 }
@@ -324,14 +311,28 @@ TEST(DialogTemplates, EnglishTextsAreThoseQuoted) {
     const char *text;
   };
   const Quote quotes[] = {
-      {300, 1112, "&Permanent setting"}, {300, 1113, "&Temporary setting (current instance only)"},
-      {300, 3, "&Apply"}, {306, 1015, "regular expressio&n search"}, {306, 1092, "he&xadecimal"},
-      {306, 1003, "wrap around E&OF"}, {306, 1014, "R&eplace >>"}, {306, 1020, "Replace &All"},
-      {307, 1, "&Edit File"}, {313, 1, "&Y: Replace"}, {313, 100, "&N: Search again"},
-      {322, 1007, "A&utomatic activation on file drag && drop"}, {323, 1090, "Multi-lin&e !/c/d/y operations on entire rows"},
-      {324, 1064, "Use system default temp folde&r"}, {324, 1065, "Fol&der:"}, {326, 1050, "Ba&sic colors "},
-      {326, 1154, "C&hoose..."}, {327, 1145, "C&hange..."}, {328, 1073, "cm"}, {328, 1082, "Bo&xed Header / Footer"},
-      {328, 1072, "Do&uble column"}, {329, 1097, "Automati&c selection"},
+      {300, 1112, "&Permanent setting"},
+      {300, 1113, "&Temporary setting (current instance only)"},
+      {300, 3, "&Apply"},
+      {306, 1015, "regular expressio&n search"},
+      {306, 1092, "he&xadecimal"},
+      {306, 1003, "wrap around E&OF"},
+      {306, 1014, "R&eplace >>"},
+      {306, 1020, "Replace &All"},
+      {307, 1, "&Edit File"},
+      {313, 1, "&Y: Replace"},
+      {313, 100, "&N: Search again"},
+      {322, 1007, "A&utomatic activation on file drag && drop"},
+      {323, 1090, "Multi-lin&e !/c/d/y operations on entire rows"},
+      {324, 1064, "Use system default temp folde&r"},
+      {324, 1065, "Fol&der:"},
+      {326, 1050, "Ba&sic colors "},
+      {326, 1154, "C&hoose..."},
+      {327, 1145, "C&hange..."},
+      {328, 1073, "cm"},
+      {328, 1082, "Bo&xed Header / Footer"},
+      {328, 1072, "Do&uble column"},
+      {329, 1097, "Automati&c selection"},
   };
   for (const Quote &q : quotes) {
     const DialogControlResource *c = Control(*FindDialogTemplate(LANG_BASE_ENGLISH + q.dialog), q.control);
@@ -354,14 +355,16 @@ TEST(DialogTemplates, LanguageButtonsNameEveryLanguage) {
     const std::map<WORD, std::vector<std::string>> names = {
         {1093, {"English", "Englisch", "Ingl\xE9s", "Anglais"}},
         {1094, {"Spanish", "Spanisch", "Espa\xF1ol", "Espagnol"}},
-        {1095, {"French", "Franz\xF6sisch", "Franc\xE9s", "Fran\xE7" "ais"}},
+        {1095,
+         {"French", "Franz\xF6sisch", "Franc\xE9s",
+          "Fran\xE7"
+          "ais"}},
         {1096, {"German", "Deutsch", "Alem\xE1n", "Allemand"}}};
     for (const auto &[id, words] : names) {
       std::string text = Control(*d, id)->text;
       std::string plain;
       for (char ch : text)
-        if (ch != '&')
-          plain += ch;
+        if (ch != '&') plain += ch;
       for (const std::string &w : words) {
         EXPECT_NE(plain.find(w), std::string::npos) << base << ": " << text << " lacks " << w;
       }
@@ -383,8 +386,7 @@ TEST(DialogTemplates, PagesLeaveTheFrameLettersToTheFrame) {
       const DialogResource *d = FindDialogTemplate(base + id);
       for (std::size_t i = 0; i < d->count; ++i) {
         const DialogControlResource &c = d->controls[i];
-        if (!Visible(c) || (base == LANG_BASE_ENGLISH && id == 323 && c.id == 1010))
-          continue;
+        if (!Visible(c) || (base == LANG_BASE_ENGLISH && id == 323 && c.id == 1010)) continue;
         int m = Mnemonic(c.text);
         for (char letter : letters)
           EXPECT_NE(m, static_cast<unsigned char>(letter))

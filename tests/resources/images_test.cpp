@@ -94,8 +94,8 @@ TEST_F(ToolbarSheet, PaletteHoldsTheSystemColourSlots) {
 TEST_F(ToolbarSheet, ButtonsSitAtTheirTableColumnsInThreeRows) {
   for (int x : kXs) {
     for (int y : {0, 21, 42}) {
-      EXPECT_EQ(Pixel(*sheet, header, x, y), kFrame) << x << "," << y;                   // top left corner
-      EXPECT_EQ(Pixel(*sheet, header, x + 23, y + 21), kFrame) << x << "," << y;         // bottom right corner
+      EXPECT_EQ(Pixel(*sheet, header, x, y), kFrame) << x << "," << y;           // top left corner
+      EXPECT_EQ(Pixel(*sheet, header, x + 23, y + 21), kFrame) << x << "," << y; // bottom right corner
     }
     EXPECT_EQ(Pixel(*sheet, header, x + 1, 1), kHighlight) << "normal image raised at " << x;
     EXPECT_EQ(Pixel(*sheet, header, x + 22, 20), kShadow) << x;
@@ -105,15 +105,15 @@ TEST_F(ToolbarSheet, ButtonsSitAtTheirTableColumnsInThreeRows) {
   for (int x : {362, 386})
     for (int y : {0, 21, 42}) {
       EXPECT_EQ(Pixel(*sheet, header, x, y), kFrame) << x << "," << y;
-      EXPECT_EQ(Pixel(*sheet, header, x + 1, y + 1), kShadow) << "checked images are sunken at " << x << "," << y;
+      EXPECT_EQ(Pixel(*sheet, header, x + 1, y + 1), kShadow)
+          << "checked images are sunken at " << x << "," << y;
     }
 }
 
 TEST_F(ToolbarSheet, GapsBetweenButtonGroupsAreFace) {
   // the 363-pixel row is copied as a whole, so the gaps show as the strip's face
   for (int x : {96, 100, 105, 178, 187, 212, 221, 270, 279})
-    for (int y : {0, 10, 21, 30, 42, 63})
-      EXPECT_EQ(Pixel(*sheet, header, x, y), kFace) << x << "," << y;
+    for (int y : {0, 10, 21, 30, 42, 63}) EXPECT_EQ(Pixel(*sheet, header, x, y), kFace) << x << "," << y;
 }
 
 TEST_F(ToolbarSheet, EveryButtonHasItsOwnArtworkAndDisabledImagesAreGrey) {
@@ -148,8 +148,7 @@ TEST(Icon, IsA32By32IconImageWithMask) {
   const BYTE *andMask = icon->bytes + 40 + kPaletteBytes + colour;
   int transparent = 0;
   for (std::size_t i = 0; i < mask; ++i)
-    for (int bit = 0; bit < 8; ++bit)
-      transparent += (andMask[i] >> bit) & 1;
+    for (int bit = 0; bit < 8; ++bit) transparent += (andMask[i] >> bit) & 1;
   EXPECT_GT(transparent, 100);
   EXPECT_LT(transparent, 32 * 32 - 300) << "the picture covers most of the icon";
   EXPECT_EQ(FindIconResource(101), nullptr);

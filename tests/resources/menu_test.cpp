@@ -10,7 +10,7 @@
 namespace {
 
 struct Popup {
-  std::string title;                        // the popup's text
+  std::string title;                           // the popup's text
   std::vector<const MenuItemResource *> items; // its direct items
 };
 
@@ -19,10 +19,8 @@ std::vector<Popup> Popups(const MenuResource &menu) {
   std::vector<Popup> popups;
   for (std::size_t i = 0; i < menu.count; ++i) {
     const MenuItemResource &item = menu.items[i];
-    if (item.level == 0)
-      popups.push_back({item.text, {}});
-    else if (item.level == 1 && !popups.empty())
-      popups.back().items.push_back(&item);
+    if (item.level == 0) popups.push_back({item.text, {}});
+    else if (item.level == 1 && !popups.empty()) popups.back().items.push_back(&item);
   }
   return popups;
 }
@@ -71,11 +69,10 @@ TEST(MainMenu, PopupsAndCommandsWhereThePartsExpectThem) {
           here.insert(item->id);
           seen.insert(item->id);
         }
-      EXPECT_EQ(here, std::set<WORD>(expected.at(p).begin(), expected.at(p).end())) << "popup " << p << " base " << base;
+      EXPECT_EQ(here, std::set<WORD>(expected.at(p).begin(), expected.at(p).end()))
+          << "popup " << p << " base " << base;
     }
-    for (WORD id : allCommands) {
-      EXPECT_EQ(seen.count(id), 1u) << "command " << id << " base " << base;
-    }
+    for (WORD id : allCommands) { EXPECT_EQ(seen.count(id), 1u) << "command " << id << " base " << base; }
     // Exit at position 13 of File, after a separator that ends the printing commands.
     ASSERT_GE(popups[0].items.size(), 14u);
     EXPECT_EQ(popups[0].items[13]->id, 110) << base;
@@ -85,25 +82,32 @@ TEST(MainMenu, PopupsAndCommandsWhereThePartsExpectThem) {
 }
 
 TEST(MainMenu, EnglishTextsAreThoseQuoted) {
-  const std::map<WORD, std::string> quoted = {
-      {100, "&New\tF2"}, {103, "&Save\tShift+F12"}, {105, "Alte&rnate file\tCtrl+6"},
-      {107, "&File list...\tShift+F2"}, {109, "Page se&tup..."}, {110, "E&xit"},
-      {111, "Cu&t\tShift+Del"}, {115, "T&ag\tCtrl+]"}, {116, "Tag &back\tCtrl+T"},
-      {120, "&Select all\tCtrl+A"}, {121, "&Refresh\tF5"}, {125, "&About Olmar..."},
-      {133, "&Settings..."}, {141, "&Undo\tAlt+Bksp"}, {153, "&Hex edit mode"},
-      {171, "&Search/Replace...\tAlt+F3"}, {172, "Search &again\tF3"}, {315, "&EBCDIC character set"}};
+  const std::map<WORD, std::string> quoted = {{100, "&New\tF2"},
+                                              {103, "&Save\tShift+F12"},
+                                              {105, "Alte&rnate file\tCtrl+6"},
+                                              {107, "&File list...\tShift+F2"},
+                                              {109, "Page se&tup..."},
+                                              {110, "E&xit"},
+                                              {111, "Cu&t\tShift+Del"},
+                                              {115, "T&ag\tCtrl+]"},
+                                              {116, "Tag &back\tCtrl+T"},
+                                              {120, "&Select all\tCtrl+A"},
+                                              {121, "&Refresh\tF5"},
+                                              {125, "&About Olmar..."},
+                                              {133, "&Settings..."},
+                                              {141, "&Undo\tAlt+Bksp"},
+                                              {153, "&Hex edit mode"},
+                                              {171, "&Search/Replace...\tAlt+F3"},
+                                              {172, "Search &again\tF3"},
+                                              {315, "&EBCDIC character set"}};
   const MenuResource *menu = FindMenuTemplate(LANG_BASE_ENGLISH + RES_MENU_MAIN);
   ASSERT_NE(menu, nullptr);
   std::vector<Popup> popups = Popups(*menu);
   const std::vector<std::string> titles = {"&File", "&Edit", "&Search", "&Options", "&Windows", "&Help"};
-  for (std::size_t p = 0; p < popups.size(); ++p) {
-    EXPECT_EQ(popups[p].title, titles[p]);
-  }
+  for (std::size_t p = 0; p < popups.size(); ++p) { EXPECT_EQ(popups[p].title, titles[p]); }
   for (std::size_t i = 0; i < menu->count; ++i) {
     auto it = quoted.find(menu->items[i].id);
-    if (it != quoted.end()) {
-      EXPECT_EQ(menu->items[i].text, it->second);
-    }
+    if (it != quoted.end()) { EXPECT_EQ(menu->items[i].text, it->second); }
   }
 }
 
@@ -123,9 +127,7 @@ TEST(MainMenu, ItemsAreWellFormed) {
         EXPECT_FALSE(text.empty()) << "item " << i;
         EXPECT_NE(Mnemonic(text), 0) << text;
       }
-      if (item.flags & RMF_POPUP) {
-        EXPECT_EQ(item.id, 0);
-      }
+      if (item.flags & RMF_POPUP) { EXPECT_EQ(item.id, 0); }
       previousLevel = item.level;
     }
   }
@@ -164,9 +166,7 @@ TEST(MainMenu, ShortcutTextsAreTheSameInEveryLanguage) {
       std::string a = english->items[i].text, b = menu->items[i].text;
       std::size_t ta = a.find('\t'), tb = b.find('\t');
       EXPECT_EQ(ta == std::string::npos, tb == std::string::npos) << b;
-      if (ta != std::string::npos && tb != std::string::npos) {
-        EXPECT_EQ(a.substr(ta), b.substr(tb)) << b;
-      }
+      if (ta != std::string::npos && tb != std::string::npos) { EXPECT_EQ(a.substr(ta), b.substr(tb)) << b; }
     }
   }
 }

@@ -6,17 +6,14 @@
 std::vector<std::string> Conversions(const std::string &format) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%')
-      continue;
+    if (format[i] != '%') continue;
     std::size_t j = i + 1;
     if (j < format.size() && format[j] == '%') {
       i = j;
       continue;
     }
-    while (j < format.size() && std::strchr("-+ #0123456789.lh", format[j]) != nullptr)
-      ++j;
-    if (j < format.size())
-      out.push_back(format.substr(i + 1, j - i));
+    while (j < format.size() && std::strchr("-+ #0123456789.lh", format[j]) != nullptr) ++j;
+    if (j < format.size()) out.push_back(format.substr(i + 1, j - i));
     i = j;
   }
   return out;
@@ -27,8 +24,7 @@ std::vector<std::string> ConversionKinds(const std::string &format) {
   for (const std::string &c : Conversions(format)) {
     std::string kind;
     for (char ch : c)
-      if (std::isalpha(static_cast<unsigned char>(ch)))
-        kind += ch;
+      if (std::isalpha(static_cast<unsigned char>(ch))) kind += ch;
     kinds.push_back(kind);
   }
   return kinds;
@@ -36,8 +32,7 @@ std::vector<std::string> ConversionKinds(const std::string &format) {
 
 int Mnemonic(const std::string &text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&')
-      continue;
+    if (text[i] != '&') continue;
     if (text[i + 1] == '&') {
       ++i;
       continue;
@@ -58,10 +53,8 @@ const std::vector<UINT> &RequiredStringIds() {
                            291, 292, 293, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312,
                            313, 314, 315, 320, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332,
                            334, 335, 336, 901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913};
-    for (UINT code = 1; code <= 88; ++code)
-      v.push_back(400 + code);
-    for (UINT code : {0, 2, 3, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21})
-      v.push_back(700 + code);
+    for (UINT code = 1; code <= 88; ++code) v.push_back(400 + code);
+    for (UINT code : {0, 2, 3, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21}) v.push_back(700 + code);
     return v;
   }();
   return ids;

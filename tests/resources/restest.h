@@ -8,7 +8,8 @@
 
 // The four language bases, English first.
 inline const std::vector<UINT> &AllBases() {
-  static const std::vector<UINT> bases = {LANG_BASE_ENGLISH, LANG_BASE_GERMAN, LANG_BASE_SPANISH, LANG_BASE_FRENCH};
+  static const std::vector<UINT> bases = {LANG_BASE_ENGLISH, LANG_BASE_GERMAN, LANG_BASE_SPANISH,
+                                          LANG_BASE_FRENCH};
   return bases;
 }
 

@@ -17,8 +17,7 @@ std::string Own(UINT id) {
 
 std::size_t CommaParts(const std::string &s) {
   std::size_t n = 1;
-  for (char c : s)
-    n += c == ',';
+  for (char c : s) n += c == ',';
   return n;
 }
 
@@ -63,15 +62,16 @@ TEST(StringTable, FormatsMatchEnglishInEveryLanguage) {
     for (UINT id : AllStringIds()) {
       std::string english = Own(LANG_BASE_ENGLISH + id);
       std::string own = Own(base + id);
-      EXPECT_EQ(Conversions(own), Conversions(english)) << "string " << id << " of base " << base << ": " << own;
+      EXPECT_EQ(Conversions(own), Conversions(english))
+          << "string " << id << " of base " << base << ": " << own;
     }
 }
 
 TEST(StringTable, TextsFitTheBuffersTheyAreLoadedInto) {
   // Buffer sizes the callers use; the text must fit with its NUL.
-  const std::map<UINT, std::size_t> buffers = {{314, 16}, {902, 10}, {903, 10}, {909, 10}, {237, 30},
+  const std::map<UINT, std::size_t> buffers = {{314, 16},  {902, 10},  {903, 10}, {909, 10}, {237, 30},
                                                {912, 100}, {120, 170}, {121, 50}, {123, 30}, {124, 60},
-                                               {240, 36}, {241, 36}, {242, 36}, {243, 36}};
+                                               {240, 36},  {241, 36},  {242, 36}, {243, 36}};
   for (UINT base : AllBases())
     for (UINT id : AllStringIds()) {
       std::string t = Own(base + id);
@@ -108,8 +108,7 @@ TEST(StringTable, ContextMenuMnemonicsAreUnique) {
       int m = Mnemonic(part);
       EXPECT_NE(m, 0) << part;
       EXPECT_TRUE(seen.insert(m).second) << "mnemonic of " << part << " repeats in base " << base;
-      if (end == std::string::npos)
-        break;
+      if (end == std::string::npos) break;
       start = end + 1;
     }
   }
@@ -128,8 +127,7 @@ TEST(StringTable, EnglishTextsAreThoseQuoted) {
       {912, "Display,Edit,Files,Colors,Fonts,Print,Language"},
       {913, "APT"},
   };
-  for (auto [id, text] : quoted)
-    EXPECT_EQ(Own(LANG_BASE_ENGLISH + id), text) << id;
+  for (auto [id, text] : quoted) EXPECT_EQ(Own(LANG_BASE_ENGLISH + id), text) << id;
 }
 
 struct LoadCase {
@@ -141,17 +139,11 @@ struct LoadCase {
 
 TEST(LoadString, CopiesAtMostSizeMinusOneBytes) {
   const LoadCase cases[] = {
-      {9902, 10, 3, "Num"},
-      {9902, 4, 3, "Num"},
-      {9902, 3, 2, "Nu"},
-      {9902, 2, 1, "N"},
-      {9902, 1, 0, ""},
-      {9314, 16, 13, "Olmar - Error"},
-      {9314, 6, 5, "Olmar"},
-      {9101, 50, 0, ""},     // absent in English
-      {7101, 50, 0, ""},     // absent in German and in the English fallback
-      {9999, 50, 0, ""},
-      {100, 50, 0, ""},      // no base at all
+      {9902, 10, 3, "Num"},  {9902, 4, 3, "Num"}, {9902, 3, 2, "Nu"},
+      {9902, 2, 1, "N"},     {9902, 1, 0, ""},    {9314, 16, 13, "Olmar - Error"},
+      {9314, 6, 5, "Olmar"}, {9101, 50, 0, ""}, // absent in English
+      {7101, 50, 0, ""},                        // absent in German and in the English fallback
+      {9999, 50, 0, ""},     {100, 50, 0, ""},  // no base at all
       {20000, 50, 0, ""},
   };
   for (const LoadCase &c : cases) {
@@ -179,21 +171,29 @@ TEST(LoadString, LanguagesGiveTheirOwnTexts) {
 }
 
 struct AnsiCase {
-  const char *utf8;    // input
-  int ok;              // Utf8ToAnsi's result
-  const char *ansi;    // converted bytes
+  const char *utf8; // input
+  int ok;           // Utf8ToAnsi's result
+  const char *ansi; // converted bytes
 };
 
 TEST(Utf8ToAnsi, MapsCodePage1252AndRejectsTheRest) {
   const AnsiCase cases[] = {
       {"plain", 1, "plain"},
-      {"«x»", 1, "\xAB" "x\xBB"},
-      {"Größe é ñ ç", 1, "Gr\xF6\xDF" "e \xE9 \xF1 \xE7"},
+      {"«x»", 1,
+       "\xAB"
+       "x\xBB"},
+      {"Größe é ñ ç", 1,
+       "Gr\xF6\xDF"
+       "e \xE9 \xF1 \xE7"},
       {"€ … – Œ Ÿ", 1, "\x80 \x85 \x96 \x8C \x9F"},
-      {"Ā", 0, "?"},            // U+0100 has no 1252 byte
-      {"a\xC2\x81" "b", 0, "a?b"}, // U+0081, a control the code page leaves out
-      {"\xFF" "z", 0, "?z"},    // malformed
-      {"\xC3", 0, "?"},         // truncated sequence
+      {"Ā", 0, "?"}, // U+0100 has no 1252 byte
+      {"a\xC2\x81"
+       "b",
+       0, "a?b"}, // U+0081, a control the code page leaves out
+      {"\xFF"
+       "z",
+       0, "?z"},        // malformed
+      {"\xC3", 0, "?"}, // truncated sequence
       {"😀", 0, "?"},
   };
   for (const AnsiCase &c : cases) {

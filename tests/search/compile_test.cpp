@@ -1,11 +1,11 @@
 // The pattern compiler: node lists, anchors, the kept pattern text, errors.
 #include "tests/search/searchtest.h"
 
+#include "display/status.h"
 #include "excmd/options.h"
 #include "platform/user_test.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "display/status.h"
 #include "store/charclass.h"
 
 #include <string>

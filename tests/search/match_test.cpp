@@ -32,7 +32,10 @@ const MatchCase MatchCases[] = {
     {"a.c", false, false, "abc a.c", 4, 7},
     {"a\\.c", false, false, "a.c abc", 0, 3},
     {"a\\.c", true, false, "abc a.c", 4, 7},
-    {".", true, false, "\0\r\n\x1e"s "z", 4, 5},
+    {".", true, false,
+     "\0\r\n\x1e"s
+     "z",
+     4, 5},
     // Closures.
     {"a*b", true, false, "aaab", 0, 4},
     {"x*", true, false, "abc", 0, 0},
@@ -49,14 +52,17 @@ const MatchCase MatchCases[] = {
     {"[a-]", true, false, "x-", 1, 2},
     {"[\\]]", false, false, "x]", NO_MATCH, 0},
     {"[]]", false, false, "x]", NO_MATCH, 0}, // without magic "[" is a literal
-    {"\\[]a\\]", false, false, "x]", 1, 2}, // without magic a plain "]" is a member
+    {"\\[]a\\]", false, false, "x]", 1, 2},   // without magic a plain "]" is a member
     // Anchors and every line-end kind.
     {"^abc", true, false, "xabc\nabc", 5, 8},
     {"abc$", true, false, "abcx abc\r\nz", 5, 8},
     {"abc$", true, false, "abc", 0, 3},
     {"^b", true, false, "a\rb", 2, 3},
     {"^b", true, false, "a\0b"s, 2, 3},
-    {"^b", true, false, "a\x1e" "b", 2, 3},
+    {"^b", true, false,
+     "a\x1e"
+     "b",
+     2, 3},
     {"^", true, false, "a\r\n", 0, 0},
     {"$", true, false, "ab\r\ncd", 2, 2},
     {"$", true, false, "\r\n", 0, 0},
@@ -84,7 +90,10 @@ const MatchCase MatchCases[] = {
     {"\\%ff\\0", true, false, "a\xff\0"s, 1, 3},
     {"\\%4", true, false, "x\x04", 1, 2},
     {"\\%", true, false, "a%", 1, 2},
-    {"\\0012", true, false, "\x01" "2", 0, 2},
+    {"\\0012", true, false,
+     "\x01"
+     "2",
+     0, 2},
     {"\\377", true, false, "a\xff", 1, 2},
 };
 
@@ -98,9 +107,7 @@ TEST_F(MatchTest, TableOfPatterns) {
     long end;
     long start = FirstMatch(c.pattern, &end);
     EXPECT_EQ(start, c.start) << "pattern " << c.pattern << " on text #" << (&c - MatchCases);
-    if (c.start != NO_MATCH) {
-      EXPECT_EQ(end, c.end) << "pattern " << c.pattern;
-    }
+    if (c.start != NO_MATCH) { EXPECT_EQ(end, c.end) << "pattern " << c.pattern; }
   }
 }
 
@@ -168,17 +175,17 @@ TEST_F(MatchTest, GroupMarksHoldTheSubmatches) {
 // Text in DOS and EBCDIC: literals, classes and folding compare through the file's set.
 TEST_F(MatchTest, CharacterSetModes) {
   struct ModeCase {
-    WORD mode;          // CharSetMode
+    WORD mode;           // CharSetMode
     const char *pattern; // ANSI pattern
-    bool ignore;        // ignorecase
-    std::string text;   // file bytes
-    long start;         // expected start
+    bool ignore;         // ignorecase
+    std::string text;    // file bytes
+    long start;          // expected start
   };
   const ModeCase cases[] = {
-      {CHARSET_DOS, "\xe4x", false, "a\x84x", 1},      // a-umlaut is OEM 0x84
-      {CHARSET_DOS, "\xe4x", true, "a\x8ex", 1},       // its upper case, OEM 0x8E
+      {CHARSET_DOS, "\xe4x", false, "a\x84x", 1},       // a-umlaut is OEM 0x84
+      {CHARSET_DOS, "\xe4x", true, "a\x8ex", 1},        // its upper case, OEM 0x8E
       {CHARSET_DOS, "[\xe0-\xe5]", false, "ab\x85", 2}, // a-grave OEM 0x85 in the range
-      {CHARSET_DOS, "\\%84", false, "\xe4\x84", 1},   // raw byte, no conversion
+      {CHARSET_DOS, "\\%84", false, "\xe4\x84", 1},     // raw byte, no conversion
       {CHARSET_EBCDIC, "abc", false, "\x81\x82\x83", 0},
       {CHARSET_EBCDIC, "abc", true, "\xc1\xc2\xc3", 0},
       {CHARSET_EBCDIC, "a b", false, "a b\x81\x40\x82", 3},

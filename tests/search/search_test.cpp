@@ -134,7 +134,8 @@ TEST_F(SearchingTest, FastScanSurvivesItsPageBeingSwappedOut) {
   ASSERT_TRUE(Compile("a.*QQQ"));
   EXPECT_EQ(Again(1, 0), static_cast<long>(text.size()) - 4);
   EXPECT_LT(PagesInMemory, 4);
-  EXPECT_EQ(Again(static_cast<unsigned long>(text.size()) - 1, AGAIN_REVERSE), static_cast<long>(text.size()) - 4);
+  EXPECT_EQ(Again(static_cast<unsigned long>(text.size()) - 1, AGAIN_REVERSE),
+            static_cast<long>(text.size()) - 4);
   ASSERT_TRUE(Compile("a.*ZZZ"));
   EXPECT_EQ(Again(0, 0), NO_MATCH);
   EXPECT_EQ(TextBytes(), text);
@@ -238,13 +239,13 @@ TEST_F(SearchingTest, FindAndSelectPassesOverTheSelectedMatch) {
 
 TEST_F(SearchingTest, WordAtCursor) {
   struct WordCase {
-    const char *text;    // the text
-    unsigned long at;    // cursor offset
-    const char *word;    // expected word, null for none
-    long start;          // expected start offset
+    const char *text; // the text
+    unsigned long at; // cursor offset
+    const char *word; // expected word, null for none
+    long start;       // expected start offset
   };
   const WordCase cases[] = {
-      {"foo bar", 2, "foo", 0}, {"foo bar", 3, nullptr, 0}, {"foo bar", 6, "bar", 4},
+      {"foo bar", 2, "foo", 0},        {"foo bar", 3, nullptr, 0}, {"foo bar", 6, "bar", 4},
       {"x_1\xe9z!", 0, "x_1\xe9z", 0}, {"a\r\nbc", 4, "bc", 3},
   };
   for (const WordCase &c : cases) {

@@ -245,7 +245,11 @@ TEST_F(SubstituteTest, ConfirmedSubstitution) {
       {"aaa", "/a/b/gc", {CONFIRM_SKIP, CONFIRM_REPLACE, CONFIRM_SKIP}, "aba", 3, "1 substitution"},
       {"aaa\naa", "/a/b/c", {CONFIRM_SKIP, CONFIRM_REPLACE}, "aaa\nba", 2, "1 substitution"},
       {"ab\ncd\n", "/^/# /gc", {CONFIRM_SKIP, CONFIRM_REPLACE}, "ab\n# cd\n", 2, "1 substitution"},
-      {"ab\ncd\n", "/x*/-/gc", {CONFIRM_SKIP, CONFIRM_SKIP, CONFIRM_REPLACE, CONFIRM_STOP}, "ab-\ncd\n", 4,
+      {"ab\ncd\n",
+       "/x*/-/gc",
+       {CONFIRM_SKIP, CONFIRM_SKIP, CONFIRM_REPLACE, CONFIRM_STOP},
+       "ab-\ncd\n",
+       4,
        "1 substitution"},
   };
   ConfirmReplaceHook = ScriptedAnswer;

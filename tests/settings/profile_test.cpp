@@ -29,8 +29,8 @@ TEST(ProfileFormats, FlagsAcceptTheirSpellings) {
     const char *value;
     bool expected;
   };
-  const Case cases[] = {{"Yes", true}, {"true", true}, {"1", true}, {"Y", true}, {"T", true},
-                        {"no", false}, {"0", false}, {"off", false}, {nullptr, true}};
+  const Case cases[] = {{"Yes", true}, {"true", true}, {"1", true},    {"Y", true},    {"T", true},
+                        {"no", false}, {"0", false},   {"off", false}, {nullptr, true}};
   for (const Case &c : cases) {
     Set("SomeFlag", c.value);
     EXPECT_EQ(ReadProfileFlag("SomeFlag", true), c.expected) << (c.value ? c.value : "(missing)");
@@ -67,7 +67,7 @@ TEST(LoadSettings, ReadsTheTableAndFallsBackOutsideTheLimits) {
   Set("ReadOnly", "true");
   Set("PageThreshold", "0x400");
   Set("UndoLimit", "010");
-  Set("TabStop", "0");     // outside the option's limits: the default
+  Set("TabStop", "0"); // outside the option's limits: the default
   Set("ShiftWidth", "3");
   Set("IgnoreCase", "No");
   Set("TextColor", "0x0000ff");

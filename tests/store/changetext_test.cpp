@@ -67,15 +67,15 @@ Page *Nth(int n) {
 
 TEST_F(ChangeTextTest, GapAtPageStartGoesToThePredecessorWhenItHasRoom) {
   struct Case {
-    size_t before;      // bytes in the predecessor
-    size_t here;        // bytes in the page
+    size_t before;       // bytes in the predecessor
+    size_t here;         // bytes in the page
     Page *(*expected)(); // the page the gap lands in
-    WORD offset;        // its offset there
+    WORD offset;         // its offset there
   };
   const Case cases[] = {
-      {3998, 10, [] { return Nth(0); }, 3998},  // 3998 + 1 is below 4000: appended
-      {3999, 10, [] { return Nth(1); }, 0},     // into the page itself
-      {3999, 4000, [] { return Nth(1); }, 0},   // the full page splits: its bytes go to a new page
+      {3998, 10, [] { return Nth(0); }, 3998}, // 3998 + 1 is below 4000: appended
+      {3999, 10, [] { return Nth(1); }, 0},    // into the page itself
+      {3999, 4000, [] { return Nth(1); }, 0},  // the full page splits: its bytes go to a new page
   };
   for (const Case &c : cases) {
     std::string a(c.before, 'a'), b(c.here, 'b');
@@ -147,7 +147,9 @@ TEST_F(ChangeTextTest, LineEndCountsFollowEveryEdit) {
   EXPECT_TRUE(ChainIsConsistent());
   // Any block with InsertBytes, line ends of every kind.
   TextPos block = PosAtOffset(7);
-  ASSERT_TRUE(Insert(&block, std::string("a\0b\x1e" "c\rd\ne\r\n", 11)));
+  ASSERT_TRUE(Insert(&block, std::string("a\0b\x1e"
+                                         "c\rd\ne\r\n",
+                                         11)));
   EXPECT_TRUE(ChainIsConsistent());
   EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(StoreBytes()));
 }
@@ -161,10 +163,10 @@ TEST_F(ChangeTextTest, DeletionThatBringsCrAndLfTogetherJoinsThemInOnePage) {
   std::string full(4000, 'x');
   std::string fullCr = std::string(3999, 'x') + "\r";
   const Case cases[] = {
-      {{"ab\r", "Q\ncd"}, 3, 1},                  // the LF moves back to the CR
-      {{fullCr, "Q\ncd"}, 4000, 1},               // the CR moves forward to the LF
+      {{"ab\r", "Q\ncd"}, 3, 1},                         // the LF moves back to the CR
+      {{fullCr, "Q\ncd"}, 4000, 1},                      // the CR moves forward to the LF
       {{fullCr, "Q" + std::string(3999, 'y')}, 4000, 0}, // no pair: nothing moves
-      {{"ab\rZ", "", "\ncd"}, 3, 1},              // an empty page between the halves
+      {{"ab\rZ", "", "\ncd"}, 3, 1},                     // an empty page between the halves
   };
   for (const Case &c : cases) {
     LoadText(c.pieces);

@@ -26,9 +26,9 @@ protected:
   std::vector<std::string> history; // the text after each step; cur is in effect
   size_t cur = 0;
   DWORD marks[MARKS] = {};
-  std::string lastOp;            // what the last step did, for failure messages
-  std::vector<std::string> ops;  // every step so far
-  bool afterRedo = false;        // the last undo was the redo of "u u": "." has nothing to undo
+  std::string lastOp;           // what the last step did, for failure messages
+  std::vector<std::string> ops; // every step so far
+  bool afterRedo = false;       // the last undo was the redo of "u u": "." has nothing to undo
 
   DWORD Pick(DWORD n) { return n == 0 ? 0 : static_cast<DWORD>(rng() % n); }
 
@@ -70,7 +70,9 @@ protected:
   }
 
   // A place that is not between the CR and the LF of a pair.
-  bool SplitsPair(const std::string &m, DWORD at) const { return at > 0 && at < m.size() && m[at - 1] == '\r' && m[at] == '\n'; }
+  bool SplitsPair(const std::string &m, DWORD at) const {
+    return at > 0 && at < m.size() && m[at - 1] == '\r' && m[at] == '\n';
+  }
 
   void InsertBlock() {
     std::string m = Model();
@@ -79,7 +81,8 @@ protected:
     lastOp = "insert " + std::to_string(bytes.size()) + " at " + std::to_string(at);
     StartUndoStep();
     TextPos p = PosAtOffset(at);
-    ASSERT_TRUE(InsertBytes(&p, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size())));
+    ASSERT_TRUE(
+        InsertBytes(&p, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size())));
     ASSERT_EQ(PosOffset(&p), at);
     m.insert(at, bytes);
     for (DWORD &mk : marks)
@@ -139,9 +142,7 @@ protected:
       TextPos m = MarkTable[i + 1];
       ASSERT_EQ(PosOffset(&m), marks[i]) << "mark " << i << " step " << step;
     }
-    if (PageThreshold < 100) {
-      ASSERT_LE(PagesInMemory, 2) << "step " << step << ": " << lastOp;
-    }
+    if (PageThreshold < 100) { ASSERT_LE(PagesInMemory, 2) << "step " << step << ": " << lastOp; }
   }
 };
 
@@ -189,7 +190,8 @@ TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) {
     ops.push_back(lastOp);
     Check(step);
     if (HasFatalFailure()) {
-      for (size_t i = ops.size() > 8 ? ops.size() - 8 : 0; i < ops.size(); ++i) ADD_FAILURE() << "op: " << ops[i];
+      for (size_t i = ops.size() > 8 ? ops.size() - 8 : 0; i < ops.size(); ++i)
+        ADD_FAILURE() << "op: " << ops[i];
     }
     if (HasFatalFailure()) return;
   }

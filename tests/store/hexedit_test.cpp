@@ -50,19 +50,15 @@ TEST_F(HexEditTest, AByteChangedInsideAPageIsRecounted) {
     long lineEnds; // after the recount
   };
   const Case cases[] = {
-      {"overwrite 'e' with LF", false, 1, 1, '\n', 3},
-      {"overwrite 'e' with NUL", false, 1, 1, 0, 3},
-      {"overwrite the LF with 'x'", false, 1, 2, 'x', 1},
-      {"insert an LF after 'd'", true, 1, 1, '\n', 3},
+      {"overwrite 'e' with LF", false, 1, 1, '\n', 3},     {"overwrite 'e' with NUL", false, 1, 1, 0, 3},
+      {"overwrite the LF with 'x'", false, 1, 2, 'x', 1},  {"insert an LF after 'd'", true, 1, 1, '\n', 3},
       {"insert RS in the last page", true, 2, 2, 0x1e, 3},
   };
   for (const Case &c : cases) {
     LoadText({"abc", "de\nfg", "hi\nj"});
     HexMode = 1;
     TextPos p = {PageNumber(c.page), c.offset};
-    if (c.insert) {
-      ASSERT_TRUE(ChangeText(&p, 1, 0)) << c.what;
-    }
+    if (c.insert) { ASSERT_TRUE(ChangeText(&p, 1, 0)) << c.what; }
     p.page->bytes[p.offset] = c.value;
     MarkPageModified(&p);
     EXPECT_TRUE(p.page->flags & PAGE_RECOUNT) << c.what << ": the edited page is flagged";
@@ -119,7 +115,8 @@ TEST_F(HexEditTest, TheRecountJoinsASplitPairAndHeldPositionsKeepTheirBytes) {
     first->flags |= PAGE_RECOUNT;
     const WORD cr = static_cast<WORD>(first->count - 1);
     // Positions on the CR, before it, on the LF and behind it.
-    const TextPos held[] = {{first, static_cast<WORD>(cr - 1)}, {first, cr}, {second, 0}, {second, 1}, {second, 2}};
+    const TextPos held[] = {
+        {first, static_cast<WORD>(cr - 1)}, {first, cr}, {second, 0}, {second, 1}, {second, 2}};
     Cursor = held[3];
     ScreenTop = held[2];
     for (int i = 0; i < 5; ++i) MarkTable[i + 1] = held[i];

@@ -27,7 +27,8 @@ TEST_F(PageFileReuseTest, DeletingAndInsertingAgainReusesTheSlots) {
     ASSERT_TRUE(ChangeText(&start, -static_cast<LONG>(text.size()), 0));
     ASSERT_EQ(TextLength(), 0u);
     start = TextPos{FirstPage, 0};
-    ASSERT_TRUE(InsertBytes(&start, reinterpret_cast<const BYTE *>(text.data()), static_cast<DWORD>(text.size())));
+    ASSERT_TRUE(
+        InsertBytes(&start, reinterpret_cast<const BYTE *>(text.data()), static_cast<DWORD>(text.size())));
     ASSERT_TRUE(SameBytes(StoreBytes(), text));
     ASSERT_TRUE(ChainIsConsistent());
   }

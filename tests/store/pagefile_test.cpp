@@ -2,13 +2,13 @@
 // pages, a page file that cannot be written, and pages that cannot be read back.
 #include "store/pagefile.h"
 
+#include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "shell/shell.h"
 #include "store/changetext.h"
-#include "excmd/options.h"
 #include "tests/store/storetest.h"
 #include "tests/support/testutil.h"
 
@@ -73,7 +73,8 @@ TEST_F(PageFileTest, HundredMegabytesKeepAtMost128BuffersAndOneSlotPerPage) {
   ASSERT_NE(PageFileHandle, HFILE_ERROR);
   EXPECT_EQ(FileSize(PageFileName), static_cast<long>(pages - 128) * PAGE_SIZE);
   // Pages went out in the order they were filled, each to its own slot.
-  for (DWORD i = 0; i < pages - 128; i += 997) EXPECT_EQ(PageAt(i)->fileOffset, static_cast<LONG>(i) * PAGE_SIZE);
+  for (DWORD i = 0; i < pages - 128; i += 997)
+    EXPECT_EQ(PageAt(i)->fileOffset, static_cast<LONG>(i) * PAGE_SIZE);
   EXPECT_EQ(ReadSlot(0), PatternPage(0));
   EXPECT_EQ(ReadSlot(static_cast<LONG>(pages - 129) * PAGE_SIZE), PatternPage(pages - 129));
   EXPECT_TRUE(StoreHoldsPattern(pages));

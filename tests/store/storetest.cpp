@@ -49,9 +49,7 @@ void LoadText(const std::vector<std::string> &pieces) {
     }
     first = false;
     ASSERT_LE(piece.size(), static_cast<size_t>(PAGE_SIZE));
-    if (page->bytes == nullptr) {
-      ASSERT_TRUE(ReloadPage(page));
-    }
+    if (page->bytes == nullptr) { ASSERT_TRUE(ReloadPage(page)); }
     std::memcpy(page->bytes, piece.data(), piece.size());
     page->count = static_cast<WORD>(piece.size());
     page->flags &= static_cast<BYTE>(~PAGE_SAVED);
@@ -119,14 +117,16 @@ long ModelLineEnds(const std::string &b) {
   const Page *prev = nullptr;
   for (Page *p = FirstPage; p != nullptr; p = p->next) {
     if (p->prev != prev) return ::testing::AssertionFailure() << "bad prev link at ordinal " << p->ordinal;
-    if (p->ordinal != ++ordinal) return ::testing::AssertionFailure() << "ordinal " << p->ordinal << " at " << ordinal;
+    if (p->ordinal != ++ordinal)
+      return ::testing::AssertionFailure() << "ordinal " << p->ordinal << " at " << ordinal;
     if (p->count > PAGE_SIZE) return ::testing::AssertionFailure() << "count " << p->count;
     if (p->count > 0) {
       if (p->bytes == nullptr && !ReloadPage(p)) return ::testing::AssertionFailure() << "reload failed";
       lines += CountLineEnds(p->bytes, p->count, nullptr);
     }
     if (p->lineEnds != lines)
-      return ::testing::AssertionFailure() << "lineEnds " << p->lineEnds << " expected " << lines << " at page " << ordinal;
+      return ::testing::AssertionFailure()
+             << "lineEnds " << p->lineEnds << " expected " << lines << " at page " << ordinal;
     prev = p;
   }
   if (LastPage != prev) return ::testing::AssertionFailure() << "bad tail";
@@ -191,9 +191,11 @@ std::string LoadedStoreString(int id) {
   while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
   auto around = [i](const std::string &s) {
     std::string out;
-    for (size_t j = i < 8 ? 0 : i - 8; j < s.size() && j < i + 8; ++j) out += std::to_string(static_cast<unsigned char>(s[j])) + " ";
+    for (size_t j = i < 8 ? 0 : i - 8; j < s.size() && j < i + 8; ++j)
+      out += std::to_string(static_cast<unsigned char>(s[j])) + " ";
     return out;
   };
-  return ::testing::AssertionFailure() << "sizes " << got.size() << "/" << want.size() << ", first difference at " << i
-                                       << ": got [" << around(got) << "] want [" << around(want) << "]";
+  return ::testing::AssertionFailure()
+         << "sizes " << got.size() << "/" << want.size() << ", first difference at " << i << ": got ["
+         << around(got) << "] want [" << around(want) << "]";
 }

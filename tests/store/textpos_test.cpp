@@ -171,10 +171,13 @@ TEST_F(StoreTest, PosLineCountsEveryLineEndKind) {
     DWORD line;
   };
   const Case cases[] = {
-      {{std::string("x\0y", 3)}, 2, 1},    // NUL ends a line
-      {{"a\x1e" "b"}, 2, 1},               // RS ends a line
-      {{"a\r\nb\rc\nd"}, 7, 3},             // pair, lone CR, lone LF
-      {{"a\r\n", "b\n", "c"}, 1, 2},        // cumulative counts of earlier pages
+      {{std::string("x\0y", 3)}, 2, 1}, // NUL ends a line
+      {{"a\x1e"
+        "b"},
+       2,
+       1},                           // RS ends a line
+      {{"a\r\nb\rc\nd"}, 7, 3},      // pair, lone CR, lone LF
+      {{"a\r\n", "b\n", "c"}, 1, 2}, // cumulative counts of earlier pages
       {{"ab\n"}, 0, 0},
   };
   for (const Case &c : cases) {
@@ -200,15 +203,16 @@ TEST_F(StoreTest, CountLineEndsStatistics) {
   };
   const Case cases[] = {
       {"\r\n", 1, {1, 0, 0, 0, 0}},
-      {"\n", 1, {0, 0, 0, 0, 0}},     // an LF at the range start enters no statistic
+      {"\n", 1, {0, 0, 0, 0, 0}}, // an LF at the range start enters no statistic
       {"a\n", 1, {0, 0, 1, 0, 0}},
       {std::string("\r\r\n\x1e\0a\n", 7), 5, {1, 1, 1, 1, 1}},
       {"abc", 0, {0, 0, 0, 0, 0}},
   };
   for (const Case &c : cases) {
     LineEndStats s = {};
-    EXPECT_EQ(CountLineEnds(reinterpret_cast<const BYTE *>(c.bytes.data()), static_cast<WORD>(c.bytes.size()), &s),
-              c.lines);
+    EXPECT_EQ(
+        CountLineEnds(reinterpret_cast<const BYTE *>(c.bytes.data()), static_cast<WORD>(c.bytes.size()), &s),
+        c.lines);
     EXPECT_EQ(s.crlf, c.stats.crlf);
     EXPECT_EQ(s.cr, c.stats.cr);
     EXPECT_EQ(s.lf, c.stats.lf);
@@ -243,7 +247,7 @@ TEST_F(StoreTest, EveryByteValueReadsBackExactly) {
   std::string all;
   for (int round = 0; round < 40; ++round)
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-  all += "\r";  // a final lone CR, no line end after it
+  all += "\r"; // a final lone CR, no line end after it
   LoadFullPages(all);
   EXPECT_EQ(ReadAllByGetChar(), all);
   EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(all));

@@ -18,13 +18,13 @@ struct Punct {
   bool shift;
 };
 constexpr Punct PunctKeys[] = {
-    {' ', 0x20, false},  {'!', '1', true},    {'"', 0xDE, true},  {'#', '3', true},   {'$', '4', true},
-    {'%', '5', true},    {'&', '7', true},    {'\'', 0xDE, false}, {'(', '9', true},  {')', '0', true},
-    {'*', '8', true},    {'+', 0xBB, true},   {',', 0xBC, false}, {'-', 0xBD, false}, {'.', 0xBE, false},
-    {'/', 0xBF, false},  {':', 0xBA, true},   {';', 0xBA, false}, {'<', 0xBC, true},  {'=', 0xBB, false},
-    {'>', 0xBE, true},   {'?', 0xBF, true},   {'@', '2', true},   {'[', 0xDB, false}, {'\\', 0xDC, false},
-    {']', 0xDD, false},  {'^', '6', true},    {'_', 0xBD, true},  {'`', 0xC0, false}, {'{', 0xDB, true},
-    {'|', 0xDC, true},   {'}', 0xDD, true},   {'~', 0xC0, true},
+    {' ', 0x20, false}, {'!', '1', true},  {'"', 0xDE, true},   {'#', '3', true},   {'$', '4', true},
+    {'%', '5', true},   {'&', '7', true},  {'\'', 0xDE, false}, {'(', '9', true},   {')', '0', true},
+    {'*', '8', true},   {'+', 0xBB, true}, {',', 0xBC, false},  {'-', 0xBD, false}, {'.', 0xBE, false},
+    {'/', 0xBF, false}, {':', 0xBA, true}, {';', 0xBA, false},  {'<', 0xBC, true},  {'=', 0xBB, false},
+    {'>', 0xBE, true},  {'?', 0xBF, true}, {'@', '2', true},    {'[', 0xDB, false}, {'\\', 0xDC, false},
+    {']', 0xDD, false}, {'^', '6', true},  {'_', 0xBD, true},   {'`', 0xC0, false}, {'{', 0xDB, true},
+    {'|', 0xDC, true},  {'}', 0xDD, true}, {'~', 0xC0, true},
 };
 
 } // namespace
@@ -33,7 +33,8 @@ void EditorTest::StartWith(const std::string &commandLine) {
   std::string line = commandLine;
   // The window classes stay registered when several tests run in one process.
   static bool registered = false;
-  ASSERT_EQ(StartEditor(HINSTANCE(1), registered ? HINSTANCE(1) : HINSTANCE(), line.c_str(), SW_SHOWNORMAL), 0);
+  ASSERT_EQ(StartEditor(HINSTANCE(1), registered ? HINSTANCE(1) : HINSTANCE(), line.c_str(), SW_SHOWNORMAL),
+            0);
   registered = true;
   ASSERT_TRUE(MainWindow);
   Drain();
@@ -42,8 +43,7 @@ void EditorTest::StartWith(const std::string &commandLine) {
 void EditorTest::TearDown() {
   if (MainWindow && !quit_) {
     MessageBoxClearScript();
-    for (int i = 0; i < 4; ++i)
-      MessageBoxScriptAnswer(IDNO);
+    for (int i = 0; i < 4; ++i) MessageBoxScriptAnswer(IDNO);
     DestroyWindow(MainWindow);
     Drain();
   }
@@ -57,8 +57,7 @@ bool EditorTest::Drain() {
       quit_ = true;
       break;
     }
-    if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE))
-      break;
+    if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) break;
     PumpMessages(false);
   }
   return quit_;
@@ -66,13 +65,11 @@ bool EditorTest::Drain() {
 
 void EditorTest::RunFor(int ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end && !quit_)
-    Drain();
+  while (std::chrono::steady_clock::now() < end && !quit_) Drain();
 }
 
 void EditorTest::Key(int vk, unsigned mods) {
-  if (!MainWindow)
-    return;
+  if (!MainWindow) return;
   HWND focus = GetFocus();
   SimulateKey(focus ? focus : MainWindow, vk, "", mods);
   Drain();
@@ -80,8 +77,7 @@ void EditorTest::Key(int vk, unsigned mods) {
 
 void EditorTest::Type(const std::string &keys) {
   for (char c : keys) {
-    if (!MainWindow || quit_)
-      return;
+    if (!MainWindow || quit_) return;
     HWND target = GetFocus() ? GetFocus() : MainWindow;
     unsigned char u = static_cast<unsigned char>(c);
     char text[2] = {c, 0};
@@ -108,8 +104,7 @@ void EditorTest::Type(const std::string &keys) {
           break;
         }
       }
-      if (!found)
-        SimulateText(target, text);
+      if (!found) SimulateText(target, text);
     }
     Drain();
   }
@@ -118,12 +113,10 @@ void EditorTest::Type(const std::string &keys) {
 std::string EditorTest::Text() const {
   std::string out;
   for (Page *page = FirstPage; page; page = page->next) {
-    if (page->count == 0)
-      continue;
+    if (page->count == 0) continue;
     TextPos at{page, 0};
     PeekChar(&at); // brings a swapped-out page back
-    if (page->bytes)
-      out.append(reinterpret_cast<const char *>(page->bytes), page->count);
+    if (page->bytes) out.append(reinterpret_cast<const char *>(page->bytes), page->count);
   }
   return out;
 }

@@ -47,8 +47,7 @@ int main(int argc, char **argv) {
   // Every position's offset is also computed the long way and compared (the program run
   // by the end-to-end tests inherits this).
   setenv("OLMAR_VERIFY_OFFSETS", "1", 1);
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (chdir((PrivateDir + "/work").c_str()) != 0) {
     perror("chdir");
     return 2;
@@ -56,7 +55,6 @@ int main(int argc, char **argv) {
 
   testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
-  if (!std::getenv("OLMAR_KEEP_TEST_DIR"))
-    RemoveTree(PrivateDir);
+  if (!std::getenv("OLMAR_KEEP_TEST_DIR")) RemoveTree(PrivateDir);
   return result;
 }
