@@ -11,6 +11,7 @@
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 #include "store/changetext.h"
 
@@ -90,7 +91,7 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
       }
       PumpMessages(false);
       if (InterruptRequest) {
-        ShowMessage(218);
+        ShowMessage(IDS_INTERRUPT);
         break;
       }
     }

@@ -16,6 +16,7 @@
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 
 #include <cstdio>
@@ -245,6 +246,6 @@ bool IsMarkLetter(int ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch 
 
 bool ChangeRefused() {
   if (!viewonly) return false;
-  ShowMessage(236);
+  ShowMessage(IDS_CANNOT_CHANGE);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 
 RegisterSlot Registers[REGISTER_SLOTS] = {};
 BYTE RegisterAlias[REGISTER_LAST_NUMBERED + 1] = {};
@@ -96,7 +97,7 @@ void CopyText(TextPos start, DWORD length, BYTE *dest) {
 int YankFailed(int slot, bool fresh, HGLOBAL block) {
   if (fresh && block) GlobalFree(block);
   Registers[slot] = RegisterSlot{0, 0};
-  MessageBoxId(MB_ICONERROR, 308);
+  MessageBoxId(MB_ICONERROR, IDS_YANK_NO_MEMORY);
   ShowEditCaret();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "display/status.h"
 #include "excmd/cmdline.h"
 #include "platform/kernel.h"
+#include "resources/ids.h"
 #include "shell/menus.h"
 #include "store/textpos.h"
 #include "undo/undo.h"
@@ -92,7 +93,7 @@ void RepeatLastChange() {
       EchoSet(".");
       ShowEcho(false);
     }
-    ShowMessage(235);
+    ShowMessage(IDS_NOTHING_TO_REPEAT);
     return;
   }
   DWORD saved = KeyRecordLength;

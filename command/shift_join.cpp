@@ -11,6 +11,7 @@
 #include "excmd/options.h"
 #include "files/writefile.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 #include "store/changetext.h"
 
@@ -112,7 +113,8 @@ int ShiftLines(LONG distance, int flags) {
     Cursor = cursorLine;
     Motion(1, '^', static_cast<WORD>((flags & SL_INSERT_MOTION) | MF_NO_MATCH));
   }
-  if (lines > 1) ShowStatusMessage(STYLE_NORMAL, flags & SL_RIGHT ? 334 : 335, lines);
+  if (lines > 1)
+    ShowStatusMessage(STYLE_NORMAL, flags & SL_RIGHT ? IDS_SHIFTED_RIGHT : IDS_SHIFTED_LEFT, lines);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -20,7 +21,7 @@ int ErrorTitleBase = 0;         // the language base ErrorTitle was loaded for
 const char *BoxTitle(UINT type) {
   if (type & MB_ICONINFORMATION) return APP_TITLE;
   if (ErrorTitleBase != LanguageBase) {
-    LoadMessageString(ID_ERROR_TITLE, ErrorTitle, TITLE_SIZE);
+    LoadMessageString(IDS_ERROR_TITLE, ErrorTitle, TITLE_SIZE);
     ErrorTitleBase = LanguageBase;
   }
   return ErrorTitle;

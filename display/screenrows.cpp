@@ -9,6 +9,7 @@
 #include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
@@ -178,7 +179,7 @@ int CreateScreenRows() {
   FreeTable();
   ScreenRows = AllocateTable(RowCount, &TableHandle);
   if (!ScreenRows) {
-    MessageBoxId(MB_ICONHAND | MB_OK, ID_NO_LOCAL_MEMORY);
+    MessageBoxId(MB_ICONHAND | MB_OK, IDS_NO_LOCAL_MEMORY);
     return 0;
   }
   if (MainWindow && !ScrollBarWindow)
@@ -229,7 +230,7 @@ void AdaptToHeight(int oldBottom, int newBottom) {
     RowCount = oldRows;
     FullRowCount = oldFull;
     TextHeight = oldHeight;
-    MessageBoxId(MB_ICONHAND | MB_OK, ID_NO_LOCAL_MEMORY);
+    MessageBoxId(MB_ICONHAND | MB_OK, IDS_NO_LOCAL_MEMORY);
     return;
   }
   int shift = 0;

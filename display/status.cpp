@@ -13,6 +13,7 @@
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -81,8 +82,8 @@ bool NormalState() { return !MainWindow || !IsZoomed(MainWindow); }
 bool NewLookNormal() { return NewLook() && NormalState(); }
 
 void LoadIndicatorTexts() {
-  if (LoadMessageString(ID_CAPS, CapsText, INDICATOR_SIZE) == 0) std::strcpy(CapsText, "Caps");
-  if (LoadMessageString(ID_NUM, NumText, INDICATOR_SIZE) == 0) std::strcpy(NumText, "Num");
+  if (LoadMessageString(IDS_CAPS, CapsText, INDICATOR_SIZE) == 0) std::strcpy(CapsText, "Caps");
+  if (LoadMessageString(IDS_NUM, NumText, INDICATOR_SIZE) == 0) std::strcpy(NumText, "Num");
 }
 
 // Measures the samples in the status font; sets StatusLineHeight. widths get extent + 5.

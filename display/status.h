@@ -40,12 +40,6 @@ constexpr int COMMAND_FIELD_SIZE = 64;    // the command field's buffer
 constexpr int STRING_MISSING_RESULT = 2;  // MessageBoxId when the string does not exist (IDCANCEL)
 constexpr int DEFAULT_STATUS_HEIGHT = 25; // when the status font cannot be measured
 
-constexpr int ID_INTERRUPT = 218;       // "Interrupt"
-constexpr int ID_NO_LOCAL_MEMORY = 300; // "FATAL ERROR\nNot enough local memory!..."
-constexpr int ID_ERROR_TITLE = 314;     // "Olmar - Error"
-constexpr int ID_NUM = 902;             // "Num"
-constexpr int ID_CAPS = 903;            // "Caps"
-
 // One field of the status line.
 struct StatusField {
   int x;            // left edge in client coordinates

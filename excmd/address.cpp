@@ -8,6 +8,7 @@
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/status.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 #include "search/searching.h"
 #include "shell/shell.h"
@@ -32,12 +33,12 @@ LineNumber32 TextLineOf(TextPos pos) {
 // The line of a mark ("'" and a letter at p[0], p[1]), or NO_LINE after a message.
 bool MarkLine(char letter, Wide &line) {
   if (!IsMarkLetter(static_cast<unsigned char>(letter))) {
-    ShowMessage(MSG_NEED_LETTER);
+    ShowMessage(IDS_NEED_LETTER);
     return false;
   }
   const TextPos &mark = MarkTable[letter & 31];
   if (!mark.page) {
-    ShowMessage(MSG_UNDEFINED_MARK);
+    ShowMessage(IDS_UNDEFINED_MARK);
     return false;
   }
   line = TextLineOf(mark);
@@ -68,7 +69,7 @@ char *PatternLine(char *p, Wide &line) {
   }
   int nesting = BusyNesting;
   if (!Search(&pos, (forward ? SEARCH_FORWARD : 0) | SEARCH_HERE)) {
-    ShowMessage(InterruptRequest ? MSG_INTERRUPT : forward ? MSG_NO_MATCH_BOTTOM : MSG_NO_MATCH_TOP);
+    ShowMessage(InterruptRequest ? IDS_INTERRUPT : forward ? IDS_NO_MATCH_BOTTOM : IDS_NO_MATCH_TOP);
     EndSearchBusy(nesting);
     return nullptr;
   }
@@ -83,7 +84,7 @@ bool ReadLineNumber(char *&p, Wide &value) {
   while (IsDigitChar(*p)) {
     value = value * 10 + (*p++ - '0');
     if (value > INT32_MAX) {
-      ShowMessage(MSG_VALUE_TOO_LARGE);
+      ShowMessage(IDS_VALUE_TOO_LARGE);
       return false;
     }
   }
@@ -110,7 +111,7 @@ bool ReadOffsets(char *&p, Wide &line) {
 // LINE_BEFORE_START so that it cannot be mistaken for NO_LINE or LINE_END.
 bool StoreAddress(Wide value, LineNumber32 &line) {
   if (value > INT32_MAX || value < INT32_MIN) {
-    ShowMessage(MSG_VALUE_TOO_LARGE);
+    ShowMessage(IDS_VALUE_TOO_LARGE);
     return false;
   }
   line = value < 0 ? LINE_BEFORE_START : static_cast<LineNumber32>(value);

@@ -12,6 +12,7 @@
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
@@ -55,11 +56,11 @@ void CutTrailingSeparator(char *arg) {
 int ShowWorkingDirectory() {
   char cwd[CWD_SIZE];
   if (!DosGetCwd(cwd, sizeof cwd)) {
-    ShowMessage(MSG_NO_CWD);
+    ShowMessage(IDS_NO_CWD);
     return 0;
   }
   if (LowerCaseFnames) AnsiLower(cwd);
-  ShowStatusMessage(STYLE_PROGRESS, MSG_WORKING_DIR, cwd);
+  ShowStatusMessage(STYLE_PROGRESS, IDS_WORKING_DIR, cwd);
   return 1;
 }
 
@@ -71,7 +72,7 @@ int ChangeDirectory(char *arg) {
   if (depends && Modified && !QuerySaveChanges(MainWindow, QSC_CHDIR)) return 0;
   CutTrailingSeparator(arg);
   if (DosChDir(arg) != 0) {
-    ShowMessage(terse ? MSG_CD_FAILED_TERSE : MSG_CD_FAILED, arg);
+    ShowMessage(terse ? IDS_CD_FAILED_TERSE : IDS_CD_FAILED, arg);
     return 0;
   }
   NotEdited = depends;

@@ -12,6 +12,7 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -19,8 +20,6 @@
 HWND CommandLineWindow;
 
 namespace {
-
-constexpr int MSG_CMDLINE_FAILED = 301; // "Error creating command window"
 
 HMENU CompletionMenu;                        // the open completion popup, or 0
 UINT CompletionNextId = COMPLETION_FIRST;    // the first id not handed out
@@ -105,7 +104,7 @@ void OpenCommandLine(int first) {
                           CommandLineHeight, MainWindow, FromParam<HMENU>(CMDLINE_ID), hInst, nullptr);
     if (window) break;
     if (!ReleaseMemoryReserve()) {
-      MessageBoxId(MB_OK | MB_ICONSTOP, MSG_CMDLINE_FAILED);
+      MessageBoxId(MB_OK | MB_ICONSTOP, IDS_CMDLINE_FAILED);
       return;
     }
   }

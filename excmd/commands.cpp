@@ -10,6 +10,7 @@
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"
+#include "resources/ids.h"
 #include "search/substitute.h"
 #include "shell/shell.h"
 
@@ -58,7 +59,7 @@ int CmdDelete(char *) { return DeleteLines(); }
 int CmdRewind(char *) {
   const char *first = ArgCount > 0 ? ArgName(0) : nullptr;
   if (!first) {
-    ShowMessage(MSG_NO_REWIND);
+    ShowMessage(IDS_NO_REWIND);
     return 0;
   }
   if (!QuerySaveChanges(MainWindow, QSC_AUTOWRITE)) return 0;
@@ -70,7 +71,7 @@ int CmdRewind(char *) {
 
 int CmdWq(char *arg) {
   if (!WholeTextAddressed() && !ForceFlag) {
-    ShowMessage(MSG_WQ_PARTIAL);
+    ShowMessage(IDS_WQ_PARTIAL);
     return 0;
   }
   if (!WriteAddressed(arg)) return 0;
@@ -80,7 +81,7 @@ int CmdWq(char *arg) {
 
 int CmdXit(char *arg) {
   if (!WholeTextAddressed()) {
-    ShowMessage(MSG_X_RANGE);
+    ShowMessage(IDS_X_RANGE);
     return 0;
   }
   if (Modified && !WriteAddressed(arg)) return 0;

@@ -8,6 +8,7 @@
 #include "command/motion.h"
 #include "display/status.h"
 #include "files/readfile.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 
 #include <cstring>
@@ -16,7 +17,7 @@ std::uint8_t AddressFlags = 0;
 LineNumber32 FirstAddress = NO_LINE;
 LineNumber32 SecondAddress = NO_LINE;
 std::uint16_t ForceFlag = 0;
-std::uint16_t PendingError = MSG_NOT_COMMAND;
+std::uint16_t PendingError = IDS_NOT_COMMAND;
 char *CommandArgument = nullptr;
 char ExpandBuffer[EXPAND_BUFFER_SIZE];
 std::uint16_t QuitWarned = 0;
@@ -46,9 +47,9 @@ char *MatchName(char *p, const char *name, int minimum) {
 int CheckAccept(const char *arg, std::uint8_t accept) {
   int given = AddressFlags | (*arg ? ACC_ARG : 0);
   given &= ~accept;
-  if (given & ACC_LINE) return MSG_NO_LINE;
-  if (given & ACC_RANGE) return MSG_ONE_LINE;
-  if (given & ACC_ARG) return MSG_RUBBISH_AFTER;
+  if (given & ACC_LINE) return IDS_NO_LINE;
+  if (given & ACC_RANGE) return IDS_ONE_LINE;
+  if (given & ACC_ARG) return IDS_RUBBISH_AFTER;
   return 0;
 }
 
@@ -68,7 +69,7 @@ char *ExpandFileArgument(char *arg) {
   char *p = std::strpbrk(arg, "%#");
   if (!p) return arg;
   if (std::strlen(arg) >= static_cast<std::size_t>(EXPAND_BUFFER_SIZE)) {
-    PendingError = MSG_RUBBISH_AFTER;
+    PendingError = IDS_RUBBISH_AFTER;
     return nullptr;
   }
   int at = static_cast<int>(p - arg);
@@ -84,11 +85,11 @@ char *ExpandFileArgument(char *arg) {
     }
     const char *name = *q == '%' ? CurrentName : AlternateFile.name;
     if (!name[0]) {
-      PendingError = MSG_NO_ALTERNATE;
+      PendingError = IDS_NO_ALTERNATE;
       return nullptr;
     }
     if (!InsertName(at, name)) {
-      PendingError = MSG_RUBBISH_AFTER;
+      PendingError = IDS_RUBBISH_AFTER;
       return nullptr;
     }
     at += static_cast<int>(std::strlen(name));
@@ -180,7 +181,7 @@ char *MatchCommand(char *text, const char *name, int minimum, std::uint8_t accep
 }
 
 int ExecuteCommandLine(char *text) {
-  PendingError = MSG_NOT_COMMAND;
+  PendingError = IDS_NOT_COMMAND;
   switch (text[0]) {
   case ':': {
     int result = ExecuteColonCommand(text + 1);
@@ -193,8 +194,8 @@ int ExecuteCommandLine(char *text) {
   case '!':
     AddressFlags = 0;
     if (!MatchCommand(text, "!", 1, ACC_ARG | ACC_FILE)) return 0;
-    ShowMessage(MSG_NO_EXECUTION);
+    ShowMessage(IDS_NO_EXECUTION);
     return 0;
-  default: ShowMessage(MSG_BAD_INTRODUCER); return 0;
+  default: ShowMessage(IDS_BAD_INTRODUCER); return 0;
   }
 }

@@ -6,6 +6,7 @@
 #include "display/status.h"
 #include "files/arglist.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
@@ -19,7 +20,7 @@ int QuitEditor(int fromClose) {
     return 1;
   }
   QuitWarned = 1;
-  if (fromClose) MessageBoxId(MB_OK | MB_ICONEXCLAMATION, MSG_MORE_FILES_BOX);
-  else ShowMessage(MSG_MORE_FILES);
+  if (fromClose) MessageBoxId(MB_OK | MB_ICONEXCLAMATION, IDS_MORE_FILES_BOX);
+  else ShowMessage(IDS_MORE_FILES);
   return 0;
 }

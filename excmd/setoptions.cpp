@@ -11,6 +11,7 @@
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "files/readfile.h"
+#include "resources/ids.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 
@@ -19,10 +20,7 @@
 
 namespace {
 
-constexpr int NAME_BUFFER = 16;         // the option word: 15 letters and a terminator
-constexpr int MSG_NOT_BOOLEAN = 222;    // "Flag is not Boolean"
-constexpr int MSG_OUT_OF_RANGE = 223;   // "Value must be between %d and %d"
-constexpr int MSG_NO_SUCH_OPTION = 226; // "%s: no such option"
+constexpr int NAME_BUFFER = 16; // the option word: 15 letters and a terminator
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -80,7 +78,7 @@ void SetBoolean(const OptionEntry &e, bool no) {
 
 void SetNumber(const OptionEntry &e, long value) {
   if (value < e.minimum || value > e.maximum) {
-    ShowMessage(MSG_OUT_OF_RANGE, static_cast<int>(e.minimum), static_cast<int>(e.maximum));
+    ShowMessage(IDS_OUT_OF_RANGE, static_cast<int>(e.minimum), static_cast<int>(e.maximum));
     return;
   }
   if (value == *e.number) return;
@@ -125,7 +123,7 @@ char *SetOneOption(char *p) {
   name[n] = '\0';
   const OptionEntry *e = FindOption(name);
   if (!e || (e->type == OPT_NONE && (no || *p == '='))) {
-    ShowMessage(MSG_NO_SUCH_OPTION, name);
+    ShowMessage(IDS_NO_SUCH_OPTION, name);
     return nullptr;
   }
   if (e->type == OPT_NONE) {
@@ -137,7 +135,7 @@ char *SetOneOption(char *p) {
     return p;
   }
   if (no || *p != '=') {
-    ShowMessage(MSG_NOT_BOOLEAN);
+    ShowMessage(IDS_NOT_BOOLEAN);
     return no || *p == '\0' ? p : p + 1;
   }
   ++p;

@@ -7,6 +7,7 @@
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ char *JoinHeap(const char *a, const char *b) {
   std::size_t la = std::strlen(a), lb = std::strlen(b);
   char *s = static_cast<char *>(std::malloc(la + lb + 1));
   if (!s) {
-    ShowMessage(MSG_NO_LOCAL_MEMORY);
+    ShowMessage(IDS_NO_LOCAL_MEMORY);
     return nullptr;
   }
   std::memcpy(s, a, la);
@@ -37,16 +38,16 @@ char *JoinHeap(const char *a, const char *b) {
 
 void ShowExecError(const char *command, unsigned result) {
   char text[MESSAGE_SIZE];
-  if (LoadMessageString(MSG_EXEC_TEXT_BASE + static_cast<int>(result), text, sizeof text))
-    ShowMessage(MSG_EXEC_FAILED, command, text);
-  else ShowMessage(MSG_EXEC_UNEXPECTED, command, EXEC_ERROR_BIAS + static_cast<int>(result));
+  if (LoadMessageString(IDS_EXEC_ERROR_BASE + static_cast<int>(result), text, sizeof text))
+    ShowMessage(IDS_EXEC_FAILED, command, text);
+  else ShowMessage(IDS_UNEXPECTED_ERROR, command, EXEC_ERROR_BIAS + static_cast<int>(result));
 }
 
 int RunShellCommand(char *arg) {
   char *command;
   if (arg[0] == '!') {
     if (!LastShellCommand) {
-      ShowMessage(MSG_NOTHING_TO_REPEAT);
+      ShowMessage(IDS_NOTHING_TO_REPEAT);
       return 0;
     }
     command = JoinHeap(LastShellCommand, arg + 1);

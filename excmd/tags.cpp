@@ -16,6 +16,7 @@
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 #include "search/searching.h"
 #include "shell/shell.h"
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr int MSG_TAG_NOT_FOUND = 329;                                // "Tag not found"
-constexpr int MSG_TAG_STACK_EMPTY = 330;                              // "Tag stack empty"
-constexpr int MSG_BAD_TAG_ENTRY = 338;                                // "Bad tag entry for «%s»"
 constexpr char BAD_TAG_ENTRY_TEXT[] = "Bad tag entry for \xAB%s\xBB"; // when the string is missing
 constexpr int TAG_READ_BLOCK = 128;                   // tag files are read in blocks of this size
 constexpr int TAG_COMMAND_SIZE = 264;                 // the command text: 263 characters and a NUL
@@ -164,8 +162,8 @@ bool IsSafeTagAddress(const std::string &address) {
 
 void ShowBadTagEntry(const char *tag) {
   char text[STRING_SIZE];
-  if (LoadMessageString(MSG_BAD_TAG_ENTRY, text, sizeof text)) {
-    ShowMessage(MSG_BAD_TAG_ENTRY, tag);
+  if (LoadMessageString(IDS_BAD_TAG_ENTRY, text, sizeof text)) {
+    ShowMessage(IDS_BAD_TAG_ENTRY, tag);
     return;
   }
   static char message[MESSAGE_SIZE];
@@ -304,7 +302,7 @@ int TagJump(const char *name, int flags) {
     CloseTagFile(f);
   }
   EndTagBusy(nesting);
-  ShowMessage(InterruptRequest ? MSG_INTERRUPT : MSG_TAG_NOT_FOUND);
+  ShowMessage(InterruptRequest ? IDS_INTERRUPT : IDS_TAG_NOT_FOUND);
   return 0;
 }
 
@@ -317,7 +315,7 @@ int TagJumpAtCursor() {
 int TagBack(int go) {
   TagEntry *entry = TagStack;
   if (!entry) {
-    ShowMessage(MSG_TAG_STACK_EMPTY);
+    ShowMessage(IDS_TAG_STACK_EMPTY);
     return 0;
   }
   if (go) {

@@ -8,6 +8,7 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
@@ -28,7 +29,7 @@ int ExpectedLeftMargin() {
 } // namespace
 
 void OpenSettingsDialog() {
-  if (MainWindow) PostMessage(MainWindow, WM_COMMAND, CMD_SETTINGS, 0);
+  if (MainWindow) PostMessage(MainWindow, WM_COMMAND, IDM_SETTINGS, 0);
 }
 
 void RefreshCommandState() { UpdateCommandState(); }

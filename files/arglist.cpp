@@ -13,6 +13,7 @@
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
@@ -226,7 +227,7 @@ bool NextFile(const char *names) {
     if (ArgCount == 0) return false;
   } else {
     if (ArgCurrent + 1 >= ArgCount) {
-      ShowMessage(220);
+      ShowMessage(IDS_NO_MORE_FILES);
       return false;
     }
     if (!QuerySaveChanges(MainWindow, QSC_AUTOWRITE)) return false;

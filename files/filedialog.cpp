@@ -6,6 +6,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -22,7 +23,8 @@ char InsertTitle[NAME_SIZE];
 
 void LoadFilter() {
   if (Filter[0]) return;
-  if (LoadMessageString(291, Filter, FILTER_SIZE - 1) <= 0) std::strcpy(Filter, "All Files (*.*),*.*,");
+  if (LoadMessageString(IDS_FILTER_ALL, Filter, FILTER_SIZE - 1) <= 0)
+    std::strcpy(Filter, "All Files (*.*),*.*,");
   for (char *p = Filter; *p; ++p)
     if (*p == ',') *p = 0;
 }
@@ -45,7 +47,7 @@ bool RunDialog(FileDialogMode mode, char *cwd) {
   if (mode == FILEDLG_OPEN) {
     ofn.Flags = OFN_CREATEPROMPT | OFN_PATHMUSTEXIST | (readOnly ? OFN_READONLY : 0);
   } else if (mode == FILEDLG_INSERT) {
-    if (!InsertTitle[0]) LoadMessageString(280, InsertTitle, sizeof InsertTitle);
+    if (!InsertTitle[0]) LoadMessageString(IDS_INSERT_FILE_TITLE, InsertTitle, sizeof InsertTitle);
     ofn.lpstrTitle = InsertTitle;
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (readOnly ? OFN_READONLY : 0);
   } else {
@@ -76,7 +78,8 @@ bool AskFileToOpen(FileDialogMode mode) {
     }
     char format[MESSAGE_SIZE];
     char text[MESSAGE_SIZE];
-    if (LoadMessageString(290, format, sizeof format) <= 0) std::strcpy(format, "Unexpected error %04lx");
+    if (LoadMessageString(IDS_DIALOG_ERROR, format, sizeof format) <= 0)
+      std::strcpy(format, "Unexpected error %04lx");
     wsprintf(text, format, static_cast<unsigned long>(error));
     MessageBox(MainWindow, text, nullptr, MB_OK | MB_ICONERROR);
     return false;

@@ -4,11 +4,11 @@
 
 #include "files/readfile.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr int DLG_FILE_LIST = 307;
 constexpr int IDC_FILE_LIST = 1022;
 
 void EditSelected(HWND dialog) {
@@ -44,5 +44,5 @@ BOOL ARGSCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 void ShowFileList() {
-  DialogBox(hInst, static_cast<UINT>(DLG_FILE_LIST + LanguageBase), MainWindow, ARGSCALLBACK);
+  DialogBox(hInst, static_cast<UINT>(IDD_FILE_LIST + LanguageBase), MainWindow, ARGSCALLBACK);
 }

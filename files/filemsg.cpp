@@ -5,6 +5,7 @@
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"
+#include "resources/ids.h"
 #include "store/textpos.h"
 
 #include <cstring>
@@ -55,13 +56,13 @@ void AppendCounts(char *text, DWORD lines, DWORD bytes) {
 
 const char *UntitledName() {
   static char untitled[40];
-  if (LoadMessageString(901, untitled, sizeof untitled) <= 0) std::strcpy(untitled, "(untitled)");
+  if (LoadMessageString(IDS_UNTITLED, untitled, sizeof untitled) <= 0) std::strcpy(untitled, "(untitled)");
   return untitled;
 }
 
 void ShowTooLarge(const char *name) {
   // The text store addresses bytes with signed 32-bit offsets.
-  ShowMessage(126, name);
+  ShowMessage(IDS_FILE_TOO_LARGE, name);
 }
 
 void PutSingleEmptyLine() {

@@ -17,6 +17,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
@@ -204,7 +205,7 @@ bool ReportEarlyEnd(ReadLoop &r, bool edit) {
     if (edit) NewUntitledText(MainWindow, false);
     return edit;
   }
-  if (r.interrupted) ShowMessage(ID_INTERRUPT);
+  if (r.interrupted) ShowMessage(IDS_INTERRUPT);
   else MessageBox(MainWindow, "Read Error", nullptr, MB_OK | MB_ICONERROR);
   if (edit) NotEdited = true;
   return false;
@@ -407,7 +408,7 @@ bool InsertRead(const char *requested) {
   char name[NAME_SIZE];
   if (!requested || !*requested) {
     if (viewonly) {
-      ShowMessage(236);
+      ShowMessage(IDS_CANNOT_CHANGE);
       return false;
     }
     if (!AskFileToOpen(FILEDLG_INSERT)) return false;
@@ -421,7 +422,7 @@ bool InsertRead(const char *requested) {
   }
   RememberAlternate(name, nullptr);
   if (viewonly) {
-    ShowMessage(236);
+    ShowMessage(IDS_CANNOT_CHANGE);
     return false;
   }
   SetDrops(false);
@@ -442,7 +443,7 @@ bool InsertRead(const char *requested) {
   DWORD before = 0;
   if (!SplitAtInsertPoint(&before)) {
     _lclose(file);
-    MessageBoxId(MB_OK | MB_ICONSTOP, 313);
+    MessageBoxId(MB_OK | MB_ICONSTOP, IDS_NOT_ENOUGH_MEMORY);
     SetDrops(true);
     return false;
   }
@@ -457,7 +458,7 @@ bool InsertRead(const char *requested) {
     Page *rp = NewPage();
     if (!rp) {
       _lclose(file);
-      MessageBoxId(MB_OK | MB_ICONSTOP, 313);
+      MessageBoxId(MB_OK | MB_ICONSTOP, IDS_NOT_ENOUGH_MEMORY);
       SetDrops(true);
       return false;
     }
@@ -549,12 +550,12 @@ void ShowFileInfo() {
 
 void ShowFileError(const char *name, int code, int highest) {
   char text[MESSAGE_SIZE];
-  if (code > 0 && code <= highest && LoadMessageString(400 + code, text, sizeof text) > 0) {
-    ShowMessage(114, name, text);
+  if (code > 0 && code <= highest && LoadMessageString(IDS_DOS_ERROR_BASE + code, text, sizeof text) > 0) {
+    ShowMessage(IDS_EXEC_FAILED, name, text);
     return;
   }
-  if (LoadMessageString(115, text, sizeof text) > 0) {
-    ShowMessage(115, name, code);
+  if (LoadMessageString(IDS_UNEXPECTED_ERROR, text, sizeof text) > 0) {
+    ShowMessage(IDS_UNEXPECTED_ERROR, name, code);
     return;
   }
   wsprintf(StatusText, "%s: file error %d", name, code);

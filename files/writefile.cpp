@@ -13,6 +13,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
@@ -36,9 +37,9 @@ char Caption[NAME_SIZE + 40];
 
 // Error numbers of the write loop (string ids).
 constexpr int WERR_NONE = 0;
-constexpr int WERR_WRITE = 107;  // "%s: WRITE ERROR! (disk full?)"
-constexpr int WERR_RELOAD = 108; // "%s: CANNOT RELOAD SWAPPED PAGES!"
-constexpr int WERR_CHAIN = 109;  // "%s: INTERNAL ERROR!"
+constexpr int WERR_WRITE = IDS_WRITE_ERROR;
+constexpr int WERR_RELOAD = IDS_CANNOT_RELOAD;
+constexpr int WERR_CHAIN = IDS_INTERNAL_ERROR;
 
 // What one call of WriteText is to do.
 struct WriteJob {
@@ -173,7 +174,7 @@ int WriteRange(HFILE file, const WriteJob &job) {
 void ShowWriteError(const WriteJob &job, int error, UINT dosError) {
   char text[MESSAGE_SIZE];
   if (error == 0) { // the open failed
-    if (job.isProtected && dosError == DOSERR_ACCESS_DENIED) ShowMessage(112, job.target);
+    if (job.isProtected && dosError == DOSERR_ACCESS_DENIED) ShowMessage(IDS_READ_ONLY, job.target);
     else ShowFileError(job.target, static_cast<int>(dosError), DOSERR_HIGHEST);
   } else {
     ShowMessage(error, job.target);
@@ -254,7 +255,7 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
 
   job.isProtected = std::strcmp(job.target, CurrentName) == 0 && (OpenReadOnly || ReadOnlyFile || viewonly);
   if (job.isProtected && (((OpenReadOnly || readonly) && !job.forced) || viewonly)) {
-    ShowMessage(112, job.target);
+    ShowMessage(IDS_READ_ONLY, job.target);
     ShowEditCaret();
     return false;
   }

@@ -1,5 +1,6 @@
 // Spanish dialog templates (the texts; the layout is resources/dialog_layout.h).
 #include "resources/dialog_layout.h"
+#include "resources/ids.h"
 #include "resources/tables.h"
 
 namespace {
@@ -175,21 +176,23 @@ constexpr LanguageTexts kLanguage = {
 constexpr auto kLanguageControls = LanguageControls(kLanguage);
 
 constexpr DialogResource kDialogs[] = {
-    Dialog(300, kModelessStyle, 20, 20, kSettingsCx, kSettingsCy, kSettings.caption, kSettingsControls),
-    Dialog(305, kModalStyle | DS_CENTER, 40, 40, kAboutCx, kAboutCy, kAbout.caption, kAboutControls),
-    Dialog(306, kModelessStyle, 30, 30, kSearchCx, kSearchCy, kSearch.caption, kSearchControls),
-    Dialog(307, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption,
+    Dialog(IDD_SETTINGS, kModelessStyle, 20, 20, kSettingsCx, kSettingsCy, kSettings.caption,
+           kSettingsControls),
+    Dialog(IDD_ABOUT, kModalStyle | DS_CENTER, 40, 40, kAboutCx, kAboutCy, kAbout.caption, kAboutControls),
+    Dialog(IDD_SEARCH, kModelessStyle, 30, 30, kSearchCx, kSearchCy, kSearch.caption, kSearchControls),
+    Dialog(IDD_FILE_LIST, kModalStyle | DS_CENTER, 40, 30, kFileListCx, kFileListCy, kFileList.caption,
            kFileListControls),
-    Dialog(310, kModelessStyle | DS_CENTER, 60, 40, kPrintCancelCx, kPrintCancelCy, kPrintCancel.caption,
-           kPrintCancelControls),
-    Dialog(313, kModalStyle, 60, 40, kConfirmCx, kConfirmCy, kConfirm.caption, kConfirmControls),
-    Dialog(322, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kDisplayControls),
-    Dialog(323, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kEditControls),
-    Dialog(324, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kFilesControls),
-    Dialog(326, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kColorsControls),
-    Dialog(327, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kFontsControls),
-    Dialog(328, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kPrintControls),
-    Dialog(329, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kLanguageControls),
+    Dialog(IDD_PRINT_CANCEL, kModelessStyle | DS_CENTER, 60, 40, kPrintCancelCx, kPrintCancelCy,
+           kPrintCancel.caption, kPrintCancelControls),
+    Dialog(IDD_CONFIRM_REPLACE, kModalStyle, 60, 40, kConfirmCx, kConfirmCy, kConfirm.caption,
+           kConfirmControls),
+    Dialog(IDD_PAGE_DISPLAY, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kDisplayControls),
+    Dialog(IDD_PAGE_EDIT, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kEditControls),
+    Dialog(IDD_PAGE_FILES, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kFilesControls),
+    Dialog(IDD_PAGE_COLORS, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kColorsControls),
+    Dialog(IDD_PAGE_FONTS, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kFontsControls),
+    Dialog(IDD_PAGE_PRINT, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kPrintControls),
+    Dialog(IDD_PAGE_LANGUAGE, kPageStyle, kPageX, kPageY, kPageCx, kPageCy, "", kLanguageControls),
 };
 static_assert(std::size(kDialogs) == 13);
 

@@ -11,6 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
 #include "shell/shell.h"
@@ -76,8 +77,8 @@ int HavePattern() {
     StartTimer();
     return 1;
   }
-  if (PatternError == ERR_NO_PREVIOUS_RE || PatternError == ERR_NO_PREVIOUS_RE_TERSE)
-    PatternError = terse ? ERR_NO_PREVIOUS_RE_TERSE : ERR_NO_PREVIOUS_RE;
+  if (PatternError == IDS_NO_PREVIOUS_RE || PatternError == IDS_NO_PREVIOUS_RE_TERSE)
+    PatternError = terse ? IDS_NO_PREVIOUS_RE_TERSE : IDS_NO_PREVIOUS_RE;
   ShowMessage(PatternError);
   return 0;
 }
@@ -93,14 +94,14 @@ int SearchAgain(TextPos *pos, int flags) {
   SetDropsAccepted(false);
   int found = Search(pos, searchFlags);
   if (!found) {
-    ShowMessage(InterruptRequest ? MSG_INTERRUPT
-                : wrapscan       ? MSG_NO_MATCH
-                : forward        ? MSG_NO_MATCH_BOTTOM
-                                 : MSG_NO_MATCH_TOP);
+    ShowMessage(InterruptRequest ? IDS_INTERRUPT
+                : wrapscan       ? IDS_NO_MATCH
+                : forward        ? IDS_NO_MATCH_BOTTOM
+                                 : IDS_NO_MATCH_TOP);
     EndBusyFrom(nesting);
     ShowEditCaret();
   } else {
-    if (SearchWrapped) ShowStatusMessage(STYLE_NORMAL, forward ? MSG_WRAPPED_TOP : MSG_WRAPPED_BOTTOM);
+    if (SearchWrapped) ShowStatusMessage(STYLE_NORMAL, forward ? IDS_WRAPPED_TOP : IDS_WRAPPED_BOTTOM);
     EndBusyFrom(nesting);
     LastMatch = *pos;
   }

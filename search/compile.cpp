@@ -9,6 +9,7 @@
 #include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "search/compile_impl.h"
 #include "search/searching.h"
 
@@ -125,7 +126,7 @@ PatternNode *SpecialNode(CompileState *cs, char op) {
 }
 
 void OpenGroup(CompileState *cs) {
-  if (GroupDepth >= MAX_GROUP_DEPTH) return FailCompile(cs, ERR_TOO_DEEP);
+  if (GroupDepth >= MAX_GROUP_DEPTH) return FailCompile(cs, IDS_TOO_DEEP);
   PatternNode *node = SpecialNode(cs, '(');
   if (!node) return;
   GroupDepth++;
@@ -133,7 +134,7 @@ void OpenGroup(CompileState *cs) {
 }
 
 void Alternative(CompileState *cs) {
-  if (GroupDepth == 0) return FailCompile(cs, ERR_ALT_OUTSIDE);
+  if (GroupDepth == 0) return FailCompile(cs, IDS_ALT_OUTSIDE);
   PatternNode *node = SpecialNode(cs, '|');
   if (!node) return;
   cs->chainEnd[GroupDepth]->link = node;
@@ -141,7 +142,7 @@ void Alternative(CompileState *cs) {
 }
 
 void CloseGroup(CompileState *cs) {
-  if (GroupDepth == 0) return FailCompile(cs, ERR_TOO_MANY_CLOSE);
+  if (GroupDepth == 0) return FailCompile(cs, IDS_TOO_MANY_CLOSE);
   PatternNode *node = SpecialNode(cs, ')');
   if (!node) return;
   if (cs->chainEnd[GroupDepth] != cs->groupOpen[GroupDepth]) {
@@ -283,7 +284,7 @@ const char *CompilePattern(const char *text, int delimiter, int *errorOut) {
   }
   PatternValid = 1;
   while (!cs.ended && !AtPatternEnd(&cs, cs.p)) CompileElement(&cs);
-  if (PatternValid && GroupDepth != 0) FailCompile(&cs, ERR_TOO_MANY_OPEN);
+  if (PatternValid && GroupDepth != 0) FailCompile(&cs, IDS_TOO_MANY_OPEN);
   if (!PatternValid) MessageBeep(MB_ICONEXCLAMATION);
   return SkipToPatternEnd(&cs);
 }

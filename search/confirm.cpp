@@ -3,6 +3,7 @@
 #include "search/substitute.h"
 
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 int (*ConfirmReplaceHook)() = nullptr;
@@ -50,6 +51,6 @@ BOOL SubstChkCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 int ConfirmReplace() {
   if (ConfirmReplaceHook) return ConfirmReplaceHook();
   int answer =
-      DialogBox(hInst, static_cast<UINT>(DLG_CONFIRM_REPLACE + LanguageBase), MainWindow, SubstChkCallback);
+      DialogBox(hInst, static_cast<UINT>(IDD_CONFIRM_REPLACE + LanguageBase), MainWindow, SubstChkCallback);
   return answer < 0 ? CONFIRM_STOP : answer;
 }

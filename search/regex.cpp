@@ -3,6 +3,7 @@
 #include "search/regex.h"
 
 #include "platform/kernel.h"
+#include "resources/ids.h"
 #include "search/compile_impl.h"
 #include "store/charclass.h"
 
@@ -11,7 +12,7 @@
 PatternNode *PatternHead = nullptr;
 PatternNode *PatternTail = nullptr;
 WORD PatternValid = 0;
-WORD PatternError = ERR_NO_PREVIOUS_RE;
+WORD PatternError = IDS_NO_PREVIOUS_RE;
 WORD PatternForward = 1;
 WORD AnchorStart = 0;
 WORD AnchorEnd = 0;
@@ -192,7 +193,7 @@ void ResetPatternState() {
     LocalFree(LocalHandle(SavedPattern));
     SavedPattern = nullptr;
   }
-  PatternError = ERR_NO_PREVIOUS_RE;
+  PatternError = IDS_NO_PREVIOUS_RE;
   PatternForward = 1;
   AnchorStart = AnchorEnd = 0;
   FixedBeforeAnchor = StarBeforeAnchor = 0;

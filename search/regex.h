@@ -36,12 +36,6 @@ constexpr int MAX_GROUP_DEPTH = 9;     // nesting limit of "\("
 constexpr int DELIM_TO_END = 1; // delimiter value: the pattern runs to the end of the text
 
 // String ids of the compiler's failures (relative to the language base).
-constexpr int ERR_TOO_MANY_OPEN = 249;        // "Too many \\("
-constexpr int ERR_TOO_MANY_CLOSE = 250;       // "Too many \\)"
-constexpr int ERR_TOO_DEEP = 251;             // "Too deep nesting of \\( \\)"
-constexpr int ERR_ALT_OUTSIDE = 252;          // "\\| only within \\( \\)"
-constexpr int ERR_NO_PREVIOUS_RE = 216;       // "No previous regular expression"
-constexpr int ERR_NO_PREVIOUS_RE_TERSE = 217; // "No previous re"
 
 struct PatternNode {
   PatternNode *next; // following node, null at the end

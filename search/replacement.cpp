@@ -8,6 +8,7 @@
 #include "display/status.h"
 #include "excmd/options.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
 #include "store/charclass.h"
@@ -130,7 +131,7 @@ int ReplaceEscape(const char *&s, TextPos matchStart, DWORD matchLength, int fla
     return 1;
   }
   if (c >= '1' && c <= '9' && c - '0' <= GroupCount) return OutGroup(c - '0'), 1;
-  if (c == '8' || c == '9') return Fail(MSG_BAD_ESCAPED_DIGIT, flags);
+  if (c == '8' || c == '9') return Fail(IDS_BAD_ESCAPED_DIGIT, flags);
   if (IsOctal(c)) {
     int v = c - '0';
     if (IsOctal(*s)) {
@@ -148,7 +149,7 @@ int ReplaceHexChar(const char *&s, int flags) {
   char c = *s++;
   if (c == ' ' || c == '\t') return 1;
   int v = HexValue(c);
-  if (v < 0) return Fail(MSG_BAD_HEX_INPUT, flags);
+  if (v < 0) return Fail(IDS_BAD_HEX_INPUT, flags);
   if (HexValue(*s) >= 0) v = v * 16 + HexValue(*s++);
   Out(v);
   return 1;
@@ -178,7 +179,7 @@ int BuildReplacement(const char *text, LONG *lengthOut, TextPos matchStart, LONG
       Out(ToFileCharSet(static_cast<BYTE>(c)));
     }
   }
-  if (OutOverflow) return Fail(MSG_NO_VIRTUAL_MEMORY, flags);
+  if (OutOverflow) return Fail(IDS_NO_VIRTUAL_MEMORY, flags);
   *lengthOut = ReplacementLength;
   return 1;
 }
@@ -205,7 +206,7 @@ int CountGroups() {
     }
   }
   if (depth != 0) {
-    ShowMessage(MSG_BAD_GROUPING);
+    ShowMessage(IDS_BAD_GROUPING);
     return 0;
   }
   GroupCount = static_cast<WORD>(opens);

@@ -19,12 +19,6 @@ constexpr int WORD_BUFFER_SIZE = 264; // WordAtCursor: 263 characters and a term
 constexpr DWORD BUSY_AFTER_MS = 200;  // a search running longer shows the busy state
 
 // String ids of the search messages (relative to the language base).
-constexpr int MSG_NO_MATCH_BOTTOM = 210; // "No match to bottom"
-constexpr int MSG_NO_MATCH_TOP = 212;    // "No match to top"
-constexpr int MSG_NO_MATCH = 214;        // "No match"
-constexpr int MSG_INTERRUPT = 218;       // "Interrupt"
-constexpr int MSG_WRAPPED_TOP = 258;     // "No match to bottom, restarting from top"
-constexpr int MSG_WRAPPED_BOTTOM = 259;  // "No match to top, restarting from bottom"
 
 extern TextPos MatchEnd;                  // end of the last match found (the start goes to the caller)
 extern TextPos LastMatch;                 // start of the last match found by SearchAgain

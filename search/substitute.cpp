@@ -16,6 +16,7 @@
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
 #include "search/searching.h"
@@ -101,7 +102,7 @@ void SplitArgument(const char *arg, SubstArgs *a) {
 bool ReadFlags(const char *s, SubstRun *run) {
   for (; *s; s++) {
     if (!IsFlagChar(*s)) {
-      ShowMessage(MSG_RUBBISH);
+      ShowMessage(IDS_RUBBISH_AFTER);
       return false;
     }
     if (*s == 'g') run->global = true;
@@ -115,7 +116,7 @@ bool KeepReplacement(const std::vector<char> &text) {
   char *copy = h ? static_cast<char *>(LocalLock(h)) : nullptr;
   if (!copy) {
     if (h) LocalFree(h);
-    ShowMessage(MSG_REPL_NO_MEMORY);
+    ShowMessage(IDS_REPL_NO_MEMORY);
     return false;
   }
   std::memcpy(copy, text.data(), text.size());
@@ -129,7 +130,7 @@ bool PrepareSubstitute(const char *arg, SubstRun *run) {
   SubstArgs a{};
   SplitArgument(arg, &a);
   if (!a.hasDelimiter && !LastReplacement) {
-    ShowMessage(MSG_NO_PREV_SUBST);
+    ShowMessage(IDS_NO_PREV_SUBST);
     return false;
   }
   if (!ReadFlags(a.flags, run)) return false;
@@ -313,15 +314,15 @@ Pass SubstitutePass(SubstRun *run) {
 }
 
 void Report(const SubstRun &run, bool ranged) {
-  if (InterruptRequest) return ShowMessage(MSG_INTERRUPT);
-  if (run.substitutions == 0) return ShowMessage(MSG_NO_MATCH);
+  if (InterruptRequest) return ShowMessage(IDS_INTERRUPT);
+  if (run.substitutions == 0) return ShowMessage(IDS_NO_MATCH);
   if (ranged && run.global && run.substitutions > 1) {
-    if (run.linesMatched == 1) ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_ONE_LINE, run.substitutions);
-    else ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS_N_LINES, run.substitutions, run.linesMatched);
+    if (run.linesMatched == 1) ShowStatusMessage(STYLE_NORMAL, IDS_N_SUBSTS_ONE_LINE, run.substitutions);
+    else ShowStatusMessage(STYLE_NORMAL, IDS_N_SUBSTS_N_LINES, run.substitutions, run.linesMatched);
     return;
   }
-  if (run.substitutions == 1) ShowStatusMessage(STYLE_NORMAL, MSG_ONE_SUBST);
-  else ShowStatusMessage(STYLE_NORMAL, MSG_N_SUBSTS, run.substitutions);
+  if (run.substitutions == 1) ShowStatusMessage(STYLE_NORMAL, IDS_ONE_SUBST);
+  else ShowStatusMessage(STYLE_NORMAL, IDS_N_SUBSTS, run.substitutions);
 }
 
 void Finish(int nesting) {
@@ -335,7 +336,7 @@ void Finish(int nesting) {
 
 int Substitute(LONG first, LONG last, const char *arg) {
   if (viewonly) {
-    ShowMessage(MSG_SUBST_VIEWONLY);
+    ShowMessage(IDS_CANNOT_CHANGE);
     return 0;
   }
   SubstRun run{};

@@ -20,21 +20,7 @@ constexpr int CONFIRM_REPLACE = 0; // "&Y: Replace"
 constexpr int CONFIRM_SKIP = 1;    // "&N: Search again"
 constexpr int CONFIRM_STOP = 3;    // "Cancel"
 
-constexpr int DLG_CONFIRM_REPLACE = 313; // dialog id (relative to the language base)
-
 // String ids (relative to the language base).
-constexpr int MSG_SUBST_VIEWONLY = 236;    // "File cannot be changed"
-constexpr int MSG_NO_PREV_SUBST = 234;     // "No previous substitute"
-constexpr int MSG_RUBBISH = 106;           // "Rubbish after command"
-constexpr int MSG_REPL_NO_MEMORY = 312;    // "Not enough memory for replace"
-constexpr int MSG_BAD_GROUPING = 231;      // "Invalid grouping of \\( and \\)"
-constexpr int MSG_BAD_ESCAPED_DIGIT = 230; // "Illegal escaped digit"
-constexpr int MSG_BAD_HEX_INPUT = 239;     // "Illegal hexadecimal input"
-constexpr int MSG_NO_VIRTUAL_MEMORY = 121; // "No more virtual memory available"
-constexpr int MSG_ONE_SUBST = 240;         // "1 substitution"
-constexpr int MSG_N_SUBSTS = 241;          // "%ld substitutions"
-constexpr int MSG_N_SUBSTS_ONE_LINE = 242; // "%ld substitutions in 1 line"
-constexpr int MSG_N_SUBSTS_N_LINES = 243;  // "%ld substitutions in %ld lines"
 
 struct ReplChunk {
   ReplChunk *next;             // following chunk, null at the end

@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
@@ -226,7 +227,7 @@ void LoadPrintSettings() {
   Print.frame[2] = ReadProfileFlag("PrintFrame3", false);
   GetProfileString(ProfileSection, "PrintHeader", "&n", Print.header, sizeof Print.header);
   char footer[82];
-  LoadString(hInst, 247 + static_cast<UINT>(LanguageBase), footer, sizeof footer);
+  LoadString(hInst, IDS_PAGE_FOOTER + static_cast<UINT>(LanguageBase), footer, sizeof footer);
   GetProfileString(ProfileSection, "PrintFooter", footer, Print.footer, sizeof Print.footer);
 }
 

@@ -22,6 +22,7 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
@@ -40,15 +41,6 @@ constexpr DWORD BLOCK_EXTRA = 20;               // block size = selection length
 constexpr DWORD MARKER_NEEDS = BLOCK_EXTRA;     // k + 20 must fit in the block
 static_assert(sizeof MARKER - 1 == MARKER_LENGTH, "the marker has 13 bytes");
 
-constexpr int ID_NOTHING_SELECTED = 209;
-constexpr int ID_CANNOT_OPEN = 302;
-constexpr int ID_CANNOT_EMPTY = 303;
-constexpr int ID_CANNOT_ALLOCATE = 304;
-constexpr int ID_CANNOT_LOCK = 305;
-constexpr int ID_NO_TEXT = 306;
-constexpr int ID_NULL_BYTES = 328;
-constexpr int COPY_WHOLE_FIELD = 910;
-constexpr int COPY_FILE_NAME = 911;
 constexpr unsigned char OPEN_GUILLEMET = 171;  // «
 constexpr unsigned char CLOSE_GUILLEMET = 187; // »
 
@@ -89,7 +81,7 @@ bool FillBlock(BYTE *block, DWORD length) {
   if (!CopyText(SelectionStart, length, block)) return false;
   const void *nul = std::memchr(block, 0, length);
   if (!nul) return true;
-  if (MessageBoxId(MB_ICONINFORMATION | MB_OKCANCEL, ID_NULL_BYTES) == IDCANCEL) return false;
+  if (MessageBoxId(MB_ICONINFORMATION | MB_OKCANCEL, IDS_CLIP_NULL_BYTES) == IDCANCEL) return false;
   DWORD k = static_cast<DWORD>(static_cast<const BYTE *>(nul) - block);
   DWORD rest = length - k;
   std::memmove(block + k + TRAILER_DATA_AT, block + k, rest);
@@ -102,17 +94,17 @@ bool FillBlock(BYTE *block, DWORD length) {
 int Publish(HGLOBAL block, UINT format) {
   if (!OpenClipboard(MainWindow)) {
     GlobalFree(block);
-    return Warn(ID_CANNOT_OPEN);
+    return Warn(IDS_CLIP_CANNOT_OPEN);
   }
   if (!EmptyClipboard()) {
     CloseClipboard();
     GlobalFree(block);
-    return Warn(ID_CANNOT_EMPTY);
+    return Warn(IDS_CLIP_CANNOT_EMPTY);
   }
   if (!SetClipboardData(format, block)) {
     CloseClipboard();
     GlobalFree(block);
-    return Warn(ID_CANNOT_ALLOCATE);
+    return Warn(IDS_CLIP_CANNOT_ALLOCATE);
   }
   CloseClipboard();
   UpdateCommandState();
@@ -151,26 +143,26 @@ HGLOBAL TakeText(const BYTE *data, DWORD size, DWORD *length) {
 // Opens the clipboard and copies its text out; 0 after reporting the failure.
 HGLOBAL ReadClipboardText(DWORD *length) {
   if (!OpenClipboard(MainWindow)) {
-    Warn(ID_CANNOT_OPEN);
+    Warn(IDS_CLIP_CANNOT_OPEN);
     return HGLOBAL();
   }
   HGLOBAL data = GetClipboardData(TextFormat());
   if (!data) {
     CloseClipboard();
-    ShowMessage(ID_NO_TEXT);
+    ShowMessage(IDS_CLIP_NO_TEXT);
     return HGLOBAL();
   }
   DWORD size = GlobalSize(data);
   const BYTE *bytes = static_cast<const BYTE *>(GlobalLock(data));
   if (!bytes) {
     CloseClipboard();
-    Warn(ID_CANNOT_LOCK);
+    Warn(IDS_CLIP_CANNOT_LOCK);
     return HGLOBAL();
   }
   HGLOBAL own = TakeText(bytes, size, length);
   GlobalUnlock(data);
   CloseClipboard();
-  if (!own) Warn(ID_CANNOT_ALLOCATE);
+  if (!own) Warn(IDS_CLIP_CANNOT_ALLOCATE);
   return own;
 }
 
@@ -178,16 +170,16 @@ HGLOBAL ReadClipboardText(DWORD *length) {
 
 int CopySelection() {
   if (SelectionLength == 0) {
-    ShowMessage(ID_NOTHING_SELECTED);
+    ShowMessage(IDS_NOTHING_SELECTED);
     return 0;
   }
   DWORD length = SelectionLength;
   HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT | GMEM_MOVEABLE, length + BLOCK_EXTRA);
-  if (!block) return Warn(ID_CANNOT_ALLOCATE);
+  if (!block) return Warn(IDS_CLIP_CANNOT_ALLOCATE);
   BYTE *bytes = static_cast<BYTE *>(GlobalLock(block));
   if (!bytes) {
     GlobalFree(block);
-    return Warn(ID_CANNOT_LOCK);
+    return Warn(IDS_CLIP_CANNOT_LOCK);
   }
   bool filled = FillBlock(bytes, length);
   GlobalUnlock(block);
@@ -200,7 +192,7 @@ int CopySelection() {
 
 int CutSelection() {
   if (SelectionLength == 0) {
-    ShowMessage(ID_NOTHING_SELECTED);
+    ShowMessage(IDS_NOTHING_SELECTED);
     return 0;
   }
   if (ChangeRefused()) return 0;
@@ -237,10 +229,10 @@ int PasteClipboard() {
 }
 
 int CopyStatusField(int command) {
-  if (command != COPY_WHOLE_FIELD && command != COPY_FILE_NAME) return 0;
+  if (command != IDM_COPY_STATUS_FIELD && command != IDM_COPY_FILE_NAME) return 0;
   std::string field = StatusFieldText(FIELD_MESSAGE);
   std::size_t from = 0, to = field.size();
-  if (command == COPY_FILE_NAME) {
+  if (command == IDM_COPY_FILE_NAME) {
     std::size_t open = field.find(static_cast<char>(OPEN_GUILLEMET));
     std::size_t close = field.rfind(static_cast<char>(CLOSE_GUILLEMET));
     if (open == std::string::npos || close == std::string::npos || close < open) return 0;
@@ -249,11 +241,11 @@ int CopyStatusField(int command) {
   }
   DWORD length = static_cast<DWORD>(to - from);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
-  if (!block) return Warn(ID_CANNOT_ALLOCATE);
+  if (!block) return Warn(IDS_CLIP_CANNOT_ALLOCATE);
   char *bytes = static_cast<char *>(GlobalLock(block));
   if (!bytes) {
     GlobalFree(block);
-    return Warn(ID_CANNOT_LOCK);
+    return Warn(IDS_CLIP_CANNOT_LOCK);
   }
   std::memcpy(bytes, field.data() + from, length);
   bytes[length] = 0;

@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "search/searching.h"
 #include "settings/settings.h"
 #include "shell/clipboard.h"
@@ -50,7 +51,7 @@ constexpr int SIZE_FREEZE_EXTRA = 33;
 
 void AboutBox();
 
-// Mode switches of the context menu: 117 insert, 118 replace, 119 command.
+// Mode switches of the context menu: IDM_INSERT_MODE, IDM_REPLACE_MODE, IDM_COMMAND_MODE.
 void SwitchMode(HWND hwnd, WORD target) {
   if (target != Mode) {
     if (Mode != MODE_COMMAND) {
@@ -128,40 +129,40 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry Commands[] = {
-    {100, CmdNew},
-    {101, CmdNewWindow},
-    {102, CmdOpen},
-    {103, CmdSave},
-    {104, CmdSaveAs},
-    {105, CmdAlternate},
-    {106, CmdInsertFile},
-    {107, CmdFileList},
-    {108, CmdNotAvailable},
-    {109, CmdNotAvailable},
-    {110, CmdExit},
-    {111, CmdCut},
-    {112, CmdCopy},
-    {113, CmdPaste},
-    {114, CmdDelete},
-    {115, CmdTag},
-    {116, CmdTagBack},
-    {117, CmdInsertMode},
-    {118, CmdReplaceMode},
-    {119, CmdCommandMode},
-    {120, CmdSelectAll},
-    {121, CmdRefresh},
-    {125, CmdAbout},
-    {133, CmdNotAvailable},
-    {141, CmdUndo},
-    {151, CmdDos},
-    {152, CmdAnsi},
-    {153, CmdHex},
-    {161, CmdCommandLineEdit},
-    {171, CmdSearchDialog},
-    {172, CmdSearchAgain},
-    {315, CmdEbcdic},
-    {910, CmdCopyStatus},
-    {911, CmdCopyName},
+    {IDM_NEW, CmdNew},
+    {IDM_NEW_WINDOW, CmdNewWindow},
+    {IDM_OPEN, CmdOpen},
+    {IDM_SAVE, CmdSave},
+    {IDM_SAVE_AS, CmdSaveAs},
+    {IDM_ALTERNATE, CmdAlternate},
+    {IDM_INSERT_FILE, CmdInsertFile},
+    {IDM_FILE_LIST, CmdFileList},
+    {IDM_PRINT, CmdNotAvailable},
+    {IDM_PAGE_SETUP, CmdNotAvailable},
+    {IDM_EXIT, CmdExit},
+    {IDM_CUT, CmdCut},
+    {IDM_COPY, CmdCopy},
+    {IDM_PASTE, CmdPaste},
+    {IDM_DELETE, CmdDelete},
+    {IDM_TAG, CmdTag},
+    {IDM_TAG_BACK, CmdTagBack},
+    {IDM_INSERT_MODE, CmdInsertMode},
+    {IDM_REPLACE_MODE, CmdReplaceMode},
+    {IDM_COMMAND_MODE, CmdCommandMode},
+    {IDM_SELECT_ALL, CmdSelectAll},
+    {IDM_REFRESH, CmdRefresh},
+    {IDM_ABOUT, CmdAbout},
+    {IDM_SETTINGS, CmdNotAvailable},
+    {IDM_UNDO, CmdUndo},
+    {IDM_DOS, CmdDos},
+    {IDM_ANSI, CmdAnsi},
+    {IDM_HEX, CmdHex},
+    {IDM_COMMAND_LINE, CmdCommandLineEdit},
+    {IDM_SEARCH, CmdSearchDialog},
+    {IDM_SEARCH_AGAIN, CmdSearchAgain},
+    {IDM_EBCDIC, CmdEbcdic},
+    {IDM_COPY_STATUS_FIELD, CmdCopyStatus},
+    {IDM_COPY_FILE_NAME, CmdCopyName},
 };
 static_assert(sizeof Commands / sizeof Commands[0] == 34);
 
@@ -174,7 +175,7 @@ BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
-void AboutBox() { DialogBox(hInst, static_cast<UINT>(305 + LanguageBase), MainWindow, AboutProc); }
+void AboutBox() { DialogBox(hInst, static_cast<UINT>(IDD_ABOUT + LanguageBase), MainWindow, AboutProc); }
 
 void OnSize(HWND hwnd, WPARAM kind) {
   if (kind == SIZE_MINIMIZED) return;
@@ -269,7 +270,7 @@ void ContextMenuAtCaret(HWND hwnd) { ShowContextMenu(hwnd, CaretX - HorizontalOf
 LRESULT OnSysKeyDown(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
   HideTooltip(BUTTON_NONE);
   if (vk == VK_F3) {
-    PostMessage(hwnd, WM_COMMAND, 171, 0);
+    PostMessage(hwnd, WM_COMMAND, IDM_SEARCH, 0);
     return 0;
   }
   if (vk == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
@@ -489,7 +490,7 @@ void InitWheel() {
 
 void MenuCommand(HWND hwnd, int id, LPARAM lParam) {
   (void)lParam;
-  if (BusyLevel && id != 110) {
+  if (BusyLevel && id != IDM_EXIT) {
     MessageBeep(0);
     return;
   }

@@ -14,6 +14,7 @@
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/shell.h"
@@ -44,31 +45,31 @@ bool Disabled(int button) { return ToolbarButtons[button].disabled; }
 bool Down(int button) { return ToolbarButtons[button].shownDown; }
 
 void EnableFileItems(HMENU menu) {
-  EnableMenuItem(menu, 100, Grey(Disabled(BTN_NEW)));
-  EnableMenuItem(menu, 102, Grey(Disabled(BTN_OPEN)));
-  EnableMenuItem(menu, 103, Grey(Disabled(BTN_SAVE)));
-  EnableMenuItem(menu, 105, Grey(AlternateFile.name[0] == '\0'));
-  EnableMenuItem(menu, 106, Grey(viewonly != 0));
+  EnableMenuItem(menu, IDM_NEW, Grey(Disabled(BTN_NEW)));
+  EnableMenuItem(menu, IDM_OPEN, Grey(Disabled(BTN_OPEN)));
+  EnableMenuItem(menu, IDM_SAVE, Grey(Disabled(BTN_SAVE)));
+  EnableMenuItem(menu, IDM_ALTERNATE, Grey(AlternateFile.name[0] == '\0'));
+  EnableMenuItem(menu, IDM_INSERT_FILE, Grey(viewonly != 0));
 }
 
 void EnableEditItems(HMENU menu) {
   TextPos at = Cursor;
   int c = PeekChar(&at);
   bool word = c >= 0 && c < CHAR_CLASS_SIZE && (CharClass[c] & CC_WORD);
-  EnableMenuItem(menu, 115, Grey(!word));
-  EnableMenuItem(menu, 116, Grey(TagStackEmpty() != 0));
-  EnableMenuItem(menu, 141, Grey(Disabled(BTN_UNDO)));
-  EnableMenuItem(menu, 111, Grey(Disabled(BTN_CUT)));
-  EnableMenuItem(menu, 112, Grey(Disabled(BTN_COPY)));
-  EnableMenuItem(menu, 114, Grey(Disabled(BTN_CUT)));
-  EnableMenuItem(menu, 113, Grey(Disabled(BTN_PASTE)));
+  EnableMenuItem(menu, IDM_TAG, Grey(!word));
+  EnableMenuItem(menu, IDM_TAG_BACK, Grey(TagStackEmpty() != 0));
+  EnableMenuItem(menu, IDM_UNDO, Grey(Disabled(BTN_UNDO)));
+  EnableMenuItem(menu, IDM_CUT, Grey(Disabled(BTN_CUT)));
+  EnableMenuItem(menu, IDM_COPY, Grey(Disabled(BTN_COPY)));
+  EnableMenuItem(menu, IDM_DELETE, Grey(Disabled(BTN_CUT)));
+  EnableMenuItem(menu, IDM_PASTE, Grey(Disabled(BTN_PASTE)));
 }
 
 void CheckOptionItems(HMENU menu) {
-  CheckMenuItem(menu, 152, Check(Down(BTN_ANSI)));
-  CheckMenuItem(menu, 151, Check(Down(BTN_DOS)));
-  CheckMenuItem(menu, 315, Check(!Down(BTN_ANSI) && !Down(BTN_DOS)));
-  CheckMenuItem(menu, 153, Check(Down(BTN_HEX)));
+  CheckMenuItem(menu, IDM_ANSI, Check(Down(BTN_ANSI)));
+  CheckMenuItem(menu, IDM_DOS, Check(Down(BTN_DOS)));
+  CheckMenuItem(menu, IDM_EBCDIC, Check(!Down(BTN_ANSI) && !Down(BTN_DOS)));
+  CheckMenuItem(menu, IDM_HEX, Check(Down(BTN_HEX)));
 }
 
 // The menu text of a recent entry: "&1   " and the name, shortened and with "&" doubled.
@@ -107,10 +108,25 @@ bool MakeContextMenu() {
   HMENU menu = CreatePopupMenu();
   if (!menu) return false;
   static char text[300];
-  LoadString(hInst, static_cast<UINT>(904 + LanguageBase), text, sizeof text);
+  LoadString(hInst, static_cast<UINT>(IDS_CONTEXT_MENU + LanguageBase), text, sizeof text);
   const char *names[12] = {};
   CutAtCommas(text, names, 12);
-  static const int commands[] = {117, 118, 119, 0, 115, 116, 0, 141, 0, 111, 112, 113, 114, 0, 120, 121};
+  static const int commands[] = {IDM_INSERT_MODE,
+                                 IDM_REPLACE_MODE,
+                                 IDM_COMMAND_MODE,
+                                 0,
+                                 IDM_TAG,
+                                 IDM_TAG_BACK,
+                                 0,
+                                 IDM_UNDO,
+                                 0,
+                                 IDM_CUT,
+                                 IDM_COPY,
+                                 IDM_PASTE,
+                                 IDM_DELETE,
+                                 0,
+                                 IDM_SELECT_ALL,
+                                 IDM_REFRESH};
   int next = 0;
   for (int command : commands) {
     if (!command) {
@@ -137,8 +153,8 @@ void InitMenuPopup(int position, HMENU menu) {
     break;
   case 1: EnableEditItems(menu); break;
   case 2:
-    EnableMenuItem(menu, 171, Grey(Disabled(BTN_SEARCH)));
-    EnableMenuItem(menu, 172, Grey(Disabled(BTN_AGAIN)));
+    EnableMenuItem(menu, IDM_SEARCH, Grey(Disabled(BTN_SEARCH)));
+    EnableMenuItem(menu, IDM_SEARCH_AGAIN, Grey(Disabled(BTN_AGAIN)));
     CheckOptionItems(menu);
     break;
   case 3: CheckOptionItems(menu); break;
@@ -184,9 +200,9 @@ void UpdateCommandState() {
 void ShowContextMenu(HWND window, int x, int y) {
   if (!ContextMenu && !MakeContextMenu()) return;
   MouseButton(WM_LBUTTONUP, 0, 0, true);
-  CheckMenuItem(ContextMenu, 117, Check(Mode == MODE_INSERT));
-  CheckMenuItem(ContextMenu, 118, Check(Mode == MODE_REPLACE));
-  CheckMenuItem(ContextMenu, 119, Check(Mode == MODE_COMMAND));
+  CheckMenuItem(ContextMenu, IDM_INSERT_MODE, Check(Mode == MODE_INSERT));
+  CheckMenuItem(ContextMenu, IDM_REPLACE_MODE, Check(Mode == MODE_REPLACE));
+  CheckMenuItem(ContextMenu, IDM_COMMAND_MODE, Check(Mode == MODE_COMMAND));
   EnableEditItems(ContextMenu);
   POINT p{x, y};
   ClientToScreen(window, &p);
@@ -199,11 +215,11 @@ void ShowStatusFieldMenu(POINT screen) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
   char text[100];
-  LoadString(hInst, static_cast<UINT>(910 + LanguageBase), text, sizeof text);
-  AppendMenu(menu, MENU_STRING, 910, text);
+  LoadString(hInst, static_cast<UINT>(IDS_COPY_STATUS_FIELD + LanguageBase), text, sizeof text);
+  AppendMenu(menu, MENU_STRING, IDM_COPY_STATUS_FIELD, text);
   if (static_cast<BYTE>(field.front()) == 0xAB || static_cast<BYTE>(field.back()) == 0xBB) {
-    LoadString(hInst, static_cast<UINT>(911 + LanguageBase), text, sizeof text);
-    AppendMenu(menu, MENU_STRING, 911, text);
+    LoadString(hInst, static_cast<UINT>(IDS_COPY_FILE_NAME + LanguageBase), text, sizeof text);
+    AppendMenu(menu, MENU_STRING, IDM_COPY_FILE_NAME, text);
   }
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, screen.x, screen.y, 0, MainWindow, nullptr);
   DestroyMenu(menu);
@@ -253,7 +269,7 @@ int OpenRecentFile(int command) {
   }
   char name[NAME_SIZE];
   if (!ReadRecentKey(slot, false, name, sizeof name)) {
-    ShowMessage(412);
+    ShowMessage(IDS_DOS_INVALID_ACCESS);
     return 1;
   }
   ClearMessage();

@@ -9,6 +9,7 @@
 #include "excmd/cmdline.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/toolbar.h"
 
@@ -108,6 +109,6 @@ bool ReleaseMemoryReserve() {
   if (!MemoryReserve) return false;
   GlobalFree(MemoryReserve);
   MemoryReserve = HGLOBAL();
-  MessageBoxId(MB_OK | MB_ICONEXCLAMATION, 313);
+  MessageBoxId(MB_OK | MB_ICONEXCLAMATION, IDS_NOT_ENOUGH_MEMORY);
   return true;
 }

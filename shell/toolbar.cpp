@@ -14,6 +14,7 @@
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -69,11 +70,11 @@ void DealTexts(char *text, int first, int count, bool tooltips) {
 
 void LoadTexts() {
   if (TextsLoaded) return;
-  LoadString(hInst, static_cast<UINT>(905 + LanguageBase), TooltipTexts, sizeof TooltipTexts);
+  LoadString(hInst, static_cast<UINT>(IDS_TOOLTIPS + LanguageBase), TooltipTexts, sizeof TooltipTexts);
   DealTexts(TooltipTexts, 0, TOOLBAR_BUTTONS, true);
   static const int first[3] = {0, 7, 10}, count[3] = {7, 3, 3};
   for (int i = 0; i < 3; ++i) {
-    LoadString(hInst, static_cast<UINT>(906 + i + LanguageBase), DescriptionTexts[i],
+    LoadString(hInst, static_cast<UINT>(IDS_DESCRIPTIONS + i + LanguageBase), DescriptionTexts[i],
                sizeof DescriptionTexts[i]);
     DealTexts(DescriptionTexts[i], first[i], count[i], false);
   }

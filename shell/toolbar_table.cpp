@@ -1,22 +1,23 @@
 #include "shell/toolbar.h"
 
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1] = {
-    {100, 0, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {102, 24, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {103, 48, BUTTON_WIDTH, BUTTON_NONE, false, false, true, nullptr, nullptr},
-    {108, 72, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {111, 106, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {112, 130, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {113, 154, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {141, 188, BUTTON_WIDTH, BUTTON_NONE, false, false, true, nullptr, nullptr},
-    {171, 222, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
-    {172, 246, BUTTON_WIDTH, BUTTON_NONE, false, false, true, nullptr, nullptr},
-    {152, 280, BUTTON_WIDTH, BTN_DOS, true, true, false, nullptr, nullptr},
-    {151, 304, BUTTON_WIDTH, BTN_ANSI, false, false, false, nullptr, nullptr},
-    {153, 338, BUTTON_WIDTH, BTN_HEX, false, false, false, nullptr, nullptr},
+    {IDM_NEW, 0, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_OPEN, 24, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_SAVE, 48, BUTTON_WIDTH, BUTTON_NONE, false, false, true, nullptr, nullptr},
+    {IDM_PRINT, 72, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_CUT, 106, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_COPY, 130, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_PASTE, 154, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_UNDO, 188, BUTTON_WIDTH, BUTTON_NONE, false, false, true, nullptr, nullptr},
+    {IDM_SEARCH, 222, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
+    {IDM_SEARCH_AGAIN, 246, BUTTON_WIDTH, BUTTON_NONE, false, false, true, nullptr, nullptr},
+    {IDM_ANSI, 280, BUTTON_WIDTH, BTN_DOS, true, true, false, nullptr, nullptr},
+    {IDM_DOS, 304, BUTTON_WIDTH, BTN_ANSI, false, false, false, nullptr, nullptr},
+    {IDM_HEX, 338, BUTTON_WIDTH, BTN_HEX, false, false, false, nullptr, nullptr},
     {0, 0, 0, BUTTON_NONE, false, false, false, nullptr, nullptr},
 };
 

@@ -14,6 +14,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/mainproc.h"
@@ -61,7 +62,7 @@ bool ParseOption(const char *word, int length, int *show) {
   }
   if (length > 3 && (word[1] == 'p' || word[1] == 'P') && word[2] == ':') {
     // Choosing a printer by name needs the print job, which this program does not have yet.
-    MessageBoxId(MB_OK | MB_ICONSTOP, 248);
+    MessageBoxId(MB_OK | MB_ICONSTOP, IDS_BAD_PRINTER);
     return true;
   }
   if (length == 2 && word[1] == 'R') {
@@ -135,8 +136,8 @@ void RunPlusEntries() {
 }
 
 static void CreateFurniture() {
-  LoadMessageString(902, NumText, sizeof NumText);
-  LoadMessageString(903, CapsText, sizeof CapsText);
+  LoadMessageString(IDS_NUM, NumText, sizeof NumText);
+  LoadMessageString(IDS_CAPS, CapsText, sizeof CapsText);
   RecolourToolbar();
   CreateStatusFont();
   LayoutStatusLine();
@@ -215,7 +216,7 @@ int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine,
   if (!InitInstance(instance, commandLine ? commandLine : "", show)) return 1;
   if (PrintOnStart) {
     // Printing is not part of this program yet: say so instead of ending silently.
-    MessageBoxId(MB_OK | MB_ICONSTOP, 248);
+    MessageBoxId(MB_OK | MB_ICONSTOP, IDS_BAD_PRINTER);
     if (MainWindow) DestroyWindow(MainWindow);
     return 1;
   }

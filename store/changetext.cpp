@@ -4,6 +4,7 @@
 
 #include "display/screenrows.h"
 #include "display/status.h"
+#include "resources/ids.h"
 #include "store/charclass.h"
 #include "store/heldpos.h"
 #include "store/pagefile.h"
@@ -46,7 +47,7 @@ bool GapFits(DWORD n) {
       LastPage != nullptr ? static_cast<unsigned long long>(LastPage->ordinal) * PAGE_SIZE : 0;
   if (bound + n <= MAX_TEXT_SIZE) return true;
   if (static_cast<unsigned long long>(TextLength()) + n <= MAX_TEXT_SIZE) return true;
-  ShowMessage(ID_TEXT_TOO_LARGE);
+  ShowMessage(IDS_TEXT_TOO_LARGE);
   return false;
 }
 

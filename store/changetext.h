@@ -8,7 +8,6 @@
 
 constexpr int CHANGE_LINEEND = 0x01;    // the bytes inserted or deleted are exactly one line end
 constexpr LONG MAX_GAP = PAGE_SIZE / 2; // largest gap ChangeText opens (blocks: InsertBytes)
-constexpr int ID_TEXT_TOO_LARGE = 950;  // "Text would grow beyond 2 GiB": an edit refused at MAX_TEXT_SIZE
 
 // count > 0: opens a gap of count bytes at the position (which then addresses the gap's
 // first byte, inside one page; the caller writes the bytes). count < 0: deletes -count

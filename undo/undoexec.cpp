@@ -16,6 +16,7 @@
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/changetext.h"
@@ -23,10 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int ID_NOTHING_TO_UNDO = 219;
-constexpr int ID_CANNOT_CHANGE = 236;
-constexpr int ID_NOT_ENOUGH_MEMORY = 313;
 
 // What the walk found.
 struct UndoWalk {
@@ -80,7 +77,7 @@ bool UndoRecordChange(UndoRecord *r, TextPos &pos, int mode, UndoWalk *walk) {
   if (r->deleted != 0) {
     BYTE *bytes = LockUndoBytes(r);
     if (bytes == nullptr) {
-      MessageBoxId(MB_ICONERROR, ID_NOT_ENOUGH_MEMORY);
+      MessageBoxId(MB_ICONERROR, IDS_NOT_ENOUGH_MEMORY);
       return true;
     }
     bool ok = InsertBytesAt(&pos, bytes, r->deleted, offset); // pos: the first byte put back
@@ -174,11 +171,11 @@ void Settle(const UndoWalk &walk) {
 void Undo(int mode) {
   UndoRecord *start = ChooseStart(mode);
   if (start == nullptr || (RedoToggle && !(start->flags & UNDO_BYUNDO))) {
-    ShowMessage(ID_NOTHING_TO_UNDO);
+    ShowMessage(IDS_NOTHING_TO_UNDO);
     return;
   }
   if (viewonly) {
-    ShowMessage(ID_CANNOT_CHANGE);
+    ShowMessage(IDS_CANNOT_CHANGE);
     return;
   }
   RemoveCaret();

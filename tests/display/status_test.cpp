@@ -4,6 +4,7 @@
 #include "display/status.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <string>
@@ -21,7 +22,7 @@ protected:
 };
 
 TEST_F(StatusTest, ErrorMessageIsRedAndBeepsOnce) {
-  ShowMessage(ID_INTERRUPT);
+  ShowMessage(IDS_INTERRUPT);
   EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "Interrupt");
   EXPECT_EQ(StatusFieldStyle(FIELD_MESSAGE), STYLE_ERROR);
   EXPECT_EQ(StatusFieldColor(FIELD_MESSAGE), RGB(255, 0, 0));
@@ -39,7 +40,7 @@ TEST_F(StatusTest, MessagesAreFormattedFromTheLanguagesStrings) {
   LanguageBase = LANG_GERMAN_BASE;
   ReloadStatusTexts();
   EXPECT_EQ(StatusFieldText(FIELD_CAPS), "Fest");
-  ShowMessage(ID_INTERRUPT);
+  ShowMessage(IDS_INTERRUPT);
   EXPECT_NE(StatusFieldText(FIELD_MESSAGE), "Interrupt");
 }
 
@@ -58,7 +59,7 @@ TEST_F(StatusTest, LongArgumentsAreCutAtTheBuffer) {
 
 TEST_F(StatusTest, SuppressedAndOtherStylesDoNotBeep) {
   ErrorBeepSuppressed = true;
-  ShowMessage(ID_INTERRUPT);
+  ShowMessage(IDS_INTERRUPT);
   EXPECT_EQ(MessageBeepCount, 0);
   ErrorBeepSuppressed = false;
   EXPECT_EQ(ShowStatusMessage(STYLE_PROGRESS, 218), 1);
@@ -67,7 +68,7 @@ TEST_F(StatusTest, SuppressedAndOtherStylesDoNotBeep) {
 }
 
 TEST_F(StatusTest, MissingStringsShowNothing) {
-  ShowMessage(ID_INTERRUPT);
+  ShowMessage(IDS_INTERRUPT);
   ShowMessage(999);
   EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "Interrupt");
   EXPECT_EQ(MessageBoxId(MB_OK, 999), STRING_MISSING_RESULT);

@@ -1,7 +1,8 @@
-// Walks the program's sources for the resource numbers the code passes to the string,
-// message, menu and dialog functions and checks each against the tables: the resource
-// exists in every language, and for messages the printf conversions match the arguments
-// passed (count, and kind where an argument is a literal).
+// The resource ids by name: every name of resources/ids.h exists in every language; every
+// call of the string, message, menu and dialog functions names its id (a name of that
+// header, plain or with an offset, never a bare number), the id exists in every language,
+// and for messages the printf conversions match the arguments passed (count, and kind where
+// an argument is a literal).
 #include "restest.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,17 @@ std::vector<std::pair<std::string, std::string>> Sources() {
   return out;
 }
 
-// Named constants: `constexpr <type> NAME = <number>;` with one value across the sources.
-std::map<std::string, long> Constants(const std::vector<std::pair<std::string, std::string>> &sources) {
-  std::map<std::string, std::set<long>> seen;
-  const std::regex def(R"(constexpr\s+[\w:]+\s+([A-Z][A-Z0-9_]*)\s*=\s*(\d+)\s*;)");
-  for (const auto &[name, text] : sources)
-    for (std::sregex_iterator it(text.begin(), text.end(), def), end; it != end; ++it)
-      seen[(*it)[1]].insert(std::stol((*it)[2]));
+// The names of resources/ids.h with their numbers, by prefix: IDS_ strings, IDM_ menu
+// commands, IDD_ dialogs.
+std::map<std::string, long> IdNames() {
+  std::ifstream in(fs::path(OLMAR_SOURCE_DIR) / "resources" / "ids.h");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
   std::map<std::string, long> values;
-  for (const auto &[name, set] : seen)
-    if (set.size() == 1) values[name] = *set.begin();
+  const std::regex def(R"(constexpr\s+int\s+(ID[SMD]_[A-Z0-9_]+)\s*=\s*(\d+)\s*;)");
+  for (std::sregex_iterator it(s.begin(), s.end(), def), end; it != end; ++it)
+    values[(*it)[1]] = std::stol((*it)[2]);
   return values;
 }
 
@@ -110,17 +112,24 @@ std::vector<Call> Calls(const std::vector<std::pair<std::string, std::string>> &
   return calls;
 }
 
-// The resource number in an id expression: a literal or a known constant, with or without
-// "+ LanguageBase" and casts; 0 when the expression is computed at run time.
-long ResolveId(const std::string &expr, const std::map<std::string, long> &constants) {
+// An id expression without casts and "+ LanguageBase".
+std::string Bare(const std::string &expr) {
   std::string e = std::regex_replace(expr, std::regex(R"(static_cast<\w+>)"), "");
   e = std::regex_replace(e, std::regex(R"(\+?\s*\bLanguageBase\b\s*\+?)"), "");
-  e = std::regex_replace(e, std::regex(R"([()\s]|\bUINT\b)"), "");
-  if (!e.empty() &&
-      std::all_of(e.begin(), e.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-    return std::stol(e);
-  auto it = constants.find(e);
-  return it == constants.end() ? 0 : it->second;
+  return std::regex_replace(e, std::regex(R"([()\s]|\bUINT\b)"), "");
+}
+
+bool AllDigits(const std::string &e) {
+  return !e.empty() &&
+         std::all_of(e.begin(), e.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The resource number an id expression names: an ids.h name, with "+ LanguageBase" and casts
+// or without; 0 when the expression is computed at run time (a variable, a name plus an
+// offset).
+long ResolveId(const std::string &expr, const std::map<std::string, long> &names) {
+  auto it = names.find(Bare(expr));
+  return it == names.end() ? 0 : it->second;
 }
 
 // The index of the id argument and of the first format argument of each function.
@@ -147,16 +156,57 @@ bool Exists(char kind, UINT id, UINT base) {
   return FindDialogTemplate(base + id) != nullptr;
 }
 
-TEST(ResourceCallers, EveryNumberTheCodePassesExistsAndTakesItsArguments) {
+TEST(ResourceIds, EveryNameExistsInEveryLanguage) {
+  auto names = IdNames();
+  const std::map<std::string, char> kinds = {{"IDS_", 's'}, {"IDD_", 'd'}};
+  int strings = 0, dialogs = 0, commands = 0;
+  for (const auto &[name, id] : names) {
+    std::string prefix = name.substr(0, 4);
+    if (prefix == "IDM_") {
+      ++commands;
+      continue; // commands are checked against the menus by the menu tests
+    }
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "_BASE") == 0) {
+      // a family: its first member exists
+      EXPECT_TRUE(Exists('s', static_cast<UINT>(id + 1), LANG_BASE_ENGLISH) ||
+                  Exists('s', static_cast<UINT>(id), LANG_BASE_ENGLISH))
+          << name;
+      continue;
+    }
+    char kind = kinds.at(prefix);
+    (kind == 's' ? strings : dialogs)++;
+    for (UINT base : AllBases())
+      EXPECT_TRUE(Exists(kind, static_cast<UINT>(id), base))
+          << name << " (" << id << ") absent in base " << base;
+  }
+  EXPECT_GT(strings, 0);
+  EXPECT_GT(dialogs, 0);
+  EXPECT_GT(commands, 0);
+}
+
+TEST(ResourceIds, NamesAreUniqueWithinTheirKind) {
+  std::map<std::string, std::map<long, std::string>> seen;
+  for (const auto &[name, id] : IdNames()) {
+    auto &kind = seen[name.substr(0, 4)];
+    auto [it, added] = kind.emplace(id, name);
+    EXPECT_TRUE(added) << name << " and " << it->second << " are both " << id;
+  }
+}
+
+TEST(ResourceCallers, EveryIdTheCodePassesIsNamedExistsAndTakesItsArguments) {
   auto sources = Sources();
   ASSERT_FALSE(sources.empty());
-  auto constants = Constants(sources);
+  auto names = IdNames();
+  ASSERT_FALSE(names.empty());
   int checked = 0;
   for (const Call &c : Calls(sources)) {
     const Shape &shape = kShapes.at(c.function);
     if (c.args.size() <= shape.idArg) continue;
-    long id = ResolveId(c.args[shape.idArg], constants);
-    if (id < 100 || id > 999) continue; // computed at run time, or a name rather than a number
+    std::string bare = Bare(c.args[shape.idArg]);
+    EXPECT_FALSE(AllDigits(bare)) << c.where << ": " << c.function << " passes the bare number " << bare
+                                  << "; name it in resources/ids.h";
+    long id = ResolveId(c.args[shape.idArg], names);
+    if (id == 0) continue; // computed at run time
     ++checked;
     for (UINT base : AllBases())
       EXPECT_TRUE(Exists(shape.kind, static_cast<UINT>(id), base))
@@ -180,7 +230,7 @@ TEST(ResourceCallers, EveryNumberTheCodePassesExistsAndTakesItsArguments) {
       }
     }
   }
-  EXPECT_GT(checked, 0) << "no resource numbers found in the sources";
+  EXPECT_GT(checked, 0) << "no resource ids found in the sources";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The thirteen dialog templates in every language: the control ids the Parts name, hidden
+// The thirteen dialog templates in every language: the control ids the program uses, hidden
 // controls, unique ids and mnemonics, geometry inside the dialog without overlaps, and the
 // same layout in every language.
 #include "restest.h"

@@ -24,7 +24,7 @@ std::vector<std::string> ConversionKinds(const std::string &format);
 // "&&" is a literal ampersand.
 int Mnemonic(const std::string &text);
 
-// The three-digit ids the Parts name, with the DOS and process-start families.
+// The three-digit ids the program shows, with the DOS and process-start families.
 const std::vector<UINT> &RequiredStringIds();
 
 // Those and the program's own additions (the refusals of texts of 2 GiB or more).

@@ -4,6 +4,7 @@
 #include "display/status.h"
 #include "excmd/options.h"
 #include "platform/user_test.h"
+#include "resources/ids.h"
 #include "search/regex.h"
 #include "search/searching.h"
 #include "store/charclass.h"
@@ -82,10 +83,10 @@ struct ErrorCase {
 };
 
 const ErrorCase ErrorCases[] = {
-    {"\\(a", ERR_TOO_MANY_OPEN},
-    {"a\\)", ERR_TOO_MANY_CLOSE},
-    {"a\\|b", ERR_ALT_OUTSIDE},
-    {"\\(\\(\\(\\(\\(\\(\\(\\(\\(\\(a\\)\\)\\)\\)\\)\\)\\)\\)\\)\\)", ERR_TOO_DEEP},
+    {"\\(a", IDS_TOO_MANY_OPEN},
+    {"a\\)", IDS_TOO_MANY_CLOSE},
+    {"a\\|b", IDS_ALT_OUTSIDE},
+    {"\\(\\(\\(\\(\\(\\(\\(\\(\\(\\(a\\)\\)\\)\\)\\)\\)\\)\\)\\)\\)", IDS_TOO_DEEP},
 };
 
 TEST_F(CompileTest, ErrorsAreRememberedBeepedAndShownOnUse) {
@@ -106,10 +107,10 @@ TEST_F(CompileTest, ErrorsAreRememberedBeepedAndShownOnUse) {
 
 TEST_F(CompileTest, NoPreviousPatternFollowsTerse) {
   EXPECT_EQ(HavePattern(), 0);
-  EXPECT_EQ(PatternError, ERR_NO_PREVIOUS_RE);
+  EXPECT_EQ(PatternError, IDS_NO_PREVIOUS_RE);
   terse = 1;
   EXPECT_EQ(HavePattern(), 0);
-  EXPECT_EQ(PatternError, ERR_NO_PREVIOUS_RE_TERSE);
+  EXPECT_EQ(PatternError, IDS_NO_PREVIOUS_RE_TERSE);
   EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), "No previous re");
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/screenrows.h"
 #include "display/status.h"
+#include "resources/ids.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "tests/store/storetest.h"
@@ -303,7 +304,7 @@ TEST_F(ChangeTextTest, EditsPastTwoGigabytesAreRefusedAndChangeNothing) {
   ASSERT_EQ(TextLength(), MAX_TEXT_SIZE);
   TextPos at = {FirstPage, 1};
   EXPECT_FALSE(ChangeText(&at, 1, 0));
-  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), LoadedStoreString(ID_TEXT_TOO_LARGE));
+  EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), LoadedStoreString(IDS_TEXT_TOO_LARGE));
   EXPECT_FALSE(StatusFieldText(FIELD_MESSAGE).empty());
   EXPECT_FALSE(Insert(&at, "xy"));
   EXPECT_EQ(TextLength(), MAX_TEXT_SIZE);
