@@ -2,10 +2,12 @@
 #include "command/interp.h"
 #include "command/motion_impl.h"
 #include "command/textwalk.h"
+#include "display/caret.h"
 #include "display/screenrows.h"
 #include "excmd/options.h"
 #include "search/regex.h"
 #include "search/searching.h"
+#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstdio>
@@ -114,7 +116,15 @@ int SectionMotion(MotionState &m) {
   wrapscan = 0;
   CompilePattern("/^{", '/', nullptr);
   bool found = PatternValid != 0;
+  // A search that runs long marks itself busy (InterruptCheck); the mark ends here, and the
+  // clock starts now, not at the last search of the session.
+  StartTimer();
+  int nesting = BusyNesting;
   for (DWORD i = 0; found && i < m.count; ++i) found = Search(&m.target, forward ? SEARCH_FORWARD : 0) != 0;
+  if (BusyNesting > nesting) {
+    while (BusyNesting > nesting) EndBusy();
+    ShowEditCaret();
+  }
   wrapscan = savedWrap;
   if (saved) RestorePattern();
   if (found) {

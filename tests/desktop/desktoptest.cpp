@@ -3,6 +3,7 @@
 #include "command/interp.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
+#include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
@@ -28,6 +29,7 @@ void DesktopTest::Start(const std::string &bytes, bool insert) {
   WriteProfileString(ProfileSection, "DefaultInsert", insert ? "Yes" : "No");
   MessageBoxClearScript();
   MessageBoxResetLog();
+  Modified = false; // a new editor for every case: no question about the last one's text
   StartWith("d.txt");
   ASSERT_EQ(Mode, insert ? MODE_INSERT : MODE_COMMAND);
   ASSERT_EQ(Text(), bytes);
