@@ -189,7 +189,10 @@ bool QuerySaveChanges(HWND owner, int flags) {
 
 bool EditFile(const char *name) {
   if (AlternateArgFlag) StartOffset = AlternateFile.offset;
-  bool result = ReadTextFile(name ? name : "", false);
+  // No name: the current file again (an untitled text asks for one in the Open dialog).
+  char current[NAME_SIZE];
+  std::strcpy(current, CurrentName);
+  bool result = ReadTextFile(name && *name ? name : current, false);
   StartOffset = 0;
   return result;
 }

@@ -31,7 +31,7 @@ const MotionCase MotionCases[] = {
     {"2]]", 0, 6, nullptr, nullptr},
     {"]]", 6, 10, nullptr, nullptr}, // no "{" below: the last line
     {"[[", 8, 6, nullptr, nullptr},
-    {"[[", 2, 0, nullptr, nullptr}, // no "{" above: the first line
+    {"[[", 2, 0, nullptr, nullptr},             // no "{" above: the first line
     {"d]]", 0, 0, "b\n{\nc\nd e d\n", nullptr}, // line-wise, to the "{" line
 
     {"y]]", 0, 0, nullptr, nullptr},
@@ -113,9 +113,7 @@ TEST_P(MotionKeys, LandsAndLeavesTheEditorTakingKeys) {
   RunFor(50);
   std::string text = c.text ? c.text : Sections;
   EXPECT_EQ(Text(), text) << c.keys;
-  if (c.cursor >= 0) {
-    EXPECT_EQ(CursorAt(), static_cast<DWORD>(c.cursor)) << c.keys;
-  }
+  if (c.cursor >= 0) { EXPECT_EQ(CursorAt(), static_cast<DWORD>(c.cursor)) << c.keys; }
   EXPECT_EQ(BusyLevel, 0) << c.keys;
   EXPECT_EQ(BusyNesting, 0) << c.keys;
   EXPECT_EQ(Mode, MODE_COMMAND) << c.keys;
