@@ -51,9 +51,7 @@ TEST_P(EditAgain, ReadsTheCurrentFile) {
   Start("e.txt");
   ASSERT_EQ(Text(), OnDisk);
   Type(c.keys);
-  if (c.after) {
-    ASSERT_TRUE(WriteWholeFile("e.txt", c.after));
-  }
+  if (c.after) { ASSERT_TRUE(WriteWholeFile("e.txt", c.after)); }
   MessageBoxClearScript();
   MessageBoxResetLog();
   FileDialogClearScript();
