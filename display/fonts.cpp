@@ -87,10 +87,6 @@ void MarkMissingGlyphs(HDC hdc) {
   }
 }
 
-void EnsureMarkFont() {
-  if (!MarkFont) MarkFont = CreateFontIndirect(&MarkLogFont);
-}
-
 HFONT CurrentRowFont() { return HexMode && HexFont ? HexFont : TextFont; }
 
 void ReleaseFonts() {

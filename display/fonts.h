@@ -23,9 +23,6 @@ bool MakeFont(HFONT *handle, const LOGFONT *logfont, int *height);
 // Recomputes the not-displayable class bit of every code 0..255 from hdc's font.
 void MarkMissingGlyphs(HDC hdc);
 
-// Makes the mark font if it does not exist yet (start-up).
-void EnsureMarkFont();
-
 // The font rows are drawn with now (hexadecimal font in hexadecimal mode if it exists).
 HFONT CurrentRowFont();
 

@@ -331,5 +331,3 @@ int TagBack(int go) {
 }
 
 int TagStackEmpty() { return TagStack ? 0 : 1; }
-
-void PushTag() { PushTagEntry(); }

@@ -16,6 +16,3 @@ int TagBack(int go);
 
 // 1 when the tag stack is empty.
 int TagStackEmpty();
-
-// Pushes the current file name and cursor offset (nothing for an untitled text).
-void PushTag();

@@ -6,6 +6,7 @@
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "display/caret.h"
+#include "display/fonts.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -47,6 +48,7 @@ DWORD EventTick;
 namespace {
 
 constexpr int MIN_CLIENT_WIDTH = 271;
+constexpr UINT WINDOWS_MENU_POSITION = 4; // the Windows popup of the menu bar, filled when it opens
 constexpr int SIZE_FREEZE_EXTRA = 33;
 
 void AboutBox();
@@ -346,6 +348,10 @@ void OnDestroy() {
   }
   PostQuitMessage(0);
   ClosePageFile();
+  // The display's objects go with the window: the row table and scroll bar, the brushes, the fonts.
+  DestroyScreenRows();
+  ReleasePaintObjects();
+  ReleaseFonts();
   MainWindow = HWND();
 }
 
@@ -353,118 +359,117 @@ void OnClose(HWND hwnd) {
   if (QuerySaveChanges(hwnd, 0)) QuitEditor(1);
 }
 
-LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-  case WM_DESTROY: OnDestroy(); return 0;
-  case WM_MOVE:
-    if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
-      GetWindowRect(hwnd, &RestoredRect);
-      PositionChanged = true;
-      WindowX = RestoredRect.left;
-      WindowY = RestoredRect.top;
-    }
-    return 0;
-  case WM_SIZE: OnSize(hwnd, wParam); return 0;
-  case WM_SETFOCUS:
-    if (CommandLineWindow && !ToolbarButtonHeld()) {
-      SetFocus(CommandLineWindow);
-    } else {
-      ShowEditCaret();
-      UpdateCommandState();
-    }
-    return 0;
-  case WM_KILLFOCUS:
-    MouseButton(WM_LBUTTONUP, 0, 0, true);
-    RemoveCaret();
-    return 0;
-  case WM_PAINT: {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (MainWindow) {
-      if (ps.rcPaint.top < TextTop) PaintToolbar(hdc, &ps.rcPaint);
-      PaintRows(hdc, &ps.rcPaint);
-      PaintStatusLine(hdc, &ps.rcPaint);
-    }
-    EndPaint(hwnd, &ps);
-    return 0;
+void OnMove(HWND hwnd) {
+  if (IsIconic(hwnd) || IsZoomed(hwnd)) return;
+  GetWindowRect(hwnd, &RestoredRect);
+  PositionChanged = true;
+  WindowX = RestoredRect.left;
+  WindowY = RestoredRect.top;
+}
+
+void OnSetFocus() {
+  if (CommandLineWindow && !ToolbarButtonHeld()) {
+    SetFocus(CommandLineWindow);
+  } else {
+    ShowEditCaret();
+    UpdateCommandState();
   }
-  case WM_CLOSE: OnClose(hwnd); return 0;
-  case WM_QUERYENDSESSION:
-    if (!QuerySaveChanges(hwnd, 0)) return 0;
-    SaveWindowPlacement();
-    return 1;
-  case WM_ERASEBKGND: return OnEraseBackground(FromParam<HDC>(wParam));
-  case WM_SYSCOLORCHANGE:
-    RecolourToolbar();
-    InvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
-  case WM_ENDSESSION:
-    if (wParam) {
-      ClosePageFile();
-      PagingDisabled = true;
-    }
-    return 0;
-  case WM_ACTIVATEAPP:
-    if (wParam) {
-      TranslateVirtualKey(VK_NUMLOCK);
-      TranslateVirtualKey(VK_CAPITAL);
-    } else {
-      HideTooltip(BUTTON_NONE);
-    }
-    return 0;
-  case WM_MOUSEACTIVATE: MouseActivated = true; return DefWindowProc(hwnd, message, wParam, lParam);
-  case WM_GETMINMAXINFO: OnMinMaxInfo(hwnd, reinterpret_cast<MINMAXINFO *>(lParam)); return 0;
-  case WM_CONTEXTMENU:
-    if (lParam == -1) ContextMenuAtCaret(hwnd);
-    return 0;
-  case WM_KEYDOWN: OnKeyDown(wParam); return 0;
-  case WM_CHAR: OnChar(wParam); return 0;
-  case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, message, wParam, lParam);
-  case WM_SYSCHAR:
-    if (wParam == 8) {
-      if (BusyLevel) MessageBeep(0);
-      else Undo(UNDO_ONE_RECORD);
-      return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  case WM_COMMAND: MenuCommand(hwnd, static_cast<int>(LOWORD(wParam)), lParam); return 0;
-  case WM_SYSCOMMAND:
-    if (FieldTip) DestroyFieldTip();
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  case WM_TIMER:
-    if (wParam == DRAG_TIMER_ID) DragScroll(WM_TIMER, DragX, DragDirection);
-    else TooltipTimer();
-    return 0;
-  case WM_VSCROLL:
-    if (!BusyLevel)
-      ScrollBarCommand(static_cast<int>(wParam),
-                       static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))));
-    return 0;
-  case WM_INITMENUPOPUP:
-    if (HIWORD(static_cast<std::uintptr_t>(lParam))) return 0;
-    if (LOWORD(static_cast<std::uintptr_t>(lParam)) == 4) FillWindowsMenu(hwnd, FromParam<HMENU>(wParam));
-    else InitMenuPopup(LOWORD(static_cast<std::uintptr_t>(lParam)), FromParam<HMENU>(wParam));
-    return 0;
-  case WM_MOUSEMOVE:
-  case WM_LBUTTONDOWN:
-  case WM_LBUTTONUP:
-  case WM_LBUTTONDBLCLK: MouseMessage(message, wParam, lParam); return 0;
-  case WM_RBUTTONDOWN: OnRightButton(hwnd, wParam, lParam); return 0;
-  case WM_MOUSEWHEEL: OnWheel(message, wParam); return 0;
-  case WM_DROPFILES:
-    if (BusyLevel) {
-      // A read started from here would free the text under the running operation.
-      MessageBeep(0);
-      DragFinish(FromParam<HDROP>(wParam));
-      return 0;
-    }
-    OnDropFiles(hwnd, FromParam<HDROP>(wParam));
-    return 0;
-  case WM_CLOSE_CMDLINE: CloseCommandLine(static_cast<int>(wParam)); return 0;
-  case WM_RESERVED_2259:
-  case WM_RESERVED_2260: return 0;
-  default: break;
+}
+
+void OnKillFocus() {
+  MouseButton(WM_LBUTTONUP, 0, 0, true);
+  RemoveCaret();
+}
+
+void OnPaint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  if (MainWindow) {
+    if (ps.rcPaint.top < TextTop) PaintToolbar(hdc, &ps.rcPaint);
+    PaintRows(hdc, &ps.rcPaint);
+    PaintStatusLine(hdc, &ps.rcPaint);
   }
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT OnQueryEndSession(HWND hwnd) {
+  if (!QuerySaveChanges(hwnd, 0)) return 0;
+  SaveWindowPlacement();
+  return 1;
+}
+
+void OnSysColorChange(HWND hwnd) {
+  RecolourToolbar();
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void OnEndSession(WPARAM ending) {
+  if (!ending) return;
+  ClosePageFile();
+  PagingDisabled = true;
+}
+
+void OnActivateApp(WPARAM active) {
+  if (active) {
+    TranslateVirtualKey(VK_NUMLOCK);
+    TranslateVirtualKey(VK_CAPITAL);
+  } else {
+    HideTooltip(BUTTON_NONE);
+  }
+}
+
+LRESULT OnMouseActivate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MouseActivated = true;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void OnContextMenu(HWND hwnd, LPARAM lParam) {
+  if (lParam == -1) ContextMenuAtCaret(hwnd); // from the keyboard
+}
+
+// Alt+Backspace undoes.
+LRESULT OnSysChar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (wParam != VK_BACK) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (BusyLevel) MessageBeep(0);
+  else Undo(UNDO_ONE_RECORD);
+  return 0;
+}
+
+LRESULT OnSysCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (FieldTip) DestroyFieldTip();
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void OnTimer(WPARAM id) {
+  if (id == DRAG_TIMER_ID) DragScroll(WM_TIMER, DragX, DragDirection);
+  else TooltipTimer();
+}
+
+void OnVScroll(WPARAM wParam, LPARAM lParam) {
+  if (BusyLevel) return;
+  ScrollBarCommand(static_cast<int>(wParam),
+                   static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))));
+}
+
+void OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(static_cast<std::uintptr_t>(lParam))) return; // the system menu
+  UINT position = LOWORD(static_cast<std::uintptr_t>(lParam));
+  if (position == WINDOWS_MENU_POSITION) FillWindowsMenu(hwnd, FromParam<HMENU>(wParam));
+  else InitMenuPopup(position, FromParam<HMENU>(wParam));
+}
+
+void OnDropMessage(HWND hwnd, HDROP drop) {
+  if (BusyLevel) {
+    // A read started from here would free the text under the running operation.
+    MessageBeep(0);
+    DragFinish(drop);
+    return;
+  }
+  OnDropFiles(hwnd, drop);
+}
+
+// Messages registered at run time: the wheel driver's and the other instances' query.
+LRESULT OnOtherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WheelMessage && WheelMessage) {
     OnWheel(message, wParam);
     return 0;
@@ -478,6 +483,46 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return InstanceNumber;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_DESTROY: OnDestroy(); return 0;
+  case WM_MOVE: OnMove(hwnd); return 0;
+  case WM_SIZE: OnSize(hwnd, wParam); return 0;
+  case WM_SETFOCUS: OnSetFocus(); return 0;
+  case WM_KILLFOCUS: OnKillFocus(); return 0;
+  case WM_PAINT: OnPaint(hwnd); return 0;
+  case WM_CLOSE: OnClose(hwnd); return 0;
+  case WM_QUERYENDSESSION: return OnQueryEndSession(hwnd);
+  case WM_ERASEBKGND: return OnEraseBackground(FromParam<HDC>(wParam));
+  case WM_SYSCOLORCHANGE: OnSysColorChange(hwnd); return 0;
+  case WM_ENDSESSION: OnEndSession(wParam); return 0;
+  case WM_ACTIVATEAPP: OnActivateApp(wParam); return 0;
+  case WM_MOUSEACTIVATE: return OnMouseActivate(hwnd, message, wParam, lParam);
+  case WM_GETMINMAXINFO: OnMinMaxInfo(hwnd, reinterpret_cast<MINMAXINFO *>(lParam)); return 0;
+  case WM_CONTEXTMENU: OnContextMenu(hwnd, lParam); return 0;
+  case WM_KEYDOWN: OnKeyDown(wParam); return 0;
+  case WM_CHAR: OnChar(wParam); return 0;
+  case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, message, wParam, lParam);
+  case WM_SYSCHAR: return OnSysChar(hwnd, message, wParam, lParam);
+  case WM_COMMAND: MenuCommand(hwnd, static_cast<int>(LOWORD(wParam)), lParam); return 0;
+  case WM_SYSCOMMAND: return OnSysCommand(hwnd, message, wParam, lParam);
+  case WM_TIMER: OnTimer(wParam); return 0;
+  case WM_VSCROLL: OnVScroll(wParam, lParam); return 0;
+  case WM_INITMENUPOPUP: OnInitMenuPopup(hwnd, wParam, lParam); return 0;
+  case WM_MOUSEMOVE:
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONUP:
+  case WM_LBUTTONDBLCLK: MouseMessage(message, wParam, lParam); return 0;
+  case WM_RBUTTONDOWN: OnRightButton(hwnd, wParam, lParam); return 0;
+  case WM_MOUSEWHEEL: OnWheel(message, wParam); return 0;
+  case WM_DROPFILES: OnDropMessage(hwnd, FromParam<HDROP>(wParam)); return 0;
+  case WM_CLOSE_CMDLINE: CloseCommandLine(static_cast<int>(wParam)); return 0;
+  case WM_RESERVED_2259:
+  case WM_RESERVED_2260: return 0;
+  default: return OnOtherMessage(hwnd, message, wParam, lParam);
+  }
 }
 
 } // namespace
