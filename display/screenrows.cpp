@@ -278,10 +278,8 @@ void UpdateScrollBar() {
   }
 }
 
-bool BackgroundInUse() { return false; }
-
 void MarkRowsForRefresh(int fromRow) {
   if (!ScreenRows) return;
-  for (int i = fromRow < 0 ? 0 : fromRow; i <= RowCount; ++i) ScreenRows[i].flags |= ROW_REFRESH_BACKGROUND;
+  for (int i = fromRow < 0 ? 0 : fromRow; i < RowCount; ++i) ScreenRows[i].flags |= ROW_REFRESH_BACKGROUND;
   IdleRefreshPending = true;
 }

@@ -151,5 +151,4 @@ std::uint32_t TotalDisplayLines();
 int EffectiveMaxScroll();
 
 // Background-bitmap hooks (filled by the background bitmap code).
-bool BackgroundInUse();               // a background bitmap is shown
-void MarkRowsForRefresh(int fromRow); // marks rows fromRow..RowCount for the idle refresh
+void MarkRowsForRefresh(int fromRow); // marks the rows from fromRow to the last for the idle refresh

@@ -1,6 +1,7 @@
 // Scrolling: by one row, opening and closing a row below the cursor, to a scroll-bar
 // position, and sideways. Records move with the pixels; only rows that come into view
 // are laid out.
+#include "display/background.h"
 #include "display/screenrows.h"
 
 #include "command/interp.h"

@@ -1,5 +1,6 @@
 // Device contexts: surfaces, coordinates, clipping, attributes and device capabilities.
 #include "platform/gdi_internal.h"
+#include "platform/gdi_test.h"
 #include "platform/qt_app.h"
 
 #include <QtGui/QGuiApplication>
@@ -240,6 +241,10 @@ int ScreenDpiX() {
   return s ? std::max(1, qRound(s->logicalDotsPerInchX())) : 96;
 }
 
+bool PaletteDeviceForTests = false;
+
+void SetPaletteDeviceForTests(bool on) { PaletteDeviceForTests = on; }
+
 namespace {
 int ScreenCaps(DeviceContext *dc, int index) {
   EnsureGuiApp();
@@ -259,7 +264,10 @@ int ScreenCaps(DeviceContext *dc, int index) {
   case NUMPENS:
   case NUMCOLORS: return -1;
   case CLIPCAPS: return 1;
-  case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT;
+  case RASTERCAPS:
+    return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
+           (PaletteDeviceForTests ? RC_PALETTE : 0);
+  case SIZEPALETTE: return PaletteDeviceForTests ? 256 : 0;
   case ASPECTX:
   case ASPECTY: return 36;
   case ASPECTXY: return 51;

@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -81,8 +82,8 @@ int MaskShift(DWORD mask) {
 
 int MaskValue(DWORD v, DWORD mask) {
   if (!mask) return 0;
-  DWORD m = mask >> MaskShift(mask);
-  return static_cast<int>(((v & mask) >> MaskShift(mask)) * 255 / m);
+  std::uint64_t m = mask >> MaskShift(mask);
+  return static_cast<int>(static_cast<std::uint64_t>((v & mask) >> MaskShift(mask)) * 255 / m);
 }
 
 void DecodeRow(const DibLayout &l, const BYTE *row, QRgb *out) {
@@ -97,7 +98,15 @@ void DecodeRow(const DibLayout &l, const BYTE *row, QRgb *out) {
       break;
     }
     case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-    default: out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+    default:
+      if (l.compression == BI_BITFIELDS) {
+        DWORD v = static_cast<DWORD>(row[4 * x] | row[4 * x + 1] << 8 | row[4 * x + 2] << 16) |
+                  static_cast<DWORD>(row[4 * x + 3]) << 24;
+        out[x] = qRgb(MaskValue(v, l.masks[0]), MaskValue(v, l.masks[1]), MaskValue(v, l.masks[2]));
+      } else {
+        out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+      }
+      break;
     }
   }
 }

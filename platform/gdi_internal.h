@@ -161,3 +161,5 @@ void ScrollImage(QImage &image, const QRect &area, int dx, int dy); // moves pix
 
 // Caret overlay drawing into a copy of the screen image (qt_widgets.cpp, user_test.cpp).
 void ApplyCaretOverlay(HWND hwnd, QImage &screenCopy, const QRect &exposed);
+
+extern bool PaletteDeviceForTests; // the screen reports a palette device (gdi_test.h)

@@ -367,7 +367,12 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
   return HPALETTE(SelectObject(hdc, palette));
 }
 
-UINT RealizePalette(HDC) { return 0; }
+UINT RealizePalette(HDC hdc) {
+  // A true-colour screen maps nothing; the palette device of the tests maps every entry.
+  DeviceContext *dc = FindDc(hdc);
+  GdiObject *o = dc && PaletteDeviceForTests ? FindGdiObject(dc->st.palette, GdiKind::Palette) : nullptr;
+  return o ? static_cast<UINT>(o->palette.size()) : 0;
+}
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries) {
   GdiObject *o = FindGdiObject(palette, GdiKind::Palette);

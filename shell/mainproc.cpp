@@ -5,6 +5,7 @@
 
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "display/background.h"
 #include "display/caret.h"
 #include "display/fonts.h"
 #include "display/paint.h"
@@ -217,10 +218,20 @@ LRESULT OnEraseBackground(HDC hdc) {
   }
   RECT r = ClientRect; // the text area within it; the frame and the strips keep their own painting
   TextAreaRect(&r, false);
+  // The picture scrolls with the text: its bands start at the first screen line's pixel row.
+  if (PaintBackground(hdc, BACKGROUND_TEXT, &r, static_cast<std::int64_t>(RowHeight) * FirstLineNumber))
+    return 1;
   HBRUSH brush = CreateSolidBrush(BackgroundColor);
   FillRect(hdc, &r, brush);
   DeleteObject(brush);
   return 1;
+}
+
+// Another window changed the system palette: the picture is painted again with it.
+void OnPaletteChanged() {
+  RECT r = ClientRect;
+  TextAreaRect(&r, false);
+  InvalidateRect(MainWindow, &r, TRUE);
 }
 
 void OnMinMaxInfo(HWND hwnd, MINMAXINFO *info) {
@@ -341,6 +352,7 @@ void OnDropFiles(HWND hwnd, HDROP drop) {
 
 void OnDestroy() {
   ReleaseToolbar();
+  ReleaseBackgrounds();
   DestroyCompletionMenu();
   if (ContextMenu) {
     DestroyMenu(ContextMenu);
@@ -496,6 +508,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_CLOSE: OnClose(hwnd); return 0;
   case WM_QUERYENDSESSION: return OnQueryEndSession(hwnd);
   case WM_ERASEBKGND: return OnEraseBackground(FromParam<HDC>(wParam));
+  case WM_PALETTECHANGED: OnPaletteChanged(); return 0;
   case WM_SYSCOLORCHANGE: OnSysColorChange(hwnd); return 0;
   case WM_ENDSESSION: OnEndSession(wParam); return 0;
   case WM_ACTIVATEAPP: OnActivateApp(wParam); return 0;
