@@ -165,14 +165,16 @@ HPALETTE MakePalette(const CheckedBitmap &checked) {
   PALETTEENTRY *e = palette->palPalEntry;
   if (checked.colours) {
     const BYTE *table = checked.info.data() + checked.info.size() - 4 * checked.colours;
-    for (int i = 0; i < entries; ++i) e[i] = PALETTEENTRY{table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
+    for (int i = 0; i < entries; ++i)
+      e[i] = PALETTEENTRY{table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
   } else {
     int n = 0;
     for (int r = 0; r < 6; ++r)
       for (int g = 0; g < 6; ++g)
         for (int b = 0; b < 6; ++b)
-          e[n++] = PALETTEENTRY{static_cast<BYTE>(r * CUBE_LEVEL_STEP), static_cast<BYTE>(g * CUBE_LEVEL_STEP),
-                                static_cast<BYTE>(b * CUBE_LEVEL_STEP), 0};
+          e[n++] =
+              PALETTEENTRY{static_cast<BYTE>(r * CUBE_LEVEL_STEP), static_cast<BYTE>(g * CUBE_LEVEL_STEP),
+                           static_cast<BYTE>(b * CUBE_LEVEL_STEP), 0};
     for (BYTE grey : CUBE_GREYS) e[n++] = PALETTEENTRY{grey, grey, grey, 0};
   }
   return CreatePalette(palette);
@@ -195,9 +197,7 @@ bool LoadBackground(HDC hdc, int slot) {
   std::vector<BYTE> pixels;
   try {
     pixels.resize(static_cast<std::size_t>(checked.pixelBytes));
-  } catch (const std::bad_alloc &) {
-    return false;
-  }
+  } catch (const std::bad_alloc &) { return false; }
   if (!in.ReadAt(checked.pixelAt, pixels.data(), checked.pixelBytes)) return false;
   bool paletteDevice = (GetDeviceCaps(hdc, RASTERCAPS) & RC_PALETTE) != 0;
   HPALETTE palette = paletteDevice ? MakePalette(checked) : HPALETTE();
@@ -241,7 +241,9 @@ bool PaintBackground(HDC hdc, int slot, const RECT *rect, std::int64_t yOffset) 
   }
   // Only the text area scrolls sideways and has the newer look's frame inside it.
   bool text = slot == BACKGROUND_TEXT;
-  int firstX = text ? -static_cast<int>(HorizontalOffset % s.width) + (VersionWord >= VERSION_NEW_LOOK ? 2 : 0) : rect->left;
+  int firstX = text
+                   ? -static_cast<int>(HorizontalOffset % s.width) + (VersionWord >= VERSION_NEW_LOOK ? 2 : 0)
+                   : rect->left;
   int bitmapY = static_cast<int>(((yOffset % s.height) + s.height) % s.height);
   for (int top = rect->top; top < rect->bottom; bitmapY = 0) {
     int band = s.height - bitmapY;

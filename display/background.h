@@ -21,11 +21,11 @@
 
 #include <cstdint>
 
-constexpr int BACKGROUND_TEXT = 0;                           // the text area's background
-constexpr int BACKGROUND_PREVIEW = 1;                        // the settings' preview
-constexpr int BACKGROUND_SLOTS = 2;                          // slots in the table
+constexpr int BACKGROUND_TEXT = 0;                            // the text area's background
+constexpr int BACKGROUND_PREVIEW = 1;                         // the settings' preview
+constexpr int BACKGROUND_SLOTS = 2;                           // slots in the table
 constexpr std::int64_t BACKGROUND_MAX_PIXEL_BYTES = 10000000; // larger pixel data is refused
-constexpr int BACKGROUND_CUBE_ENTRIES = 231;                 // 6 x 6 x 6 colours and 15 greys
+constexpr int BACKGROUND_CUBE_ENTRIES = 231;                  // 6 x 6 x 6 colours and 15 greys
 
 struct BackgroundSlot {
   HBITMAP bitmap;   // the picture as a device bitmap, 0 when none
@@ -43,7 +43,7 @@ bool LoadBackground(HDC hdc, int slot); // reads the slot's file; true when a bi
 // line) modulo the height, tiles from -(HorizontalOffset modulo the width), 2 pixels further
 // right with the newer look. False when there is no usable picture (fill with the brush).
 bool PaintBackground(HDC hdc, int slot, const RECT *rect, std::int64_t yOffset);
-void ReleaseBackground(int slot);                   // forgets the picture, its palette and the failure
-void ReleaseBackgrounds();                          // every slot (the main window's end)
-void SetBackgroundPreview(int slot, LPCSTR name);   // the file a preview slot shows (released first)
-bool BackgroundInUse();                             // a picture is (or may be) shown behind the text
+void ReleaseBackground(int slot);                 // forgets the picture, its palette and the failure
+void ReleaseBackgrounds();                        // every slot (the main window's end)
+void SetBackgroundPreview(int slot, LPCSTR name); // the file a preview slot shows (released first)
+bool BackgroundInUse();                           // a picture is (or may be) shown behind the text

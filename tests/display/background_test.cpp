@@ -35,22 +35,20 @@ namespace {
 // A small writer of bitmap files whose every pixel has a colour the test can compute.
 
 struct Bmp {
-  int bits = 24;               // bits per pixel
-  int width = 4;               // pixels
-  int height = 3;              // rows; negative: stored top first
-  int headerSize = 40;         // information header bytes
-  DWORD compression = BI_RGB;  // BI_RGB or BI_BITFIELDS
-  DWORD masks[3] = {0, 0, 0};  // red, green and blue masks with bit fields
-  int tableEntries = -1;       // colours written; -1: 2^bits up to 8 bits, none above
-  DWORD clrUsed = 0;           // the colours-used field
+  int bits = 24;                              // bits per pixel
+  int width = 4;                              // pixels
+  int height = 3;                             // rows; negative: stored top first
+  int headerSize = 40;                        // information header bytes
+  DWORD compression = BI_RGB;                 // BI_RGB or BI_BITFIELDS
+  DWORD masks[3] = {0, 0, 0};                 // red, green and blue masks with bit fields
+  int tableEntries = -1;                      // colours written; -1: 2^bits up to 8 bits, none above
+  DWORD clrUsed = 0;                          // the colours-used field
   COLORREF (*colour)(int x, int y) = nullptr; // the colours of 24 and 32 bits, if not the default
 };
 
 int TableSize(const Bmp &b) { return b.tableEntries >= 0 ? b.tableEntries : b.bits <= 8 ? 1 << b.bits : 0; }
 
-COLORREF PaletteColour(int i) {
-  return RGB((i * 37) & 255, (i * 91) & 255, (255 - i * 53) & 255);
-}
+COLORREF PaletteColour(int i) { return RGB((i * 37) & 255, (i * 91) & 255, (255 - i * 53) & 255); }
 
 int IndexAt(const Bmp &b, int x, int y) { return (x * 3 + y * 5) % TableSize(b); }
 
@@ -67,7 +65,8 @@ COLORREF Expected(const Bmp &b, int x, int y) {
     DWORD r = (x * 3) % 32, g = (y * 7) % (six ? 64 : 32), bl = (x + y) % 32;
     return RGB(Scale(r, 31), Scale(g, six ? 63 : 31), Scale(bl, 31));
   }
-  default: return b.colour ? b.colour(x, y) : RGB((x * 40 + 3) & 255, (y * 60 + 5) & 255, (x * y * 9 + 7) & 255);
+  default:
+    return b.colour ? b.colour(x, y) : RGB((x * 40 + 3) & 255, (y * 60 + 5) & 255, (x * y * 9 + 7) & 255);
   }
 }
 
@@ -113,7 +112,8 @@ std::string PixelRow(const Bmp &b, int y) {
           while (!((mask >> shift) & 1)) ++shift;
           return static_cast<DWORD>(value) << shift;
         };
-        v = place(b.masks[0], GetRValue(c)) | place(b.masks[1], GetGValue(c)) | place(b.masks[2], GetBValue(c));
+        v = place(b.masks[0], GetRValue(c)) | place(b.masks[1], GetGValue(c)) |
+            place(b.masks[2], GetBValue(c));
       } else {
         v = static_cast<DWORD>(GetBValue(c)) | static_cast<DWORD>(GetGValue(c)) << 8 |
             static_cast<DWORD>(GetRValue(c)) << 16;
@@ -174,8 +174,8 @@ const BackgroundSlot &LoadPreview(const std::string &name) {
 
 // Every pixel of the loaded picture compared with what the writer put there; the first
 // difference in *where.
-bool PictureIs(const BackgroundSlot &slot, int width, int height, const std::function<COLORREF(int, int)> &want,
-               std::string *where) {
+bool PictureIs(const BackgroundSlot &slot, int width, int height,
+               const std::function<COLORREF(int, int)> &want, std::string *where) {
   if (!slot.bitmap || slot.width != width || slot.height != height) {
     *where = "size " + std::to_string(slot.width) + "x" + std::to_string(slot.height);
     return false;
@@ -190,7 +190,8 @@ bool PictureIs(const BackgroundSlot &slot, int width, int height, const std::fun
       if (GetPixel(memory, x, y) != want(x, y)) {
         char text[96];
         std::snprintf(text, sizeof text, "(%d,%d) is %06lx, wanted %06lx", x, y,
-                      static_cast<unsigned long>(GetPixel(memory, x, y)), static_cast<unsigned long>(want(x, y)));
+                      static_cast<unsigned long>(GetPixel(memory, x, y)),
+                      static_cast<unsigned long>(want(x, y)));
         *where = text;
         same = false;
       }
@@ -260,7 +261,8 @@ TEST_F(BackgroundFiles, PlainFormsLoadWithEveryPixelInPlace) {
     ASSERT_TRUE(slot.loaded);
     int rows = c.bmp.height < 0 ? -c.bmp.height : c.bmp.height;
     std::string where;
-    EXPECT_TRUE(PictureIs(slot, c.bmp.width, rows, [&](int x, int y) { return Expected(c.bmp, x, y); }, &where))
+    EXPECT_TRUE(PictureIs(
+        slot, c.bmp.width, rows, [&](int x, int y) { return Expected(c.bmp, x, y); }, &where))
         << where;
   }
   std::remove("picture.bmp");
@@ -390,7 +392,8 @@ TEST_F(BackgroundFiles, PaletteDevicesGetThePicturesColoursOrTheCube) {
   ASSERT_TRUE(cube.palette);
   ASSERT_EQ(GetPaletteEntries(cube.palette, 0, 300, entries.data()), 231u);
   const BYTE levels[] = {0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF};
-  const BYTE greys[] = {0x0D, 0x19, 0x26, 0x3F, 0x4C, 0x59, 0x72, 0x7F, 0x8C, 0xA5, 0xB2, 0xBF, 0xD8, 0xE5, 0xF2};
+  const BYTE greys[] = {0x0D, 0x19, 0x26, 0x3F, 0x4C, 0x59, 0x72, 0x7F,
+                        0x8C, 0xA5, 0xB2, 0xBF, 0xD8, 0xE5, 0xF2};
   for (int i = 0; i < 216; ++i) {
     EXPECT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue),
               RGB(levels[i / 36], levels[i / 6 % 6], levels[i % 6]))
@@ -479,7 +482,8 @@ TEST_F(BackgroundScreen, ThePictureTilesTheTextAreaAndScrollsWithTheText) {
   RECT r = Area();
   HDC hdc = GetDC(MainWindow);
   std::vector<COLORREF> before;
-  for (int y = r.top + 4 + RowHeight; y < r.bottom - 4; y += 3) before.push_back(GetPixel(hdc, r.right - 30, y));
+  for (int y = r.top + 4 + RowHeight; y < r.bottom - 4; y += 3)
+    before.push_back(GetPixel(hdc, r.right - 30, y));
   ReleaseDC(MainWindow, hdc);
   Type("\x05"); // Ctrl+E
   ASSERT_EQ(FirstLineNumber, 1u);
@@ -517,7 +521,8 @@ TEST_F(BackgroundScreen, TextAndSelectionArePaintedOverThePicture) {
   Key(VK_RIGHT, TEST_MOD_SHIFT);
   Key(VK_RIGHT, TEST_MOD_SHIFT);
   ASSERT_GT(SelectionLength, 0u);
-  RECT row{Area().left + 2, RowTop(CursorRow, false), Area().left + 200, RowTop(CursorRow, false) + RowHeight};
+  RECT row{Area().left + 2, RowTop(CursorRow, false), Area().left + 200,
+           RowTop(CursorRow, false) + RowHeight};
   HDC hdc = GetDC(MainWindow);
   int selected = 0, ink = 0;
   for (int y = row.top; y < row.bottom; ++y)
