@@ -193,7 +193,17 @@ void FollowCursor(TextPos position) {
   if (cursorIndex < TopIndex()) {
     if (static_cast<std::int64_t>(FirstLineNumber) - cursorLine <= maxScroll) {
       RemoveCaret();
-      while (cursorIndex < TopIndex() && !(TopIndex() == 0)) ScrollOneRow(SCROLL_BACK);
+      // A row record left stale by an edit can claim an index above the cursor while the
+      // top is already at the start of the text; scrolling then cannot move, so the rows
+      // are rebuilt around the cursor instead of waiting for the index to fall.
+      while (cursorIndex < TopIndex() && TopIndex() != 0) {
+        TextPos before = ScreenTop;
+        ScrollOneRow(SCROLL_BACK);
+        if (SamePos(NormalisedPos(before), NormalisedPos(ScreenTop))) {
+          CentreOn(Cursor);
+          break;
+        }
+      }
     } else {
       CentreOn(Cursor);
     }
@@ -205,8 +215,14 @@ void FollowCursor(TextPos position) {
       if (static_cast<std::int64_t>(cursorLine) - PosLine(&edgeStart) < maxScroll) {
         RemoveCaret();
         while (RowHasStart(FullRowCount) && !(ScreenRows[FullRowCount].flags & ROW_AT_END) &&
-               cursorIndex >= ScreenRows[FullRowCount].startIndex)
+               cursorIndex >= ScreenRows[FullRowCount].startIndex) {
+          TextPos before = ScreenTop;
           ScrollOneRow(SCROLL_FORWARD);
+          if (SamePos(NormalisedPos(before), NormalisedPos(ScreenTop))) {
+            CentreOn(Cursor);
+            break;
+          }
+        }
       } else {
         CentreOn(Cursor);
       }

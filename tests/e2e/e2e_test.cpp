@@ -66,6 +66,13 @@ TEST_P(ProgramRun, LeavesTheExpectedBytes) {
 const std::string Binary =
     std::string("\0\x01\xff\r\r\n\n\x1a", 8) + std::string(9000, 'b') + std::string("\0", 1);
 
+// "line 1\n" to "line n\n".
+std::string NumberedLines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
 const RunCase Cases[] = {
     {"substitute_and_write", {"+%s/a/b/g", "+wq", "f.txt"}, {{"f.txt", "aaa\nbab\n", "bbb\nbbb\n"}}, 0},
     {"readonly_quit_keeps_file", {"-R", "+q", "f.txt"}, {{"f.txt", "keep\n", "keep\n"}}, 0},
@@ -90,6 +97,16 @@ const RunCase Cases[] = {
     {"name_with_star_is_not_expanded",
      {"+s/x/y/", "+wq", "st*r.txt"},
      {{"st*r.txt", "x\n", "y\n"}, {"stXr.txt", "x\n", "x\n"}},
+     0},
+    // Deleting up to the end with the window scrolled down, then the first line, once left
+    // the screen rows claiming an index the top could not scroll back to.
+    {"delete_to_end_then_first_line",
+     {"+$", "+15,$d", "+1d", "+wq", "f.txt"},
+     {{"f.txt", NumberedLines(1, 40), NumberedLines(2, 14)}},
+     0},
+    {"delete_from_middle_then_first_line",
+     {"+$", "+$-22,+0d", "+d", "+wq", "f.txt"},
+     {{"f.txt", NumberedLines(1, 60), NumberedLines(1, 36)}},
      0},
     {"name_starting_with_dash", {"+s/x/y/", "+wq", "./-dash.txt"}, {{"-dash.txt", "x\n", "y\n"}}, 0},
 };
