@@ -17,8 +17,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -48,14 +48,16 @@ public:
   int Below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
 
-  template <typename T, size_t N> const T &Pick(const T (&items)[N]) { return items[Below(static_cast<int>(N))]; }
+  template <typename T, size_t N> const T &Pick(const T (&items)[N]) {
+    return items[Below(static_cast<int>(N))];
+  }
 
   // A small text: lines of words, numbers and punctuation, sometimes with CR LF, lone CR,
   // tabs, control bytes, long lines or no final line end.
   std::string Text() {
-    static const char *const words[] = {"line", "a",  "aa", "foo", "bar", "x",  "  ", "\t",
-                                        "(",    ")",  "{",  "}",   "[",   "]",  "12", "-",
-                                        "word", ".",  ",",  "Foo", "BAR", "\x01", "\xe9", "\xff"};
+    static const char *const words[] = {"line", "a", "aa", "foo", "bar", "x",    "  ",   "\t",
+                                        "(",    ")", "{",  "}",   "[",   "]",    "12",   "-",
+                                        "word", ".", ",",  "Foo", "BAR", "\x01", "\xe9", "\xff"};
     int lines = Chance(50) ? 20 + Below(100) : Below(30);
     std::string text;
     const char *end = Chance(20) ? "\r\n" : "\n";
@@ -96,9 +98,9 @@ public:
   }
 
   std::string Pattern() {
-    static const char *const atoms[] = {"a",  "foo", ".",   "*",   "^",    "$",    "\\<", "\\>", "[a-z]",
-                                        "[^ ]", "\\(", "\\)", "\\|", "x*",   ".*",   "\\.", "[]",  "[",
-                                        "\\", "line", "\\%41", "\\101", "[[:alpha:]]", "a\\{2\\}"};
+    static const char *const atoms[] = {
+        "a",   "foo", ".",  "*",   "^",  "$", "\\<", "\\>",  "[a-z]", "[^ ]",  "\\(",         "\\)",
+        "\\|", "x*",  ".*", "\\.", "[]", "[", "\\",  "line", "\\%41", "\\101", "[[:alpha:]]", "a\\{2\\}"};
     std::string p;
     int n = Below(5);
     for (int i = 0; i < n; ++i) p += Pick(atoms);
@@ -107,13 +109,13 @@ public:
 
   // One ex command built from the command grammar.
   std::string GrammarCommand() {
-    static const char *const simple[] = {"d",  "y",  "j",  "j!", ">",  "<",  ">>", "p",  "nu", "l",
-                                         "=",  "u",  "pu", "pu!", "ka", "kb", "mc", "&",  "&&", "~",
-                                         "#",  "undo", "s", "ya", "de", "z", "z-", "z.", "z+", "z="};
-    static const char *const sets[] = {"ai", "noai", "nu", "nonu", "list", "nolist", "ic", "noic",
-                                       "magic", "nomagic", "ws", "nows", "ts=1", "ts=8", "ts=33",
-                                       "sw=3", "wm=5", "tw=20", "report=0", "hex", "nohex",
-                                       "terse", "noterse"};
+    static const char *const simple[] = {"d", "y",    "j",  "j!",  ">",  "<",  ">>", "p",  "nu", "l",
+                                         "=", "u",    "pu", "pu!", "ka", "kb", "mc", "&",  "&&", "~",
+                                         "#", "undo", "s",  "ya",  "de", "z",  "z-", "z.", "z+", "z="};
+    static const char *const sets[] = {"ai",       "noai", "nu",    "nonu",    "list",   "nolist",
+                                       "ic",       "noic", "magic", "nomagic", "ws",     "nows",
+                                       "ts=1",     "ts=8", "ts=33", "sw=3",    "wm=5",   "tw=20",
+                                       "report=0", "hex",  "nohex", "terse",   "noterse"};
     std::string range = Range();
     switch (Below(12)) {
     case 11: return range + "d";
@@ -132,7 +134,8 @@ public:
   }
 
   std::string Replacement() {
-    static const char *const parts[] = {"b", "&", "\\1", "\\2", "\\u&", "\\L", "\\E", "~", "\\\\", "x\\ry", ""};
+    static const char *const parts[] = {"b",   "&", "\\1",  "\\2",   "\\u&", "\\L",
+                                        "\\E", "~", "\\\\", "x\\ry", ""};
     std::string r;
     int n = Below(4);
     for (int i = 0; i < n; ++i) r += Pick(parts);
@@ -142,7 +145,8 @@ public:
   // Random bytes in the shape of a command. No "!" (shell commands) and no "/" (names
   // outside the run's directory); "cd" is dropped so writes stay in the run's directory.
   std::string NoiseCommand() {
-    static const char alphabet[] = "0123456789$.,;%'+-*&~<>=#@\\^()[]{}|? \tabcdefgjklmnpqrstuvxyzADEGJKMNPQSTUVXYZ\x01\x7f\xe9";
+    static const char alphabet[] =
+        "0123456789$.,;%'+-*&~<>=#@\\^()[]{}|? \tabcdefgjklmnpqrstuvxyzADEGJKMNPQSTUVXYZ\x01\x7f\xe9";
     std::string s;
     int n = 1 + Below(12);
     for (int i = 0; i < n; ++i) s += alphabet[Below(static_cast<int>(sizeof alphabet) - 1)];
@@ -250,7 +254,8 @@ pid_t Start(const FuzzRun &r) {
 TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
   unsigned long seed = EnvNumber("OLMAR_FUZZ_SEED", 21);
   unsigned long runs = EnvNumber("OLMAR_FUZZ_RUNS", 120);
-  long jobs = static_cast<long>(EnvNumber("OLMAR_FUZZ_JOBS", static_cast<unsigned long>(sysconf(_SC_NPROCESSORS_ONLN))));
+  long jobs = static_cast<long>(
+      EnvNumber("OLMAR_FUZZ_JOBS", static_cast<unsigned long>(sysconf(_SC_NPROCESSORS_ONLN))));
   if (jobs < 1) jobs = 1;
   std::time_t limit = static_cast<std::time_t>(EnvNumber("OLMAR_FUZZ_LIMIT", 20));
   Generator gen(seed);
@@ -296,8 +301,7 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
         if (idle) {
           ++waited;
           std::string command = "rm -rf " + Quoted(r.dir);
-          if (std::system(command.c_str()) != 0) {
-          }
+          if (std::system(command.c_str()) != 0) {}
           running.erase(running.begin() + static_cast<long>(i));
           continue;
         }
@@ -310,17 +314,17 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
         failures.push_back("exit code " + std::to_string(WEXITSTATUS(status)));
       } else {
         std::string command = "rm -rf " + Quoted(r.dir);
-        if (std::system(command.c_str()) != 0) {
-        }
+        if (std::system(command.c_str()) != 0) {}
         running.erase(running.begin() + static_cast<long>(i));
         continue;
       }
-      failures.back() += " in run " + std::to_string(r.number) + " of seed " + std::to_string(seed) + ":\n  " +
-                         Reproduce(r) + " text.txt";
+      failures.back() += " in run " + std::to_string(r.number) + " of seed " + std::to_string(seed) +
+                         ":\n  " + Reproduce(r) + " text.txt";
       running.erase(running.begin() + static_cast<long>(i));
     }
   }
-  std::printf("%lu runs of seed %lu, %lu stopped while idle, %zu failed\n", runs, seed, waited, failures.size());
+  std::printf("%lu runs of seed %lu, %lu stopped while idle, %zu failed\n", runs, seed, waited,
+              failures.size());
   for (const std::string &f : failures) ADD_FAILURE() << f;
   if (!failures.empty()) setenv("OLMAR_KEEP_TEST_DIR", "1", 1);
 }
