@@ -4,6 +4,7 @@
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -57,7 +58,7 @@ void DeleteSelection(int flags) {
   TextPos at = SelectionStart;
   DWORD startOffset = SelectionOffset;
   ChangeText(&at, -static_cast<LONG>(SelectionLength), 0);
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   TextPos start = PosAtOffset(startOffset);
   if (flags & DS_DISPLAY) {
     if (MainWindow) UpdateWindow(MainWindow);

@@ -8,6 +8,7 @@
 #include "command/interp.h"
 #include "command/interp_impl.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -270,9 +271,7 @@ int DeleteKey(int flags) {
     TextPos start;
     DWORD length = DeleteSpan(flags, ctrl, shift, &start);
     if (length == 0) return 0;
-    SelectionStart = start;
-    SelectionOffset = PosOffset(&start);
-    SelectionLength = length;
+    SetSelection(start, PosOffset(&start), length);
     HexNibble = HEX_NIBBLE_NONE;
     SelectionByDelete = false;
     InterpretKey(KEY_BACKSPACE, 0);

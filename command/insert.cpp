@@ -6,6 +6,7 @@
 #include "command/motion.h"
 #include "command/motion_impl.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"

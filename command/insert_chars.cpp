@@ -5,6 +5,7 @@
 #include "command/interp_impl.h"
 #include "command/motion.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -246,13 +247,11 @@ void ShowMatch(bool afterTyping) {
   TextPos match = Cursor;
   if (MotionDistance < 0) MoveBack(&match, static_cast<DWORD>(-MotionDistance));
   else MoveForward(&match, static_cast<DWORD>(MotionDistance));
-  SelectionStart = match;
-  SelectionOffset = PosOffset(&match);
-  SelectionLength = 1;
+  SetSelection(match, PosOffset(&match), 1);
   MatchHighlight = true;
   InvalidateSpan(match, 1, SPAN_ERASE);
   if (MainWindow) UpdateWindow(MainWindow);
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   Cursor = saved;
   DWORD start = GetTickCount();
   while (GetTickCount() - start < MATCH_SHOW_MS && ComparePos(&Cursor, &saved) == 0) {

@@ -36,9 +36,6 @@ char MarkCommand = 0;
 char MarkName = 0;
 char BracketChar = 0;
 bool SearchForOperator = false;
-TextPos SelectionStart = {nullptr, 0};
-DWORD SelectionOffset = 0;
-DWORD SelectionLength = 0;
 char EchoText[ECHO_TEXT_SIZE] = "";
 
 namespace {

@@ -58,9 +58,6 @@ extern char BracketChar;       // [ or ]
 extern bool SearchForOperator; // a / or ? line was opened while an operator was pending
 
 // The selection, shared with the operators, the mouse, the painter and the clipboard.
-extern TextPos SelectionStart; // first selected byte
-extern DWORD SelectionOffset;  // its absolute offset
-extern DWORD SelectionLength;  // selected byte count, 0 = no selection
 
 // Command echo shown in the command field of the status line.
 extern char EchoText[ECHO_TEXT_SIZE]; // NUL-terminated text of the incomplete command
@@ -105,12 +102,6 @@ void RecordKey(int ch);
 
 // Called by the command-line window after an entered "/" or "?" line ran.
 void SearchEntered(bool cancelled, const char *text);
-
-// Selects the whole text.
-void SelectAll();
-
-// Removes the selection (its span repainted unselected).
-void ClearSelection();
 
 // True when ch names a register: '1'-'9', 'a'-'z', 'A'-'Z' only, whatever the locale.
 bool IsRegisterName(int ch);

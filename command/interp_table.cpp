@@ -5,6 +5,7 @@
 #include "command/insert.h"
 #include "command/motion.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "excmd/excmd.h"

@@ -4,6 +4,7 @@
 
 #include "command/insert.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/paint.h"
@@ -62,10 +63,7 @@ void InvalidateMoved(const MotionState &m, bool erase) {
 
 // Extends (or starts) the selection from the origin to the target.
 void ExtendSelection(const MotionState &m) {
-  if (SelectionLength == 0) {
-    SelectionStart = m.origin;
-    SelectionOffset = PosOffset(&m.origin);
-  }
+  if (SelectionLength == 0) SetSelection(m.origin, PosOffset(&m.origin), 0);
   DWORD originAt = PosOffset(&m.origin);
   DWORD targetAt = PosOffset(&m.target);
   DWORD start = SelectionOffset;
@@ -91,9 +89,8 @@ void ExtendSelection(const MotionState &m) {
     end = start;
     start = targetAt;
   }
-  SelectionOffset = start;
-  SelectionLength = end - start;
-  SelectionStart = targetAt == start ? m.target : (originAt == start ? m.origin : PosAtOffset(start));
+  SetSelection(targetAt == start ? m.target : (originAt == start ? m.origin : PosAtOffset(start)), start,
+               end - start);
   InvalidateMoved(m, lost);
   if (SelectionLength != 0 && Mode != MODE_INSERT) {
     StartUndoStep();

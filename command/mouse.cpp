@@ -10,6 +10,7 @@
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/paint.h"
@@ -88,13 +89,9 @@ void PlaceOnRow(int row, LONG x, bool doubleClick) {
 // The selection from Anchor to the cursor, whichever comes first.
 void SelectFromAnchor(DWORD cursorAt) {
   if (cursorAt <= AnchorOffset) {
-    SelectionStart = Cursor;
-    SelectionOffset = cursorAt;
-    SelectionLength = AnchorOffset - cursorAt;
+    SetSelection(Cursor, cursorAt, AnchorOffset - cursorAt);
   } else {
-    SelectionStart = Anchor;
-    SelectionOffset = AnchorOffset;
-    SelectionLength = cursorAt - AnchorOffset;
+    SetSelection(Anchor, AnchorOffset, cursorAt - AnchorOffset);
   }
 }
 
@@ -129,9 +126,8 @@ bool SelectWord() {
     if ((CharClass[c] & WORD_CLASS_BITS) != kind) break;
     end = ahead;
   }
-  SelectionStart = start;
-  SelectionOffset = PosOffset(&start);
-  SelectionLength = PosOffset(&end) - SelectionOffset;
+  DWORD startAt = PosOffset(&start);
+  SetSelection(start, startAt, PosOffset(&end) - startAt);
   Cursor = end; // the cursor stands at the end, as after selecting with Shift and the keys
   InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   UpdateCommandState();
@@ -157,9 +153,7 @@ void ButtonPress(bool doubleClick, bool extending, DWORD oldCursorAt) {
       if (MainWindow) UpdateWindow(MainWindow);
     }
     if (Mode == MODE_INSERT) {
-      SelectionStart = Cursor;
-      SelectionOffset = cursorAt;
-      SelectionLength = 0;
+      SetSelection(Cursor, cursorAt, 0);
       if (doubleClick) wordSelected = SelectWord();
       Anchor = SelectionStart;
       AnchorOffset = SelectionOffset;
@@ -202,8 +196,9 @@ int MouseButton(UINT message, int row, LONG x, bool cancel) {
   DWORD oldCursorAt = PosOffset(&Cursor);
   if (extending) {
     if (SelectionLength == 0) {
-      Anchor = SelectionStart = Cursor;
-      AnchorOffset = SelectionOffset = oldCursorAt;
+      SetSelection(Cursor, oldCursorAt, 0);
+      Anchor = Cursor;
+      AnchorOffset = oldCursorAt;
     } else {
       AnchorAtSelection(oldCursorAt);
     }

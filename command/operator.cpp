@@ -3,6 +3,7 @@
 
 #include "command/motion.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -116,9 +117,7 @@ void ChangeRegion(const Region &r) {
   FollowCursor(r.start);
   RefreshDesiredX();
   if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
-  SelectionStart = Cursor;
-  SelectionOffset = PosOffset(&Cursor);
-  SelectionLength = r.length;
+  SetSelection(Cursor, PosOffset(&Cursor), r.length);
   StartUndoStep();
   if (Operator == 'd') {
     InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);

@@ -4,6 +4,7 @@
 
 #include "command/insert.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
@@ -135,20 +136,6 @@ void SearchEntered(bool cancelled, const char *text) {
   if (cancelled || Mode == MODE_COMMAND) ResetCommandState();
 }
 
-void SelectAll() {
-  SelectionStart = TextPos{FirstPage, 0};
-  SelectionOffset = 0;
-  SelectionLength = TextLength();
-  RedrawAll();
-  UpdateCommandState();
-}
-
-void ClearSelection() {
-  if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
-  SelectionLength = 0;
-  UpdateCommandState();
-}
-
 int OpenCommandWindow(int first) {
   OpenCommandLine(first);
   return 1;
@@ -161,8 +148,7 @@ void ResetInterpreter() {
   RegisterName = Operator = OperatorPrefix = 0;
   FindCommand = FindChar = MarkCommand = MarkName = BracketChar = 0;
   SavedMode = MODE_COMMAND;
-  SelectionStart = TextPos{nullptr, 0};
-  SelectionOffset = SelectionLength = 0;
+  SetSelection(TextPos{nullptr, 0}, 0, 0);
   EchoText[0] = 0;
   RepeatCommand[0] = 0;
   KeyRecordLength = 0;

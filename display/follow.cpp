@@ -4,6 +4,7 @@
 
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/rowlayout.h"
@@ -170,13 +171,9 @@ void SelectToCursor(std::uint32_t fixedEnd) {
   if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   std::uint32_t cursorAt = PosOffset(&Cursor);
   if (cursorAt < fixedEnd) {
-    SelectionStart = Cursor;
-    SelectionOffset = cursorAt;
-    SelectionLength = fixedEnd - cursorAt;
+    SetSelection(Cursor, cursorAt, fixedEnd - cursorAt);
   } else {
-    SelectionOffset = fixedEnd;
-    SelectionStart = PosAtOffset(fixedEnd);
-    SelectionLength = cursorAt - fixedEnd;
+    SetSelection(PosAtOffset(fixedEnd), fixedEnd, cursorAt - fixedEnd);
   }
   if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   if (MainWindow) UpdateWindow(MainWindow);

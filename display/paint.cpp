@@ -3,6 +3,7 @@
 
 #include "command/insert.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/fonts.h"
 #include "display/rowlayout.h"

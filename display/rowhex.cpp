@@ -3,6 +3,7 @@
 // 62 average widths; line ends and control characters show as a middle dot there.
 #include "command/insert.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/rowlayout.h"
 #include "settings/settings.h"

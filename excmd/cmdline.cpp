@@ -8,6 +8,7 @@
 
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/status.h"
 #include "platform/kernel.h"

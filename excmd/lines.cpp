@@ -9,6 +9,7 @@
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 
@@ -47,9 +48,7 @@ int DeleteLines() {
   DWORD from = PosOffset(&start);
   DWORD to = PosOffset(&end);
   if (to > from) {
-    SelectionStart = start;
-    SelectionOffset = from;
-    SelectionLength = to - from;
+    SetSelection(start, from, to - from);
     DeleteSelection(DS_DISPLAY);
   }
   InterpretKey(27, 0);

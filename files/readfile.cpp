@@ -6,6 +6,7 @@
 
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -392,12 +393,12 @@ bool SplitAtInsertPoint(DWORD *before) {
     np->ordinal = cp->ordinal;         // renumbered once the read is accounted for
     MoveHeldPositions(cp, off, np, 0); // marks, ScreenTop and rows go with their bytes
     if (SelectionStart.page == cp && SelectionStart.offset >= off)
-      SelectionStart = TextPos{np, static_cast<WORD>(SelectionStart.offset - off)};
+      MoveSelectionStart(TextPos{np, static_cast<WORD>(SelectionStart.offset - off)});
   }
   if (off != 0 && off == cp->count && cp->next) {
     // The pages go in behind cp: what is held at its end belongs to the next page's start.
     MoveHeldPositions(cp, off, cp->next, 0);
-    if (SelectionStart.page == cp && SelectionStart.offset == off) SelectionStart = TextPos{cp->next, 0};
+    if (SelectionStart.page == cp && SelectionStart.offset == off) MoveSelectionStart(TextPos{cp->next, 0});
   }
   if (off != 0) *before = cp->lineEnds;
   else *before = cp->prev ? cp->prev->lineEnds : 0;

@@ -4,6 +4,7 @@
 
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -131,9 +132,8 @@ int FindAndSelect(int flags) {
   if (found) {
     Cursor = pos;
     RefreshDesiredX();
-    SelectionStart = LastMatch;
-    SelectionOffset = PosOffset(&LastMatch);
-    SelectionLength = PosOffset(&MatchEnd) - SelectionOffset;
+    DWORD matchAt = PosOffset(&LastMatch);
+    SetSelection(LastMatch, matchAt, PosOffset(&MatchEnd) - matchAt);
     InvalidateSpan(SelectionStart, SelectionLength, 0);
     FollowCursor(Cursor);
   }

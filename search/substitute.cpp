@@ -9,6 +9,7 @@
 
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -185,9 +186,7 @@ LONG SpannedLines(SubstRun *run, DWORD line) {
 
 // The confirmation of one match: CONFIRM_REPLACE, CONFIRM_SKIP or CONFIRM_STOP.
 int AskConfirm(const TextPos &at, DWORD abs, LONG length) {
-  SelectionStart = at;
-  SelectionOffset = abs;
-  SelectionLength = static_cast<DWORD>(length);
+  SetSelection(at, abs, static_cast<DWORD>(length));
   FollowCursor(at);
   InvalidateSpan(at, static_cast<DWORD>(length), 0);
   return ConfirmReplace();
@@ -283,7 +282,7 @@ Pass SubstitutePass(SubstRun *run) {
       if (!run->global) PassLineEnd(run);
       return Pass::NEXT;
     }
-    SelectionLength = 0;
+    ClearSelection(SEL_QUIET);
   }
   LONG length;
   if (!BuildReplacement(LastReplacement, &length, m, matchLength, 0)) return Pass::FAIL;

@@ -18,6 +18,7 @@
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/status.h"
 #include "platform/kernel.h"

@@ -5,6 +5,7 @@
 
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/background.h"
 #include "display/caret.h"
 #include "display/fonts.h"

@@ -5,6 +5,7 @@
 
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"

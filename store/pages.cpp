@@ -2,6 +2,7 @@
 #include "store/textpos.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -82,7 +83,7 @@ void ResetTextStore() {
   if (page != nullptr) page->ordinal = 1;
   Cursor = ScreenTop = TextPos{page, 0};
   TotalLineEnds = 0;
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   FirstLineNumber = 0;
   if (ScreenRows != nullptr)
     std::memset(ScreenRows, 0, sizeof(ScreenRow) * static_cast<std::size_t>(RowCount + ROW_TABLE_EXTRA));

@@ -9,6 +9,7 @@
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -57,12 +58,7 @@ void StoreDebugText(const UndoRecord *start) {
   UndoDebugTick = GetTickCount();
 }
 
-void DropSelection() {
-  if (SelectionLength == 0) return;
-  InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
-  SelectionLength = 0;
-  UpdateWindow(MainWindow);
-}
+void DropSelection() { ClearSelection(SEL_ERASE | SEL_UPDATE_WINDOW); }
 
 // Undoes one record at pos (its offset); false when the text store failed (the record
 // stays in effect). pos is left at the record's offset.
@@ -85,9 +81,7 @@ bool UndoRecordChange(UndoRecord *r, TextPos &pos, int mode, UndoWalk *walk) {
     if (!ok) return false;
     walk->changed = true;
     if (mode == UNDO_ONE_RECORD && (r->flags & UNDO_BACKWARD)) {
-      SelectionStart = pos;
-      SelectionOffset = offset;
-      SelectionLength = r->deleted;
+      SetSelection(pos, offset, r->deleted);
       InvalidateSpan(pos, r->deleted, 0);
     }
   }

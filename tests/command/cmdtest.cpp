@@ -5,6 +5,7 @@
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
 #include "excmd/options.h"

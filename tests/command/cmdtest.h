@@ -3,6 +3,7 @@
 // InterpretKey and read the text back.
 #pragma once
 
+#include "command/selection.h"
 #include "platform/user.h"
 #include "store/textpos.h"
 

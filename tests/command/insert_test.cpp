@@ -5,6 +5,7 @@
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
 #include "platform/user_test.h"
@@ -281,9 +282,7 @@ TEST_F(InsertModeTest, ClipboardKeysAndTypingOverTheSelection) {
   EXPECT_EQ(Text(), "");
   Type("i\x16\x16\x1b"); // after the first paste the insert place is its final line end
   EXPECT_EQ(Text(), "abcabc\n\n");
-  SelectionStart = PosAtOffset(1);
-  SelectionOffset = 1;
-  SelectionLength = 2;
+  SetSelection(PosAtOffset(1), 1, 2);
   Type("aZ\x1b"); // the typed character replaces the selection
   EXPECT_EQ(Text(), "aZabc\n\n");
 }

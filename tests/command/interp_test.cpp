@@ -4,6 +4,7 @@
 
 #include "command/interp.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"

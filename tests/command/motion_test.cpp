@@ -6,6 +6,7 @@
 
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "excmd/options.h"
 #include "platform/user_test.h"
 #include "store/charclass.h"

@@ -4,6 +4,7 @@
 
 #include "command/interp.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
@@ -204,9 +205,7 @@ TEST_F(RegisterTest, DeleteSelectionFlags) {
   for (const auto &c : cases) {
     LoadFile("abc def\n");
     ClearRegisters();
-    SelectionStart = PosAtOffset(4);
-    SelectionOffset = 4;
-    SelectionLength = 3;
+    SetSelection(PosAtOffset(4), 4, 3);
     DeleteSelection(c.flags);
     EXPECT_EQ(Text(), "abc \n") << c.flags;
     EXPECT_EQ(SelectionLength, 0u);
@@ -216,14 +215,12 @@ TEST_F(RegisterTest, DeleteSelectionFlags) {
   }
   LoadFile("one\ntwo\n");
   ClearRegisters();
-  SelectionStart = PosAtOffset(0);
-  SelectionOffset = 0;
-  SelectionLength = 4; // ends with a line end: a line-wise deletion
+  SetSelection(PosAtOffset(0), 0, 4); // ends with a line end: a line-wise deletion
   DeleteSelection(DS_DISPLAY);
   EXPECT_EQ(RegisterText(1), "one\n");
   EXPECT_EQ(RegisterText(0), "");
   viewonly = 1;
-  SelectionLength = 4;
+  SetSelection(PosAtOffset(0), 0, 4);
   DeleteSelection(DS_DISPLAY);
   EXPECT_EQ(Text(), "two\n");
   viewonly = 0;

@@ -5,6 +5,7 @@
 
 #include "command/interp.h"
 #include "command/registers.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/kernel.h"
@@ -45,11 +46,7 @@ void PutBlock(const std::string &bytes) {
   CloseClipboard();
 }
 
-void Select(DWORD from, DWORD length) {
-  SelectionStart = PosAtOffset(from);
-  SelectionOffset = from;
-  SelectionLength = length;
-}
+void Select(DWORD from, DWORD length) { SetSelection(PosAtOffset(from), from, length); }
 
 void Menu(int command) { SendMessage(MainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0); }
 
@@ -66,7 +63,7 @@ TEST_F(DesktopTest, NulBytesAreAskedAboutAndKeptBehindTheMarker) {
   EXPECT_EQ(ClipboardSystemText(), "A") << "other programs see the text up to the NUL";
   // Another instance of ours pastes every byte.
   ClipboardForgetOwnBlock();
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   FollowCursor(PosAtOffset(5));
   Key(VK_INSERT, S);
   EXPECT_EQ(Text(), std::string("xA\0ByA\0B", 8));

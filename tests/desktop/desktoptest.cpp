@@ -1,6 +1,7 @@
 #include "tests/desktop/desktoptest.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
 #include "files/readfile.h"

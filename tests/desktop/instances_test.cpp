@@ -5,6 +5,7 @@
 #include "tests/desktop/desktoptest.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
 #include "platform/user_clipboard_test.h"
@@ -35,9 +36,7 @@ TEST_F(InstanceRole, CopyOrPaste) {
   std::string shared = dir;
   if (std::string(role) == "copy") {
     Start(Copied, true);
-    SelectionStart = PosAtOffset(0);
-    SelectionOffset = 0;
-    SelectionLength = static_cast<DWORD>(Copied.size());
+    SetSelection(PosAtOffset(0), 0, static_cast<DWORD>(Copied.size()));
     MessageBoxScriptAnswer(IDOK);
     Key(VK_INSERT, TEST_MOD_CTRL);
     ASSERT_TRUE(WriteWholeFile(shared + "/copied", ""));

@@ -6,6 +6,7 @@
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "files/readfile.h"

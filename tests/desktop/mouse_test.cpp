@@ -4,6 +4,7 @@
 
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"

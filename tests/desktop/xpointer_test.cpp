@@ -6,6 +6,7 @@
 
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/gdi.h"

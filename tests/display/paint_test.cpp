@@ -4,6 +4,7 @@
 #include "tests/display/painttest.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/caret.h"
 #include "display/fonts.h"
 #include "display/paint.h"
@@ -57,9 +58,7 @@ TEST_F(PaintTest, ListModeShowsTabsAsCaretI) {
 
 TEST_F(PaintTest, SelectionIsDrawnInTheSelectionColours) {
   Load("abcdefgh\r\nijkl\r\n");
-  SelectionStart = PosAtOffset(2);
-  SelectionOffset = 2;
-  SelectionLength = 4;
+  SetSelection(PosAtOffset(2), 2, 4);
   Repaint();
   int aw = AverageWidth, lm = LeftMargin, top = RowTop(0, false);
   for (int cell = 0; cell < 8; ++cell) {
@@ -70,21 +69,19 @@ TEST_F(PaintTest, SelectionIsDrawnInTheSelectionColours) {
   }
   RECT rest{lm + 9 * aw, top, lm + 20 * aw, top + RowHeight};
   EXPECT_EQ(CountColour(rest, SelectedBackground), 0);
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
 }
 
 TEST_F(PaintTest, SelectionOverALineEndFillsTheRestOfTheRow) {
   Load("abc\r\ndef\r\n");
-  SelectionStart = PosAtOffset(1);
-  SelectionOffset = 1;
-  SelectionLength = 5;
+  SetSelection(PosAtOffset(1), 1, 5);
   Repaint();
   int aw = AverageWidth, lm = LeftMargin, top = RowTop(0, false);
   RECT afterText{lm + 4 * aw, top, ClientRect.right - 40, top + RowHeight};
   EXPECT_EQ(CountColour(afterText, SelectedBackground), (afterText.right - afterText.left) * RowHeight);
   RECT second{lm + 2 * aw, RowTop(1, false), lm + 3 * aw, RowTop(1, false) + RowHeight};
   EXPECT_EQ(CountColour(second, SelectedBackground), 0);
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
 }
 
 TEST_F(PaintTest, HexadecimalColumns) {

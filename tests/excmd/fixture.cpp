@@ -2,6 +2,7 @@
 #include "tests/support/testutil.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/options.h"
@@ -99,7 +100,7 @@ void ExFixture::LoadText(const std::string &bytes) {
   }
   Cursor = {FirstPage, 0};
   PeekChar(&Cursor);
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   ResetUndo();
   Modified = false;
 }

@@ -3,6 +3,7 @@
 #include "tests/search/searchtest.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "platform/faults.h"
@@ -231,7 +232,7 @@ TEST_F(SearchingTest, FindAndSelectPassesOverTheSelectedMatch) {
   EXPECT_EQ(OffsetOf(Cursor), 4);
   // A match right at the cursor without a selection counts (it is a new match).
   Cursor = At(0);
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   Mode = MODE_INSERT;
   ASSERT_EQ(FindAndSelect(0), 1);
   EXPECT_EQ(OffsetOf(Cursor), 0);

@@ -2,6 +2,7 @@
 #include "tests/search/searchtest.h"
 
 #include "command/interp.h"
+#include "command/selection.h"
 #include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/user_test.h"
@@ -114,7 +115,7 @@ void SearchTest::SetUp() {
   HexMode = 0;
   InterruptRequest = false;
   Mode = MODE_COMMAND;
-  SelectionLength = 0;
+  ClearSelection(SEL_QUIET);
   PageThreshold = DEFAULT_PAGE_THRESHOLD;
   LoadText("");
 }

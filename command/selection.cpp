@@ -1,0 +1,32 @@
+#include "command/selection.h"
+
+#include "display/screenrows.h"
+#include "shell/menus.h"
+#include "shell/shell.h"
+#include "platform/user.h"
+
+TextPos SelectionStart = {nullptr, 0};
+DWORD SelectionOffset = 0;
+DWORD SelectionLength = 0;
+
+void SetSelection(TextPos start, DWORD offset, DWORD length) {
+  SelectionStart = start;
+  SelectionOffset = offset;
+  SelectionLength = length;
+}
+
+void MoveSelectionStart(TextPos start) { SelectionStart = start; }
+
+void ClearSelection(int flags) {
+  bool had = SelectionLength != 0;
+  if (had && (flags & SEL_ERASE)) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  SelectionLength = 0;
+  if (flags & SEL_UPDATE_STATE) UpdateCommandState();
+  if (had && (flags & SEL_UPDATE_WINDOW)) UpdateWindow(MainWindow);
+}
+
+void SelectAll() {
+  SetSelection(TextPos{FirstPage, 0}, 0, TextLength());
+  RedrawAll();
+  UpdateCommandState();
+}
