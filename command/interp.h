@@ -14,6 +14,7 @@
 
 #include "platform/types.h"
 
+#include "command/selection.h" // the selection, written through its functions only
 #include "store/textpos.h"
 
 // Values of Mode.
