@@ -15,11 +15,12 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
+#include "store/charclass.h"
 
 #include <cstdio>
 #include <cstring>
 
-StatusField StatusFields[STATUS_FIELDS];
+StatusField StatusFields[STATUS_FIELD_SLOTS];
 StatusStyle StatusStyles[STATUS_STYLES] = {
     {RGB(0, 0, 0), true},       // ordinary messages, indicators, position fields
     {RGB(128, 128, 128), true}, // a finished command
@@ -57,10 +58,13 @@ constexpr HideStep HIDE_ORDER[] = {{FIELD_CAPS, FIELD_NUM},
                                    {FIELD_COMMAND, FIELD_COMMAND}};
 static_assert(sizeof HIDE_ORDER / sizeof HIDE_ORDER[0] == 4);
 
-char CommandBuffer[COMMAND_FIELD_SIZE]; // the command field's text
-bool CommandActive = false;             // the last SetCommandField was pending
-char CapsText[INDICATOR_SIZE];          // string 903
-char NumText[INDICATOR_SIZE];           // string 902
+char CommandBuffer[COMMAND_FIELD_SIZE];        // the command field's text
+bool CommandActive = false;                    // the last SetCommandField was pending
+char CapsText[INDICATOR_SIZE];                 // string 903
+constexpr const char CHARSET_TEXT[] = "UTF-8"; // the text of FIELD_CHARSET
+constexpr int CHARSET_GAP = 4;                 // pixels between it and the command field
+constexpr int MESSAGE_ROOM_LEAST = 60;         // the message field keeps at least this much
+char NumText[INDICATOR_SIZE];                  // string 902
 char PercentText[NUMBER_TEXT_SIZE] = "--100%--";
 char LineText[NUMBER_TEXT_SIZE] = "00001";
 char ColumnText[NUMBER_TEXT_SIZE] = "001";
@@ -135,6 +139,29 @@ void PlaceFields(const int widths[STATUS_FIELDS], int available) {
     edge -= widths[n] + (n == FIELD_PERCENT || n == FIELD_CAPS ? 9 : 4);
   }
   int left = NewLookNormal() ? 0 : 6;
+  // The character-set field, in UTF-8 mode, takes its room from the message field.
+  StatusField &charset = StatusFields[FIELD_CHARSET];
+  charset.width = 0;
+  if (CharSetMode == CHARSET_UTF8 && widths[FIELD_COMMAND] > 0) {
+    int width = static_cast<int>(std::strlen(CHARSET_TEXT)) * 7 + 5;
+    HDC hdc = GetDC(MainWindow);
+    HGDIOBJ old = hdc && StatusFont ? SelectObject(hdc, StatusFont) : HGDIOBJ();
+    SIZE size;
+    if (hdc && GetTextExtentPoint(hdc, CHARSET_TEXT, static_cast<int>(std::strlen(CHARSET_TEXT)), &size))
+      width = size.cx + 5;
+    if (hdc) {
+      if (old) SelectObject(hdc, old);
+      ReleaseDC(MainWindow, hdc);
+    }
+    if (edge - width - CHARSET_GAP - left >= MESSAGE_ROOM_LEAST) {
+      charset.width = width;
+      charset.x = edge - width;
+      charset.centred = 1;
+      charset.style = STYLE_NORMAL;
+      charset.text = CHARSET_TEXT;
+      edge -= width + CHARSET_GAP;
+    }
+  }
   StatusFields[FIELD_MESSAGE].x = left;
   StatusFields[FIELD_MESSAGE].width = edge - left > 1 ? edge - left : 1;
 }
@@ -308,7 +335,7 @@ void PaintStatusLine(HDC hdc, const RECT *rect) {
   SelectObject(hdc, light);
   DrawLine(hdc, rect->left, top + 1, rect->right, top + 1);
   if (NormalState()) DrawSizeGrip(hdc, shadow, light);
-  for (int n = STATUS_FIELDS - 1; n >= 0; --n)
+  for (int n = STATUS_FIELD_SLOTS - 1; n >= 0; --n)
     if (FieldMeetsRect(StatusFields[n], rect)) PaintField(hdc, n, shadow, light);
   SelectObject(hdc, oldPen);
   DeleteObject(shadow);
@@ -341,6 +368,16 @@ void SetCommandField(const char *text, bool active) {
   if (changed || active != CommandActive || StatusFields[FIELD_COMMAND].text != CommandBuffer)
     SetStatusField(FIELD_COMMAND, CommandBuffer, active ? STYLE_NORMAL : STYLE_FINISHED);
   CommandActive = active;
+}
+
+void ShowCharSetField() {
+  bool shown = StatusFields[FIELD_CHARSET].width > 0;
+  if (shown == (CharSetMode == CHARSET_UTF8)) return;
+  LayoutStatusLine();
+  if (MainWindow) {
+    RECT r{0, StatusLineTop() + 2, ClientRect.right, ClientRect.bottom};
+    InvalidateRect(MainWindow, &r, TRUE);
+  }
 }
 
 void SetLockIndicator(int field, bool on) {
@@ -387,7 +424,8 @@ void ReloadStatusTexts() {
 }
 
 std::string StatusFieldText(int field) {
-  if (field < 0 || field >= STATUS_FIELDS || !StatusFields[field].text) return std::string();
+  if (field == FIELD_CHARSET && StatusFields[field].width == 0) return std::string();
+  if (field < 0 || field >= STATUS_FIELD_SLOTS || !StatusFields[field].text) return std::string();
   return StatusFields[field].text;
 }
 

@@ -8,6 +8,8 @@
 //   0 messages (all remaining room)   1 the command being typed (EchoText)
 //   2 Caps Lock                       3 Num Lock
 //   4 position in per cent            5 line number      6 column number
+// and, in UTF-8 mode only, field 7 "UTF-8" between the message and the command field
+// (in the other modes it takes no room, so their status line is the seven fields).
 // A field's text is a pointer the caller keeps alive; every field except 0 and 1 points
 // into a buffer of this file. The message field shows ShowMessage's own buffer.
 #pragma once
@@ -19,13 +21,15 @@
 #include <string>
 
 constexpr int STATUS_FIELDS = 7;
-constexpr int FIELD_MESSAGE = 0; // messages
-constexpr int FIELD_COMMAND = 1; // the command being typed
-constexpr int FIELD_CAPS = 2;    // Caps Lock indicator
-constexpr int FIELD_NUM = 3;     // Num Lock indicator
-constexpr int FIELD_PERCENT = 4; // position in the file in per cent
-constexpr int FIELD_LINE = 5;    // line number
-constexpr int FIELD_COLUMN = 6;  // column number
+constexpr int FIELD_MESSAGE = 0;                      // messages
+constexpr int FIELD_COMMAND = 1;                      // the command being typed
+constexpr int FIELD_CAPS = 2;                         // Caps Lock indicator
+constexpr int FIELD_NUM = 3;                          // Num Lock indicator
+constexpr int FIELD_PERCENT = 4;                      // position in the file in per cent
+constexpr int FIELD_LINE = 5;                         // line number
+constexpr int FIELD_COLUMN = 6;                       // column number
+constexpr int FIELD_CHARSET = 7;                      // "UTF-8" while the text is edited as UTF-8
+constexpr int STATUS_FIELD_SLOTS = STATUS_FIELDS + 1; // the seven and the character-set field
 
 constexpr int STYLE_NORMAL = 0;   // button text, sunken frame: ordinary messages and fields
 constexpr int STYLE_FINISHED = 1; // grey, sunken: the command field after its command ended
@@ -56,11 +60,11 @@ struct StatusStyle {
   bool frame;     // a sunken frame is drawn around the field
 };
 
-extern StatusField StatusFields[STATUS_FIELDS]; // the seven fields
-extern StatusStyle StatusStyles[STATUS_STYLES]; // the style table (colours from the settings)
-extern int StatusLineHeight;                    // height of the status line at the bottom of the client area
-extern HFONT StatusFont;                        // the status font (10-point "Helv")
-extern int CommandLineHeight;                   // height of the command-line window that sits on field 0
+extern StatusField StatusFields[STATUS_FIELD_SLOTS]; // the seven fields and FIELD_CHARSET
+extern StatusStyle StatusStyles[STATUS_STYLES];      // the style table (colours from the settings)
+extern int StatusLineHeight;     // height of the status line at the bottom of the client area
+extern HFONT StatusFont;         // the status font (10-point "Helv")
+extern int CommandLineHeight;    // height of the command-line window that sits on field 0
 extern bool ErrorBeepSuppressed; // error messages do not beep while set (searches from dialogs)
 extern HWND MessageBoxOwner;     // owner of MessageBoxId boxes; 0 means the main window
 
@@ -98,6 +102,9 @@ void UpdatePositionFields(std::uint32_t line, std::uint32_t column, std::uint32_
 
 // After a language change: reloads "Caps", lays the status line out, adapts the rows.
 void ReloadStatusTexts();
+
+// Shows or hides FIELD_CHARSET after a change of the character-set mode.
+void ShowCharSetField();
 
 // Sets the Caps (FIELD_CAPS) or Num (FIELD_NUM) indicator on or off.
 void SetLockIndicator(int field, bool on);

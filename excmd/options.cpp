@@ -68,6 +68,7 @@ constexpr OptionEntry OptionTable[OPTION_COUNT + 1] = {
     String("tags", "tags", &Tags),
     Bool(0, "terse", "terse", &terse),
     String("tmpdirectory", "tmp", &TmpDirectory),
+    SharedBool(0, "utf8mode", "u8"),
     Bool(0, "viewonly", "vo", &viewonly),
     Bool(0, "wrapscan", "ws", &wrapscan),
     {0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
@@ -91,7 +92,8 @@ bool SameName(const char *a, const char *b) {
 constexpr bool TableMatchesIds() {
   return OptionTable[OPTION_TABSTOP].name[0] == 't' && OptionTable[OPTION_TABSTOP].name[1] == 'a' &&
          OptionTable[OPTION_WRAPSCAN].name[0] == 'w' && OptionTable[OPTION_HEXMODE].name[0] == 'h' &&
-         OptionTable[OPTION_TMPDIRECTORY].name[1] == 'm' && OptionTable[OPTION_COUNT].name == nullptr;
+         OptionTable[OPTION_TMPDIRECTORY].name[1] == 'm' && OptionTable[OPTION_UTF8MODE].name[0] == 'u' &&
+         OptionTable[OPTION_COUNT].name == nullptr;
 }
 
 } // namespace

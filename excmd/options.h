@@ -43,9 +43,10 @@ enum OptionId : int {
   OPTION_TAGS,
   OPTION_TERSE,
   OPTION_TMPDIRECTORY,
+  OPTION_UTF8MODE,
   OPTION_VIEWONLY,
   OPTION_WRAPSCAN,
-  OPTION_COUNT // 25 entries; the table's terminator follows them
+  OPTION_COUNT // 26 entries; the table's terminator follows them
 };
 
 // One entry of OptionTable.

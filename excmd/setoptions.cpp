@@ -43,11 +43,12 @@ long ReadSignedNumber(char *&p) {
   return static_cast<long>(negative ? -value : value);
 }
 
-// The character-set mode a shared boolean asks for ("a", "d" or "e" by its first letter).
+// The character-set mode a shared boolean asks for ("a", "d", "e" or "u" by its first letter).
 WORD CharSetRequest(const OptionEntry &e, bool no) {
   switch (e.name[0]) {
   case 'a': return no ? CHARSET_DOS : CHARSET_ANSI;
   case 'd': return no ? CHARSET_ANSI : CHARSET_DOS;
+  case 'u': return no ? CHARSET_ANSI : CHARSET_UTF8;
   default: return no ? CHARSET_ANSI : CHARSET_EBCDIC;
   }
 }
@@ -65,7 +66,7 @@ void SetBoolean(const OptionEntry &e, bool no) {
     if ((value != 0) != (HexMode != 0)) SetHexMode(value != 0);
     return;
   }
-  if (id == OPTION_ANSIMODE || id == OPTION_DOSMODE || id == OPTION_EBCDIMODE) {
+  if (id == OPTION_ANSIMODE || id == OPTION_DOSMODE || id == OPTION_EBCDIMODE || id == OPTION_UTF8MODE) {
     WORD mode = CharSetRequest(e, no);
     if (mode != CharSetMode) SetCharSetMode(mode, CHARSET_REPAINT | CHARSET_TOOLBAR);
     return;
@@ -119,7 +120,8 @@ char *SetOneOption(char *p) {
   }
   char name[NAME_BUFFER];
   int n = 0;
-  while (n < NAME_BUFFER - 1 && IsAsciiLetter(*p)) name[n++] = *p++;
+  // Letters, and digits after the first letter ("utf8mode").
+  while (n < NAME_BUFFER - 1 && (IsAsciiLetter(*p) || (n > 0 && *p >= '0' && *p <= '9'))) name[n++] = *p++;
   name[n] = '\0';
   const OptionEntry *e = FindOption(name);
   if (!e || (e->type == OPT_NONE && (no || *p == '='))) {

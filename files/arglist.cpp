@@ -268,6 +268,7 @@ bool NewUntitledText(HWND window, bool remember) {
   CurrentStampValid = false;
   ResetTextStore();
   PutSingleEmptyLine();
+  ChooseModeForNewText();
   DesiredX = DesiredXPos{0, 0}; // no remembered column in a new text
   NewlineCode = CODE_NEWLINE;
   LineEndSuffix = "";

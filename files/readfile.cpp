@@ -25,6 +25,7 @@
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
+#include "store/utf8.h"
 #include "undo/undo.h"
 
 #include <cstring>
@@ -71,7 +72,40 @@ struct ReadLoop {
   bool memoryFailed;      // NewPage failed
   bool interrupted;       // the user interrupted
   bool windowGone;        // the main window was destroyed
+  bool detect;            // the bytes are checked for UTF-8 (an edit read in a UTF-8 locale)
+  bool decided;           // the first page has chosen the mode
+  Utf8Check utf8;         // the check so far
 };
+
+// True when texts are edited as UTF-8 where their bytes allow it: a UTF-8 locale and the
+// profile's DetectUtf8.
+bool DetectingUtf8() { return DetectUtf8 && LocaleIsUtf8(); }
+
+// Leaves UTF-8 mode for the one-byte mode last in force (a file that is not UTF-8).
+void LeaveUtf8Mode() {
+  if (CharSetMode != CHARSET_UTF8) return;
+  SetCharSetMode(ByteCharSetMode, CHARSET_TOOLBAR);
+  RedrawAll();
+}
+
+// The UTF-8 check of an edit read, fed each page as it is read: the first page chooses
+// UTF-8 mode when its bytes are valid (so the first screen is drawn as characters); the
+// first invalid sequence on any later page, or a sequence left open at the end, gives the
+// text back to the one-byte mode. No byte is read twice.
+void FollowUtf8Check(ReadLoop &r, const BYTE *bytes, WORD count, bool last) {
+  if (!r.detect) return;
+  bool valid = FeedUtf8Check(&r.utf8, bytes, count);
+  if (valid && last) valid = EndUtf8Check(&r.utf8);
+  if (!valid) {
+    r.detect = false;
+    LeaveUtf8Mode();
+    return;
+  }
+  if (!r.decided) {
+    r.decided = true;
+    if (CharSetMode != CHARSET_UTF8) SetCharSetMode(CHARSET_UTF8, CHARSET_TOOLBAR);
+  }
+}
 
 int StyleIndex(const LineEndStats &s) {
   if (s.crlf > 0 || (s.cr == 0 && s.lf == 0)) return 0;
@@ -123,6 +157,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
     r.total += ends;
     r.running += ends;
     p->lineEnds = r.running;
+    FollowUtf8Check(r, p->bytes, p->count, true);
     if (carry) r.lastByte = 13;
     carry = 0;
     return false;
@@ -137,6 +172,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   r.total += ends;
   r.running += ends;
   p->lineEnds = r.running;
+  FollowUtf8Check(r, p->bytes, p->count, r.remaining == 0);
   HWND window = MainWindow;
   PumpMessages(false);
   if (window && !MainWindow) {
@@ -161,6 +197,7 @@ void RunReadLoop(ReadLoop &r, std::int64_t size) {
   ReadingFile = true;
   int carry = 0;
   while (r.remaining > 0 && ReadOnePage(r, carry)) {}
+  if (r.remaining == 0 && !r.decided) FollowUtf8Check(r, nullptr, 0, true); // an empty file
   ReadingFile = false;
 }
 
@@ -281,6 +318,7 @@ bool OpenForReading(const char *name, HFILE *file, UINT *error) {
 
 void OpenFailureEdit(const char *name, UINT error, bool readOnlyRead) {
   NotEdited = true;
+  ChooseModeForNewText();
   PutSingleEmptyLine();
   NewlineCode = CODE_NEWLINE;
   LineEndSuffix = "";
@@ -352,6 +390,9 @@ bool EditRead(const char *requested) {
   if (AlternateArgFlag) SetCharSetMode(static_cast<WORD>(alternateMode), CHARSET_TOOLBAR);
 
   ReadLoop r{};
+  // The alternate file comes back in the mode it had; any other file is checked for UTF-8.
+  r.detect = !AlternateArgFlag && DetectingUtf8();
+  if (!AlternateArgFlag && !r.detect) LeaveUtf8Mode();
   r.file = file;
   r.page = FirstPage;
   r.ordinal = 0;
@@ -498,6 +539,11 @@ bool InsertRead(const char *requested) {
 }
 
 } // namespace
+
+void ChooseModeForNewText() {
+  if (DetectingUtf8()) SetCharSetMode(CHARSET_UTF8, CHARSET_TOOLBAR);
+  else LeaveUtf8Mode();
+}
 
 bool ReadTextFile(const char *name, bool insert) { return insert ? InsertRead(name) : EditRead(name); }
 

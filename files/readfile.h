@@ -38,6 +38,10 @@ extern char DialogFileName[NAME_SIZE]; // the name buffer of the Open and Save A
 // true); an empty name asks with the Open dialog. True when the file was opened.
 bool ReadTextFile(const char *name, bool insert);
 
+// The mode of a new or untitled text: UTF-8 in a UTF-8 locale (profile key DetectUtf8),
+// otherwise the one-byte mode last in force.
+void ChooseModeForNewText();
+
 // Starts an empty untitled text; false when the user cancels the save query.
 bool NewUntitledText(HWND window, bool remember);
 

@@ -350,6 +350,7 @@ const char *UpdateCaption(bool set) {
   if (LowerCaseFnames && *last) AnsiLowerBuff(shown, static_cast<UINT>(std::strlen(shown)));
   std::strcat(Caption, shown);
   if (Modified && !SuppressCaptionAsterisk) std::strcat(Caption, "*");
+  if (CharSetMode == CHARSET_UTF8) std::strcat(Caption, " [UTF-8]");
   if (VersionWord >= VERSION_NEW_LOOK) {
     std::strcat(Caption, " - ");
     std::strcat(Caption, AppTitle);

@@ -231,7 +231,11 @@ bool GetUserRuntimeDir(LPSTR buffer, int size); // the directory name without tr
 // Environment, tasks, modules, time, libraries
 
 LPSTR GetDOSEnvironment(); // "NAME=value\0...\0\0" in the process environment's order (rebuilt on each call)
-HTASK GetCurrentTask();    // this instance's number, 1 .. 0xFFF0, unique among running instances of this user
+// True when the character type of the locale the environment names (LC_ALL, LC_CTYPE,
+// LANG, as setlocale reads them) has the codeset UTF-8. Read afresh on each call; the
+// process's own locale is left as it was.
+bool LocaleIsUtf8();
+HTASK GetCurrentTask(); // this instance's number, 1 .. 0xFFF0, unique among running instances of this user
 int GetModuleFileName(HINSTANCE module, LPSTR buffer,
                       int size); // the program's absolute file name; length copied, 0 on failure
 DWORD GetVersion();     // Windows 3.95 on DOS 6.22: low word 0x5F03 (minor byte high), high word 0x0616

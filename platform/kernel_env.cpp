@@ -9,12 +9,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <string>
+#include <strings.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -41,6 +44,18 @@ bool TryTask(const std::string &dir, int number) {
   return true;
 }
 } // namespace
+
+bool LocaleIsUtf8() {
+  const char *current = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = current ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "")) {
+    const char *codeset = nl_langinfo(CODESET);
+    utf8 = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
 
 LPSTR GetDOSEnvironment() {
   EnvironmentBlock.clear();

@@ -172,6 +172,7 @@ constexpr int IDM_COMMAND_LINE = 161;      // the command-line edit (its control
 constexpr int IDM_SEARCH = 171;            // "&Search/Replace..."
 constexpr int IDM_SEARCH_AGAIN = 172;      // "Search &again"
 constexpr int IDM_EBCDIC = 315;            // "&EBCDIC character set"
+constexpr int IDM_UTF8 = 316;              // "&UTF-8 character set"
 constexpr int IDM_COPY_STATUS_FIELD = 910; // status-field menu "Copy &status field"
 constexpr int IDM_COPY_FILE_NAME = 911;    // status-field menu "Copy &file name"
 

@@ -44,6 +44,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {1, 0, IDM_ANSI, "&ANSI-Zeichensatz"},
     {1, 0, IDM_DOS, "&DOS-Zeichensatz"},
     {1, 0, IDM_EBCDIC, "&EBCDIC-Zeichensatz"},
+    {1, 0, IDM_UTF8, "&UTF-8-Zeichensatz"},
     {1, RMF_SEPARATOR, 0, ""},
     {1, 0, IDM_HEX, "&Hexadezimalmodus"},
     {1, RMF_SEPARATOR, 0, ""},
@@ -52,7 +53,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {0, RMF_POPUP, 0, "&Hilfe"},
     {1, 0, IDM_ABOUT, "Ü&ber Olmar..."},
 };
-static_assert(std::size(kMainMenu) == 43);
+static_assert(std::size(kMainMenu) == 44);
 
 constexpr MenuResource kMenus[] = {
     {RES_MENU_MAIN, kMainMenu, std::size(kMainMenu)},

@@ -45,6 +45,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {1, 0, IDM_ANSI, "&ANSI character set"},
     {1, 0, IDM_DOS, "&DOS character set"},
     {1, 0, IDM_EBCDIC, "&EBCDIC character set"},
+    {1, 0, IDM_UTF8, "&UTF-8 character set"},
     {1, RMF_SEPARATOR, 0, ""},
     {1, 0, IDM_HEX, "&Hex edit mode"},
     {1, RMF_SEPARATOR, 0, ""},
@@ -53,7 +54,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {0, RMF_POPUP, 0, "&Help"},
     {1, 0, IDM_ABOUT, "&About Olmar..."},
 };
-static_assert(std::size(kMainMenu) == 43);
+static_assert(std::size(kMainMenu) == 44);
 
 constexpr MenuResource kMenus[] = {
     {RES_MENU_MAIN, kMainMenu, std::size(kMainMenu)},

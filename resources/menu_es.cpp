@@ -44,6 +44,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {1, 0, IDM_ANSI, "Juego de caracteres &ANSI"},
     {1, 0, IDM_DOS, "Juego de caracteres &DOS"},
     {1, 0, IDM_EBCDIC, "Juego de caracteres &EBCDIC"},
+    {1, 0, IDM_UTF8, "Juego de caracteres &UTF-8"},
     {1, RMF_SEPARATOR, 0, ""},
     {1, 0, IDM_HEX, "Modo &hexadecimal"},
     {1, RMF_SEPARATOR, 0, ""},
@@ -52,7 +53,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {0, RMF_POPUP, 0, "A&yuda"},
     {1, 0, IDM_ABOUT, "&Acerca de Olmar..."},
 };
-static_assert(std::size(kMainMenu) == 43);
+static_assert(std::size(kMainMenu) == 44);
 
 constexpr MenuResource kMenus[] = {
     {RES_MENU_MAIN, kMainMenu, std::size(kMainMenu)},

@@ -44,6 +44,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {1, 0, IDM_ANSI, "Jeu de caractères &ANSI"},
     {1, 0, IDM_DOS, "Jeu de caractères &DOS"},
     {1, 0, IDM_EBCDIC, "Jeu de caractères &EBCDIC"},
+    {1, 0, IDM_UTF8, "Jeu de caractères &UTF-8"},
     {1, RMF_SEPARATOR, 0, ""},
     {1, 0, IDM_HEX, "Mode &hexadécimal"},
     {1, RMF_SEPARATOR, 0, ""},
@@ -52,7 +53,7 @@ constexpr MenuItemResource kMainMenu[] = {
     {0, RMF_POPUP, 0, "&Aide"},
     {1, 0, IDM_ABOUT, "À &propos d'Olmar..."},
 };
-static_assert(std::size(kMainMenu) == 43);
+static_assert(std::size(kMainMenu) == 44);
 
 constexpr MenuResource kMenus[] = {
     {RES_MENU_MAIN, kMainMenu, std::size(kMainMenu)},

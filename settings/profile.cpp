@@ -42,6 +42,7 @@ constexpr FlagKey FlagKeys[] = {
     {"RefreshBackground", &RefreshBackground, false},
     {"SuppressCaptionAsterisk", &SuppressCaptionAsterisk, false},
     {"Maximized", &Maximized, false},
+    {"DetectUtf8", &DetectUtf8, true},
 };
 
 // A flag key that is an ex option.

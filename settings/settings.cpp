@@ -13,6 +13,7 @@ bool RefreshBackground = false;
 bool HexLineNumbers = false;
 bool SuppressCaptionAsterisk = false;
 bool Maximized = false;
+bool DetectUtf8 = true;
 
 COLORREF TextColor = RGB(0, 0, 0);
 COLORREF BackgroundColor = RGB(255, 255, 255);

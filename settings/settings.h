@@ -24,6 +24,7 @@ extern bool RefreshBackground;       // refresh the background bitmap after scro
 extern bool HexLineNumbers;          // addresses in hexadecimal mode shown in hexadecimal (No)
 extern bool SuppressCaptionAsterisk; // leave the "*" out of the caption (No)
 extern bool Maximized;               // start maximised (No)
+extern bool DetectUtf8;              // in a UTF-8 locale, edit valid UTF-8 files as UTF-8 (Yes)
 
 // Colours (Windows colour values 0x00bbggrr).
 extern COLORREF TextColor;           // text (system window text)

@@ -111,6 +111,7 @@ void CmdUndo(HWND) { Undo(UNDO_ONE_RECORD); }
 void CmdDos(HWND) { SetCharSetMode(CHARSET_DOS, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdAnsi(HWND) { SetCharSetMode(CHARSET_ANSI, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdEbcdic(HWND) { SetCharSetMode(CHARSET_EBCDIC, CHARSET_REPAINT | CHARSET_TOOLBAR); }
+void CmdUtf8(HWND) { SetCharSetMode(CHARSET_UTF8, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdHex(HWND) { SwitchHexMode(); }
 // Until the search dialog exists, the search is typed on the command line.
 void CmdSearchDialog(HWND) {
@@ -165,10 +166,11 @@ constexpr CommandEntry Commands[] = {
     {IDM_SEARCH, CmdSearchDialog},
     {IDM_SEARCH_AGAIN, CmdSearchAgain},
     {IDM_EBCDIC, CmdEbcdic},
+    {IDM_UTF8, CmdUtf8},
     {IDM_COPY_STATUS_FIELD, CmdCopyStatus},
     {IDM_COPY_FILE_NAME, CmdCopyName},
 };
-static_assert(sizeof Commands / sizeof Commands[0] == 34);
+static_assert(sizeof Commands / sizeof Commands[0] == 35);
 
 BOOL AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;

@@ -69,7 +69,8 @@ void EnableEditItems(HMENU menu) {
 void CheckOptionItems(HMENU menu) {
   CheckMenuItem(menu, IDM_ANSI, Check(Down(BTN_ANSI)));
   CheckMenuItem(menu, IDM_DOS, Check(Down(BTN_DOS)));
-  CheckMenuItem(menu, IDM_EBCDIC, Check(!Down(BTN_ANSI) && !Down(BTN_DOS)));
+  CheckMenuItem(menu, IDM_EBCDIC, Check(!Down(BTN_ANSI) && !Down(BTN_DOS) && CharSetMode != CHARSET_UTF8));
+  CheckMenuItem(menu, IDM_UTF8, Check(CharSetMode == CHARSET_UTF8));
   CheckMenuItem(menu, IDM_HEX, Check(Down(BTN_HEX)));
 }
 

@@ -10,6 +10,7 @@
 
 std::int16_t HexMode = 0;
 WORD CharSetMode = CHARSET_ANSI;
+WORD ByteCharSetMode = CHARSET_ANSI;
 
 namespace {
 

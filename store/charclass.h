@@ -24,13 +24,15 @@ constexpr BYTE CC_PATHSEP = 0x40; // '/' and '\'
 constexpr WORD CHARSET_ANSI = 0;   // no translation
 constexpr WORD CHARSET_DOS = 1;    // OEM code page 437
 constexpr WORD CHARSET_EBCDIC = 2; // EBCDIC
+constexpr WORD CHARSET_UTF8 = 3;   // UTF-8: characters of one to four bytes (store/utf8.h)
 
 // Flags of SetCharSetMode.
 constexpr int CHARSET_REPAINT = 0x01; // repaint the text afterwards
 constexpr int CHARSET_TOOLBAR = 0x02; // update the toolbar's character-set buttons
 
 extern BYTE CharClass[CHAR_CLASS_SIZE]; // class bits per character code
-extern WORD CharSetMode;                // CHARSET_ANSI, CHARSET_DOS or CHARSET_EBCDIC
+extern WORD CharSetMode;                // CHARSET_ANSI, CHARSET_DOS, CHARSET_EBCDIC or CHARSET_UTF8
+extern WORD ByteCharSetMode;            // the last of the three one-byte modes in force (ANSI at start)
 extern std::int16_t HexMode;            // 1: hexadecimal display, 16 bytes per row (option hexmode)
 
 extern const BYTE OemToAnsiTable[256];    // DOS (437) byte -> ANSI character

@@ -6,6 +6,7 @@
 #include "display/fonts.h"
 #include "display/screenrows.h"
 #include "display/status.h"
+#include "files/writefile.h"
 #include "platform/user.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
@@ -25,6 +26,12 @@ void SetCharSetButtons(WORD mode) {
   ToolbarButtons[BTN_DOS].shownDown = ToolbarButtons[BTN_DOS].checked = mode == CHARSET_DOS;
   RedrawButton(BTN_ANSI);
   RedrawButton(BTN_DOS);
+}
+
+// The status field and the caption that say the text is UTF-8.
+void ShowUtf8State() {
+  ShowCharSetField();
+  UpdateCaption(true);
 }
 
 // Puts ScreenTop on a multiple of 16 so that the cursor keeps its screen row.
@@ -75,19 +82,27 @@ void LeaveHex() {
 } // namespace
 
 void SetCharSetMode(WORD mode, int flags) {
+  if (mode != CHARSET_UTF8) ByteCharSetMode = mode;
   if (mode == CHARSET_EBCDIC && CharSetMode != CHARSET_EBCDIC) {
+    bool fromUtf8 = CharSetMode == CHARSET_UTF8;
     CharSetMode = CHARSET_EBCDIC;
     RetranslatePattern();
     SetCharSetButtons(CHARSET_EBCDIC);
+    if (fromUtf8) ShowUtf8State();
     if (flags & CHARSET_REPAINT) Repaint();
     return;
   }
   if (CharSetMode == CHARSET_EBCDIC) flags |= CHARSET_TOOLBAR;
   if (mode == CharSetMode) return;
+  bool utf8Changed = (mode == CHARSET_UTF8) != (CharSetMode == CHARSET_UTF8);
   CharSetMode = mode;
   RetranslatePattern();
-  if (ToolbarButtons[BTN_ANSI].shownDown != (mode == CHARSET_ANSI)) flags |= CHARSET_TOOLBAR;
+  // UTF-8 shows neither button down, as EBCDIC does.
+  if (ToolbarButtons[BTN_ANSI].shownDown != (mode == CHARSET_ANSI) ||
+      ToolbarButtons[BTN_DOS].shownDown != (mode == CHARSET_DOS))
+    flags |= CHARSET_TOOLBAR;
   if (flags & CHARSET_TOOLBAR) SetCharSetButtons(mode);
+  if (utf8Changed) ShowUtf8State();
   if (flags & CHARSET_REPAINT) Repaint();
 }
 

@@ -2,6 +2,7 @@
 // running editor.
 #include "tests/app/apptest.h"
 
+#include "display/status.h"
 #include "excmd/cmdline.h"
 #include "files/arglist.h"
 #include "files/readfile.h"
@@ -11,6 +12,7 @@
 #include "platform/shell_drop_test.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/menus.h"
@@ -85,6 +87,43 @@ TEST_F(ShellTest, CharacterSetButtonsAreARadioPairAndHexToggles) {
     Release(ButtonX(BTN_HEX), ButtonY());
     EXPECT_EQ(ToolbarButtons[BTN_HEX].checked, expected);
     EXPECT_EQ(HexMode, expected);
+  }
+}
+
+// UTF-8 is the fourth character set: its menu item is checked, neither button of the pair
+// is down, and the status line and the caption say so; the other modes show neither.
+TEST_F(ShellTest, Utf8ModeFromTheMenuShowsInTheToolbarStatusAndCaption) {
+  const struct {
+    WORD command; // the menu command chosen
+    WORD mode;    // the mode afterwards
+    bool ansiDown, dosDown;
+  } steps[] = {{151, CHARSET_DOS, false, true},     {IDM_UTF8, CHARSET_UTF8, false, false},
+               {152, CHARSET_ANSI, true, false},    {IDM_UTF8, CHARSET_UTF8, false, false},
+               {315, CHARSET_EBCDIC, false, false}, {IDM_UTF8, CHARSET_UTF8, false, false},
+               {151, CHARSET_DOS, false, true}};
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.command);
+    SendMessage(MainWindow, WM_COMMAND, step.command, 0);
+    Drain();
+    bool utf8 = step.mode == CHARSET_UTF8;
+    EXPECT_EQ(CharSetMode, step.mode);
+    EXPECT_EQ(ToolbarButtons[BTN_ANSI].shownDown, step.ansiDown);
+    EXPECT_EQ(ToolbarButtons[BTN_DOS].shownDown, step.dosDown);
+    HMENU options = Popup(3);
+    EXPECT_EQ(Checked(options, IDM_UTF8), utf8);
+    EXPECT_EQ(Checked(options, 315), step.mode == CHARSET_EBCDIC);
+    EXPECT_EQ(Checked(options, 151), step.dosDown);
+    EXPECT_EQ(Checked(options, 152), step.ansiDown);
+    EXPECT_EQ(StatusFieldText(FIELD_CHARSET), utf8 ? "UTF-8" : "");
+    EXPECT_EQ(Caption().find("[UTF-8]") != std::string::npos, utf8) << Caption();
+    if (utf8) {
+      const StatusField &charset = StatusFields[FIELD_CHARSET];
+      EXPECT_GT(charset.width, 0);
+      EXPECT_LE(StatusFields[FIELD_MESSAGE].x + StatusFields[FIELD_MESSAGE].width, charset.x);
+      EXPECT_LT(charset.x + charset.width, StatusFields[FIELD_COMMAND].x);
+    } else {
+      EXPECT_EQ(StatusFields[FIELD_CHARSET].width, 0);
+    }
   }
 }
 

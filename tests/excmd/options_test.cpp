@@ -136,7 +136,10 @@ TEST_F(OptionsTest, CharacterSetOptions) {
       {CHARSET_ANSI, ":set dm", CHARSET_DOS},          {CHARSET_ANSI, ":set noam", CHARSET_DOS},
       {CHARSET_DOS, ":set noem", CHARSET_ANSI},        {CHARSET_EBCDIC, ":set nodosmode", CHARSET_ANSI},
       {CHARSET_DOS, ":set am", CHARSET_ANSI},          {CHARSET_ANSI, ":set em", CHARSET_EBCDIC},
-      {CHARSET_EBCDIC, ":set ansimode", CHARSET_ANSI},
+      {CHARSET_EBCDIC, ":set ansimode", CHARSET_ANSI}, {CHARSET_ANSI, ":set utf8mode", CHARSET_UTF8},
+      {CHARSET_DOS, ":set u8", CHARSET_UTF8},          {CHARSET_UTF8, ":set nou8", CHARSET_ANSI},
+      {CHARSET_UTF8, ":set dm", CHARSET_DOS},          {CHARSET_EBCDIC, ":set utf8mode", CHARSET_UTF8},
+      {CHARSET_UTF8, ":set em", CHARSET_EBCDIC},
   };
   for (const CharSetCase &c : cases) {
     SCOPED_TRACE(c.line);

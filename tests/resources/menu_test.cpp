@@ -50,12 +50,13 @@ TEST(MainMenu, PopupsAndCommandsWhereThePartsExpectThem) {
       {0, {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}},
       {1, {141, 111, 112, 113, 114, 115, 116, 120, 121}},
       {2, {171, 172}},
-      {3, {152, 151, 315, 153, 133}},
+      {3, {152, 151, 315, 316, 153, 133}},
       {4, {}},
       {5, {125}},
   };
-  const std::set<WORD> allCommands = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
-                                      114, 115, 116, 120, 121, 125, 133, 141, 151, 152, 153, 171, 172, 315};
+  const std::set<WORD> allCommands = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+                                      110, 111, 112, 113, 114, 115, 116, 120, 121, 125,
+                                      133, 141, 151, 152, 153, 171, 172, 315, 316};
   for (UINT base : AllBases()) {
     const MenuResource *menu = FindMenuTemplate(base + RES_MENU_MAIN);
     ASSERT_NE(menu, nullptr);
@@ -99,7 +100,8 @@ TEST(MainMenu, EnglishTextsAreThoseQuoted) {
                                               {153, "&Hex edit mode"},
                                               {171, "&Search/Replace...\tAlt+F3"},
                                               {172, "Search &again\tF3"},
-                                              {315, "&EBCDIC character set"}};
+                                              {315, "&EBCDIC character set"},
+                                              {316, "&UTF-8 character set"}};
   const MenuResource *menu = FindMenuTemplate(LANG_BASE_ENGLISH + RES_MENU_MAIN);
   ASSERT_NE(menu, nullptr);
   std::vector<Popup> popups = Popups(*menu);

@@ -48,6 +48,13 @@ int main(int argc, char **argv) {
   // by the end-to-end tests inherits this).
   setenv("OLMAR_VERIFY_OFFSETS", "1", 1);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The character type is that of the C locale, so texts are not edited as UTF-8 unless a
+  // test chooses a UTF-8 locale; LC_ALL's language is kept as LC_MESSAGES.
+  if (const char *all = std::getenv("LC_ALL"); all && *all) {
+    setenv("LC_MESSAGES", all, 1);
+    unsetenv("LC_ALL");
+  }
+  setenv("LC_CTYPE", "C", 1);
   if (chdir((PrivateDir + "/work").c_str()) != 0) {
     perror("chdir");
     return 2;
