@@ -64,3 +64,48 @@ constexpr DWORD CHOOSECOLOR_FULLOPEN = 0x0002;        // accepted: the colour ed
 constexpr DWORD CHOOSECOLOR_PREVENTFULLOPEN = 0x0004; // accepted: the colour editor is always shown
 
 BOOL ChooseColor(CHOOSECOLOR *cc); // TRUE on OK (rgbResult set); FALSE on cancel or error
+
+// The font chooser: a dialog of this layer (families, styles, sizes, strike-out and
+// underline, the colour box, a sample) run by the modal dialog loop, so the hook sees it
+// as any dialog. It offers the families of the device: the screen (CHOOSEFONT_SCREENFONTS) or
+// the printer whose information context is hDC (CHOOSEFONT_PRINTERFONTS), whose resolution
+// then sizes the result. With CHOOSEFONT_INITTOLOGFONTSTRUCT it starts from *lpLogFont, showing the
+// installed family the record maps to ("Courier" and "Fixedsys" show the fixed-pitch
+// family); the size comes from lfHeight for that device. The hook (CHOOSEFONT_ENABLEHOOK) gets
+// every message of the chooser first, WM_INITDIALOG with the chooser's window (its
+// SetWindowText sets the title) and lParam the record; a hook that answers TRUE keeps
+// the message from the chooser. Its texts follow the system's language ([intl]
+// "sLanguage").
+using CFHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct CHOOSEFONT {
+  DWORD lStructSize = sizeof(CHOOSEFONT); // size of this record
+  HWND hwndOwner;                         // owner window
+  HDC hDC;                                // the printer's information context (CHOOSEFONT_PRINTERFONTS)
+  LOGFONT *lpLogFont = nullptr;           // in (CHOOSEFONT_INITTOLOGFONTSTRUCT) and out: the font
+  int iPointSize = 0;                     // out: the size in tenths of a point
+  DWORD Flags = 0;                        // CHOOSEFONT_ bits
+  COLORREF rgbColors = 0;                 // in and out with CHOOSEFONT_EFFECTS: the text colour
+  LPARAM lCustData = 0;                   // for the hook
+  CFHOOKPROC lpfnHook = nullptr;          // the hook (CHOOSEFONT_ENABLEHOOK)
+  WORD nFontType = 0;                     // out: FONTTYPE_ bits
+};
+
+constexpr DWORD CHOOSEFONT_SCREENFONTS = 0x0001;         // the screen's families
+constexpr DWORD CHOOSEFONT_PRINTERFONTS = 0x0002;        // the printer's families (hDC)
+constexpr DWORD CHOOSEFONT_ENABLEHOOK = 0x0004;          // call lpfnHook
+constexpr DWORD CHOOSEFONT_INITTOLOGFONTSTRUCT = 0x0008; // start from *lpLogFont
+constexpr DWORD CHOOSEFONT_EFFECTS = 0x0010;             // strike-out, underline and the colour box
+constexpr DWORD CHOOSEFONT_FIXEDPITCHONLY = 0x0020;      // only fixed-pitch families
+
+constexpr WORD FONTTYPE_SCREEN = 0x0001;  // chosen for the screen
+constexpr WORD FONTTYPE_PRINTER = 0x0002; // chosen for the printer
+constexpr WORD FONTTYPE_BOLD = 0x0004;    // a bold style
+constexpr WORD FONTTYPE_ITALIC = 0x0008;  // an italic style
+constexpr WORD FONTTYPE_REGULAR = 0x0010; // neither
+
+// The sixteen colours of the colour box, in its order.
+extern const COLORREF ChooseFontColours[16];
+
+BOOL ChooseFont(
+    CHOOSEFONT *cf); // TRUE on OK (*lpLogFont, iPointSize, rgbColors set); FALSE on cancel or error

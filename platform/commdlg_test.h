@@ -50,3 +50,37 @@ struct ColorDialogRecord {
 void ColorDialogScriptAnswer(const ColorDialogAnswer &answer);
 const std::vector<ColorDialogRecord> &ColorDialogLog();
 void ColorDialogResetLog();
+
+// The font chooser: the answer is given through its controls once it is shown (after the
+// hook's WM_INITDIALOG), then it is closed as finish says.
+constexpr int FONT_FINISH_OK = 0;     // the OK button
+constexpr int FONT_FINISH_CANCEL = 1; // the Cancel button
+constexpr int FONT_FINISH_ENTER = 2;  // Enter, typed to the control with the focus
+constexpr int FONT_FINISH_ESCAPE = 3; // Esc, typed likewise
+constexpr int FONT_FINISH_NONE = 4;   // left open (the test types its own keys)
+
+struct FontDialogAnswer {
+  int finish = FONT_FINISH_OK; // how the chooser is closed
+  std::string face;            // the family to select ("" kept)
+  int points = 0;              // the size to select (0 kept)
+  int bold = -1, italic = -1;  // the style (-1 kept)
+  int underline = -1, strikeOut = -1;
+  int colour = -1; // index into the colour box (-1 kept)
+  int delayMs = 0; // wait this long before answering (for looking at the chooser)
+};
+
+struct FontDialogRecord {
+  std::string title;                 // the caption once the hook ran
+  std::string family;                // the family selected at first
+  int points = 0;                    // the size selected at first
+  bool colourBox = false;            // the colour box is shown
+  COLORREF colour = 0;               // the colour it starts with
+  bool printer = false;              // the printer's families
+  int dpi = 0;                       // the resolution sizes are for
+  std::vector<std::string> families; // the families offered
+};
+
+void FontDialogScriptAnswer(const FontDialogAnswer &answer);
+void FontDialogClearScript();
+const std::vector<FontDialogRecord> &FontDialogLog(); // every chooser shown, oldest first
+void FontDialogResetLog();

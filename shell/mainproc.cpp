@@ -23,6 +23,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "search/searching.h"
+#include "settings/dialog.h"
 #include "settings/settings.h"
 #include "shell/clipboard.h"
 #include "shell/instances.h"
@@ -124,8 +125,10 @@ void CmdCommandLineEdit(HWND) {
 }
 void CmdCopyStatus(HWND) { CopyStatusField(910); }
 void CmdCopyName(HWND) { CopyStatusField(911); }
-// Printing, page setup and the settings dialog come with later parts of the program.
+// Printing comes with a later part of the program.
 void CmdNotAvailable(HWND) { MessageBeep(0); }
+void CmdPageSetup(HWND) { OpenSettingsDialogAt(PAGE_PRINT); }
+void CmdSettings(HWND) { OpenSettingsDialogAt(PAGE_KEEP); }
 
 // One menu or toolbar command.
 struct CommandEntry {
@@ -143,7 +146,7 @@ constexpr CommandEntry Commands[] = {
     {IDM_INSERT_FILE, CmdInsertFile},
     {IDM_FILE_LIST, CmdFileList},
     {IDM_PRINT, CmdNotAvailable},
-    {IDM_PAGE_SETUP, CmdNotAvailable},
+    {IDM_PAGE_SETUP, CmdPageSetup},
     {IDM_EXIT, CmdExit},
     {IDM_CUT, CmdCut},
     {IDM_COPY, CmdCopy},
@@ -157,7 +160,7 @@ constexpr CommandEntry Commands[] = {
     {IDM_SELECT_ALL, CmdSelectAll},
     {IDM_REFRESH, CmdRefresh},
     {IDM_ABOUT, CmdAbout},
-    {IDM_SETTINGS, CmdNotAvailable},
+    {IDM_SETTINGS, CmdSettings},
     {IDM_UNDO, CmdUndo},
     {IDM_DOS, CmdDos},
     {IDM_ANSI, CmdAnsi},
@@ -235,6 +238,24 @@ void OnPaletteChanged() {
   RECT r = ClientRect;
   TextAreaRect(&r, false);
   InvalidateRect(MainWindow, &r, TRUE);
+}
+
+// The toolbar's and the settings' pens, and the colours that follow the system's.
+void OnSysColorChange(HWND hwnd) {
+  RecolourToolbar();
+  struct Followed {
+    BYTE bit;
+    COLORREF *colour;
+    int index;
+  };
+  const Followed followed[] = {{CD_BACKGROUND, &BackgroundColor, COLOR_WINDOW},
+                               {CD_TEXT, &TextColor, COLOR_WINDOWTEXT},
+                               {CD_SELECTED_BACKGROUND, &SelectedBackground, COLOR_HIGHLIGHT},
+                               {CD_SELECTED_TEXT, &SelectedText, COLOR_HIGHLIGHTTEXT}};
+  for (const Followed &f : followed)
+    if (ColourDefaults & f.bit) *f.colour = GetSysColor(f.index);
+  if (ColourDefaults & (CD_SELECTED_BACKGROUND | CD_SELECTED_TEXT)) ReleasePaintObjects();
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void OnMinMaxInfo(HWND hwnd, MINMAXINFO *info) {
@@ -411,11 +432,6 @@ LRESULT OnQueryEndSession(HWND hwnd) {
   if (!QuerySaveChanges(hwnd, 0)) return 0;
   SaveWindowPlacement();
   return 1;
-}
-
-void OnSysColorChange(HWND hwnd) {
-  RecolourToolbar();
-  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void OnEndSession(WPARAM ending) {

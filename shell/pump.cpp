@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "settings/dialog.h"
 #include "settings/settings.h"
 #include "shell/toolbar.h"
 
@@ -30,6 +31,19 @@ bool OpenReadOnly;
 HGLOBAL MemoryReserve;
 
 namespace {
+
+// The modeless dialogs whose keys the pump hands over before anything else: each filter
+// returns true when its dialog is open and the message was its own (and handled).
+using ModelessFilter = bool (*)(MSG *msg);
+constexpr ModelessFilter ModelessFilters[] = {
+    FilterSettingsMessage,
+};
+
+bool FilterModelessDialogs(MSG *msg) {
+  for (ModelessFilter filter : ModelessFilters)
+    if (filter(msg)) return true;
+  return false;
+}
 
 void RepaintToolbar() {
   if (!MainWindow) return;
@@ -77,6 +91,7 @@ int PumpMessages(bool wait) {
       return 0;
     }
     if (CommandLineWindow && FilterCommandLineMessage(&msg)) continue;
+    if (FilterModelessDialogs(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
     if (!wait && !MainWindow) return 0;

@@ -15,6 +15,7 @@
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "settings/dialog.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -310,6 +311,7 @@ void RecolourToolbar() {
   ShadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   FaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   Sheet = MakeSheet();
+  RecolourSettings();
   if (!MainWindow) return;
   RECT client;
   GetClientRect(MainWindow, &client);

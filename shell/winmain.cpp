@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "settings/dialog.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/mainproc.h"
@@ -50,6 +51,7 @@ bool RegisterClasses(HINSTANCE instance) {
   tip.hInstance = instance;
   tip.lpszClassName = "Olmar - ToolTip";
   RegisterClass(&tip); // without it the toolbar just shows no tips
+  RegisterSettingsClasses(instance);
   return true;
 }
 

@@ -1,0 +1,229 @@
+// The Display, Edit and Files pages: check boxes that mirror flags, numeric fields and the
+// page-file and tags texts. On OK, Apply and 1012 the check boxes are taken first, then
+// the fields in order; a field that fails stops the page there.
+#include "settings/dialog.h"
+#include "settings/pages_internal.h"
+
+#include "display/status.h"
+#include "excmd/options.h"
+#include "files/readfile.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A check box and the flag it mirrors: an option or a plain setting.
+struct CheckRow {
+  int id;
+  OptionValue *option;
+  bool *flag;
+};
+
+bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
+
+void FillChecks(HWND page, const CheckRow *rows, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    bool on = rows[i].option ? *rows[i].option != 0 : *rows[i].flag;
+    CheckDlgButton(page, rows[i].id, on ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+// Takes the check boxes; returns a bit per row that changed.
+unsigned TakeChecks(HWND page, const CheckRow *rows, std::size_t n) {
+  unsigned changed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool on = Checked(page, rows[i].id);
+    bool was = rows[i].option ? *rows[i].option != 0 : *rows[i].flag;
+    if (on != was) changed |= 1u << i;
+    if (rows[i].option) *rows[i].option = on ? 1 : 0;
+    else *rows[i].flag = on;
+  }
+  return changed;
+}
+
+// ---- Display ----------------------------------------------------------------------------
+
+constexpr CheckRow DisplayChecks[] = {
+    {1023, &showmatch, nullptr},  {1002, &terse, nullptr},
+    {1007, nullptr, &AutoRestore}, {1090, &LineNumber, nullptr},
+    {1107, nullptr, &RefreshBackground}, {1091, nullptr, &HexLineNumbers},
+};
+constexpr unsigned CHANGED_LINE_NUMBERS = 1u << 3;
+constexpr unsigned CHANGED_HEX_ADDRESSES = 1u << 5;
+constexpr int ID_TABSTOP = 1008, ID_MAXSCROLL = 1123;
+
+bool ApplyDisplay(HWND page, int command) {
+  unsigned changed = TakeChecks(page, DisplayChecks, std::size(DisplayChecks));
+  bool repaint = ((changed & CHANGED_LINE_NUMBERS) && !HexMode) || ((changed & CHANGED_HEX_ADDRESSES) && HexMode);
+  long tab, scroll;
+  bool ok = ReadNumericField(page, ID_TABSTOP, 1, 80, &tab);
+  if (ok) {
+    if (tab != TabStop) repaint = true;
+    TabStop = static_cast<OptionValue>(tab);
+    ok = ReadNumericField(page, ID_MAXSCROLL, 0, 80, &scroll);
+    if (ok) MaxScroll = static_cast<OptionValue>(scroll);
+  }
+  if (repaint) RepaintWholeText();
+  if (!ok) return false;
+  if (command == ID_STORE) SaveDisplayPage();
+  return true;
+}
+
+// ---- Edit -------------------------------------------------------------------------------
+
+constexpr CheckRow EditChecks[] = {
+    {1025, nullptr, &DefaultInsert}, {1024, &autowrite, nullptr},  {1010, &autoindent, nullptr},
+    {1089, nullptr, &WrapPos},       {1090, nullptr, &FullRowExtend}, {1011, &readonly, nullptr},
+    {1003, &wrapscan, nullptr},      {1004, &ignorecase, nullptr}, {1015, &magic, nullptr},
+};
+constexpr unsigned CHANGED_READONLY = 1u << 5;
+constexpr int ID_UNDO = 1123, ID_SHIFTWIDTH = 1009;
+constexpr int MSG_UNLIMITED = 336;            // "unlimited"
+constexpr long UNDO_KB_LIMIT = 64L * 65536L;  // a number of KB from here on is unlimited
+
+void ShowUndoLimit(HWND page) {
+  char text[40];
+  if (UndoLimit == UNDO_UNLIMITED) LoadMessageString(MSG_UNLIMITED, text, sizeof text);
+  else wsprintf(text, "%lu", static_cast<unsigned long>(static_cast<DWORD>(UndoLimit)) / 1024);
+  SetDlgItemText(page, ID_UNDO, text);
+}
+
+// The undo memory as typed: a number of KB below 4194304, anything else unlimited.
+LONG ReadUndoLimit(HWND page) {
+  char text[64];
+  GetDlgItemText(page, ID_UNDO, text, sizeof text);
+  const char *p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p < '0' || *p > '9') return UNDO_UNLIMITED;
+  long long kb = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (kb < UNDO_KB_LIMIT) kb = kb * 10 + (*p - '0');
+  return kb < UNDO_KB_LIMIT ? static_cast<LONG>(kb * 1024) : UNDO_UNLIMITED;
+}
+
+bool ApplyEdit(HWND page, int command) {
+  unsigned changed = TakeChecks(page, EditChecks, std::size(EditChecks));
+  if (changed & CHANGED_READONLY) ReadOnlyFile = readonly != 0; // the file being edited too
+  UndoLimit = ReadUndoLimit(page);
+  ShowUndoLimit(page);
+  long shift;
+  if (!ReadNumericField(page, ID_SHIFTWIDTH, 1, 80, &shift)) return false;
+  ShiftWidth = static_cast<OptionValue>(shift);
+  if (command == ID_STORE) SaveEditPage();
+  return true;
+}
+
+// ---- Files ------------------------------------------------------------------------------
+
+constexpr CheckRow FilesChecks[] = {{1005, nullptr, &LowerCaseFnames}, {1081, nullptr, &QuitIfMoreFiles}};
+constexpr int ID_SYSTEM_TEMP = 1064, ID_FOLDER_LABEL = 1065, ID_FOLDER = 1063, ID_TAGS = 1088;
+constexpr int ID_THRESHOLD = 1006, ID_LOWER_CASE = 1005;
+constexpr int FilesHidden[] = {1149, 1150, 1007, 1156, 1157};
+constexpr int LOWER_CASE_X = 14, LOWER_CASE_Y = 107; // where 1005 moves, in dialog units
+constexpr int PATH_SIZE = 260;
+
+// The folder controls follow 1064: disabled with the system's folder shown, or enabled
+// with the chosen one.
+void ShowFolderState(HWND page) {
+  bool system = Checked(page, ID_SYSTEM_TEMP);
+  EnableWindow(GetDlgItem(page, ID_FOLDER_LABEL), !system);
+  EnableWindow(GetDlgItem(page, ID_FOLDER), !system);
+  char dir[PATH_SIZE] = "";
+  if (system) {
+    if (!GetUserTempDir(dir, sizeof dir)) dir[0] = 0;
+  } else if (TmpDirectory) {
+    lstrcpyn(dir, TmpDirectory, sizeof dir);
+  }
+  SetDlgItemText(page, ID_FOLDER, dir);
+}
+
+void InitFiles(HWND page) {
+  for (int id : FilesHidden) ShowWindow(GetDlgItem(page, id), SW_HIDE);
+  HWND lower = GetDlgItem(page, ID_LOWER_CASE);
+  RECT place{LOWER_CASE_X, LOWER_CASE_Y, 0, 0};
+  MapDialogRect(page, &place);
+  RECT r;
+  GetWindowRect(lower, &r);
+  MoveWindow(lower, place.left, place.top, r.right - r.left, r.bottom - r.top, TRUE);
+  FillChecks(page, FilesChecks, std::size(FilesChecks));
+  bool system = UseSystemTempFolder || !TmpDirectory || !*TmpDirectory;
+  CheckDlgButton(page, ID_SYSTEM_TEMP, system ? BST_CHECKED : BST_UNCHECKED);
+  ShowFolderState(page);
+  SetDlgItemText(page, ID_TAGS, Tags ? Tags : "");
+  SetDlgItemInt(page, ID_THRESHOLD, static_cast<UINT>(PageThreshold), TRUE);
+}
+
+bool ApplyFiles(HWND page, int command) {
+  TakeChecks(page, FilesChecks, std::size(FilesChecks));
+  char text[PATH_SIZE];
+  if (Checked(page, ID_SYSTEM_TEMP)) {
+    SetStringOption(&TmpDirectory, "");
+    UseSystemTempFolder = true;
+  } else {
+    GetDlgItemText(page, ID_FOLDER, text, sizeof text);
+    SetStringOption(&TmpDirectory, text);
+    UseSystemTempFolder = !TmpDirectory || !*TmpDirectory;
+  }
+  GetDlgItemText(page, ID_TAGS, text, sizeof text);
+  SetStringOption(&Tags, text);
+  long threshold;
+  if (!ReadNumericField(page, ID_THRESHOLD, PAGE_THRESHOLD_MIN, PAGE_THRESHOLD_MAX, &threshold)) return false;
+  PageThreshold = static_cast<LONG>(threshold);
+  if (command == ID_STORE) SaveFilesPage();
+  return true;
+}
+
+// The part every page handler shares: the frame's commands.
+BOOL Answer(HWND page, WPARAM wParam, LPARAM lParam, bool (*apply)(HWND, int)) {
+  int command = FrameCommand(wParam, lParam);
+  if (!command) return FALSE;
+  if (command == IDCANCEL || apply(page, command)) PageAccepted = true;
+  return TRUE;
+}
+
+} // namespace
+
+BOOL DisplayPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_INITDIALOG:
+    FillChecks(page, DisplayChecks, std::size(DisplayChecks));
+    SetDlgItemInt(page, ID_TABSTOP, static_cast<UINT>(TabStop), TRUE);
+    SetDlgItemInt(page, ID_MAXSCROLL, static_cast<UINT>(MaxScroll), TRUE);
+    return TRUE;
+  case WM_COMMAND: return Answer(page, wParam, lParam, ApplyDisplay);
+  default: return FALSE;
+  }
+}
+
+BOOL EditPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_INITDIALOG:
+    FillChecks(page, EditChecks, std::size(EditChecks));
+    ShowUndoLimit(page);
+    SetDlgItemInt(page, ID_SHIFTWIDTH, static_cast<UINT>(ShiftWidth), TRUE);
+    return TRUE;
+  case WM_COMMAND: return Answer(page, wParam, lParam, ApplyEdit);
+  default: return FALSE;
+  }
+}
+
+BOOL FilesPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_INITDIALOG: InitFiles(page); return TRUE;
+  case WM_COMMAND:
+    if (LOWORD(wParam) == ID_SYSTEM_TEMP && HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) {
+      ShowFolderState(page);
+      return TRUE;
+    }
+    return Answer(page, wParam, lParam, ApplyFiles);
+  default: return FALSE;
+  }
+}

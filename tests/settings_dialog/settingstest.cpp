@@ -1,0 +1,60 @@
+#include "tests/settings_dialog/settingstest.h"
+
+#include "platform/kernel.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+
+void SettingsTest::SetUp() {
+  MessageBoxResetLog();
+  MessageBoxClearScript();
+}
+
+void SettingsTest::TearDown() {
+  if (SettingsDialog && IsWindow(SettingsDialog)) {
+    SendMessage(SettingsDialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(SettingsDialog, IDCANCEL).value, BN_CLICKED));
+    Drain();
+  }
+  EditorTest::TearDown();
+}
+
+void SettingsTest::Open(int command) {
+  if (!MainWindow) StartWith("");
+  PostMessage(MainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
+  Drain();
+  ASSERT_TRUE(SettingsDialog);
+}
+
+int SettingsTest::FocusId() const {
+  HWND f = GetFocus();
+  return f ? GetDlgCtrlID(f) : 0;
+}
+
+HWND SettingsTest::FocusParent() const { return GetParent(GetFocus()); }
+
+void SettingsTest::Click(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  SimulateMouseDown(control, VK_LBUTTON, r.right / 2, r.bottom / 2, 0);
+  SimulateMouseUp(control, VK_LBUTTON, r.right / 2, r.bottom / 2, 0);
+  Drain();
+}
+
+void SettingsTest::ClickFrame(int id) { Click(GetDlgItem(SettingsDialog, id)); }
+void SettingsTest::ClickPage(int id) { Click(GetDlgItem(SettingsPages[CurrentPage].window, id)); }
+
+void SettingsTest::SetField(int id, const std::string &text) {
+  HWND field = GetDlgItem(SettingsPages[CurrentPage].window, id);
+  SetWindowText(field, text.c_str());
+  Drain();
+}
+
+std::string SettingsTest::ProfileKey(const char *key) const {
+  char value[300];
+  GetProfileString(ProfileSection, key, "", value, sizeof value);
+  return value;
+}
+
+bool SettingsTest::HasProfileKey(const char *key) const {
+  char value[300];
+  return GetProfileString(ProfileSection, key, "\x01", value, sizeof value) != 1 || value[0] != '\x01';
+}
