@@ -25,8 +25,9 @@
 #include <vector>
 
 const COLORREF ChooseFontColours[16] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
-    RGB(0, 128, 128),   RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
+    RGB(192, 192, 192), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
     RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 
 namespace {
@@ -47,26 +48,65 @@ struct ChooserTexts {
   const char *colours[16]; // names of ChooseFontColours
 };
 
-constexpr ChooserTexts English = {
-    "Font", "&Font:", "Font st&yle:", "&Size:", "Effects", "Stri&keout", "&Underline", "&Color:", "Sample", "OK",
-    "Cancel", {"Regular", "Italic", "Bold", "Bold Italic"},
-    {"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red", "Lime", "Yellow",
-     "Blue", "Fuchsia", "Aqua", "White"}};
-constexpr ChooserTexts German = {
-    "Schriftart", "&Schriftart:", "Schrifts&til:", "&Größe:", "Darstellung", "&Durchgestrichen",
-    "&Unterstrichen", "&Farbe:", "Muster", "OK", "Abbrechen", {"Standard", "Kursiv", "Fett", "Fett Kursiv"},
-    {"Schwarz", "Kastanienbraun", "Grün", "Oliv", "Marineblau", "Violett", "Blaugrün", "Grau", "Silber", "Rot",
-     "Hellgrün", "Gelb", "Blau", "Fuchsia", "Aquamarin", "Weiß"}};
-constexpr ChooserTexts Spanish = {
-    "Fuente", "&Fuente:", "&Estilo:", "&Tamaño:", "Efectos", "&Tachado", "&Subrayado", "&Color:", "Muestra",
-    "Aceptar", "Cancelar", {"Normal", "Cursiva", "Negrita", "Negrita cursiva"},
-    {"Negro", "Granate", "Verde", "Oliva", "Azul marino", "Púrpura", "Verde azulado", "Gris", "Plateado", "Rojo",
-     "Lima", "Amarillo", "Azul", "Fucsia", "Aguamarina", "Blanco"}};
-constexpr ChooserTexts French = {
-    "Police", "&Police :", "St&yle :", "&Taille :", "Effets", "&Barré", "&Souligné", "&Couleur :", "Aperçu", "OK",
-    "Annuler", {"Normal", "Italique", "Gras", "Gras italique"},
-    {"Noir", "Bordeaux", "Vert", "Olive", "Bleu marine", "Violet", "Sarcelle", "Gris", "Argent", "Rouge",
-     "Citron vert", "Jaune", "Bleu", "Fuchsia", "Bleu-vert", "Blanc"}};
+constexpr ChooserTexts English = {"Font",
+                                  "&Font:",
+                                  "Font st&yle:",
+                                  "&Size:",
+                                  "Effects",
+                                  "Stri&keout",
+                                  "&Underline",
+                                  "&Color:",
+                                  "Sample",
+                                  "OK",
+                                  "Cancel",
+                                  {"Regular", "Italic", "Bold", "Bold Italic"},
+                                  {"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray",
+                                   "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}};
+constexpr ChooserTexts German = {"Schriftart",
+                                 "&Schriftart:",
+                                 "Schrifts&til:",
+                                 "&Größe:",
+                                 "Darstellung",
+                                 "&Durchgestrichen",
+                                 "&Unterstrichen",
+                                 "&Farbe:",
+                                 "Muster",
+                                 "OK",
+                                 "Abbrechen",
+                                 {"Standard", "Kursiv", "Fett", "Fett Kursiv"},
+                                 {"Schwarz", "Kastanienbraun", "Grün", "Oliv", "Marineblau", "Violett",
+                                  "Blaugrün", "Grau", "Silber", "Rot", "Hellgrün", "Gelb", "Blau", "Fuchsia",
+                                  "Aquamarin", "Weiß"}};
+constexpr ChooserTexts Spanish = {"Fuente",
+                                  "&Fuente:",
+                                  "&Estilo:",
+                                  "&Tamaño:",
+                                  "Efectos",
+                                  "&Tachado",
+                                  "&Subrayado",
+                                  "&Color:",
+                                  "Muestra",
+                                  "Aceptar",
+                                  "Cancelar",
+                                  {"Normal", "Cursiva", "Negrita", "Negrita cursiva"},
+                                  {"Negro", "Granate", "Verde", "Oliva", "Azul marino", "Púrpura",
+                                   "Verde azulado", "Gris", "Plateado", "Rojo", "Lima", "Amarillo", "Azul",
+                                   "Fucsia", "Aguamarina", "Blanco"}};
+constexpr ChooserTexts French = {"Police",
+                                 "&Police :",
+                                 "St&yle :",
+                                 "&Taille :",
+                                 "Effets",
+                                 "&Barré",
+                                 "&Souligné",
+                                 "&Couleur :",
+                                 "Aperçu",
+                                 "OK",
+                                 "Annuler",
+                                 {"Normal", "Italique", "Gras", "Gras italique"},
+                                 {"Noir", "Bordeaux", "Vert", "Olive", "Bleu marine", "Violet", "Sarcelle",
+                                  "Gris", "Argent", "Rouge", "Citron vert", "Jaune", "Bleu", "Fuchsia",
+                                  "Bleu-vert", "Blanc"}};
 
 // The texts of the system's language.
 const ChooserTexts &TextsForSystem() {
@@ -126,18 +166,25 @@ void Build(Template &t, const ChooserTexts &x) {
       {"Button", IDOK, text(x.ok), kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 256, 16, 50, 14},
       {"Button", IDCANCEL, text(x.cancel), kChild | WS_TABSTOP | BS_PUSHBUTTON, 256, 34, 50, 14},
       {"Button", ID_EFFECTS, text(x.effects), kChild | BS_GROUPBOX, 6, 96, 120, 58},
-      {"Button", ID_STRIKE, text(x.strike), kChild | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 12, 108, 108, 10},
+      {"Button", ID_STRIKE, text(x.strike), kChild | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 12, 108, 108,
+       10},
       {"Button", ID_UNDERLINE, text(x.underline), kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 12, 120, 108, 10},
       {"Static", ID_COLOUR_LABEL, text(x.colour), kChild | SS_LEFT, 12, 136, 36, 8},
-      {"ComboBox", ID_COLOUR, "", kChild | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST, 50, 134, 70, 90},
+      {"ComboBox", ID_COLOUR, "", kChild | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST, 50, 134, 70,
+       90},
       {"Button", RES_NO_ID, text(x.sample), kChild | BS_GROUPBOX, 132, 96, 174, 58},
       {SAMPLE_CLASS, ID_SAMPLE, "", kChild, 138, 108, 162, 40},
   };
-  t.dialog = {0,   WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_VISIBLE,
-              0,   0,
-              312, 160,
-              caption, "MS Sans Serif",
-              8,   t.controls.data(),
+  t.dialog = {0,
+              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_VISIBLE,
+              0,
+              0,
+              312,
+              160,
+              caption,
+              "MS Sans Serif",
+              8,
+              t.controls.data(),
               t.controls.size()};
 }
 
@@ -226,7 +273,8 @@ void ReadControls(Chooser &c) {
     c.font.lfWeight = (style & 2) ? FW_BOLD : FW_NORMAL;
   }
   int size = static_cast<int>(SendDlgItemMessage(d, ID_SIZE, LB_GETCURSEL, 0, 0));
-  if (size >= 0) c.points = static_cast<int>(SendDlgItemMessage(d, ID_SIZE, LB_GETITEMDATA, static_cast<WPARAM>(size), 0));
+  if (size >= 0)
+    c.points = static_cast<int>(SendDlgItemMessage(d, ID_SIZE, LB_GETITEMDATA, static_cast<WPARAM>(size), 0));
   c.font.lfStrikeOut = IsDlgButtonChecked(d, ID_STRIKE) ? 1 : 0;
   c.font.lfUnderline = IsDlgButtonChecked(d, ID_UNDERLINE) ? 1 : 0;
   if (c.effects) {
@@ -236,8 +284,9 @@ void ReadControls(Chooser &c) {
   c.font.lfHeight = -MulDiv(c.points, c.dpi, 72);
   c.font.lfWidth = 0;
   QString face = AnsiToQString(c.font.lfFaceName);
-  c.font.lfPitchAndFamily = QFontDatabase::isFixedPitch(face) ? static_cast<BYTE>(FIXED_PITCH | FF_MODERN)
-                                                                : static_cast<BYTE>(VARIABLE_PITCH | FF_DONTCARE);
+  c.font.lfPitchAndFamily = QFontDatabase::isFixedPitch(face)
+                                ? static_cast<BYTE>(FIXED_PITCH | FF_MODERN)
+                                : static_cast<BYTE>(VARIABLE_PITCH | FF_DONTCARE);
 }
 
 void Fill(Chooser &c) {
@@ -257,7 +306,8 @@ void Fill(Chooser &c) {
   for (int points : STANDARD_SIZES) {
     char text[8];
     wsprintf(text, "%d", points);
-    int at = static_cast<int>(SendDlgItemMessage(d, ID_SIZE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    int at =
+        static_cast<int>(SendDlgItemMessage(d, ID_SIZE, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
     SendDlgItemMessage(d, ID_SIZE, LB_SETITEMDATA, static_cast<WPARAM>(at), points);
   }
   SelectSize(d, c.points);

@@ -47,25 +47,25 @@ constexpr int CMD_FOCUS_PAGE = 4567;     // posted to the frame: lParam the cont
 constexpr int CMD_DEFAULT_BUTTON = 4568; // posted to the frame: re-evaluate the default button
 
 // The tab strip's messages and notification.
-constexpr UINT TCM_GETCURSEL = 4881;             // the current tab
-constexpr UINT TCM_SETCURSEL = 0x0400 + 0x71;    // wParam the tab, without notifying; returns the old one
-constexpr UINT TCM_INSERTITEM = 0x0400 + 0x72;   // wParam the index, lParam the label; returns its index
+constexpr UINT TCM_GETCURSEL = 4881;               // the current tab
+constexpr UINT TCM_SETCURSEL = 0x0400 + 0x71;      // wParam the tab, without notifying; returns the old one
+constexpr UINT TCM_INSERTITEM = 0x0400 + 0x72;     // wParam the index, lParam the label; returns its index
 constexpr UINT TCM_DELETEALLITEMS = 0x0400 + 0x73; // removes every tab
-constexpr UINT TCM_GETITEMRECT = 0x0400 + 0x74;  // wParam the tab, lParam RECT*: its place in the strip
-constexpr UINT TCN_SELCHANGE = 64985;            // WM_NOTIFY code: the current tab changed
-constexpr int TAB_ITEMS_MAX = 11;                // tabs a strip holds
+constexpr UINT TCM_GETITEMRECT = 0x0400 + 0x74;    // wParam the tab, lParam RECT*: its place in the strip
+constexpr UINT TCN_SELCHANGE = 64985;              // WM_NOTIFY code: the current tab changed
+constexpr int TAB_ITEMS_MAX = 11;                  // tabs a strip holds
 
 // A page handler: the page window, the message and its parameters (a dialog procedure).
 using PageHandler = BOOL (*)(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 // One entry of the page table.
 struct SettingsPage {
-  const char *label;    // the tab label (into the label buffer)
-  PageHandler handler;  // the page's handler
-  HWND window;          // the page, 0 while it has not been created
-  int templateId;       // dialog template relative to the language base
-  int forwardStart;     // the control the forward focus walk starts at
-  int backwardStart;    // the control the backward walk starts at
+  const char *label;   // the tab label (into the label buffer)
+  PageHandler handler; // the page's handler
+  HWND window;         // the page, 0 while it has not been created
+  int templateId;      // dialog template relative to the language base
+  int forwardStart;    // the control the forward focus walk starts at
+  int backwardStart;   // the control the backward walk starts at
 };
 
 extern SettingsPage SettingsPages[SETTINGS_PAGES + 1]; // in tab order, then an end entry
@@ -73,7 +73,7 @@ extern HWND SettingsDialog;                            // the frame, 0 while clo
 extern int CurrentPage;                                // the page shown (kept across openings)
 extern bool PageAccepted;                              // set by a handler that accepts its values
 extern int PagesBeingCreated;                          // set-up notifications do not enable Apply meanwhile
-extern POINT SettingsPosition;                         // the frame's last place; x SETTINGS_NOT_PLACED: never shown
+extern POINT SettingsPosition; // the frame's last place; x SETTINGS_NOT_PLACED: never shown
 constexpr int SETTINGS_NOT_PLACED = -10000;
 
 // The frame's and the pages' dialog procedures.

@@ -6,15 +6,20 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cstring>
 
 SettingsPage SettingsPages[SETTINGS_PAGES + 1] = {
-    {nullptr, DisplayPageHandler, HWND(), 322, 1023, 1123}, {nullptr, EditPageHandler, HWND(), 323, 1025, 1015},
-    {nullptr, FilesPageHandler, HWND(), 324, 1006, 1005},   {nullptr, ColorsPageHandler, HWND(), 326, 1043, 1062},
-    {nullptr, FontsPageHandler, HWND(), 327, 1144, 1145},   {nullptr, EmptyPageHandler, HWND(), 328, 1066, 1084},
-    {nullptr, LanguagePageHandler, HWND(), 329, 1093, 1097}, {nullptr, nullptr, HWND(), 0, 0, 0},
+    {nullptr, DisplayPageHandler, HWND(), IDD_PAGE_DISPLAY, 1023, 1123},
+    {nullptr, EditPageHandler, HWND(), IDD_PAGE_EDIT, 1025, 1015},
+    {nullptr, FilesPageHandler, HWND(), IDD_PAGE_FILES, 1006, 1005},
+    {nullptr, ColorsPageHandler, HWND(), IDD_PAGE_COLORS, 1043, 1062},
+    {nullptr, FontsPageHandler, HWND(), IDD_PAGE_FONTS, 1144, 1145},
+    {nullptr, EmptyPageHandler, HWND(), IDD_PAGE_PRINT, 1066, 1084},
+    {nullptr, LanguagePageHandler, HWND(), IDD_PAGE_LANGUAGE, 1093, 1097},
+    {nullptr, nullptr, HWND(), 0, 0, 0},
 };
 HWND SettingsDialog;
 int CurrentPage = PAGE_DISPLAY;
@@ -27,7 +32,6 @@ namespace {
 constexpr int LABEL_BUFFER_SIZE = 100;
 constexpr int FOCUS_WALK_TRIES = 6;
 constexpr int PAGE_BUTTONS[] = {1062, 1084, 1144, 1145, 1154}; // open sub-dialogs, default of the page
-constexpr int MNEMONIC_STRING = 913;                           // the frame's Alt letters ("APT")
 
 char LabelBuffer[LABEL_BUFFER_SIZE]; // string 912, cut at its commas
 int LabelsBase;                      // the language base the labels were loaded for (0: none)
@@ -63,7 +67,7 @@ int CreatingIndex = -1; // the page whose CreateDialog runs (its window is not k
 void LoadLabels() {
   if (LabelsBase == LanguageBase) return;
   LabelsBase = LanguageBase;
-  LoadString(hInst, static_cast<UINT>(912 + LanguageBase), LabelBuffer, sizeof LabelBuffer);
+  LoadString(hInst, static_cast<UINT>(IDS_SETTINGS_TABS + LanguageBase), LabelBuffer, sizeof LabelBuffer);
   char *p = LabelBuffer;
   for (int i = 0; SettingsPages[i].handler; ++i) {
     SettingsPages[i].label = p;
@@ -112,7 +116,8 @@ bool CreatePage(int index) {
   if (p.window) return true;
   ++PagesBeingCreated;
   CreatingIndex = index;
-  p.window = CreateDialog(hInst, static_cast<UINT>(p.templateId + LanguageBase), SettingsDialog, SUBSETCALLBACK);
+  p.window =
+      CreateDialog(hInst, static_cast<UINT>(p.templateId + LanguageBase), SettingsDialog, SUBSETCALLBACK);
   CreatingIndex = -1;
   --PagesBeingCreated;
   return p.window != HWND();
@@ -236,10 +241,12 @@ void PressEnter() {
   HWND page = PageWindow();
   LRESULT def = SendMessage(SettingsDialog, DM_GETDEFID, 0, 0);
   int id = LOWORD(static_cast<std::uintptr_t>(def));
-  if (id == ID_NO_DEFAULT && page) id = LOWORD(static_cast<std::uintptr_t>(SendMessage(page, DM_GETDEFID, 0, 0)));
+  if (id == ID_NO_DEFAULT && page)
+    id = LOWORD(static_cast<std::uintptr_t>(SendMessage(page, DM_GETDEFID, 0, 0)));
   if (page && IsPageButton(id)) {
     HWND b = GetDlgItem(page, id);
-    if (b && IsWindowEnabled(b)) SendMessage(page, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(b.value, BN_CLICKED));
+    if (b && IsWindowEnabled(b))
+      SendMessage(page, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(b.value, BN_CLICKED));
     return;
   }
   HWND target = EnterWindow && IsWindow(EnterWindow) ? EnterWindow : SettingsDialog;
@@ -260,7 +267,8 @@ void OnInitDialog(HWND dialog) {
   LoadLabels();
   HWND strip = GetDlgItem(dialog, ID_STRIP);
   for (int i = 0; SettingsPages[i].handler; ++i)
-    SendMessage(strip, TCM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(SettingsPages[i].label));
+    SendMessage(strip, TCM_INSERTITEM, static_cast<WPARAM>(i),
+                reinterpret_cast<LPARAM>(SettingsPages[i].label));
   SendMessage(strip, TCM_SETCURSEL, static_cast<WPARAM>(CurrentPage), 0);
   CheckRadioButton(dialog, ID_PERMANENT, ID_TEMPORARY, ID_TEMPORARY);
   if (CreatePage(CurrentPage)) {
@@ -289,7 +297,7 @@ void OnClose(HWND dialog) {
   SettingsDialog = HWND();
   FocusSeen = DefaultDrawn = EnterWindow = HWND();
   DestroyWindow(dialog);
-  if (ReopenAfterClose && MainWindow) PostMessage(MainWindow, WM_COMMAND, 133, 0);
+  if (ReopenAfterClose && MainWindow) PostMessage(MainWindow, WM_COMMAND, IDM_SETTINGS, 0);
   ReopenAfterClose = false;
 }
 
@@ -384,7 +392,8 @@ void OpenSettingsDialogAt(int page) {
   BaseAtOpen = LanguageBase;
   Closing = false;
   ReopenAfterClose = false;
-  HWND dialog = CreateDialog(hInst, static_cast<UINT>(300 + LanguageBase), MainWindow, SETTINGSCALLBACK);
+  HWND dialog =
+      CreateDialog(hInst, static_cast<UINT>(IDD_SETTINGS + LanguageBase), MainWindow, SETTINGSCALLBACK);
   if (!dialog) {
     SettingsDialog = HWND();
     return;
@@ -428,7 +437,9 @@ bool FilterSettingsMessage(MSG *msg) {
       PostMessage(outer, WM_COMMAND, CMD_DEFAULT_BUTTON, 0);
       break;
     case VK_RETURN: PressEnter(); return true;
-    case VK_ESCAPE: PostMessage(outer, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(outer, IDCANCEL).value, BN_CLICKED)); return true;
+    case VK_ESCAPE:
+      PostMessage(outer, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(outer, IDCANCEL).value, BN_CLICKED));
+      return true;
     default: break;
     }
     break;
@@ -437,7 +448,7 @@ bool FilterSettingsMessage(MSG *msg) {
     int letter = static_cast<int>(msg->wParam & 0xFF);
     if (letter >= 'a' && letter <= 'z') letter -= 'a' - 'A';
     char frameLetters[16] = "";
-    LoadMessageString(MNEMONIC_STRING, frameLetters, sizeof frameLetters);
+    LoadMessageString(IDS_APT, frameLetters, sizeof frameLetters);
     bool forFrame = false;
     for (const char *p = frameLetters; *p && letter >= 'A' && letter <= 'Z'; ++p)
       forFrame = forFrame || (*p & ~0x20) == letter;

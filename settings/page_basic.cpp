@@ -9,6 +9,7 @@
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
@@ -52,8 +53,8 @@ unsigned TakeChecks(HWND page, const CheckRow *rows, std::size_t n) {
 // ---- Display ----------------------------------------------------------------------------
 
 constexpr CheckRow DisplayChecks[] = {
-    {1023, &showmatch, nullptr},  {1002, &terse, nullptr},
-    {1007, nullptr, &AutoRestore}, {1090, &LineNumber, nullptr},
+    {1023, &showmatch, nullptr},         {1002, &terse, nullptr},
+    {1007, nullptr, &AutoRestore},       {1090, &LineNumber, nullptr},
     {1107, nullptr, &RefreshBackground}, {1091, nullptr, &HexLineNumbers},
 };
 constexpr unsigned CHANGED_LINE_NUMBERS = 1u << 3;
@@ -62,7 +63,8 @@ constexpr int ID_TABSTOP = 1008, ID_MAXSCROLL = 1123;
 
 bool ApplyDisplay(HWND page, int command) {
   unsigned changed = TakeChecks(page, DisplayChecks, std::size(DisplayChecks));
-  bool repaint = ((changed & CHANGED_LINE_NUMBERS) && !HexMode) || ((changed & CHANGED_HEX_ADDRESSES) && HexMode);
+  bool repaint =
+      ((changed & CHANGED_LINE_NUMBERS) && !HexMode) || ((changed & CHANGED_HEX_ADDRESSES) && HexMode);
   long tab, scroll;
   bool ok = ReadNumericField(page, ID_TABSTOP, 1, 80, &tab);
   if (ok) {
@@ -80,18 +82,17 @@ bool ApplyDisplay(HWND page, int command) {
 // ---- Edit -------------------------------------------------------------------------------
 
 constexpr CheckRow EditChecks[] = {
-    {1025, nullptr, &DefaultInsert}, {1024, &autowrite, nullptr},  {1010, &autoindent, nullptr},
+    {1025, nullptr, &DefaultInsert}, {1024, &autowrite, nullptr},     {1010, &autoindent, nullptr},
     {1089, nullptr, &WrapPos},       {1090, nullptr, &FullRowExtend}, {1011, &readonly, nullptr},
-    {1003, &wrapscan, nullptr},      {1004, &ignorecase, nullptr}, {1015, &magic, nullptr},
+    {1003, &wrapscan, nullptr},      {1004, &ignorecase, nullptr},    {1015, &magic, nullptr},
 };
 constexpr unsigned CHANGED_READONLY = 1u << 5;
 constexpr int ID_UNDO = 1123, ID_SHIFTWIDTH = 1009;
-constexpr int MSG_UNLIMITED = 336;            // "unlimited"
-constexpr long UNDO_KB_LIMIT = 64L * 65536L;  // a number of KB from here on is unlimited
+constexpr long UNDO_KB_LIMIT = 64L * 65536L; // a number of KB from here on is unlimited
 
 void ShowUndoLimit(HWND page) {
   char text[40];
-  if (UndoLimit == UNDO_UNLIMITED) LoadMessageString(MSG_UNLIMITED, text, sizeof text);
+  if (UndoLimit == UNDO_UNLIMITED) LoadMessageString(IDS_UNLIMITED, text, sizeof text);
   else wsprintf(text, "%lu", static_cast<unsigned long>(static_cast<DWORD>(UndoLimit)) / 1024);
   SetDlgItemText(page, ID_UNDO, text);
 }

@@ -15,6 +15,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
@@ -26,12 +27,11 @@ namespace {
 constexpr int SLOTS = 23;
 constexpr int FIRST_EDITABLE = 16;
 constexpr int EDITABLE = 7;
-constexpr int FOLLOWING = 4; // slots 16 to 19 may follow the system
-constexpr int ID_SQUARE = 1027;      // + slot
-constexpr int ID_FRAME = 1055;       // + slot - 16
+constexpr int FOLLOWING = 4;    // slots 16 to 19 may follow the system
+constexpr int ID_SQUARE = 1027; // + slot
+constexpr int ID_FRAME = 1055;  // + slot - 16
 constexpr int ID_BASIC = 1050, ID_SYSTEM = 1051, ID_USER = 1052, ID_BITMAP = 1053;
 constexpr int ID_PREVIEW = 1151, ID_NAME = 1152, ID_BROWSE = 1062, ID_CHOOSE = 1154, ID_SYSTEM_NAME = 1153;
-constexpr int MSG_BROWSE_TITLE = 281, MSG_BITMAP_FILTER = 292;
 constexpr int NAME_SIZE = 260;
 
 // Notifications of a square to the page (WM_COMMAND, high word of lParam).
@@ -43,22 +43,25 @@ constexpr COLORREF BasicColours[16] = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
     0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
-constexpr int SystemIndexes[FOLLOWING] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT};
+constexpr int SystemIndexes[FOLLOWING] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,
+                                          COLOR_HIGHLIGHTTEXT};
 constexpr const char *SystemNames[FOLLOWING] = {"COLOR_WINDOW", "COLOR_WINDOWTEXT", "COLOR_HIGHLIGHT",
                                                 "COLOR_HIGHLIGHTTEXT"};
 
 // The arrow keys: the offset to the next square for each slot (0: no move).
 constexpr signed char LeftMoves[SLOTS] = {0,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                           -1, -1, -1, -1, 0,  3,  -2, -2, -2, -2, -1};
-constexpr signed char RightMoves[SLOTS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 2, 2, 2, 2, -3, 1, 0};
-constexpr signed char UpMoves[SLOTS] = {0,  7,  7,  7,  7,  7,  7,  7,  -8, -8, -8, -8,
-                                        -8, -8, -8, -8, 0,  -1, -1, -1, -1, -1, -1};
-constexpr signed char DownMoves[SLOTS] = {8,  8,  8,  8,  8,  8,  8,  8, -7, -7, -7, -7,
-                                          -7, -7, -7, 0,  1,  1,  1,  1, 1,  1,  0};
+constexpr signed char RightMoves[SLOTS] = {1, 1, 1, 1, 1, 1, 1, 1, 1,  1, 1, 1,
+                                           1, 1, 1, 0, 2, 2, 2, 2, -3, 1, 0};
+constexpr signed char UpMoves[SLOTS] = {0,  7,  7,  7,  7, 7,  7,  7,  -8, -8, -8, -8,
+                                        -8, -8, -8, -8, 0, -1, -1, -1, -1, -1, -1};
+constexpr signed char DownMoves[SLOTS] = {8,  8,  8,  8, 8, 8, 8, 8, -7, -7, -7, -7,
+                                          -7, -7, -7, 0, 1, 1, 1, 1, 1,  1,  0};
 
 // The live colours of slots 16 to 22.
-COLORREF *const LiveColours[EDITABLE] = {&BackgroundColor,     &TextColor,     &SelectedBackground, &SelectedText,
-                                         &ShowMatchBackground, &ShowMatchText, &EolColor};
+COLORREF *const LiveColours[EDITABLE] = {&BackgroundColor, &TextColor,           &SelectedBackground,
+                                         &SelectedText,    &ShowMatchBackground, &ShowMatchText,
+                                         &EolColor};
 
 // The page's state.
 struct ColourSet {
@@ -66,11 +69,11 @@ struct ColourSet {
   BYTE mask = 0;                   // bit n: slot 16 + n follows the system colour
   char bitmap[NAME_SIZE] = "";     // the background bitmap ("" none)
 };
-ColourSet Work;        // what the page shows
-ColourSet Saved;       // what Cancel puts back
-bool Applied;          // Apply was used since the page opened
+ColourSet Work;  // what the page shows
+ColourSet Saved; // what Cancel puts back
+bool Applied;    // Apply was used since the page opened
 int CurrentSlot = FIRST_EDITABLE;
-HWND ThePage;          // the page while it exists
+HWND ThePage; // the page while it exists
 COLORREF CustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                               0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 WNDPROC PreviewDefault; // the preview frame's own procedure
@@ -111,8 +114,10 @@ void SetFollows(int slot, bool on) {
   else Work.mask &= static_cast<BYTE>(~(1u << bit));
 }
 
+// The page's bitmap, shown in the preview box through the background's preview slot.
 void SetBitmap(const char *name) {
   lstrcpyn(Work.bitmap, name, sizeof Work.bitmap);
+  SetBackgroundPreview(BACKGROUND_PREVIEW, Work.bitmap);
   if (ThePage) InvalidateRect(GetDlgItem(ThePage, ID_PREVIEW), nullptr, TRUE);
 }
 
@@ -135,9 +140,9 @@ int BasicMatch(COLORREF colour) {
 void ShowSlotKind() {
   int slot = CurrentSlot;
   int id = slot == FIRST_EDITABLE && Work.bitmap[0] ? ID_BITMAP
-           : Follows(slot)                           ? ID_SYSTEM
-           : BasicMatch(SlotColour(slot)) >= 0       ? ID_BASIC
-                                                     : ID_USER;
+           : Follows(slot)                          ? ID_SYSTEM
+           : BasicMatch(SlotColour(slot)) >= 0      ? ID_BASIC
+                                                    : ID_USER;
   CheckRadioButton(ThePage, ID_BASIC, ID_BITMAP, id);
 }
 
@@ -155,7 +160,8 @@ void SelectSlot(int slot) {
   bool system = bit < FOLLOWING;
   SetDlgItemText(ThePage, ID_SYSTEM_NAME, system ? SystemNames[bit] : "");
   EnableWindow(GetDlgItem(ThePage, ID_SYSTEM), system);
-  for (int id : {ID_BITMAP, ID_PREVIEW, ID_NAME, ID_BROWSE}) EnableWindow(GetDlgItem(ThePage, id), slot == FIRST_EDITABLE);
+  for (int id : {ID_BITMAP, ID_PREVIEW, ID_NAME, ID_BROWSE})
+    EnableWindow(GetDlgItem(ThePage, id), slot == FIRST_EDITABLE);
   ShowSlotKind();
 }
 
@@ -176,8 +182,8 @@ void ChooseSlotColour(int slot) {
 
 void Browse() {
   char title[STRING_SIZE], filter[STRING_SIZE + 2];
-  LoadMessageString(MSG_BROWSE_TITLE, title, sizeof title);
-  int n = LoadMessageString(MSG_BITMAP_FILTER, filter, STRING_SIZE);
+  LoadMessageString(IDS_BITMAP_TITLE, title, sizeof title);
+  int n = LoadMessageString(IDS_FILTER_BITMAP, filter, STRING_SIZE);
   for (int i = 0; i < n; ++i)
     if (filter[i] == ',') filter[i] = 0;
   filter[n] = filter[n + 1] = 0;
@@ -269,7 +275,7 @@ void CopyLive(ColourSet &set) {
 void MakeLive(const ColourSet &set) {
   if (std::strcmp(set.bitmap, BitmapFile) != 0) {
     lstrcpyn(BitmapFile, set.bitmap, sizeof BitmapFile);
-    BackgroundBitmapChanged();
+    ReleaseBackground(BACKGROUND_TEXT); // read again at the next erase
   }
   for (int i = 0; i < EDITABLE; ++i) *LiveColours[i] = set.colours[i];
   ColourDefaults = static_cast<BYTE>((ColourDefaults & ~0x0F) | set.mask);
@@ -288,18 +294,20 @@ void Init(HWND page) {
   Saved = Work;
   CurrentSlot = FIRST_EDITABLE;
   SetDlgItemText(page, ID_NAME, Work.bitmap);
-  PreviewDefault = SetWindowProc(GetDlgItem(page, ID_PREVIEW), [](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-    LRESULT r = CallWindowProc(PreviewDefault, hwnd, msg, w, l);
-    if (msg == WM_PAINT && Work.bitmap[0]) {
-      HDC hdc = GetDC(hwnd);
-      RECT rect;
-      GetClientRect(hwnd, &rect);
-      Shrink(&rect, 1);
-      PaintBitmapPreview(hdc, Work.bitmap, rect);
-      ReleaseDC(hwnd, hdc);
-    }
-    return r;
-  });
+  SetBackgroundPreview(BACKGROUND_PREVIEW, Work.bitmap);
+  PreviewDefault =
+      SetWindowProc(GetDlgItem(page, ID_PREVIEW), [](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        LRESULT r = CallWindowProc(PreviewDefault, hwnd, msg, w, l);
+        if (msg == WM_PAINT && Work.bitmap[0]) {
+          HDC hdc = GetDC(hwnd);
+          RECT rect;
+          GetClientRect(hwnd, &rect);
+          Shrink(&rect, 1);
+          PaintBackground(hdc, BACKGROUND_PREVIEW, &rect, 0);
+          ReleaseDC(hwnd, hdc);
+        }
+        return r;
+      });
   SelectSlot(FIRST_EDITABLE);
 }
 
@@ -361,7 +369,7 @@ LRESULT COLORPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                : wParam == static_cast<WPARAM>(VK_RIGHT) ? RightMoves
                                : wParam == static_cast<WPARAM>(VK_UP)    ? UpMoves
                                : wParam == static_cast<WPARAM>(VK_DOWN)  ? DownMoves
-                                                                          : nullptr;
+                                                                         : nullptr;
     int slot = SlotOfSquare(hwnd);
     if (!moves || slot < 0 || slot >= SLOTS || moves[slot] == 0) return 0;
     HWND next = GetDlgItem(GetParent(hwnd), ID_SQUARE + slot + moves[slot]);
@@ -383,7 +391,10 @@ void RefreshTextColourSlot() {
 BOOL ColorsPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_INITDIALOG: Init(page); return TRUE;
-  case WM_DESTROY: ThePage = HWND(); return FALSE;
+  case WM_DESTROY:
+    ThePage = HWND();
+    ReleaseBackground(BACKGROUND_PREVIEW);
+    return FALSE;
   case WM_COMMAND: {
     int id = LOWORD(wParam);
     WORD code = HIWORD(static_cast<std::uintptr_t>(lParam));
@@ -393,7 +404,8 @@ BOOL ColorsPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       PageAccepted = true;
       return TRUE;
     }
-    if (id >= ID_SQUARE && id < ID_SQUARE + SLOTS && (code == SQUARE_FOCUS || code == SQUARE_DOUBLE || code == SQUARE_CLICK)) {
+    if (id >= ID_SQUARE && id < ID_SQUARE + SLOTS &&
+        (code == SQUARE_FOCUS || code == SQUARE_DOUBLE || code == SQUARE_CLICK)) {
       OnSquare(FromParam<HWND>(static_cast<std::uintptr_t>(lParam)), code);
       return TRUE;
     }

@@ -8,6 +8,7 @@
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "shell/shell.h"
 
 #include <cctype>
@@ -15,9 +16,6 @@
 
 namespace {
 constexpr int NUMERIC_TEXT_MAX = 30; // characters a numeric field holds
-constexpr int MSG_INVALID = 309;     // "Invalid numeric value"
-constexpr int MSG_TOO_SMALL = 310;   // "Value is too small"
-constexpr int MSG_TOO_LARGE = 311;   // "Value is too large"
 
 void Refuse(HWND page, int id, int message) {
   char text[STRING_SIZE];
@@ -38,7 +36,7 @@ bool ReadNumericField(HWND page, int id, long minimum, long maximum, long *value
   bool negative = false;
   if (*p == '-' || *p == '+') negative = *p++ == '-';
   if (!std::isdigit(static_cast<unsigned char>(*p))) {
-    Refuse(page, id, MSG_INVALID);
+    Refuse(page, id, IDS_BAD_NUMBER);
     return false;
   }
   long long n = 0;
@@ -46,16 +44,16 @@ bool ReadNumericField(HWND page, int id, long minimum, long maximum, long *value
     if (n <= LONG_MAX) n = n * 10 + (*p - '0'); // beyond every limit: never wrapped
   while (*p == ' ' || *p == '\t') ++p;
   if (*p) {
-    Refuse(page, id, MSG_INVALID);
+    Refuse(page, id, IDS_BAD_NUMBER);
     return false;
   }
   if (negative) n = -n;
   if (n < minimum) {
-    Refuse(page, id, MSG_TOO_SMALL);
+    Refuse(page, id, IDS_VALUE_TOO_SMALL);
     return false;
   }
   if (n > maximum) {
-    Refuse(page, id, MSG_TOO_LARGE);
+    Refuse(page, id, IDS_VALUE_TOO_LARGE);
     return false;
   }
   *value = static_cast<long>(n);

@@ -15,13 +15,14 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 COLORREF PendingTextColour;
 bool TextColourPending;
@@ -30,16 +31,15 @@ namespace {
 
 constexpr int ID_TEXT_LABEL = 1146, ID_HEX_LABEL = 1147, ID_TEXT_SAMPLE = 1123, ID_HEX_SAMPLE = 1124;
 constexpr int ID_TEXT_CHANGE = 1144, ID_HEX_CHANGE = 1145;
-constexpr int MSG_TEXT_TITLE = 254, MSG_HEX_TITLE = 255, MSG_SAMPLE = 257;
 constexpr int FACE_SHOWN = 43; // characters of the face name in the label
 constexpr const char *NO_FACE_START = "Fixedsys";
 constexpr int NO_FACE_HEIGHT = 12;
 
 // One of the page's two fonts.
 struct PageFont {
-  LOGFONT work;    // the working copy of its description
-  HFONT made;      // the font made from a choice, not yet in use (0: none)
-  int madeHeight;  // its row height
+  LOGFONT work;   // the working copy of its description
+  HFONT made;     // the font made from a choice, not yet in use (0: none)
+  int madeHeight; // its row height
   int labelId, sampleId, titleId;
   bool hex;
 };
@@ -62,11 +62,12 @@ void ShowFont(HWND page, const PageFont &f) {
 
 void FillSamples(HWND page) {
   char sample[STRING_SIZE];
-  LoadMessageString(MSG_SAMPLE, sample, sizeof sample);
+  LoadMessageString(IDS_FONT_SAMPLE, sample, sizeof sample);
   char text[3 * STRING_SIZE];
   wsprintf(text, "%s  AaBbCcXxYyZz\r\nThe quick brown fox jumps over a lazy dog.", sample);
   SetDlgItemText(page, ID_TEXT_SAMPLE, text);
-  wsprintf(text, "%s  AaBbCcXxYyZz\r\n14 38 7c ff  |.8|.|\r\n25 49 8d 00  |%%I..|\r\n36 5a 9e 11  |6Z..|", sample);
+  wsprintf(text, "%s  AaBbCcXxYyZz\r\n14 38 7c ff  |.8|.|\r\n25 49 8d 00  |%%I..|\r\n36 5a 9e 11  |6Z..|",
+           sample);
   SetDlgItemText(page, ID_HEX_SAMPLE, text);
 }
 
@@ -175,15 +176,16 @@ void ForgetPendingTextColour() { TextColourPending = false; }
 BOOL FontsPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_INITDIALOG:
-    Fonts[0] = PageFont{TextLogFont, HFONT(), 0, ID_TEXT_LABEL, ID_TEXT_SAMPLE, MSG_TEXT_TITLE, false};
-    Fonts[1] = PageFont{HexLogFont, HFONT(), 0, ID_HEX_LABEL, ID_HEX_SAMPLE, MSG_HEX_TITLE, true};
+    Fonts[0] = PageFont{TextLogFont, HFONT(), 0, ID_TEXT_LABEL, ID_TEXT_SAMPLE, IDS_FONT_TEXT, false};
+    Fonts[1] = PageFont{HexLogFont, HFONT(), 0, ID_HEX_LABEL, ID_HEX_SAMPLE, IDS_FONT_HEX, true};
     if (!TextColourPending) PendingTextColour = TextColor;
     FillSamples(page);
     for (const PageFont &f : Fonts) ShowFont(page, f);
     return TRUE;
   case WM_COMMAND: {
     int id = LOWORD(wParam);
-    if ((id == ID_TEXT_CHANGE || id == ID_HEX_CHANGE) && HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) {
+    if ((id == ID_TEXT_CHANGE || id == ID_HEX_CHANGE) &&
+        HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) {
       Choose(page, Fonts[id == ID_HEX_CHANGE ? 1 : 0]);
       return TRUE;
     }

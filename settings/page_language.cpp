@@ -23,11 +23,14 @@ struct LanguageRow {
   const char *code; // the code stored ("" for the automatic choice)
 };
 constexpr LanguageRow Languages[] = {
-    {1093, LANG_ENGLISH_BASE, "en"}, {1094, LANG_SPANISH_BASE, "es"}, {1095, LANG_FRENCH_BASE, "fr"},
-    {1096, LANG_GERMAN_BASE, "de"},  {1097, 0, ""},
+    {1093, LANG_ENGLISH_BASE, "en"},
+    {1094, LANG_SPANISH_BASE, "es"},
+    {1095, LANG_FRENCH_BASE, "fr"},
+    {1096, LANG_GERMAN_BASE, "de"},
+    {1097, 0, ""},
 };
 constexpr int ID_FIRST = 1093, ID_LAST = 1097;
-constexpr int MENU_ID = 100;
+constexpr int MENU_ID = 100; // the menu bar, relative to the base
 
 char LanguageCode[8]; // the current code ("" automatic)
 bool CodeKnown;       // LanguageCode was read from the profile

@@ -4,9 +4,9 @@
 #include "platform/gdi.h"
 #include "platform/types.h"
 
-extern HPEN TabLightPen;     // the strip's light edge (also the sunken boxes' bottom and right)
-extern HPEN TabShadowPen;    // the strip's shadow edge (the sunken boxes' top and left)
-extern HBRUSH TabFaceBrush;  // the strip's face
+extern HPEN TabLightPen;           // the strip's light edge (also the sunken boxes' bottom and right)
+extern HPEN TabShadowPen;          // the strip's shadow edge (the sunken boxes' top and left)
+extern HBRUSH TabFaceBrush;        // the strip's face
 extern COLORREF PendingTextColour; // the text colour the Fonts page chose, not yet applied
 extern bool TextColourPending;     // PendingTextColour holds a choice
 

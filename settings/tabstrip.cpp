@@ -24,14 +24,14 @@ HBRUSH TabFaceBrush;
 
 namespace {
 
-constexpr int FIRST_X = 2;          // x of the first tab
-constexpr int EXTRA_WIDTH = 15;     // added to the label's extent
-constexpr int EXTRA_NO_FONT = 24;   // ... without a dialog font
-constexpr int EXTRA_HEIGHT = 7;     // added to the text height
-constexpr int LABEL_X = 7;          // label's x within its tab
-constexpr int LABEL_Y = 5;          // label's y (the current tab's one higher)
-constexpr int RAISED_TOP = 0;       // top of the current tab
-constexpr int LOWERED_TOP = 2;      // top of the others
+constexpr int FIRST_X = 2;        // x of the first tab
+constexpr int EXTRA_WIDTH = 15;   // added to the label's extent
+constexpr int EXTRA_NO_FONT = 24; // ... without a dialog font
+constexpr int EXTRA_HEIGHT = 7;   // added to the text height
+constexpr int LABEL_X = 7;        // label's x within its tab
+constexpr int LABEL_Y = 5;        // label's y (the current tab's one higher)
+constexpr int RAISED_TOP = 0;     // top of the current tab
+constexpr int LOWERED_TOP = 2;    // top of the others
 
 struct TabItem {
   std::string label; // the text without its outer blanks
@@ -127,7 +127,8 @@ void Paint(HWND hwnd, TabStrip &s) {
     Line(hdc, TabShadowPen, x2 - 1, top + 1, x2 - 1, h);
     Line(hdc, black, x2 - 1, top + 1, x2, top + 2);
     Line(hdc, black, x2, top + 2, x2, h);
-    TextOut(hdc, t.x + LABEL_X, current ? LABEL_Y - 1 : LABEL_Y, t.label.c_str(), static_cast<int>(t.label.size()));
+    TextOut(hdc, t.x + LABEL_X, current ? LABEL_Y - 1 : LABEL_Y, t.label.c_str(),
+            static_cast<int>(t.label.size()));
     if (current) {
       gapFrom = x1 + 1;
       gapTo = x2;

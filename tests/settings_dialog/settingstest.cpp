@@ -11,7 +11,8 @@ void SettingsTest::SetUp() {
 
 void SettingsTest::TearDown() {
   if (SettingsDialog && IsWindow(SettingsDialog)) {
-    SendMessage(SettingsDialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(SettingsDialog, IDCANCEL).value, BN_CLICKED));
+    SendMessage(SettingsDialog, WM_COMMAND, IDCANCEL,
+                MAKELPARAM(GetDlgItem(SettingsDialog, IDCANCEL).value, BN_CLICKED));
     Drain();
   }
   EditorTest::TearDown();
