@@ -180,6 +180,29 @@ HPALETTE MakePalette(const CheckedBitmap &checked) {
   return CreatePalette(palette);
 }
 
+// A copy of a small picture repeated to at least BACKGROUND_TILES_MIN pixels each way, so
+// tiling a window takes few copies; the same pixels, since its size is a multiple of the
+// picture's. 0 when the picture is large enough (or the copy cannot be made).
+HBITMAP RepeatSmallPicture(HDC hdc, HBITMAP picture, int width, int height) {
+  if (width >= BACKGROUND_TILES_MIN && height >= BACKGROUND_TILES_MIN) return HBITMAP();
+  int across = (BACKGROUND_TILES_MIN + width - 1) / width,
+      down = (BACKGROUND_TILES_MIN + height - 1) / height;
+  HBITMAP tiles = CreateCompatibleBitmap(hdc, width * across, height * down);
+  HDC from = CreateCompatibleDC(hdc), to = CreateCompatibleDC(hdc);
+  if (tiles && from && to) {
+    HGDIOBJ oldFrom = SelectObject(from, picture), oldTo = SelectObject(to, tiles);
+    for (int y = 0; y < down; ++y)
+      for (int x = 0; x < across; ++x) BitBlt(to, x * width, y * height, width, height, from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+  }
+  if (from) DeleteDC(from);
+  if (to) DeleteDC(to);
+  return tiles;
+}
+
+int FloorDiv(int a, int b) { return a / b - (a % b < 0 ? 1 : 0); }
+
 LPCSTR SlotFileName(int slot) { return slot == BACKGROUND_TEXT ? BitmapFile : PreviewNames[slot].c_str(); }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < BACKGROUND_SLOTS; }
@@ -216,6 +239,7 @@ bool LoadBackground(HDC hdc, int slot) {
     return false;
   }
   s.bitmap = bitmap;
+  s.tiles = RepeatSmallPicture(hdc, bitmap, bm.bmWidth, bm.bmHeight);
   s.palette = palette;
   s.width = bm.bmWidth;
   s.height = bm.bmHeight;
@@ -233,7 +257,10 @@ bool PaintBackground(HDC hdc, int slot, const RECT *rect, std::int64_t yOffset) 
   if (!s.bitmap || s.width <= 0 || s.height <= 0) return false;
   HDC memory = CreateCompatibleDC(hdc);
   if (!memory) return false;
-  HGDIOBJ oldBitmap = SelectObject(memory, s.bitmap);
+  HGDIOBJ oldBitmap = SelectObject(memory, s.tiles ? s.tiles : s.bitmap);
+  BITMAP source{};
+  GetObject(s.tiles ? s.tiles : s.bitmap, sizeof source, &source);
+  int tileWidth = s.tiles ? source.bmWidth : s.width, tileHeight = s.tiles ? source.bmHeight : s.height;
   HPALETTE oldPalette = HPALETTE();
   if (s.palette) {
     oldPalette = SelectPalette(hdc, s.palette, FALSE);
@@ -245,13 +272,27 @@ bool PaintBackground(HDC hdc, int slot, const RECT *rect, std::int64_t yOffset) 
                    ? -static_cast<int>(HorizontalOffset % s.width) + (VersionWord >= VERSION_NEW_LOOK ? 2 : 0)
                    : rect->left;
   int bitmapY = static_cast<int>(((yOffset % s.height) + s.height) % s.height);
-  for (int top = rect->top; top < rect->bottom; bitmapY = 0) {
-    int band = s.height - bitmapY;
+  // The tiles keep their places relative to rect; only those inside the clip are copied, so
+  // a small picture does not cost a copy per tile of the whole area for every row erased.
+  RECT area = *rect;
+  RECT clip;
+  if (GetClipBox(hdc, &clip) > NULLREGION) {
+    if (clip.left > area.left) area.left = clip.left;
+    if (clip.top > area.top) area.top = clip.top;
+    if (clip.right < area.right) area.right = clip.right;
+    if (clip.bottom < area.bottom) area.bottom = clip.bottom;
+  }
+  for (int top = rect->top; top < area.bottom; bitmapY = 0) {
+    int band = tileHeight - bitmapY;
     if (band > rect->bottom - top) band = rect->bottom - top;
-    for (int x = firstX; x < rect->right; x += s.width) {
-      int left = x > rect->left ? x : rect->left;
-      int right = x + s.width < rect->right ? x + s.width : rect->right;
-      if (right > left) BitBlt(hdc, left, top, right - left, band, memory, left - x, bitmapY, SRCCOPY);
+    int from = top > area.top ? top : area.top;
+    int to = top + band < area.bottom ? top + band : area.bottom;
+    for (int x = firstX + FloorDiv(area.left - firstX, tileWidth) * tileWidth; to > from && x < area.right;
+         x += tileWidth) {
+      int left = x > area.left ? x : area.left;
+      int right = x + tileWidth < area.right ? x + tileWidth : area.right;
+      if (right > left)
+        BitBlt(hdc, left, from, right - left, to - from, memory, left - x, bitmapY + from - top, SRCCOPY);
     }
     top += band;
   }
@@ -265,6 +306,7 @@ void ReleaseBackground(int slot) {
   if (!ValidSlot(slot)) return;
   BackgroundSlot &s = BackgroundSlots[slot];
   if (s.bitmap) DeleteObject(s.bitmap);
+  if (s.tiles) DeleteObject(s.tiles);
   if (s.palette) DeleteObject(s.palette);
   s = BackgroundSlot{};
 }

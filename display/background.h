@@ -26,9 +26,11 @@ constexpr int BACKGROUND_PREVIEW = 1;                         // the settings' p
 constexpr int BACKGROUND_SLOTS = 2;                           // slots in the table
 constexpr std::int64_t BACKGROUND_MAX_PIXEL_BYTES = 10000000; // larger pixel data is refused
 constexpr int BACKGROUND_CUBE_ENTRIES = 231;                  // 6 x 6 x 6 colours and 15 greys
+constexpr int BACKGROUND_TILES_MIN = 256; // smaller pictures are copied from a repeat of them
 
 struct BackgroundSlot {
   HBITMAP bitmap;   // the picture as a device bitmap, 0 when none
+  HBITMAP tiles;    // a small picture repeated to at least BACKGROUND_TILES_MIN pixels, else 0
   HPALETTE palette; // its palette on a palette device, else 0
   int width;        // pixels
   int height;       // pixels

@@ -415,7 +415,7 @@ constexpr int PICTURE_W = 100;
 constexpr int PICTURE_H = 50;
 constexpr COLORREF PLAIN = RGB(0, 200, 0);
 
-COLORREF Tile(int x, int y) { return RGB(x * 2 + 10, y * 5, 200 - x); }
+COLORREF Tile(int x, int y) { return RGB((x * 2 + 10) & 255, (y * 5) & 255, (200 - x) & 255); }
 
 class BackgroundScreen : public EditorTest {
 protected:
@@ -454,10 +454,10 @@ protected:
   // The colour the picture should show at a client point.
   COLORREF Model(int x, int y) {
     RECT r = Area();
-    int firstX = -static_cast<int>(HorizontalOffset % PICTURE_W) + (VersionWord >= VERSION_NEW_LOOK ? 2 : 0);
+    int firstX = -static_cast<int>(HorizontalOffset % pictureW) + (VersionWord >= VERSION_NEW_LOOK ? 2 : 0);
     long long row = static_cast<long long>(RowHeight) * FirstLineNumber + (y - r.top);
-    int px = ((x - firstX) % PICTURE_W + PICTURE_W) % PICTURE_W;
-    return Tile(px, static_cast<int>(row % PICTURE_H));
+    int px = ((x - firstX) % pictureW + pictureW) % pictureW;
+    return Tile(px, static_cast<int>(row % pictureH));
   }
   // Sample points right of the short lines' text, away from the frame, rows from `fromRow`.
   int Mismatches(int fromRow = 0, int toRow = INT_MAX) {
@@ -472,10 +472,12 @@ protected:
     return bad;
   }
   std::string text;
+  int pictureW = PICTURE_W, pictureH = PICTURE_H; // the picture shown
 };
 
 TEST_F(BackgroundScreen, ThePictureTilesTheTextAreaAndScrollsWithTheText) {
   ASSERT_TRUE(BackgroundSlots[BACKGROUND_TEXT].loaded);
+  ASSERT_TRUE(BackgroundSlots[BACKGROUND_TEXT].tiles) << "a small picture is copied from a repeat";
   EXPECT_EQ(Mismatches(), 0) << "the first screen";
 
   // One line down: the same pixels, RowHeight higher.
@@ -513,6 +515,20 @@ TEST_F(BackgroundScreen, ThePictureTilesTheTextAreaAndScrollsWithTheText) {
   Type("0");
   EXPECT_EQ(HorizontalOffset, 0);
   EXPECT_EQ(Mismatches(0, longRow) + Mismatches(longRow + 1), 0) << "back at the left";
+}
+
+// A picture large enough to be copied from directly (small ones are copied from a repeat).
+TEST_F(BackgroundScreen, ALargePictureTilesAndScrollsTheSameWay) {
+  Bmp large{24, 300, 270};
+  large.colour = Tile;
+  ASSERT_TRUE(WriteWholeFile("large.bmp", WriteBmp(large)));
+  pictureW = 300, pictureH = 270;
+  Choose("large.bmp");
+  ASSERT_FALSE(BackgroundSlots[BACKGROUND_TEXT].tiles);
+  EXPECT_EQ(Mismatches(), 0);
+  Type("\x05\x06G");
+  EXPECT_EQ(Mismatches(), 0) << "first line " << FirstLineNumber;
+  std::remove("large.bmp");
 }
 
 TEST_F(BackgroundScreen, TextAndSelectionArePaintedOverThePicture) {
