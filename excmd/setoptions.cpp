@@ -8,6 +8,7 @@
 
 #include "command/motion.h"
 #include "display/caret.h"
+#include "display/modes.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "files/readfile.h"

@@ -8,6 +8,7 @@
 #include "command/motion.h"
 #include "command/selection.h"
 #include "display/caret.h"
+#include "display/modes.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/excmd.h"

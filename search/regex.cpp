@@ -180,6 +180,11 @@ int RestorePattern() {
   return 1;
 }
 
+void RetranslatePattern() {
+  for (PatternNode *node = PatternHead; node != nullptr; node = node->next)
+    if (node->kind == NODE_RUN) ComputeRunFirst(node);
+}
+
 void ClearPatternMarks() {
   for (PatternNode *n = PatternHead; n; n = n->next) n->mark = TextPos{nullptr, 0};
   if (SavedPattern)

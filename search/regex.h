@@ -107,8 +107,12 @@ int RestorePattern();
 void FreePatternNodes();
 
 // Recomputes firstA/firstB of a run from chars[0] and bit 0 of its convert/fold bits for
-// the current CharSetMode (RetranslatePattern of the store calls this per run).
+// the current CharSetMode (RetranslatePattern calls this per run).
 void ComputeRunFirst(PatternNode *run);
+
+// Recomputes the literal bytes of the compiled pattern for the current CharSetMode (after
+// the mode changed).
+void RetranslatePattern();
 
 // Forgets the positions held in the group marks (they point into the old text); called
 // when the text store is reset.

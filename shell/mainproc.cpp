@@ -9,6 +9,7 @@
 #include "display/background.h"
 #include "display/caret.h"
 #include "display/fonts.h"
+#include "display/modes.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
 #include "display/status.h"

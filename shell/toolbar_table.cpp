@@ -40,7 +40,7 @@ void SetButtonDisabled(int index, bool disabled) {
 }
 
 void SetButtonChecked(int index, bool checked) {
-  if (ToolbarButtons[index].checked == checked) return;
+  if (ToolbarButtons[index].checked == checked && ToolbarButtons[index].shownDown == checked) return;
   ToolbarButtons[index].checked = checked;
   ToolbarButtons[index].shownDown = checked;
   RedrawButton(index);

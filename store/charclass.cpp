@@ -2,8 +2,6 @@
 #include "store/charclass.h"
 
 #include "platform/kernel.h"
-#include "search/regex.h"
-#include "shell/toolbar.h"
 #include "store/textpos.h"
 
 #include <array>
@@ -160,9 +158,4 @@ BYTE OemToAnsiChar(BYTE c) {
   char out = 0;
   OemToAnsiBuff(&in, &out, 1);
   return static_cast<BYTE>(out);
-}
-
-void RetranslatePattern() {
-  for (PatternNode *node = PatternHead; node != nullptr; node = node->next)
-    if (node->kind == NODE_RUN) ComputeRunFirst(node);
 }

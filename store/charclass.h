@@ -1,6 +1,6 @@
 // Character classes and code pages: the class table every scan of the text goes through,
-// the translation tables between the file's character set and ANSI, the case-swap table,
-// and the two display switches (character-set mode and hexadecimal mode).
+// the translation tables between the file's character set and ANSI, and the case-swap
+// table. The switches between the modes are the display's (display/modes.h).
 //
 // The class table is indexed by the character codes of store/textpos.h: 0-255 for bytes,
 // 256 CODE_NEWLINE, 257 CODE_END, 258 CODE_FAIL, and 259 (always 0).
@@ -26,10 +26,6 @@ constexpr WORD CHARSET_DOS = 1;    // OEM code page 437
 constexpr WORD CHARSET_EBCDIC = 2; // EBCDIC
 constexpr WORD CHARSET_UTF8 = 3;   // UTF-8: characters of one to four bytes (store/utf8.h)
 
-// Flags of SetCharSetMode.
-constexpr int CHARSET_REPAINT = 0x01; // repaint the text afterwards
-constexpr int CHARSET_TOOLBAR = 0x02; // update the toolbar's character-set buttons
-
 extern BYTE CharClass[CHAR_CLASS_SIZE]; // class bits per character code
 extern WORD CharSetMode;                // CHARSET_ANSI, CHARSET_DOS, CHARSET_EBCDIC or CHARSET_UTF8
 extern WORD ByteCharSetMode;            // the last of the three one-byte modes in force (ANSI at start)
@@ -50,12 +46,3 @@ BYTE ReverseLookup(const BYTE *table, BYTE c);
 // One-byte OEM conversions of the system (code page 437, the tables above).
 BYTE AnsiToOemChar(BYTE c);
 BYTE OemToAnsiChar(BYTE c);
-
-// Switches the character-set mode; flags CHARSET_REPAINT, CHARSET_TOOLBAR.
-void SetCharSetMode(WORD mode, int flags);
-// Recomputes the literal bytes of the compiled search pattern for the current mode.
-void RetranslatePattern();
-// Enters or leaves hexadecimal mode (request from the toolbar button; equal = toggle).
-void SwitchHexMode();
-// Enters or leaves hexadecimal mode as asked (the hexmode option and tests).
-void SetHexMode(bool on);

@@ -1,6 +1,7 @@
 // What the running editor shows after scrolling is what a full repaint shows.
 #include "tests/app/apptest.h"
 
+#include "display/modes.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
 #include "platform/user_test.h"

@@ -6,6 +6,7 @@
 #include "command/interp.h"
 #include "command/registers.h"
 #include "command/selection.h"
+#include "display/modes.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
 #include "platform/user_test.h"

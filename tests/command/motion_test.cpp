@@ -7,6 +7,7 @@
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
+#include "display/modes.h"
 #include "excmd/options.h"
 #include "platform/user_test.h"
 #include "store/charclass.h"

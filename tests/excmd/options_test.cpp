@@ -2,6 +2,7 @@
 // side effects; the limits helper the settings loader uses.
 #include "tests/excmd/fixture.h"
 
+#include "display/modes.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/readfile.h"

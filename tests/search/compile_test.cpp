@@ -1,6 +1,7 @@
 // The pattern compiler: node lists, anchors, the kept pattern text, errors.
 #include "tests/search/searchtest.h"
 
+#include "display/modes.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "platform/user_test.h"

@@ -4,6 +4,7 @@
 #include "store/changetext.h"
 
 #include "command/interp.h"
+#include "display/modes.h"
 #include "display/screenrows.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"

@@ -1,4 +1,6 @@
 // The two display switches: the character-set mode and hexadecimal mode.
+#include "display/modes.h"
+
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -8,6 +10,7 @@
 #include "display/status.h"
 #include "files/writefile.h"
 #include "platform/user.h"
+#include "search/regex.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/changetext.h"
@@ -22,10 +25,8 @@ void Repaint() {
 }
 
 void SetCharSetButtons(WORD mode) {
-  ToolbarButtons[BTN_ANSI].shownDown = ToolbarButtons[BTN_ANSI].checked = mode == CHARSET_ANSI;
-  ToolbarButtons[BTN_DOS].shownDown = ToolbarButtons[BTN_DOS].checked = mode == CHARSET_DOS;
-  RedrawButton(BTN_ANSI);
-  RedrawButton(BTN_DOS);
+  SetButtonChecked(BTN_ANSI, mode == CHARSET_ANSI);
+  SetButtonChecked(BTN_DOS, mode == CHARSET_DOS);
 }
 
 // The status field and the caption that say the text is UTF-8.
@@ -126,8 +127,7 @@ void SwitchHexMode() {
   bool request = ToolbarButtons[BTN_HEX].checked;
   if (request == (HexMode != 0)) {
     request = !request;
-    ToolbarButtons[BTN_HEX].checked = ToolbarButtons[BTN_HEX].shownDown = request;
-    RedrawButton(BTN_HEX);
+    SetButtonChecked(BTN_HEX, request);
   }
   SetHexMode(request);
 }
