@@ -1,5 +1,6 @@
 // The character-set mode chosen when a file is read: UTF-8 for valid UTF-8 files in a
 // UTF-8 locale, the one-byte mode otherwise, through the real read loop and page store.
+#include "display/modes.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/arglist.h"
