@@ -12,6 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/resource.h"
+#include "platform/session.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
@@ -34,6 +35,7 @@ bool ErrorBeepSuppressed = false;
 HWND MessageBoxOwner;
 int CommandLineHeight = 0;
 int ErrorBeepCount = 0;
+int ErrorMessageCount = 0;
 
 namespace {
 
@@ -350,6 +352,9 @@ void SetStatusField(int field, const char *text, int style) {
   StatusFields[field].style = style;
   InvalidateField(field, frameChanged);
   if (field != FIELD_MESSAGE) return;
+  // Nobody sees the status line in a headless run: its errors go to standard error.
+  if (style == STYLE_ERROR) ++ErrorMessageCount;
+  if (style == STYLE_ERROR && text && *text && HeadlessRun()) WriteToStandardError(text);
   if (style == STYLE_ERROR && !ErrorBeepSuppressed) {
     MessageBeep(MB_ICONEXCLAMATION);
     ++ErrorBeepCount;

@@ -130,3 +130,5 @@ COLORREF StatusFieldColor(int field);
 
 // For tests: the number of error beeps ShowMessage/SetStatusField have given.
 extern int ErrorBeepCount;
+// Error messages shown in the message field since the start (beeping or not).
+extern int ErrorMessageCount;

@@ -13,6 +13,7 @@
 #include "platform/commdlg_test.h"
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
+#include "platform/session.h"
 #include "platform/user_internal.h"
 
 #include <QtCore/QCoreApplication>
@@ -284,6 +285,12 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
 
   EnsureGuiApp();
   std::string title = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
+  if (HeadlessRun() && FileScript.empty()) {
+    // Nobody can choose a file: the dialog is cancelled, and standard error says why.
+    WriteToStandardError(
+        (title + ": no file can be chosen without a display; name it in the command").c_str());
+    return FALSE;
+  }
   QFileDialog dialog(OwnerWidget(ofn->hwndOwner), AnsiToQString(title.c_str()));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // our own question, our loop

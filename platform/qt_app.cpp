@@ -6,6 +6,7 @@
 // only WM_QUIT ends the program, and Qt's exec() is never called.
 #include "platform/qt_app.h"
 
+#include "platform/session.h"
 #include "platform/user_internal.h"
 
 #include <QtGui/QSessionManager>
@@ -78,6 +79,7 @@ QApplication *EnsureGuiApp() {
   }
   PrepareEnvironment();
   App = new QApplication(AppArgc, AppArgv);
+  ReleaseDisplayProbe();
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(App, &QGuiApplication::commitDataRequest, App, SessionEnding, Qt::DirectConnection);
   if (QStyle *fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);

@@ -7,6 +7,7 @@
 // afterwards. Esc and the window's close button choose Cancel (OK in a box with OK
 // alone); other boxes cannot be closed that way.
 #include "platform/qt_app.h"
+#include "platform/session.h"
 #include "platform/user_internal.h"
 #include "platform/user_test.h"
 
@@ -110,6 +111,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   record.title = caption ? caption : "Error";
   record.text = text ? text : "";
   record.type = type;
+
+  if ((type & MB_ICONMASK) == MB_ICONHAND) ++ErrorBoxCount;
+  if (HeadlessRun()) {
+    // Nobody can see the box: its caption and text go to standard error, and it takes
+    // its default answer at once.
+    WriteToStandardError((record.title + ": " + record.text).c_str());
+    record.answer = buttons[static_cast<std::size_t>(defIndex)].id;
+    Log.push_back(record);
+    return record.answer;
+  }
 
   Window *ow = FindWindowRecord(TopLevelOf(owner));
   int result = 0;
