@@ -16,6 +16,7 @@
 #include "files/arglist.h"
 #include "files/filemsg.h"
 #include "files/writefile.h"
+#include "platform/cmdargs.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
@@ -360,10 +361,15 @@ bool EditRead(const char *requested) {
     std::strcpy(name, requested);
   }
 
+  // "-" is the copy of standard input made at the start: read as an untitled text.
+  const char *source = name;
+  bool fromInput = std::strcmp(name, "-") == 0 && StandardInputCopy();
+  if (fromInput) source = StandardInputCopy();
+
   // A file the store cannot hold is refused before the current text is touched.
   HFILE file;
   UINT error;
-  bool opened = OpenForReading(name, &file, &error);
+  bool opened = OpenForReading(source, &file, &error);
   std::int64_t size = opened ? FileSize(file) : 0;
   if (opened && RefuseLargeFile(name, file, size, MAX_TEXT_SIZE)) return false;
 
@@ -374,7 +380,8 @@ bool EditRead(const char *requested) {
   ResetUndo();
   if (std::strcmp(name, CurrentName) != 0 && (CurrentName[0] || AlternateArgFlag))
     RememberAlternate(CurrentName, &Cursor);
-  std::strcpy(CurrentName, name);
+  if (fromInput) CurrentName[0] = 0;
+  else std::strcpy(CurrentName, name);
   UpdateCaption(true);
   SetDrops(false);
   ShowReadingMessage(name);
@@ -386,7 +393,8 @@ bool EditRead(const char *requested) {
     return FinishRead(false, false, false, false);
   }
   UINT attributes = 0;
-  ReadOnlyFile = readOnlyRead || (DosGetFileAttr(name, &attributes) == 0 && (attributes & FA_READONLY));
+  ReadOnlyFile =
+      readOnlyRead || (!fromInput && DosGetFileAttr(name, &attributes) == 0 && (attributes & FA_READONLY));
   TotalLineEnds = 0;
   if (AlternateArgFlag) SetCharSetMode(static_cast<WORD>(alternateMode), CHARSET_TOOLBAR);
 
@@ -406,7 +414,7 @@ bool EditRead(const char *requested) {
   }
   _lclose(file);
   TakeCurrentFileStamp();
-  AddRecentFile(name);
+  if (!fromInput) AddRecentFile(name);
   std::int64_t bytesRead = size - r.remaining;
   ShowReadMessage(name, r, bytesRead, true);
   bool replaced = false;

@@ -1,11 +1,17 @@
 #include "platform/cmdargs.h"
 
+#include "platform/kernel.h"
+
+#include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 std::vector<std::string> Arguments;
 std::string Line;
+std::string InputCopy; // "/proc/self/fd/N" of the unlinked copy of standard input
 } // namespace
 
 void SetProgramArguments(int argc, char **argv) {
@@ -30,3 +36,35 @@ const char *ProgramArgument(int index) {
 }
 
 const char *ProgramArgumentLine() { return Line.c_str(); }
+
+bool CopyStandardInput() {
+  if (!InputCopy.empty()) return true;
+  char dir[4096];
+  if (!GetUserTempDir(dir, sizeof dir)) return false;
+  std::string name = std::string(dir) + "/stdin-XXXXXX";
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  unlink(name.c_str());
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    for (ssize_t done = 0; n > 0 && done < n;) {
+      ssize_t w = write(fd, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) n = -1;
+      else done += w;
+    }
+    if (n < 0) {
+      int saved = errno;
+      close(fd);
+      errno = saved;
+      return false;
+    }
+  }
+  InputCopy = "/proc/self/fd/" + std::to_string(fd);
+  return true;
+}
+
+const char *StandardInputCopy() { return InputCopy.empty() ? nullptr : InputCopy.c_str(); }

@@ -44,7 +44,7 @@ std::string Environment(const char *name) {
 }
 
 using Disconnect = void (*)(void *);
-void *Library = nullptr;       // libxcb while the probe's connection is open
+void *Library = nullptr; // libxcb while the probe's connection is open
 void *ProbeConnection = nullptr;
 Disconnect DisconnectFn = nullptr;
 

@@ -5,7 +5,9 @@
 
 constexpr int CMDLINE_TEXT_SIZE = 280; // an ex command line, as typed
 
-extern const char MainClassName[]; // "Dorv's Olmar", also the profile section's name
+extern const char MainClassName[];
+extern int PlusEntryFailures; // "+" entries that failed in this start // "Dorv's Olmar", also the profile
+                              // section's name
 
 // Splits the command line into options and the file list; returns the show command.
 int ParseCommandLine(const char *line, int show);
@@ -17,6 +19,9 @@ void RunPlusEntries();
 // main window, the first file and the "+" entries. 0 when the loop is to run (or the
 // window already closed), otherwise the exit code.
 int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show);
+// "--help", "-h" or "--version" among the program's arguments: writes the usage text or
+// the version line to standard output and returns true (the program then ends with 0).
+bool AnswerInformationWords();
 // The program: StartEditor, then the message loop until WM_QUIT.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 // Creates the main window and reads the first file; false when the window fails.

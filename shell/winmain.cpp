@@ -12,6 +12,7 @@
 #include "files/writefile.h"
 #include "platform/cmdargs.h"
 #include "platform/kernel.h"
+#include "platform/session.h"
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "resources/ids.h"
@@ -23,9 +24,14 @@
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char MainClassName[] = "Dorv's Olmar";
+int PlusEntryFailures = 0;
 
 namespace {
 
@@ -133,7 +139,9 @@ void RunPlusEntries() {
     // Remove entry 0 (ClearArgs-style removal keeps ArgCurrent in step).
     RemoveFirstArg();
     command[0] = ':';
-    ExecuteCommandLine(command);
+    // An entry failed when it says so, or when it reported an error on its way.
+    int errors = ErrorMessageCount + ErrorBoxCount;
+    if (!ExecuteCommandLine(command) || ErrorMessageCount + ErrorBoxCount != errors) ++PlusEntryFailures;
   }
 }
 
@@ -225,8 +233,65 @@ int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine,
   return 0;
 }
 
+namespace {
+
+bool HasPlusEntry() {
+  for (int i = 0; i < ProgramArgumentCount(); ++i)
+    if (ProgramArgument(i)[0] == '+') return true;
+  return false;
+}
+
+bool HasStandardInputName() {
+  for (int i = 0; i < ProgramArgumentCount(); ++i)
+    if (std::strcmp(ProgramArgument(i), "-") == 0) return true;
+  return false;
+}
+
+// The end of a headless run: what the entries left queued is handled, and a text they
+// did not write is reported; the exit code says whether anything failed or was lost.
+int EndHeadlessRun() {
+  PumpMessages(false);
+  bool lost = false;
+  if (MainWindow) {
+    if (Modified) {
+      std::string line =
+          std::string(CurrentName[0] ? CurrentName : "the untitled text") + " was modified and not written";
+      WriteToStandardError(line.c_str());
+      lost = true;
+    }
+    DestroyWindow(MainWindow);
+    PumpMessages(false);
+  }
+  return PlusEntryFailures > 0 || lost ? 1 : 0;
+}
+
+} // namespace
+
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  if (AnswerInformationWords()) return 0;
+  switch (ProbeDisplay()) {
+  case DISPLAY_UNREACHABLE: {
+    const char *display = std::getenv("DISPLAY");
+    std::string line = std::string("cannot open display \"") + (display ? display : "") + "\"";
+    WriteToStandardError(line.c_str());
+    return 1;
+  }
+  case DISPLAY_NONE:
+    if (!HasPlusEntry()) {
+      WriteToStandardError("no display; run it on a desktop, or give ex commands as +entries");
+      return 1;
+    }
+    SetHeadlessRun(true);
+    break;
+  default: break;
+  }
+  if (HasStandardInputName() && !CopyStandardInput()) {
+    WriteToStandardError((std::string("cannot read standard input: ") + std::strerror(errno)).c_str());
+    return 1;
+  }
+  PlusEntryFailures = 0;
   int failed = StartEditor(instance, previous, commandLine, show);
-  if (failed || !MainWindow) return failed;
+  if (HeadlessRun()) return failed ? failed : EndHeadlessRun();
+  if (failed || !MainWindow) return failed ? failed : (PlusEntryFailures > 0 ? 1 : 0);
   return PumpMessages(true);
 }

@@ -1,4 +1,4 @@
-// Two copies of the built editor find each other through the per-user sockets: each
+// Two copies of the built editor (on the X server) find each other through the per-user sockets: each
 // numbers itself by asking the other, and this test, a third program, sees both main
 // windows, asks them for their numbers, reads their captions and closes them.
 #include "platform/kernel.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,9 +20,17 @@ namespace {
 
 constexpr char MAIN_CLASS[] = "Dorv's Olmar";
 
+// The editors are shown on the X server: without a display and without "+" entries
+// the program refuses to start (nobody could use it).
+bool HaveDisplay() {
+  const char *display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
 pid_t StartEditor(const std::string &file) {
   pid_t pid = fork();
   if (pid == 0) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
     execl(OLMAR_EXE, OLMAR_EXE, file.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -45,6 +54,7 @@ bool Ended(pid_t pid, int *status) { return waitpid(pid, status, WNOHANG) == pid
 
 TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
   ASSERT_EQ(access(OLMAR_EXE, X_OK), 0) << "build the program first: " << OLMAR_EXE;
+  if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
   UINT query = RegisterWindowMessage("Olmar - Message");
   ASSERT_NE(query, 0u);
   pid_t first = StartEditor("first.txt");
@@ -100,6 +110,7 @@ TEST(Editors, TwoInstancesNumberThemselvesAndAnswerAThirdProgram) {
 // and take different numbers.
 TEST(Editors, TwoInstancesStartingTogetherTakeDifferentNumbers) {
   ASSERT_EQ(access(OLMAR_EXE, X_OK), 0) << "build the program first: " << OLMAR_EXE;
+  if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run -a)";
   UINT query = RegisterWindowMessage("Olmar - Message");
   pid_t first = StartEditor("one.txt");
   pid_t second = StartEditor("two.txt");
@@ -115,7 +126,8 @@ TEST(Editors, TwoInstancesStartingTogetherTakeDifferentNumbers) {
         return windows.size() == 2 && numbers[0] < 20 && numbers[1] < 20;
       },
       20000);
-  EXPECT_TRUE(numbered);
+  EXPECT_TRUE(numbered) << windows.size() << " windows, numbers " << (numbers.size() > 0 ? numbers[0] : -1)
+                        << " " << (numbers.size() > 1 ? numbers[1] : -1);
   if (numbers.size() == 2) {
     EXPECT_EQ(std::min(numbers[0], numbers[1]), 0);
     EXPECT_EQ(std::max(numbers[0], numbers[1]), 1);
