@@ -8,6 +8,7 @@
 #include "platform/qt_widgets.h"
 
 #include "platform/gdi_internal.h"
+#include "platform/qt_app.h"
 
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
@@ -27,6 +28,25 @@ bool IsMouseEvent(QEvent::Type t) {
 Window *LiveWindow(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   return w && !w->destroying ? w : nullptr;
+}
+
+// True when the widget is one of our frames or a Qt dialog (message box, file dialog) one
+// of them owns.
+bool OwnedByFrame(const QWidget *widget) {
+  for (const QWidget *p = widget; p; p = p->parentWidget())
+    if (dynamic_cast<const FrameWidget *>(p)) return true;
+  return false;
+}
+
+// A window a modal dialog or box has disabled hands the activation a click (or the window
+// manager) gave it on to that dialog, which comes to the front: the editor never sits
+// active and deaf in front of the dialog it waits for. True when it was handed on.
+bool HandActivationToModal(const QWidget *frame) {
+  QWidget *modal = QApplication::activeModalWidget();
+  if (!modal || modal == frame || !modal->isVisible()) return false;
+  if (!GuiIsOffscreen()) modal->raise();
+  modal->activateWindow();
+  return true;
 }
 
 // Sends our key, wheel and input-method events of a Qt control through the queue.
@@ -220,12 +240,13 @@ void FrameWidget::changeEvent(QEvent *e) {
   if (!w) return;
   if (e->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
+      if (!w->enabled && HandActivationToModal(this)) return;
       if (!w->noActivate && !(w->exStyle & WS_EX_TOOLWINDOW)) TopLevelActivationChanged(w, true);
     } else {
-      // Another of our windows taking over sends its own activation; only the program
-      // losing activation altogether is reported here.
-      QWidget *now = QApplication::activeWindow();
-      if (!now || !dynamic_cast<FrameWidget *>(now)) TopLevelActivationChanged(w, false);
+      // Another of our windows taking over sends its own activation, and a message box or
+      // file dialog of ours keeps the program active; only the program losing activation
+      // altogether is reported here.
+      if (!OwnedByFrame(QApplication::activeWindow())) TopLevelActivationChanged(w, false);
     }
   } else if (e->type() == QEvent::WindowStateChange) {
     FrameGeometryChanged(w);

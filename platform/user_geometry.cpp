@@ -100,6 +100,14 @@ void ClientGeometryChanged(Window *w) {
   }
 }
 
+// A window with a caption but no sizing border (a dialog box) keeps the size its owner
+// gives it: the window manager offers no resizing and no maximise for it.
+namespace {
+bool FixedFrame(const Window *w) {
+  return (w->style & WS_CAPTION) == WS_CAPTION && !(w->style & WS_THICKFRAME);
+}
+} // namespace
+
 void ApplyMinMax(Window *w) {
   if (!w->frame) return;
   HWND hwnd = w->handle;
@@ -113,6 +121,10 @@ void ApplyMinMax(Window *w) {
   int minH = std::clamp(static_cast<int>(mmi.ptMinTrackSize.y), 1, 32000);
   int maxW = std::clamp(static_cast<int>(mmi.ptMaxTrackSize.x), minW, 32000);
   int maxH = std::clamp(static_cast<int>(mmi.ptMaxTrackSize.y), minH, 32000);
+  if (FixedFrame(w)) {
+    w->frame->setFixedSize(w->frame->size());
+    return;
+  }
   w->frame->setMinimumSize(minW, minH);
   w->frame->setMaximumSize(maxW, maxH);
 }
@@ -160,6 +172,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (w->frame) {
+    if (FixedFrame(w)) w->frame->setFixedSize(std::max(width, 1), std::max(height, 1));
     w->frame->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
     LayoutFrame(w);
   } else {

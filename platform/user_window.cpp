@@ -68,9 +68,21 @@ constexpr int DEFAULT_Y = 40;
 constexpr int DEFAULT_WIDTH = 640;
 constexpr int DEFAULT_HEIGHT = 480;
 
-Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle) {
-  Qt::WindowFlags flags = Qt::Window;
-  if ((style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+// An owned popup (every dialog box) is a dialog to the window manager: transient for its
+// owner (Qt makes a dialog with a parent transient for it), kept above it, and with only the
+// title-bar buttons its style asks for; a normal window would get minimise and maximise
+// buttons and could fall behind its disabled owner.
+Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle, bool owned) {
+  bool dialog = (owned && (style & WS_POPUP)) || (exStyle & WS_EX_DLGMODALFRAME);
+  Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+  if ((style & WS_CAPTION) != WS_CAPTION) {
+    flags |= Qt::FramelessWindowHint;
+  } else if (dialog) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  }
   if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool | Qt::WindowDoesNotAcceptFocus;
   if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   return flags;
@@ -88,7 +100,8 @@ void MakeWidgets(Window *w, int x, int y, int width, int height) {
   }
   Window *o = FindWindowRecord(w->owner);
   QWidget *ownerFrame = o ? o->frame : nullptr;
-  auto *frame = new FrameWidget(w->handle, ownerFrame, TopLevelFlags(w->style, w->exStyle));
+  auto *frame =
+      new FrameWidget(w->handle, ownerFrame, TopLevelFlags(w->style, w->exStyle, ownerFrame != nullptr));
   w->frame = frame;
   w->inset = ((w->style & WS_CAPTION) != WS_CAPTION && (w->style & WS_BORDER)) ? 1 : 0;
   w->client = new ClientWidget(w->handle, frame);
