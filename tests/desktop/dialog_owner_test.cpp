@@ -36,7 +36,9 @@ const DialogCase DialogCases[] = {
      true},
 };
 
-void PrintTo(const DialogCase &c, std::ostream *out) { *out << c.name << (c.wm ? " with openbox" : " bare X"); }
+void PrintTo(const DialogCase &c, std::ostream *out) {
+  *out << c.name << (c.wm ? " with openbox" : " bare X");
+}
 
 std::vector<unsigned long> Numbers(const std::string &text) {
   std::vector<unsigned long> out;

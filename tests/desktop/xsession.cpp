@@ -51,7 +51,8 @@ void XSession::StartProgram(const std::string &bytes, bool wm) {
   // A profile of its own, in command mode at the start.
   std::string profile = TestDir() + "/x.ini";
   ASSERT_TRUE(WriteWholeFile(profile, "[Dorv's Olmar]\nDefaultInsert=No\n"));
-  program = Spawn({OLMAR_EXE, path}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_PROFILE=" + profile});
+  program =
+      Spawn({OLMAR_EXE, path}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_PROFILE=" + profile});
   main = WaitWindow("^x.txt - Olmar", 30);
   ASSERT_NE(main, 0ul) << "the main window did not appear";
   Pause(300);

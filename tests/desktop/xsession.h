@@ -26,9 +26,9 @@ protected:
   std::string Property(unsigned long window, const std::string &name) const;
   // The window's rectangle on the screen.
   void Geometry(unsigned long window, int *x, int *y, int *width, int *height) const;
-  unsigned long Focus() const;         // the window with the keyboard focus
-  bool ProgramEnded(double seconds);   // waits for the program to end; true when it did
-  std::string File() const;            // the bytes of the file being edited now
+  unsigned long Focus() const;       // the window with the keyboard focus
+  bool ProgramEnded(double seconds); // waits for the program to end; true when it did
+  std::string File() const;          // the bytes of the file being edited now
 
   unsigned long main = 0; // the main window
   std::string display, path;
