@@ -81,8 +81,11 @@ void LoadLabels() {
   }
 }
 
+// A tab stop that can take the focus (its own visible style: the dialog itself may not be
+// shown yet when the first walk runs).
 bool Focusable(HWND h) {
-  return h && (GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h);
+  LONG style = h ? GetWindowLong(h, GWL_STYLE) : 0;
+  return (style & WS_TABSTOP) && (style & WS_VISIBLE) && IsWindowEnabled(h);
 }
 
 // The focus walk: up to six ids from start (step +1 or -1); the first tab stop wins, else
@@ -445,13 +448,13 @@ bool FilterSettingsMessage(MSG *msg) {
     break;
   case WM_SYSKEYDOWN:
   case WM_SYSCHAR: {
-    int letter = static_cast<int>(msg->wParam & 0xFF);
-    if (letter >= 'a' && letter <= 'z') letter -= 'a' - 'A';
+    // The key-down carries a key code, the character a 1252 character ("ÜDT" in German).
+    int letter = AnsiUpperChar(static_cast<int>(msg->wParam & 0xFF));
     char frameLetters[16] = "";
     LoadMessageString(IDS_APT, frameLetters, sizeof frameLetters);
     bool forFrame = false;
-    for (const char *p = frameLetters; *p && letter >= 'A' && letter <= 'Z'; ++p)
-      forFrame = forFrame || (*p & ~0x20) == letter;
+    for (const char *p = frameLetters; *p && letter > ' '; ++p)
+      forFrame = forFrame || AnsiUpperChar(static_cast<BYTE>(*p)) == letter;
     if (forFrame) {
       if (toPage) msg->hwnd = GetDlgItem(outer, IDOK);
       IsDialogMessage(outer, msg);

@@ -5,6 +5,7 @@
 #include "shell/shell.h"
 
 void SettingsTest::SetUp() {
+  CurrentPage = PAGE_DISPLAY; // each test starts where a new instance does
   MessageBoxResetLog();
   MessageBoxClearScript();
 }
@@ -33,10 +34,19 @@ int SettingsTest::FocusId() const {
 HWND SettingsTest::FocusParent() const { return GetParent(GetFocus()); }
 
 void SettingsTest::Click(HWND control) {
+  // Near the left edge: a check box or radio button takes clicks on its box and text only.
   RECT r;
   GetClientRect(control, &r);
-  SimulateMouseDown(control, VK_LBUTTON, r.right / 2, r.bottom / 2, 0);
-  SimulateMouseUp(control, VK_LBUTTON, r.right / 2, r.bottom / 2, 0);
+  int x = r.right < 12 ? r.right / 2 : 6;
+  SimulateMouseDown(control, VK_LBUTTON, x, r.bottom / 2, 0);
+  SimulateMouseUp(control, VK_LBUTTON, x, r.bottom / 2, 0);
+  Drain();
+}
+
+void SettingsTest::AltKey(char letter) {
+  char text[2] = {static_cast<char>(letter | 0x20), 0};
+  HWND focus = GetFocus();
+  SimulateKey(focus ? focus : MainWindow, letter & ~0x20, text, TEST_MOD_ALT);
   Drain();
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 class SettingsTest : public EditorTest {
-protected:
+public:
   void SetUp() override;
   void TearDown() override;
 
@@ -26,6 +26,8 @@ protected:
   void Click(HWND control);
   void ClickFrame(int id);
   void ClickPage(int id);
+  // Alt with a letter key, as the keyboard gives it (the key and its character).
+  void AltKey(char letter);
   // Types text into an edit of the current page, replacing its contents.
   void SetField(int id, const std::string &text);
   // A profile key of the section ("" when absent), and whether it is there.
