@@ -205,3 +205,52 @@ TEST_F(SettingsTest, EachPageChangesTheEditorAndStoresItsKeysOnlyWhenPermanent) 
     quit_ = false;
   }
 }
+
+TEST_F(SettingsTest, APageNeverShownReceivesNothingAndItsKeysStay) {
+  StartWith("");
+  WriteProfileString(ProfileSection, "TabStop", "7");
+  WriteProfileString(ProfileSection, "LineNumber", "Maybe");
+  WriteProfileString(ProfileSection, "TextColor", "0x0000ff");
+  OptionValue tab = TabStop;
+  CurrentPage = PAGE_EDIT;
+  Open();
+  ClickFrame(ID_PERMANENT);
+  ClickFrame(IDOK);
+  EXPECT_FALSE(SettingsDialog);
+  EXPECT_EQ(ProfileKey("TabStop"), "7");
+  EXPECT_EQ(ProfileKey("LineNumber"), "Maybe");
+  EXPECT_EQ(ProfileKey("TextColor"), "0x0000ff");
+  EXPECT_EQ(TabStop, tab);
+  EXPECT_EQ(ProfileKey("ShiftWidth"), std::to_string(ShiftWidth)) << "the page shown stored its keys";
+}
+
+TEST_F(SettingsTest, TheSystemFolderBoxTogglesTheFolderFieldAtOnce) {
+  StartWith("");
+  SetStringOption(&TmpDirectory, "");
+  UseSystemTempFolder = true;
+  CurrentPage = PAGE_FILES;
+  Open();
+  HWND page = PageAt(PAGE_FILES);
+  char system[300];
+  ASSERT_TRUE(GetUserTempDir(system, sizeof system));
+  char shown[300];
+  GetDlgItemText(page, 1063, shown, sizeof shown);
+  EXPECT_STREQ(shown, system);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1063)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1065)));
+  ClickPage(1064);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 1063)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 1065)));
+  ClickPage(1064);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1063)));
+  for (int id : {1149, 1150, 1007, 1156, 1157}) EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, id))) << id;
+  // 1005 sits at (14, 107) in dialog units, in the room of the hidden controls.
+  RECT place{14, 107, 0, 0};
+  MapDialogRect(page, &place);
+  RECT r;
+  GetWindowRect(GetDlgItem(page, 1005), &r);
+  POINT p{r.left, r.top};
+  ScreenToClient(page, &p);
+  EXPECT_EQ(p.x, place.left);
+  EXPECT_EQ(p.y, place.top);
+}
