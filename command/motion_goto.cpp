@@ -7,6 +7,7 @@
 #include "display/screenrows.h"
 #include "excmd/options.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <array>
 #include <cstdio>
@@ -49,13 +50,21 @@ int TextModeGoTo(TextPos *position, int flags) {
     if (IsLineEndCode(c)) {
       if (!(flags & GOX_INSERT)) {
         TextPos back = *position;
-        int prev = StepBack(&back);
+        int prev = StepBackTextChar(&back);
         if (prev != CODE_END && !IsLineEndCode(prev)) *position = back;
       }
       break;
     }
-    GetChar(position);
-    LONG w = CharWidth(c, &col);
+    LONG w;
+    if (Utf8Text() && (c != '\t' || ListMode)) {
+      // A whole character, as wide as the painter draws it.
+      LONG cells = ShownCells(ReadTextChar(position));
+      col += cells;
+      w = cells * AverageWidth;
+    } else {
+      GetChar(position);
+      w = CharWidth(c, &col);
+    }
     width = w < 0 ? col * AverageWidth : width + w;
     if (width > x) {
       *position = before;

@@ -15,6 +15,7 @@
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <cstring>
 
@@ -159,6 +160,22 @@ void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool h
   }
 }
 
+void DrawRunUtf8(HDC hdc, std::int32_t x, int y, const char *text, int count, const int *dx, bool highlighted) {
+  if (!hdc || count == 0) return;
+  std::int32_t wx = x - HorizontalOffset;
+  if (wx < DRAW_MIN_X || wx > ClientRect.right) return;
+  if (highlighted) {
+    SetBkMode(hdc, OPAQUE);
+    SetBkColor(hdc, MatchHighlight ? ShowMatchBackground : SelectedBackground);
+    SetTextColor(hdc, MatchHighlight ? ShowMatchText : SelectedText);
+    TextOutUtf8(hdc, wx, y, text, count, dx);
+    SetBkMode(hdc, TRANSPARENT);
+  } else {
+    SetTextColor(hdc, TextColor);
+    TextOutUtf8(hdc, wx, y, text, count, dx);
+  }
+}
+
 void FillSelection(HDC hdc, std::int32_t fromX, std::int32_t toX, int y) {
   if (!hdc || toX <= fromX) return;
   RECT r{fromX - HorizontalOffset, y, toX - HorizontalOffset, y + RowHeight};
@@ -224,6 +241,14 @@ bool SelectionChangesHere(const RowLayout *layout) {
 
 void FlushRun(RowLayout *layout) {
   if (layout->runLength == 0) return;
+  if (Utf8Text()) {
+    DrawRunUtf8(layout->hdc, layout->runX, layout->y, layout->run, layout->runLength, layout->runDx,
+                layout->inSelection);
+    layout->x = layout->runX + layout->runWidth;
+    layout->runLength = 0;
+    layout->runWidth = 0;
+    return;
+  }
   DrawRun(layout->hdc, layout->runX, layout->y, layout->run, layout->runLength, layout->inSelection);
   layout->x = layout->runX + TextWidth(layout->hdc, layout->run, layout->runLength);
   layout->runLength = 0;

@@ -15,6 +15,7 @@
 
 #include "platform/types.h"
 #include "store/textpos.h"
+#include "store/utf8.h"
 
 #include <cstdint>
 
@@ -49,6 +50,13 @@ int TextWidth(HDC hdc, const char *text, int count);
 
 // Draws a run at x - HorizontalOffset (highlighted: in the selection colours).
 void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool highlighted);
+
+// UTF-8 mode: the cells a character takes as shown (ASCII as in the other modes, escaped
+// bytes three cells each, a character with its marks the cells of its first code point).
+int ShownCells(const TextChar &t);
+
+// Draws a run of UTF-8 text with per-byte advances dx (UTF-8 mode), as DrawRun does.
+void DrawRunUtf8(HDC hdc, std::int32_t x, int y, const char *text, int count, const int *dx, bool highlighted);
 
 // The x (window coordinates) at which position is drawn in row; 0 in hexadecimal mode.
 int XOfPosition(int row, TextPos position);

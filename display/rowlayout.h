@@ -29,6 +29,8 @@ struct RowLayout {
   char run[RUN_BUFFER_SIZE]; // the pending run of characters
   int runLength;             // its length
   std::int32_t runX;         // x at which it starts
+  int runDx[RUN_BUFFER_SIZE]; // UTF-8 mode: the advance of each byte of the run (0 inside a character)
+  std::int32_t runWidth;      // UTF-8 mode: the sum of runDx
   bool inSelection;          // the characters now read are selected
   bool readSomething;        // a character was read on this row
   TextPos cursor;            // Cursor, normalised forward (page and offset compare exactly)

@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "settings/settings.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <cstdio>
 
@@ -52,6 +53,44 @@ int ShownForm(int c, char out[4]) {
   return 3;
 }
 
+// UTF-8 mode: the shown form of the character t that begins at start, with the advance
+// of each of its bytes (the character's cells on its first byte, 0 on the others).
+int ShownUtf8(const TextChar &t, TextPos start, char *out, int *dx, int *cells) {
+  if (t.point < 0x80 && t.bytes == 1) {
+    int n = ShownForm(static_cast<int>(t.point), out);
+    for (int i = 0; i < n; ++i) dx[i] = AverageWidth;
+    *cells = n;
+    return n;
+  }
+  int n = 0;
+  if (t.point == NOT_A_CHARACTER || t.point < 0xA0) {
+    for (int i = 0; i < t.bytes; ++i) {
+      std::snprintf(out + n, 4, "\\%02X", static_cast<unsigned>(GetChar(&start)));
+      n += 3;
+    }
+    for (int i = 0; i < n; ++i) dx[i] = AverageWidth;
+    *cells = n;
+    return n;
+  }
+  for (int i = 0; i < t.bytes; ++i) {
+    out[n] = static_cast<char>(GetChar(&start));
+    dx[n++] = 0;
+  }
+  *cells = ShownCells(t);
+  dx[0] = *cells * AverageWidth;
+  return n;
+}
+
+// True when p lies inside the character of `bytes` bytes that begins at start (not on
+// its first byte): a cursor or target between the bytes of one character.
+bool InsideCharacter(TextPos start, int bytes, const TextPos &p) {
+  for (int i = 1; i < bytes; ++i) {
+    if (MoveForward(&start, 1) == 0) return false;
+    if (SamePos(start, p)) return true;
+  }
+  return false;
+}
+
 int TabStopWidth() { return TabStop > 0 ? TabStop : 1; }
 
 std::uint32_t NextTabColumn(std::uint32_t column) {
@@ -93,6 +132,8 @@ void PlaceTextCaret(RowLayout *layout, int peek) {
     if (Mode == MODE_INSERT && width > INSERT_CARET_WIDTH) width = INSERT_CARET_WIDTH;
   } else if (Mode == MODE_INSERT) {
     width = INSERT_CARET_WIDTH;
+  } else if (Utf8Text()) {
+    width = ShownCells(PeekTextChar(&layout->pos)) * AverageWidth;
   } else {
     char piece[4];
     int n = ShownForm(peek, piece);
@@ -174,21 +215,42 @@ bool AddPiece(RowLayout *layout, const char *piece, int n) {
   return true;
 }
 
+// UTF-8 mode: adds a character's shown form, n bytes with their advances dx. False when
+// it does not fit the row (BreakLine).
+bool AddPieceUtf8(RowLayout *layout, const char *piece, int n, const int *dx, int cells) {
+  if (layout->runLength + n > RUN_LIMIT) FlushRun(layout);
+  std::int32_t width = cells * AverageWidth;
+  if (BreakLine && layout->readSomething) {
+    std::int32_t end = (layout->runLength ? layout->runX + layout->runWidth : layout->x) + width;
+    if (end - HorizontalOffset > RightEdge()) return false;
+  }
+  if (layout->runLength == 0) layout->runX = layout->x;
+  for (int i = 0; i < n; ++i) {
+    layout->runDx[layout->runLength] = dx[i];
+    layout->run[layout->runLength++] = piece[i];
+  }
+  layout->runWidth += width;
+  layout->column += static_cast<std::uint32_t>(cells);
+  layout->readSomething = true;
+  return true;
+}
+
 // Checks at the place about to be read: selection edges, the cursor, the measured
-// target. False when the layout stops here.
-bool CheckPlace(RowLayout *layout, int peek) {
+// target. False when the layout stops here. cursorInside and targetInside: they lie
+// within the character about to be read (UTF-8 mode), which stands for them.
+bool CheckPlace(RowLayout *layout, int peek, bool cursorInside = false, bool targetInside = false) {
   if (SelectionChangesHere(layout)) {
     FlushRun(layout);
     layout->inSelection = !layout->inSelection;
   }
   if (layout->mode & LAYOUT_MEASURE) {
-    if (!SamePos(layout->pos, layout->target)) return true;
+    if (!targetInside && !SamePos(layout->pos, layout->target)) return true;
     FlushRun(layout);
     layout->targetFound = true;
     layout->targetX = layout->x;
     return false;
   }
-  if (!layout->caretFound && SamePos(layout->pos, layout->cursor)) {
+  if (!layout->caretFound && (cursorInside || SamePos(layout->pos, layout->cursor))) {
     PlaceTextCaret(layout, peek);
     if (layout->mode & LAYOUT_STOP_AT_CARET) return false;
   }
@@ -197,6 +259,19 @@ bool CheckPlace(RowLayout *layout, int peek) {
 
 } // namespace
 
+// UTF-8 mode: the cells of a character as shown. ASCII as in the other modes; invalid bytes,
+// DEL and C1 controls escaped ("\%02X") byte by byte; a character with its marks takes the
+// cells of its first code point, at least one.
+int ShownCells(const TextChar &t) {
+  if (t.point < 0x80 && t.bytes == 1) {
+    char piece[4];
+    return ShownForm(static_cast<int>(t.point), piece);
+  }
+  if (t.point == NOT_A_CHARACTER || t.point < 0xA0) return 3 * t.bytes;
+  int cells = CharCells(t.point);
+  return cells > 0 ? cells : 1;
+}
+
 bool LayoutTextRow(RowLayout *layout) {
   if (LineNumber) DrawLineNumber(layout);
   for (;;) {
@@ -204,6 +279,31 @@ bool LayoutTextRow(RowLayout *layout) {
     if (!CheckPlace(layout, peek)) return false;
     TextPos before = layout->pos;
     std::uint32_t beforeAbs = layout->abs;
+    if (Utf8Text() && !(CharClass[peek] & CC_LINEEND) && (peek != 9 || ListMode)) {
+      TextChar t = ReadTextChar(&layout->pos);
+      layout->abs += static_cast<std::uint32_t>(t.bytes);
+      if (t.bytes > 1) {
+        bool cursorIn = !layout->caretFound && InsideCharacter(before, t.bytes, layout->cursor);
+        bool targetIn = (layout->mode & LAYOUT_MEASURE) && InsideCharacter(before, t.bytes, layout->target);
+        if (cursorIn || targetIn) {
+          layout->pos = before;
+          layout->abs = beforeAbs;
+          if (!CheckPlace(layout, peek, cursorIn, targetIn)) return false;
+          layout->abs += static_cast<std::uint32_t>(ReadTextChar(&layout->pos).bytes);
+        }
+      }
+      char piece[CHARACTER_BYTES_MOST + 16];
+      int dx[CHARACTER_BYTES_MOST + 16];
+      int cells;
+      int n = ShownUtf8(t, before, piece, dx, &cells);
+      if (!AddPieceUtf8(layout, piece, n, dx, cells)) {
+        layout->pos = before;
+        layout->abs = beforeAbs;
+        BreakBefore(layout, before, beforeAbs);
+        return true;
+      }
+      continue;
+    }
     int c = GetChar(&layout->pos);
     layout->abs += c == CODE_NEWLINE ? 2 : c < 256 ? 1 : 0;
     if (CharClass[c] & CC_LINEEND) {

@@ -576,6 +576,11 @@ int SetTextCharacterExtra(HDC hdc, int extra);  // extra pixels after each chara
 // Text
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count); // count bytes of 1252 text
+// count bytes of UTF-8 text at (x, y), the text's own edge (not 1252): each character is
+// drawn at the sum of the advances dx[] of the bytes before it, together with the marks
+// that follow it (bytes with advance 0); glyphs the font lacks come from fallback fonts.
+// Bytes that are not UTF-8 draw U+FFFD. Colours, background mode and alignment as TextOut.
+BOOL TextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int count, const int *dx);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR text, UINT count,
                 const int *dx); // with an optional rectangle and per-character advances
 int DrawText(HDC hdc, LPCSTR text, int count, RECT *rect, UINT format); // formatted in a rectangle (count -1:

@@ -126,6 +126,41 @@ std::vector<Line> BreakLines(DeviceContext *dc, FontData *f, LPCSTR text, int co
   return lines;
 }
 
+// UTF-8 text: ASCII bytes through the font's glyphs as TextOut draws them, every other
+// character (with its marks) as a string at its own x, where Qt's fallback fonts supply
+// what the font lacks.
+void DrawUtf8(QPainter &p, FontData *f, int left, int baseline, LPCSTR text, int count, const int *dx) {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  int x = left;
+  int i = 0;
+  while (i < count) {
+    int start = i, startX = x;
+    x += dx[i];
+    ++i;
+    while (i < count && dx[i] == 0) ++i;
+    BYTE c = static_cast<BYTE>(text[start]);
+    if (i - start == 1 && c < 0x80) {
+      if (c < 0x20) continue; // control codes draw nothing but take their cell
+      if (f->glyph[c] != 0) {
+        glyphs.append(f->glyph[c]);
+        positions.append(QPointF(startX, baseline));
+        continue;
+      }
+    }
+    p.setFont(f->font);
+    p.drawText(QPointF(startX, baseline), QString::fromUtf8(text + start, i - start));
+  }
+  if (glyphs.isEmpty()) return;
+  QGlyphRun gr;
+  gr.setRawFont(f->raw);
+  gr.setGlyphIndexes(glyphs);
+  gr.setPositions(positions);
+  gr.setUnderline(f->lf.lfUnderline != 0);
+  gr.setStrikeOut(f->lf.lfStrikeOut != 0);
+  p.drawGlyphRun(QPointF(0, 0), gr);
+}
+
 // Copies a line without "&" prefixes (unless DT_NOPREFIX); "&&" shows one "&".
 std::string StripPrefix(LPCSTR text, int count, UINT format) {
   std::string s;
@@ -149,6 +184,36 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR te
                 const int *dx) {
   DeviceContext *dc = FindDc(hdc);
   return dc && TextAt(dc, x, y, options, rect, text, static_cast<int>(count), dx);
+}
+
+BOOL TextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int count, const int *dx) {
+  DeviceContext *dc = FindDc(hdc);
+  FontData *f = DcFont(dc);
+  if (!dc || !f || count < 0 || (count > 0 && (!text || !dx))) return FALSE;
+  int width = 0;
+  for (int i = 0; i < count; ++i) width += dx[i];
+  UINT align = dc->st.textAlign;
+  if (align & TA_UPDATECP) {
+    x = dc->st.pos.x();
+    y = dc->st.pos.y();
+    dc->st.pos.setX(dc->st.pos.x() + width);
+  }
+  QPoint origin = ToDevice(dc, x, y);
+  int left = origin.x();
+  if ((align & TA_CENTER) == TA_CENTER) left -= width / 2;
+  else if (align & TA_RIGHT) left -= width;
+  int top = origin.y();
+  if ((align & TA_BASELINE) == TA_BASELINE) top -= f->ascent;
+  else if (align & TA_BOTTOM) top -= f->height;
+  DcPainter p(dc);
+  if (!p.ok()) return dc->kind == DcKind::Screen || DcSurface(dc) != nullptr;
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  QRect cells(left, top, width, f->height);
+  if (dc->st.bkMode == OPAQUE) p->fillRect(cells, ToQColor(dc->st.bkColor));
+  p->setPen(ToQColor(dc->st.textColor));
+  DrawUtf8(*p, f, left, top + f->ascent, text, count, dx);
+  SurfaceChanged(dc, cells);
+  return TRUE;
 }
 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT *rect, UINT format) {
