@@ -160,7 +160,8 @@ void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool h
   }
 }
 
-void DrawRunUtf8(HDC hdc, std::int32_t x, int y, const char *text, int count, const int *dx, bool highlighted) {
+void DrawRunUtf8(HDC hdc, std::int32_t x, int y, const char *text, int count, const int *dx,
+                 bool highlighted) {
   if (!hdc || count == 0) return;
   std::int32_t wx = x - HorizontalOffset;
   if (wx < DRAW_MIN_X || wx > ClientRect.right) return;
@@ -241,7 +242,7 @@ bool SelectionChangesHere(const RowLayout *layout) {
 
 void FlushRun(RowLayout *layout) {
   if (layout->runLength == 0) return;
-  if (Utf8Text()) {
+  if (Utf8Text() && !HexMode) {
     DrawRunUtf8(layout->hdc, layout->runX, layout->y, layout->run, layout->runLength, layout->runDx,
                 layout->inSelection);
     layout->x = layout->runX + layout->runWidth;

@@ -56,7 +56,8 @@ void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool h
 int ShownCells(const TextChar &t);
 
 // Draws a run of UTF-8 text with per-byte advances dx (UTF-8 mode), as DrawRun does.
-void DrawRunUtf8(HDC hdc, std::int32_t x, int y, const char *text, int count, const int *dx, bool highlighted);
+void DrawRunUtf8(HDC hdc, std::int32_t x, int y, const char *text, int count, const int *dx,
+                 bool highlighted);
 
 // The x (window coordinates) at which position is drawn in row; 0 in hexadecimal mode.
 int XOfPosition(int row, TextPos position);

@@ -8,6 +8,10 @@
 #include "display/rowlayout.h"
 #include "settings/settings.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
+
+#include <string>
+#include <vector>
 
 #include <cstdio>
 
@@ -22,6 +26,7 @@ constexpr int DIGIT_CELLS = 3;                       // "xx " per byte inside a 
 
 // What the character column will show for the row.
 struct CharColumn {
+  BYTE bytes[HEX_BYTES_PER_ROW];    // the bytes (line ends as 13)
   char shown[HEX_BYTES_PER_ROW];    // the characters
   bool selected[HEX_BYTES_PER_ROW]; // each is selected
   int count;                        // bytes read
@@ -117,6 +122,58 @@ void DrawCharColumn(RowLayout *layout, const CharColumn &chars) {
   DrawRun(hdc, x, layout->y, "|", 1, false);
 }
 
+// UTF-8 mode: the character column shows each whole character of the row in the cell of
+// its first byte (a wide one over the next cell too), the rest of its cells blank; bytes
+// that are not part of a character within the row, marks and controls show a middle dot.
+void DrawCharColumnUtf8(RowLayout *layout, const CharColumn &chars) {
+  static const std::string DOT = "\xc2\xb7"; // U+00B7
+  HDC hdc = layout->hdc;
+  std::int32_t x = CharsX();
+  DrawRun(hdc, x, layout->y, "|", 1, false);
+  x += TextWidth(hdc, "|", 1);
+  std::string cell[HEX_BYTES_PER_ROW];
+  std::vector<int> advance[HEX_BYTES_PER_ROW];
+  int i = 0;
+  while (i < chars.count) {
+    std::uint32_t point = 0;
+    int n = DecodeUtf8(chars.bytes + i, chars.count - i, &point);
+    int cells = n >= 2 ? CharCells(point) : 0;
+    if (n >= 2 && cells > 0 && point >= 0xA0) {
+      cell[i].assign(reinterpret_cast<const char *>(chars.bytes + i), static_cast<std::size_t>(n));
+      advance[i].assign(static_cast<std::size_t>(n), 0);
+      advance[i][0] = cells * AverageWidth;
+      for (int k = cells; k < n; ++k) {
+        cell[i + k] = " ";
+        advance[i + k] = {AverageWidth};
+      }
+      i += n;
+      continue;
+    }
+    BYTE shown = static_cast<BYTE>(chars.shown[i]);
+    cell[i] = shown < 0x80 ? std::string(1, static_cast<char>(shown)) : DOT;
+    advance[i].assign(cell[i].size(), 0);
+    advance[i][0] = AverageWidth;
+    ++i;
+  }
+  int start = 0;
+  while (start < chars.count) {
+    std::string text;
+    std::vector<int> dx;
+    int end = start;
+    for (; end < chars.count && chars.selected[end] == chars.selected[start]; ++end) {
+      text += cell[end];
+      dx.insert(dx.end(), advance[end].begin(), advance[end].end());
+    }
+    int width = 0;
+    for (int d : dx) width += d;
+    DrawRunUtf8(hdc, x, layout->y, text.data(), static_cast<int>(text.size()), dx.data(),
+                chars.selected[start]);
+    x += width;
+    start = end;
+  }
+  DrawRun(hdc, x, layout->y, "|", 1, false);
+}
+
 bool Selected(std::uint32_t abs) {
   return SelectionLength && abs >= SelectionOffset && abs - SelectionOffset < SelectionLength;
 }
@@ -140,12 +197,14 @@ bool LayoutHexRow(RowLayout *layout) {
     MoveForward(&layout->pos, 1);
     ++layout->abs;
     AddDigits(layout, n, byte, selected);
+    chars.bytes[n] = byte;
     chars.shown[n] = ShownChar(byte);
     chars.selected[n] = selected;
     chars.count = n + 1;
   }
   FlushRun(layout);
   if (chars.count == 0) DrawEndMarker(layout, LeftMargin);
+  else if (Utf8Text()) DrawCharColumnUtf8(layout, chars);
   else DrawCharColumn(layout, chars);
   layout->continues = false;
   layout->nextStart = NormalisedPos(layout->pos);

@@ -18,31 +18,31 @@ constexpr int LAYOUT_STOP_AT_CARET = 0x01; // return as soon as the caret is pla
 constexpr int LAYOUT_MEASURE = 0x02;       // stop at target and report its x; no caret
 
 struct RowLayout {
-  HDC hdc;                   // null: lay the row out without drawing
-  int row;                   // the row being laid out
-  int y;                     // its top in client coordinates
-  int mode;                  // LAYOUT_ flags
-  TextPos pos;               // the next character to read
-  std::uint32_t abs;         // its absolute offset
-  std::int32_t x;            // current x, text coordinates
-  std::uint32_t column;      // displayed characters since the line start
-  char run[RUN_BUFFER_SIZE]; // the pending run of characters
-  int runLength;             // its length
-  std::int32_t runX;         // x at which it starts
+  HDC hdc;                    // null: lay the row out without drawing
+  int row;                    // the row being laid out
+  int y;                      // its top in client coordinates
+  int mode;                   // LAYOUT_ flags
+  TextPos pos;                // the next character to read
+  std::uint32_t abs;          // its absolute offset
+  std::int32_t x;             // current x, text coordinates
+  std::uint32_t column;       // displayed characters since the line start
+  char run[RUN_BUFFER_SIZE];  // the pending run of characters
+  int runLength;              // its length
+  std::int32_t runX;          // x at which it starts
   int runDx[RUN_BUFFER_SIZE]; // UTF-8 mode: the advance of each byte of the run (0 inside a character)
   std::int32_t runWidth;      // UTF-8 mode: the sum of runDx
-  bool inSelection;          // the characters now read are selected
-  bool readSomething;        // a character was read on this row
-  TextPos cursor;            // Cursor, normalised forward (page and offset compare exactly)
-  TextPos target;            // LAYOUT_MEASURE: the position measured, normalised
-  bool targetFound;          // the target was met
-  std::int32_t targetX;      // its x (text coordinates)
-  bool caretFound;           // the caret was placed on this row
-  bool endMarker;            // the row begins at the end of the text and shows "~"
-  TextPos nextStart;         // where the next row begins
-  std::uint32_t nextIndex;   // its absolute offset
-  WORD nextContinuation;     // its continuation count
-  bool continues;            // this row's line continues on the next row
+  bool inSelection;           // the characters now read are selected
+  bool readSomething;         // a character was read on this row
+  TextPos cursor;             // Cursor, normalised forward (page and offset compare exactly)
+  TextPos target;             // LAYOUT_MEASURE: the position measured, normalised
+  bool targetFound;           // the target was met
+  std::int32_t targetX;       // its x (text coordinates)
+  bool caretFound;            // the caret was placed on this row
+  bool endMarker;             // the row begins at the end of the text and shows "~"
+  TextPos nextStart;          // where the next row begins
+  std::uint32_t nextIndex;    // its absolute offset
+  WORD nextContinuation;      // its continuation count
+  bool continues;             // this row's line continues on the next row
 };
 
 // Normalises a position forward the way reading does (empty pages and page ends skipped).

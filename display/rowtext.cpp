@@ -63,7 +63,7 @@ int ShownUtf8(const TextChar &t, TextPos start, char *out, int *dx, int *cells) 
     return n;
   }
   int n = 0;
-  if (t.point == NOT_A_CHARACTER || t.point < 0xA0) {
+  if (t.point == NOT_A_CHARACTER || (t.point >= 0x80 && t.point < 0xA0)) {
     for (int i = 0; i < t.bytes; ++i) {
       std::snprintf(out + n, 4, "\\%02X", static_cast<unsigned>(GetChar(&start)));
       n += 3;
@@ -267,7 +267,7 @@ int ShownCells(const TextChar &t) {
     char piece[4];
     return ShownForm(static_cast<int>(t.point), piece);
   }
-  if (t.point == NOT_A_CHARACTER || t.point < 0xA0) return 3 * t.bytes;
+  if (t.point == NOT_A_CHARACTER || (t.point >= 0x80 && t.point < 0xA0)) return 3 * t.bytes;
   int cells = CharCells(t.point);
   return cells > 0 ? cells : 1;
 }

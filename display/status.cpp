@@ -337,7 +337,11 @@ void PaintStatusLine(HDC hdc, const RECT *rect) {
   SelectObject(hdc, light);
   DrawLine(hdc, rect->left, top + 1, rect->right, top + 1);
   if (NormalState()) DrawSizeGrip(hdc, shadow, light);
-  for (int n = STATUS_FIELD_SLOTS - 1; n >= 0; --n)
+  // From the right to the left (each field narrows the clip to its right edge): the
+  // character-set field stands between the command and the message field.
+  constexpr int PAINT_ORDER[STATUS_FIELD_SLOTS] = {FIELD_COLUMN, FIELD_LINE,    FIELD_PERCENT, FIELD_NUM,
+                                                   FIELD_CAPS,   FIELD_COMMAND, FIELD_CHARSET, FIELD_MESSAGE};
+  for (int n : PAINT_ORDER)
     if (FieldMeetsRect(StatusFields[n], rect)) PaintField(hdc, n, shadow, light);
   SelectObject(hdc, oldPen);
   DeleteObject(shadow);
