@@ -6,6 +6,7 @@
 #include "command/interp.h"
 #include "command/motion.h"
 #include "display/caret.h"
+#include "display/modes.h"
 #include "display/paint.h"
 #include "display/status.h"
 #include "settings/settings.h"
@@ -80,7 +81,7 @@ TEST_F(Utf8DisplayTest, CaretColumnFieldAndXFollowTheCells) {
     EXPECT_EQ(CursorRow, 0);
     EXPECT_EQ(CaretX, LeftMargin + p.cell * AverageWidth);
     EXPECT_EQ(CaretWidth, p.cells * AverageWidth);
-    char column[8];
+    char column[16];
     std::snprintf(column, sizeof column, "%03d", p.cell + 1);
     EXPECT_EQ(StatusFieldText(FIELD_COLUMN), column);
     EXPECT_EQ(XOfPosition(0, PosAtOffset(p.offset)), p.cell * AverageWidth);

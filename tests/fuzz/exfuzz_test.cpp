@@ -262,7 +262,7 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
   std::string base = TestDir() + "/fuzz";
   ASSERT_EQ(mkdir(base.c_str(), 0711), 0);
   // nobody must be able to pass through to its run directories.
-  if (getuid() == 0) ASSERT_EQ(chmod(TestDir().c_str(), 0711), 0);
+  if (getuid() == 0) { ASSERT_EQ(chmod(TestDir().c_str(), 0711), 0); }
 
   std::vector<FuzzRun> running;
   std::vector<std::string> failures;
@@ -273,7 +273,7 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
       FuzzRun r{static_cast<int>(next), gen.Commands(), base + "/run" + std::to_string(next), -1, 0};
       ASSERT_TRUE(Prepare(r.dir)) << r.dir;
       ASSERT_TRUE(WriteWholeFile(r.dir + "/text.txt", gen.Text()));
-      if (getuid() == 0) ASSERT_EQ(chown((r.dir + "/text.txt").c_str(), 65534, 65534), 0);
+      if (getuid() == 0) { ASSERT_EQ(chown((r.dir + "/text.txt").c_str(), 65534, 65534), 0); }
       r.pid = Start(r);
       ASSERT_GT(r.pid, 0);
       r.started = std::time(nullptr);

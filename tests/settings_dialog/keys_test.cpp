@@ -93,7 +93,7 @@ TEST_F(SettingsTest, CtrlTabAndCtrlPageKeysSwitchPagesWrappingAtBothEnds) {
     EXPECT_EQ(CurrentPage, s.page);
     EXPECT_EQ(SendDlgItemMessage(SettingsDialog, ID_STRIP, TCM_GETCURSEL, 0, 0), s.page);
     for (int i = 0; i < SETTINGS_PAGES; ++i)
-      if (PageAt(i)) EXPECT_EQ(IsWindowVisible(PageAt(i)) != 0, i == s.page) << i;
+      if (PageAt(i)) { EXPECT_EQ(IsWindowVisible(PageAt(i)) != 0, i == s.page) << i; }
     EXPECT_EQ(FocusParent(), PageAt(s.page)) << "the focus goes into the new page";
   }
   // Only pages that were shown exist.

@@ -50,8 +50,8 @@ TEST(Utf8Decode, ValidAndInvalidSequences) {
     std::uint32_t point = 0;
     int n = static_cast<int>(std::string(c.bytes).size());
     EXPECT_EQ(DecodeUtf8(reinterpret_cast<const BYTE *>(c.bytes), n, &point), c.length) << c.bytes;
-    if (c.length) EXPECT_EQ(point, c.point) << c.bytes;
     if (c.length) {
+      EXPECT_EQ(point, c.point) << c.bytes;
       char out[4];
       EXPECT_EQ(std::string(out, EncodeUtf8(c.point, out)), std::string(c.bytes, c.length));
     }
