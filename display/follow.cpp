@@ -270,6 +270,7 @@ void ScrollToThumb(int position) {
   bool small = difference > -FullRowCount && difference < FullRowCount;
   if (small && ScrollThumbByPixels(top, difference)) {
     if (!CursorToOldRow()) {
+      UpdateScrollBar();
       if (shift) SelectToCursor(fixedEnd);
       return;
     }
@@ -281,8 +282,33 @@ void ScrollToThumb(int position) {
   TextPos place = Cursor;
   GoToDesiredX(&place, Mode == MODE_INSERT ? GOX_INSERT : 0);
   FollowCursor(place);
+  // The bar shows the program's position again when the drag ends: it must be the new one.
+  UpdateScrollBar();
   if (shift) SelectToCursor(fixedEnd);
   ShowEditCaret();
+}
+
+void RepaintFromOffset(std::uint32_t offset) {
+  if (ScrollingRefused()) return;
+  if (offset < TopIndex()) {
+    // The change may have taken the top's line start away: the top goes back to the
+    // start of the row it now lies in, and everything is laid out again.
+    TextPos top = NormalisedPos(ScreenTop);
+    if (HexMode) {
+      top = HexRowStart(top, 0);
+    } else {
+      for (TextPos probe = top;;) {
+        int c = StepBack(&probe);
+        if (c == CODE_END || (CharClass[c] & CC_LINEEND)) break;
+        top = probe;
+      }
+    }
+    ScreenTop = top;
+    RedrawAll();
+    return;
+  }
+  InvalidateSpan(PosAtOffset(offset), 1, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
+  if (MainWindow) UpdateWindow(MainWindow);
 }
 
 void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {
@@ -306,12 +332,15 @@ void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {
   int firstRow = row;
   for (; row < RowCount; ++row) {
     RECT r{left, RowTop(row, false), inner.right, RowTop(row, false) + RowHeight};
-    bool nextAtOrAfterEnd = !RowHasStart(row + 1) || ScreenRows[row + 1].startIndex >= endIndex ||
-                            (ScreenRows[row + 1].flags & ROW_AT_END);
+    bool nextAtEnd = (ScreenRows[row + 1].flags & ROW_AT_END) != 0;
+    bool nextAtOrAfterEnd = !RowHasStart(row + 1) || ScreenRows[row + 1].startIndex >= endIndex || nextAtEnd;
+    // A span that reaches the start of the next row takes this row's line end (or its
+    // break) with it: the rows below move, so it does not end inside its first row.
+    bool endsInside = nextAtEnd || (RowHasStart(row + 1) && ScreenRows[row + 1].startIndex > endIndex);
     bool last = false;
     if (nextAtOrAfterEnd) {
       if (!(flags & SPAN_TO_BOTTOM)) last = true;
-      else if (!(flags & SPAN_ALWAYS_BOTTOM) && row == firstRow) last = true;
+      else if (!(flags & SPAN_ALWAYS_BOTTOM) && row == firstRow && endsInside) last = true;
     }
     if (last && !(flags & (SPAN_TO_BOTTOM | SPAN_WHOLE_LAST)) && !HexMode &&
         endIndex > ScreenRows[row].startIndex)

@@ -339,6 +339,29 @@ void PaintRows(HDC hdc, const RECT *rect) {
   if (oldFont) SelectObject(hdc, oldFont);
 }
 
+void RepaintStrip(const RECT *rect) {
+  if (!MainWindow) return;
+  HDC hdc = IsWindowVisible(MainWindow) ? GetDC(MainWindow) : HDC();
+  if (!hdc) {
+    InvalidateRect(MainWindow, rect, FALSE); // painted with the rest when the window shows
+    return;
+  }
+  IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
+  if (rect->top < TextTop) {
+    int saved = SaveDC(hdc);
+    PaintToolbar(hdc, rect);
+    RestoreDC(hdc, saved);
+  }
+  if (NewLook()) DrawTextAreaFrame(hdc, rect);
+  if (rect->bottom > StatusLineTop()) {
+    int saved = SaveDC(hdc);
+    PaintStatusLine(hdc, rect);
+    RestoreDC(hdc, saved);
+  }
+  ReleaseDC(MainWindow, hdc);
+  ValidateRect(MainWindow, rect);
+}
+
 int XOfPosition(int row, TextPos position) {
   if (HexMode || !ScreenRows || row < 0 || row > RowCount) return 0;
   RowLayout layout;

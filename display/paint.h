@@ -45,6 +45,13 @@ void PaintRow(HDC hdc, int row, int y);
 // The WM_PAINT work for the invalid rectangle rect.
 void PaintRows(HDC hdc, const RECT *rect);
 
+// Paints a rectangle of the toolbar or the status line at once and validates it, leaving
+// the rest of the window's update region for the next WM_PAINT. Rows invalidated before a
+// change of the text is complete (a deletion invalidates what it is about to remove) must
+// wait for it: an UpdateWindow in the middle would paint them from the old text and
+// validate them, and the finished change would show nowhere.
+void RepaintStrip(const RECT *rect);
+
 // The width of count characters in the current text (or hexadecimal) font.
 int TextWidth(HDC hdc, const char *text, int count);
 

@@ -129,6 +129,11 @@ void AdaptToHeight(int oldBottom, int newBottom);
 // Recomputes FirstLineNumber and the scroll bar's range and position.
 void UpdateScrollBar();
 
+// After changes that were made without showing them (an undo): repaints from the row that
+// holds offset to the bottom, or, when the changes began above the top of the screen,
+// moves the top back to the start of its row and redraws in full.
+void RepaintFromOffset(std::uint32_t offset);
+
 // Invalidates the screen area that shows length bytes from position (SPAN_ flags).
 void InvalidateSpan(TextPos position, std::uint32_t length, int flags);
 

@@ -8,6 +8,7 @@
 #include "display/status.h"
 
 #include "command/desktopkeys.h"
+#include "display/paint.h"
 #include "display/screenrows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -245,8 +246,7 @@ void InvalidateField(int n, bool frameChanged) {
     r.right += 1;
     r.bottom += 1;
   }
-  InvalidateRect(MainWindow, &r, TRUE);
-  UpdateWindow(MainWindow);
+  RepaintStrip(&r);
 }
 
 // After an error message: the pointer and tooltips are brought up to date.

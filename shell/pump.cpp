@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 
 #include "display/caret.h"
+#include "display/paint.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
@@ -48,8 +49,7 @@ bool FilterModelessDialogs(MSG *msg) {
 void RepaintToolbar() {
   if (!MainWindow) return;
   RECT strip{0, 0, ClientRect.right, ToolbarHeight()};
-  InvalidateRect(MainWindow, &strip, FALSE);
-  UpdateWindow(MainWindow);
+  RepaintStrip(&strip);
 }
 
 // Refreshes the background of one marked row; false when no row is left.

@@ -1,5 +1,6 @@
 #include "shell/toolbar.h"
 
+#include "display/paint.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
@@ -29,8 +30,7 @@ void RedrawButton(int index) {
   if (!MainWindow || index < 0 || index >= TOOLBAR_BUTTONS) return;
   const ToolbarButton &b = ToolbarButtons[index];
   RECT r{b.x + BUTTON_LEFT, ButtonTop(), b.x + BUTTON_LEFT + b.width, ButtonTop() + BUTTON_HEIGHT};
-  InvalidateRect(MainWindow, &r, FALSE);
-  UpdateWindow(MainWindow);
+  RepaintStrip(&r);
 }
 
 void SetButtonDisabled(int index, bool disabled) {

@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr DWORD UNDO_NO_CHANGE = 0xFFFFFFFFu; // UndoWalk::lowest before any change
+
 // What the walk found.
 struct UndoWalk {
   UndoRecord *stop;   // the record the walk stopped at, null when it ran past the oldest
@@ -33,6 +35,7 @@ struct UndoWalk {
   DWORD firstOffset;  // the offset of the first such record (the newest change undone)
   bool changed;       // the text was changed
   UndoRecord *failed; // the record that could not be undone (it stays in effect), or null
+  DWORD lowest;       // the lowest offset changed: the text before it is as it was
 };
 
 UndoRecord *ChooseStart(int mode) {
@@ -90,7 +93,7 @@ bool UndoRecordChange(UndoRecord *r, TextPos &pos, int mode, UndoWalk *walk) {
 
 // Walks from start towards older records; the result says where it stopped.
 UndoWalk WalkBack(UndoRecord *start, int mode) {
-  UndoWalk walk = {nullptr, false, 0, false, nullptr};
+  UndoWalk walk = {nullptr, false, 0, false, nullptr, UNDO_NO_CHANGE};
   // The place of the record undone last: the next record's place is found from there,
   // walking only the pages between them (the records of one step lie close together).
   TextPos anchor = {FirstPage, 0};
@@ -107,6 +110,7 @@ UndoWalk WalkBack(UndoRecord *start, int mode) {
       }
       if (!walk.seen) walk.firstOffset = static_cast<DWORD>(r->offset);
       walk.seen = true;
+      if (target < walk.lowest) walk.lowest = target;
       if (!UndoRecordChange(r, pos, mode, &walk)) {
         walk.failed = r;
         return walk;
@@ -181,10 +185,16 @@ void Undo(int mode) {
   StartUndoStep();
   DiscardPending = true;
   bool present = UndoHead != nullptr && startSerial >= UndoHead->serial;
-  UndoWalk walk = {nullptr, false, 0, false, nullptr};
+  UndoWalk walk = {nullptr, false, 0, false, nullptr, UNDO_NO_CHANGE};
   if (present) walk = WalkBack(start, mode);
   Settle(walk);
   if (RedoToggle && walk.failed == nullptr) DiscardUndone(false);
+  // The records were undone in the store alone: the screen is brought up to date once,
+  // from the lowest change on, before the cursor is placed.
+  if (walk.changed) {
+    RepaintFromOffset(walk.lowest);
+    UpdateScrollBar();
+  }
   if (walk.seen) {
     Cursor = PosAtOffset(walk.firstOffset);
     FitCursorToLine(&Cursor, (Mode == MODE_INSERT || Mode == MODE_REPLACE) ? FIT_INSERT : 0);
