@@ -43,7 +43,10 @@ int KeepTopBeforeSelection() {
     BackLines(&top, 3);
   }
   ScreenTop = top;
-  if (ScreenRows) ScreenRows[0].start = top;
+  if (ScreenRows) {
+    ScreenRows[0].start = top;
+    ScreenRows[0].startIndex = PosOffset(&top);
+  }
   return SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM;
 }
 

@@ -132,8 +132,11 @@ int Backspace() {
       if (!WrapPos) return 0;
       Cursor = back;
       TextPos at = back;
+      DWORD joined = PosOffset(&back);
       ChangeText(&at, -LineEndLength(back), CHANGE_LINEEND);
       SetModified();
+      RemoveCaret();
+      RepaintFromOffset(joined); // the next line joins this one: the rows below move up
       AfterChange();
       return 1;
     }
@@ -145,7 +148,9 @@ int Backspace() {
   if (HexMode) n = 1;
   ChangeText(&back, -static_cast<LONG>(n), 0);
   Cursor = PosAtOffset(at);
-  InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
+  // In hexadecimal mode every byte behind moves back: all rows from here on change.
+  if (HexMode) RepaintFromOffset(at);
+  else InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
   if (!HexMode && PeekChar(&Cursor) == CODE_END) {
     TextPos prev = Cursor;
     int c = StepBack(&prev);

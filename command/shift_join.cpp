@@ -12,6 +12,7 @@
 #include "files/writefile.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "store/changetext.h"
 
@@ -62,8 +63,13 @@ LONG ShiftOneLine(TextPos line, int flags) {
   if (!text.empty())
     InsertBytes(&pos, reinterpret_cast<const BYTE *>(text.data()), static_cast<DWORD>(text.size()));
   TextPos start = PosAtOffset(at);
-  InvalidateSpan(start, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
-  return static_cast<LONG>(text.size()) - bytes;
+  LONG delta = static_cast<LONG>(text.size()) - bytes;
+  // A line that grew or shrank moves every byte behind it in hexadecimal mode, and the
+  // rows of a broken line behind it: those rows are repainted too.
+  if (delta != 0 && (HexMode || BreakLine))
+    InvalidateSpan(start, 1, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
+  else InvalidateSpan(start, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
+  return delta;
 }
 
 } // namespace

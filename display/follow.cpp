@@ -307,8 +307,18 @@ void RepaintFromOffset(std::uint32_t offset) {
     RedrawAll();
     return;
   }
-  InvalidateSpan(PosAtOffset(offset), 1, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
-  if (MainWindow) UpdateWindow(MainWindow);
+  if (!MainWindow) return;
+  // The records of rows whose text was deleted now share the deletion's offset: the rows
+  // are repainted from the last one that starts before it.
+  int row = 0;
+  while (row + 1 < RowCount && RowHasStart(row + 1) && !(ScreenRows[row + 1].flags & ROW_AT_END) &&
+         ScreenRows[row + 1].startIndex < offset)
+    ++row;
+  RECT area = ClientRect;
+  TextAreaRect(&area, true);
+  if (RowTop(row, false) > area.top) area.top = RowTop(row, false);
+  InvalidateRect(MainWindow, &area, TRUE);
+  UpdateWindow(MainWindow);
 }
 
 void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {

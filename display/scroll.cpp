@@ -142,6 +142,12 @@ void ScrollRowsBelowCursor(int delta, int flags) {
     ScrollDC(hdc, 0, delta * RowHeight, &region, &region, HRGN(), &update);
     ReleaseDC(MainWindow, hdc);
   }
+  if (update.bottom <= update.top) {
+    // Nothing below the cursor row to move (it is the last row): the repaint of the
+    // cursor row still starts where the moved region would have.
+    int edge = region.top < region.bottom ? region.top : region.bottom;
+    update = RECT{region.left, edge, region.right, edge};
+  }
   if (flags & GAP_REPAINT_CURSOR_ROW) update.top -= RowHeight;
   InvalidateRect(MainWindow, &update, TRUE);
   if (BackgroundInUse()) MarkRowsForRefresh(CursorRow + 1);

@@ -10,8 +10,10 @@
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 Qt::MouseButtons SimButtons;
@@ -145,6 +147,33 @@ COLORREF ScreenPixel(HWND hwnd, int x, int y) {
     return FromQRgb(copy.pixel(x, y));
   }
   return FromQRgb(shot.pixel(0, 0));
+}
+
+std::vector<COLORREF> GrabShownPixels(HWND hwnd, const RECT &rect) {
+  std::vector<COLORREF> pixels;
+  Window *w = FindWindowRecord(hwnd);
+  if (!w || !w->client || rect.right <= rect.left || rect.bottom <= rect.top) return pixels;
+  QWidget *top = w->client->window();
+  QScreen *screen = top ? top->screen() : nullptr;
+  if (!screen) return pixels;
+  // The top-level window is grabbed (a child widget has no window of its own to grab).
+  QPoint at = w->client->mapTo(top, QPoint(rect.left, rect.top));
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  QImage shot = screen->grabWindow(top->winId(), at.x(), at.y(), width, height).toImage();
+  if (shot.width() != width || shot.height() != height) return pixels;
+  shot = shot.convertToFormat(QImage::Format_RGB32);
+  pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const QRgb *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+    for (int x = 0; x < width; ++x) pixels.push_back(FromQRgb(line[x]));
+  }
+  return pixels;
+}
+
+int ShownThumbPosition(HWND bar) {
+  Window *w = FindWindowRecord(bar);
+  auto *scroll = w ? qobject_cast<QScrollBar *>(w->client) : nullptr;
+  return scroll ? scroll->sliderPosition() : -1;
 }
 
 const char *DefaultFixedFace() { return VerifiedFixedFamily(); }

@@ -67,5 +67,14 @@ void ProcessQtEvents();
 // overlay applied), as a COLORREF; CLR_INVALID outside.
 COLORREF ScreenPixel(HWND hwnd, int x, int y);
 
+// The pixels shown for a client rectangle of the window, grabbed from the screen as the
+// window system has them (the X server's under xcb, Qt's backing store offscreen), row by
+// row as COLORREFs; empty when the platform cannot grab the window.
+std::vector<COLORREF> GrabShownPixels(HWND hwnd, const RECT &rect);
+
+// The thumb position a scroll-bar control shows on the screen (which can differ from
+// GetScrollPos while the thumb is dragged or until the program sets it); -1 for no bar.
+int ShownThumbPosition(HWND bar);
+
 // The names and state of the default fixed-pitch face the layer verified at start.
 const char *DefaultFixedFace();
