@@ -21,6 +21,7 @@
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -115,6 +116,13 @@ std::string DifferingRows(const std::vector<COLORREF> &a, const std::vector<COLO
 
 class RepaintFixture : public DesktopTest {
 protected:
+  void TearDown() override {
+    // The modes are the program's globals: the next test in this process starts afresh.
+    if (MainWindow && HexMode) SetHexMode(false);
+    WrapPos = false;
+    DesktopTest::TearDown();
+  }
+
   // The text area and the status line below it, left of the scroll bar.
   RECT ComparedArea() const {
     RECT text = ClientRect;
@@ -209,14 +217,16 @@ protected:
         std::string edited = Text();
         // (In hexadecimal mode some keys do nothing: Enter among the digits, D at the end.)
         if (edit.changes && !hex)
-          EXPECT_NE(edited, unchanged) << mode << ", " << place.name << ": " << edit.name << " changed nothing";
+          EXPECT_NE(edited, unchanged)
+              << mode << ", " << place.name << ": " << edit.name << " changed nothing";
         EXPECT_EQ(CompareWithFullRepaint(), "") << mode << ", " << place.name << ": " << edit.name;
         Type("u");
         EXPECT_EQ(CompareWithFullRepaint(), "") << mode << ", " << place.name << ": " << edit.name << ", u";
         Type("u");
         EXPECT_EQ(CompareWithFullRepaint(), "") << mode << ", " << place.name << ": " << edit.name << ", u u";
         if (edit.changes)
-          EXPECT_EQ(Text(), edited) << mode << ", " << place.name << ": " << edit.name << ", u u is the edit again";
+          EXPECT_EQ(Text(), edited) << mode << ", " << place.name << ": " << edit.name
+                                    << ", u u is the edit again";
       }
     }
   }
@@ -225,5 +235,178 @@ protected:
 TEST_F(RepaintFixture, EveryEditInTextModeShowsWhatAFullRepaintShows) { RunTable(false); }
 
 TEST_F(RepaintFixture, EveryEditInHexadecimalModeShowsWhatAFullRepaintShows) { RunTable(true); }
+
+// The thumb for the view: the first line shifted right by k, where k halves the maximum
+// (lines - wholly visible rows, or the first line when that is larger) until it is at
+// most 32000. The line numbers are counted in the bytes, not asked of the display.
+class ThumbFixture : public RepaintFixture {
+protected:
+  static constexpr int LINES = 100000; // a scaled range: k is 2
+
+  void StartLong() {
+    text = Lines(LINES);
+    lineStarts.assign(1, 0);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == '\n') lineStarts.push_back(static_cast<DWORD>(i + 1));
+    ASSERT_TRUE(WriteWholeFile("long.txt", text));
+    StartWith("long.txt");
+    SetFocus(MainWindow);
+    Type("\x1b");
+  }
+
+  DWORD TopLine() const {
+    DWORD top = PosOffset(&ScreenTop);
+    return static_cast<DWORD>(std::upper_bound(lineStarts.begin(), lineStarts.end(), top) -
+                              lineStarts.begin() - 1);
+  }
+
+  void ExpectThumbShowsView(const char *what) {
+    Drain();
+    std::int64_t maximum = std::max<std::int64_t>(0, LINES - FullRowCount);
+    DWORD first = TopLine();
+    if (first > maximum) maximum = first;
+    int k = 0;
+    while (maximum > 32000) {
+      ++k;
+      maximum /= 2;
+    }
+    int position = static_cast<int>(first >> k);
+    int low = -1, high = -1;
+    GetScrollRange(ScrollBarWindow, SB_CTL, &low, &high);
+    EXPECT_EQ(high, maximum) << what;
+    EXPECT_EQ(GetScrollPos(ScrollBarWindow, SB_CTL), position) << what << " (first line " << first << ")";
+    EXPECT_EQ(ShownThumbPosition(ScrollBarWindow), position) << what << ": the thumb on the screen";
+  }
+
+  std::string text;
+  std::vector<DWORD> lineStarts;
+};
+
+TEST_F(ThumbFixture, ThumbFollowsWheelGAndSearch) {
+  StartLong();
+  ExpectThumbShowsView("at the start");
+  POINT p = Cell(2, 1);
+  for (int i = 0; i < 4; ++i) SimulateWheel(MainWindow, p.x, p.y, -120, 0);
+  ExpectThumbShowsView("after four wheel notches");
+  EXPECT_EQ(TopLine(), 12u);
+  Type("G");
+  ExpectThumbShowsView("after G");
+  Type("gg/line number 61234\r");
+  ExpectThumbShowsView("after a search");
+  EXPECT_LE(TopLine(), 61233u);
+  EXPECT_GT(TopLine() + FullRowCount, 61233u);
+}
+
+// ---------------------------------------------------------------------------------------
+// On a real X server: a copy of this program (the roles below) runs on the xcb platform.
+
+bool RoleWanted() { return std::getenv("OLMAR_REPAINT_ROLE") != nullptr; }
+
+class RepaintRole : public RepaintFixture {};
+
+TEST_F(RepaintRole, Table) {
+  if (!RoleWanted()) GTEST_SKIP() << "run by RepaintOnX on an X server of its own";
+  RunTable(false);
+  RunTable(true);
+}
+
+class ThumbRole : public ThumbFixture {};
+
+TEST_F(ThumbRole, ThumbStaysWhereTheViewIs) {
+  if (!RoleWanted()) GTEST_SKIP() << "run by RepaintOnX on an X server of its own";
+  StartLong();
+  RunFor(200);
+  ExpectThumbShowsView("at the start");
+  // The real thumb dragged with the X pointer to the middle of the bar.
+  RECT bar;
+  GetWindowRect(ScrollBarWindow, &bar);
+  int x = (bar.left + bar.right) / 2;
+  int from = bar.top + GetSystemMetrics(SM_CYVSCROLL) + 4;
+  int to = (bar.top + bar.bottom) / 2;
+  std::string drag = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(from) +
+                     " sleep 0.1 mousedown 1 sleep 0.1";
+  for (int y = from + 10; y < to; y += 10)
+    drag += " mousemove " + std::to_string(x) + " " + std::to_string(y);
+  drag += " mousemove " + std::to_string(x) + " " + std::to_string(to) + " sleep 0.1 mouseup 1";
+  ASSERT_EQ(std::system(drag.c_str()), 0) << drag;
+  RunFor(400);
+  EXPECT_GT(TopLine(), LINES / 4u) << "the drag to the middle scrolls to the middle";
+  EXPECT_LT(TopLine(), LINES * 3u / 4u);
+  ExpectThumbShowsView("after the drag");
+  RunFor(300);
+  ExpectThumbShowsView("a moment after the drag");
+  // The wheel over the text, by the X server's buttons 4 and 5.
+  POINT p = Cell(2, 1);
+  ClientToScreen(MainWindow, &p);
+  std::string wheel =
+      "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 5 click 5";
+  DWORD before = TopLine();
+  ASSERT_EQ(std::system(wheel.c_str()), 0) << wheel;
+  RunFor(300);
+  EXPECT_EQ(TopLine(), before + 6) << "two notches, three lines each";
+  ExpectThumbShowsView("after the wheel");
+  Type("G");
+  ExpectThumbShowsView("after G");
+  Type("gg/line number 61234\r");
+  ExpectThumbShowsView("after a search");
+}
+
+// Starts an Xvfb of its own (and openbox on it when asked), runs the roles there on the
+// xcb platform and expects them to pass.
+class RepaintOnX : public ::testing::Test {
+protected:
+  void TearDown() override {
+    for (int pid : {child, wm, server}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  void RunRoles(bool withWindowManager) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+      GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps installs them)";
+    if (withWindowManager && access("/usr/bin/openbox", X_OK) != 0)
+      GTEST_SKIP()
+          << "openbox is needed for the run with a window manager (scripts/install-deps installs it)";
+    std::string display;
+    server = StartXvfb(&display);
+    ASSERT_GT(server, 0);
+    if (withWindowManager) {
+      wm = Spawn({"/usr/bin/openbox", "--sm-disable"}, {"DISPLAY=" + display});
+      ASSERT_GT(wm, 0);
+      // The manager has taken the screen once the root window names its check window.
+      std::string probe =
+          "DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window";
+      bool ready = false;
+      for (int i = 0; i < 100 && !ready; ++i) {
+        ready = std::system(probe.c_str()) == 0;
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      ASSERT_TRUE(ready) << "openbox did not start";
+    }
+    // Each role in a process of its own: each starts the editor afresh.
+    for (const char *role : {"RepaintRole.*", "ThumbRole.*"}) {
+      child = Spawn({SelfPath(), std::string("--gtest_filter=") + role},
+                    {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_REPAINT_ROLE=1"});
+      ASSERT_GT(child, 0);
+      int status = 0;
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (waitpid(child, &status, WNOHANG) == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << role << " did not finish";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      child = 0;
+      ASSERT_TRUE(WIFEXITED(status)) << role;
+      EXPECT_EQ(WEXITSTATUS(status), 0) << role << " failed on X (its output is above)";
+    }
+  }
+
+  int server = 0, wm = 0, child = 0;
+};
+
+TEST_F(RepaintOnX, WithoutAWindowManager) { RunRoles(false); }
+
+TEST_F(RepaintOnX, WithOpenbox) { RunRoles(true); }
 
 } // namespace

@@ -81,7 +81,8 @@ TEST_F(FontsTest, CharactersWithoutAGlyphAreShownEscaped) {
   Show(std::string("a") + static_cast<char>(missing[0]) + "b\r\n");
   int aw = AverageWidth, lm = LeftMargin;
   std::string where;
-  EXPECT_TRUE(RowLooksLike(0, 0, lm + 8 * aw, {{lm, std::string("a") + shown + "b"}}, &where)) << where;
+  // From x 2: x 0 and 1 hold the sunken frame of the newer look.
+  EXPECT_TRUE(RowLooksLike(0, 2, lm + 8 * aw, {{lm, std::string("a") + shown + "b"}}, &where)) << where;
   std::memcpy(CharClass, saved, sizeof saved);
 }
 
