@@ -12,6 +12,7 @@
 #include "tests/desktop/desktoptest.h"
 
 #include "command/interp.h"
+#include "display/modes.h"
 #include "display/screenrows.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -130,8 +131,6 @@ protected:
     return RECT{0, TextTop, text.right, ClientRect.bottom};
   }
 
-  int starts = 0;
-
   std::vector<COLORREF> Grab(const RECT &area) { return GrabShownPixels(MainWindow, area); }
 
   // Grabs, repaints everything, grabs again; "" when both agree, else the rows that differ.
@@ -181,10 +180,10 @@ protected:
   }
 
   // Starts the editor on the 200 lines (or, once it runs, edits them afresh with ":e!"), in
-  // hexadecimal mode if asked. A file of its own each time: nothing of the last run's text
-  // can come back.
+  // hexadecimal mode if asked. (The file is the one every desktop test uses: an editor
+  // started again in the same test process keeps the file name of the first.)
   void Begin(bool hex) {
-    std::string name = "r" + std::to_string(++starts) + ".txt";
+    std::string name = "d.txt";
     std::string text = Lines(200);
     ASSERT_TRUE(WriteWholeFile(name, text));
     if (!MainWindow) {
@@ -216,17 +215,19 @@ protected:
         Act(edit.keys);
         std::string edited = Text();
         // (In hexadecimal mode some keys do nothing: Enter among the digits, D at the end.)
-        if (edit.changes && !hex)
+        if (edit.changes && !hex) {
           EXPECT_NE(edited, unchanged)
               << mode << ", " << place.name << ": " << edit.name << " changed nothing";
+        }
         EXPECT_EQ(CompareWithFullRepaint(), "") << mode << ", " << place.name << ": " << edit.name;
         Type("u");
         EXPECT_EQ(CompareWithFullRepaint(), "") << mode << ", " << place.name << ": " << edit.name << ", u";
         Type("u");
         EXPECT_EQ(CompareWithFullRepaint(), "") << mode << ", " << place.name << ": " << edit.name << ", u u";
-        if (edit.changes)
+        if (edit.changes) {
           EXPECT_EQ(Text(), edited) << mode << ", " << place.name << ": " << edit.name
                                     << ", u u is the edit again";
+        }
       }
     }
   }
@@ -248,8 +249,9 @@ protected:
     lineStarts.assign(1, 0);
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
       if (text[i] == '\n') lineStarts.push_back(static_cast<DWORD>(i + 1));
-    ASSERT_TRUE(WriteWholeFile("long.txt", text));
-    StartWith("long.txt");
+    ASSERT_TRUE(WriteWholeFile("d.txt", text));
+    StartWith("d.txt");
+    ASSERT_EQ(Text().size(), text.size());
     SetFocus(MainWindow);
     Type("\x1b");
   }
