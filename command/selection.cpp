@@ -4,6 +4,7 @@
 #include "platform/user.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
+#include "store/clients.h"
 
 TextPos SelectionStart = {nullptr, 0};
 DWORD SelectionOffset = 0;
@@ -30,3 +31,13 @@ void SelectAll() {
   RedrawAll();
   UpdateCommandState();
 }
+
+namespace {
+
+// A new text has nothing selected.
+[[maybe_unused]] const bool SelectionRegistered = [] {
+  StoreClient.selectionReset = [] { ClearSelection(SEL_QUIET); };
+  return true;
+}();
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
+#include "store/clients.h"
 
 #include <cstring>
 
@@ -82,3 +83,14 @@ int MessageBoxId(UINT type, int id, ...) {
   HWND owner = MessageBoxOwner ? MessageBoxOwner : MainWindow;
   return MessageBox(owner, text, BoxTitle(type), type);
 }
+
+namespace {
+
+// The store's messages and texts come from here.
+[[maybe_unused]] const bool MessagesRegistered = [] {
+  StoreClient.showMessage = [](int id) { ShowMessage(id); };
+  StoreClient.loadString = LoadMessageString;
+  return true;
+}();
+
+} // namespace

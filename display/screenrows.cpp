@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
+#include "store/clients.h"
 
 #include <cstring>
 
@@ -283,3 +284,25 @@ void MarkRowsForRefresh(int fromRow) {
   for (int i = fromRow < 0 ? 0 : fromRow; i < RowCount; ++i) ScreenRows[i].flags |= ROW_REFRESH_BACKGROUND;
   IdleRefreshPending = true;
 }
+
+namespace {
+
+// The store moves the row starts with their bytes and clears the rows with the text.
+void VisitRowStarts(RowStartVisit visit, void *context) {
+  if (ScreenRows == nullptr) return;
+  for (int i = 0; i <= RowCount; ++i) visit(ScreenRows[i].start, ScreenRows[i].startIndex, context);
+}
+
+void ResetRows() {
+  FirstLineNumber = 0;
+  if (ScreenRows != nullptr)
+    std::memset(ScreenRows, 0, sizeof(ScreenRow) * static_cast<std::size_t>(RowCount + ROW_TABLE_EXTRA));
+}
+
+[[maybe_unused]] const bool RowsRegistered = [] {
+  StoreClient.visitRowStarts = VisitRowStarts;
+  StoreClient.rowsReset = ResetRows;
+  return true;
+}();
+
+} // namespace

@@ -1,5 +1,6 @@
 // The option variables, the option table and the helpers that keep values within limits.
 #include "excmd/options.h"
+#include "store/clients.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -142,3 +143,14 @@ void ResetOptions() {
     if (e->string) SetStringOption(e->string, nullptr);
   }
 }
+
+namespace {
+
+// The options the store and the undo log follow.
+[[maybe_unused]] const bool StoreOptionsRegistered = [] {
+  StoreClient.viewOnly = [] { return viewonly != 0; };
+  StoreClient.pageFileFolder = []() -> const char * { return TmpDirectory; };
+  return true;
+}();
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "settings/dialog.h"
 #include "settings/settings.h"
 #include "shell/toolbar.h"
+#include "store/clients.h"
 
 HINSTANCE hInst;
 HWND MainWindow;
@@ -127,3 +128,14 @@ bool ReleaseMemoryReserve() {
   MessageBoxId(MB_OK | MB_ICONEXCLAMATION, IDS_NOT_ENOUGH_MEMORY);
   return true;
 }
+
+namespace {
+
+// The store's boxes belong to the main window; the end of the session stops its paging.
+[[maybe_unused]] const bool ShellRegistered = [] {
+  StoreClient.boxOwner = [] { return MainWindow; };
+  StoreClient.pagingDisabled = [] { return PagingDisabled; };
+  return true;
+}();
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
+#include "store/clients.h"
 
 ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1] = {
     {IDM_NEW, 0, BUTTON_WIDTH, BUTTON_NONE, false, false, false, nullptr, nullptr},
@@ -45,3 +46,13 @@ void SetButtonChecked(int index, bool checked) {
   ToolbarButtons[index].shownDown = checked;
   RedrawButton(index);
 }
+
+namespace {
+
+// The Undo button follows the undo log.
+[[maybe_unused]] const bool UndoButtonRegistered = [] {
+  StoreClient.undoAvailable = [](bool available) { SetButtonDisabled(BTN_UNDO, !available); };
+  return true;
+}();
+
+} // namespace

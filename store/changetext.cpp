@@ -2,14 +2,14 @@
 // splitting full pages, line-end bookkeeping and the moving of held positions.
 #include "store/changetext.h"
 
-#include "display/screenrows.h"
-#include "display/status.h"
 #include "resources/ids.h"
 #include "store/charclass.h"
+#include "store/clients.h"
 #include "store/heldpos.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -26,10 +26,12 @@ void AddLineEndsFrom(Page *page, LONG delta) {
 // become their first characters.
 void AttachRowsToGap(const Page *after, const TextPos &gap) {
   if (ScreenTop.page == after && ScreenTop.offset == 0) ScreenTop = gap;
-  if (ScreenRows == nullptr) return;
-  for (int i = 0; i <= RowCount; ++i)
-    if (ScreenRows[i].start.page == after && ScreenRows[i].start.offset == 0) ScreenRows[i].start = gap;
-  ScreenRows[0].start = ScreenTop;
+  bool top = true;
+  ForEachRowStart([&](TextPos &start, DWORD &) {
+    if (start.page == after && start.offset == 0) start = gap;
+    if (top) start = ScreenTop; // row 0 is ScreenTop
+    top = false;
+  });
 }
 
 // Marks at the end of a page denote the same place as the start of the next non-empty
@@ -47,7 +49,7 @@ bool GapFits(DWORD n) {
       LastPage != nullptr ? static_cast<unsigned long long>(LastPage->ordinal) * PAGE_SIZE : 0;
   if (bound + n <= MAX_TEXT_SIZE) return true;
   if (static_cast<unsigned long long>(TextLength()) + n <= MAX_TEXT_SIZE) return true;
-  ShowMessage(IDS_TEXT_TOO_LARGE);
+  if (StoreClient.showMessage) StoreClient.showMessage(IDS_TEXT_TOO_LARGE);
   return false;
 }
 

@@ -126,12 +126,12 @@ void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
     if (p.page == page && p.offset > offset)
       p.offset = static_cast<WORD>(p.offset - run < offset ? offset : p.offset - run);
   });
-  if (ScreenRows == nullptr) return;
-  ScreenRows[0].start = ScreenTop;
-  for (int i = 0; i <= RowCount; ++i) {
-    DWORD &start = ScreenRows[i].startIndex;
+  bool top = true;
+  ForEachRowStart([&](TextPos &row, DWORD &start) {
+    if (top) row = ScreenTop; // row 0 is ScreenTop
+    top = false;
     if (start > abs) start = start - run < abs ? abs : start - run;
-  }
+  });
 }
 
 Page *JoinSplitPair(Page *prev, Page *next) {
@@ -208,20 +208,19 @@ void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
 
 void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset, DWORD absOffset,
                       LONG delta) {
-  if (ScreenRows == nullptr) {
-    if (oldPage != nullptr && ScreenTop.page == oldPage && ScreenTop.offset >= oldOffset)
-      ScreenTop = TextPos{newPage, static_cast<WORD>(ScreenTop.offset + newOffset - oldOffset)};
-    return;
-  }
-  ScreenRows[0].start = ScreenTop;
-  for (int i = 0; i <= RowCount; ++i) {
-    ScreenRow &row = ScreenRows[i];
-    if (oldPage != nullptr && row.start.page == oldPage && row.start.offset >= oldOffset) {
-      row.start = TextPos{newPage, static_cast<WORD>(row.start.offset + newOffset - oldOffset)};
-      if (i == 0) ScreenTop = row.start;
+  bool rows = false;
+  ForEachRowStart([&](TextPos &start, DWORD &startIndex) {
+    bool top = !rows; // row 0 is ScreenTop
+    rows = true;
+    if (top) start = ScreenTop;
+    if (oldPage != nullptr && start.page == oldPage && start.offset >= oldOffset) {
+      start = TextPos{newPage, static_cast<WORD>(start.offset + newOffset - oldOffset)};
+      if (top) ScreenTop = start;
     }
-    if (row.startIndex > absOffset) row.startIndex = static_cast<DWORD>(row.startIndex + delta);
-  }
+    if (startIndex > absOffset) startIndex = static_cast<DWORD>(startIndex + delta);
+  });
+  if (!rows && oldPage != nullptr && ScreenTop.page == oldPage && ScreenTop.offset >= oldOffset)
+    ScreenTop = TextPos{newPage, static_cast<WORD>(ScreenTop.offset + newOffset - oldOffset)};
 }
 
 void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {

@@ -1,6 +1,6 @@
 // Inside the text store: moving the positions other parts hold (Cursor, ScreenTop, the
-// marks and the row starts) when bytes move between or within pages, and the exact
-// recount of a run of pages.
+// marks and the row starts the display registers, store/clients.h) when bytes move between
+// or within pages, and the exact recount of a run of pages.
 #pragma once
 
 #include "store/textpos.h"
@@ -25,7 +25,7 @@ void RecountPages(Page *first, Page *last);
 Page *JoinSplitPair(Page *prev, Page *next);
 
 // ---- implementation of the template ----
-#include "display/screenrows.h"
+#include "store/clients.h"
 
 template <class F> void ForEachHeldPosition(bool withCursor, F f) {
   bool extra = StoreHeldPosition != nullptr; // visited unless it is one of the others
@@ -39,10 +39,9 @@ template <class F> void ForEachHeldPosition(bool withCursor, F f) {
     f(m);
     extra = extra && StoreHeldPosition != &m;
   }
-  if (ScreenRows != nullptr)
-    for (int i = 0; i <= RowCount; ++i) {
-      f(ScreenRows[i].start);
-      extra = extra && StoreHeldPosition != &ScreenRows[i].start;
-    }
+  ForEachRowStart([&](TextPos &start, DWORD &) {
+    f(start);
+    extra = extra && StoreHeldPosition != &start;
+  });
   if (extra) f(*StoreHeldPosition);
 }

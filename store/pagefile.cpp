@@ -1,10 +1,9 @@
 // Page buffers, the least-recently-used eviction and the page file (format: pagefile.h).
 #include "store/pagefile.h"
 
-#include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/shell.h"
+#include "store/clients.h"
 
 #include <cstring>
 #include <vector>
@@ -127,7 +126,7 @@ bool SwapOutOne(const Page *except) {
     return true;
   }
   if (!WriteErrorAsked) {
-    WriteErrorAnswer = MessageBox(MainWindow, PageFileErrorText, "Olmar", MB_YESNO | MB_ICONQUESTION);
+    WriteErrorAnswer = MessageBox(StoreBoxOwner(), PageFileErrorText, "Olmar", MB_YESNO | MB_ICONQUESTION);
     WriteErrorAsked = true;
   }
   return WriteErrorAnswer == IDYES;
@@ -136,7 +135,8 @@ bool SwapOutOne(const Page *except) {
 // The directory of the page file with a trailing separator (or "" for the current one).
 void PageFileDirectory(char *dir, int size) {
   dir[0] = '\0';
-  if (!UseSystemTempFolder && TmpDirectory != nullptr) lstrcpyn(dir, TmpDirectory, size);
+  const char *folder = StoreClient.pageFileFolder ? StoreClient.pageFileFolder() : nullptr;
+  if (!UseSystemTempFolder && folder != nullptr) lstrcpyn(dir, folder, size);
   else if (!GetUserTempDir(dir, size)) dir[0] = '\0';
   int n = lstrlen(dir);
   if (n > 0 && dir[n - 1] != '\\' && dir[n - 1] != '/' && n + 1 < size) {
@@ -178,9 +178,9 @@ bool ReloadPage(Page *page) {
     return AllocPageBuffer(page); // an empty page whose slot went to another page
 
   if (page->fileOffset == NO_SLOT || PageFileHandle == HFILE_ERROR || !AllocPageBuffer(page)) {
-    if (!ReloadErrorShown && !PagingDisabled) {
+    if (!ReloadErrorShown && !StorePagingDisabled()) {
       ReloadErrorShown = true;
-      MessageBox(MainWindow, FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
+      MessageBox(StoreBoxOwner(), FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
     }
     return false;
   }
@@ -190,9 +190,9 @@ bool ReloadPage(Page *page) {
   // A buffer that does not hold the page's bytes must not be read as text: drop it so
   // that every access gives CODE_FAIL (and a write reports it) instead of zeros.
   DropBuffer(page);
-  if (!ReloadErrorShown && !PagingDisabled) {
+  if (!ReloadErrorShown && !StorePagingDisabled()) {
     ReloadErrorShown = true;
-    MessageBox(MainWindow, FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
+    MessageBox(StoreBoxOwner(), FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
   }
   return false;
 }
@@ -212,7 +212,7 @@ void FreePageBuffer(Page *page) {
 }
 
 bool OpenPageFile() {
-  if (PagingDisabled) return false;
+  if (StorePagingDisabled()) return false;
   char dir[PAGE_FILE_NAME_SIZE];
   PageFileDirectory(dir, sizeof dir);
   for (int attempt = 0; attempt < PAGE_FILE_ATTEMPTS; ++attempt) {

@@ -1,12 +1,10 @@
 // Creating pages and resetting the store.
 #include "store/textpos.h"
 
-#include "command/interp.h"
-#include "command/selection.h"
-#include "display/screenrows.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/shell.h"
+#include "resources/ids.h"
+#include "store/clients.h"
 #include "store/pagefile.h"
 
 #include <cstdlib>
@@ -22,20 +20,20 @@ namespace {
 bool TextsLoaded = false;
 
 struct StoreText {
-  UINT id;      // string number relative to the language base
+  int id;       // string number relative to the language base
   char *buffer; // where it is kept
   int size;     // the buffer's size
 };
 
 void LoadStoreTexts() {
   const StoreText texts[] = {
-      {120, PageFileErrorText, sizeof PageFileErrorText},
-      {121, NoMemoryText, sizeof NoMemoryText},
-      {123, FatalCaptionText, sizeof FatalCaptionText},
-      {124, FatalReloadText, sizeof FatalReloadText},
+      {IDS_PAGE_FILE_ERROR, PageFileErrorText, sizeof PageFileErrorText},
+      {IDS_NO_VIRTUAL_MEMORY, NoMemoryText, sizeof NoMemoryText},
+      {IDS_FATAL_TITLE, FatalCaptionText, sizeof FatalCaptionText},
+      {IDS_FATAL_SAVE, FatalReloadText, sizeof FatalReloadText},
   };
-  for (const StoreText &t : texts)
-    LoadString(hInst, t.id + static_cast<UINT>(LanguageBase), t.buffer, t.size);
+  if (StoreClient.loadString)
+    for (const StoreText &t : texts) StoreClient.loadString(t.id, t.buffer, t.size);
   TextsLoaded = true;
 }
 
@@ -83,9 +81,7 @@ void ResetTextStore() {
   if (page != nullptr) page->ordinal = 1;
   Cursor = ScreenTop = TextPos{page, 0};
   TotalLineEnds = 0;
-  ClearSelection(SEL_QUIET);
-  FirstLineNumber = 0;
-  if (ScreenRows != nullptr)
-    std::memset(ScreenRows, 0, sizeof(ScreenRow) * static_cast<std::size_t>(RowCount + ROW_TABLE_EXTRA));
+  if (StoreClient.selectionReset) StoreClient.selectionReset();
+  if (StoreClient.rowsReset) StoreClient.rowsReset();
   std::memset(MarkTable, 0, sizeof MarkTable);
 }

@@ -2,9 +2,8 @@
 // limit and the save point.
 #include "undo/undo.h"
 
-#include "excmd/options.h"
 #include "platform/kernel.h"
-#include "shell/toolbar.h"
+#include "store/clients.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +74,7 @@ void EnforceLimit() {
 
 void EnableUndoButton() {
   UndoAvailable = true;
-  SetButtonDisabled(BTN_UNDO, false);
+  if (StoreClient.undoAvailable) StoreClient.undoAvailable(true);
 }
 
 // Makes room for count more saved bytes in r; false when memory is short.
@@ -151,7 +150,7 @@ void UnlockUndoBytes(UndoRecord *r) {
 }
 
 void StartUndoStep() {
-  if (viewonly) return;
+  if (StoreClient.viewOnly && StoreClient.viewOnly()) return;
   if (!(UndoFlags & UNDO_BYUNDO) && RedoToggle) {
     RedoToggle = false;
     if (UndoTail != nullptr && UndoTail->resume != nullptr && UndoHead != nullptr &&
@@ -223,7 +222,7 @@ void ResetUndo() {
   RedoToggle = false;
   DiscardPending = false;
   UndoAvailable = false;
-  SetButtonDisabled(BTN_UNDO, true);
+  if (StoreClient.undoAvailable) StoreClient.undoAvailable(false);
   MarkSavePoint(false);
 }
 

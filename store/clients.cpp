@@ -1,0 +1,3 @@
+#include "store/clients.h"
+
+StoreClients StoreClient = {};
