@@ -80,11 +80,10 @@ bool BuildText(long long bytes, LONG threshold) {
     if (page->count == PAGE_SIZE) {
       Page *fresh = NewPage();
       if (fresh == nullptr) return false;
-      fresh->prev = LastPage;
-      LastPage->next = fresh;
       fresh->ordinal = LastPage->ordinal + 1;
       fresh->lineEnds = lines;
-      LastPage = page = fresh;
+      LinkPageAfter(fresh, LastPage);
+      page = fresh;
     }
     int n = static_cast<int>(bytes - done < PAGE_SIZE - page->count ? bytes - done : PAGE_SIZE - page->count);
     for (int i = 0; i < n; ++i) page->bytes[page->count + i] = maker.Next();

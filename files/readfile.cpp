@@ -114,24 +114,6 @@ int StyleIndex(const LineEndStats &s) {
   return s.cr > s.lf ? 1 : 2;
 }
 
-void LinkAfter(Page *page, Page *after) {
-  TextLayoutChanged();
-  page->prev = after;
-  page->next = after->next;
-  if (after->next) after->next->prev = page;
-  else LastPage = page;
-  after->next = page;
-}
-
-void LinkBefore(Page *page, Page *before) {
-  TextLayoutChanged();
-  page->next = before;
-  page->prev = before->prev;
-  if (before->prev) before->prev->next = page;
-  else FirstPage = page;
-  before->prev = page;
-}
-
 // Fills one page; false when the loop must end.
 bool ReadOnePage(ReadLoop &r, int &carry) {
   TextLayoutChanged();
@@ -141,7 +123,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
       r.memoryFailed = true;
       return false;
     }
-    LinkAfter(next, r.page);
+    LinkPageAfter(next, r.page);
     r.page = next;
   }
   r.used = true;
@@ -439,7 +421,7 @@ bool SplitAtInsertPoint(DWORD *before) {
     cp->lineEnds -= CountLineEnds(cp->bytes + off, moved, nullptr);
     cp->count = off;
     cp->flags &= static_cast<BYTE>(~PAGE_SAVED);
-    LinkAfter(np, cp);
+    LinkPageAfter(np, cp);
     np->ordinal = cp->ordinal;         // renumbered once the read is accounted for
     MoveHeldPositions(cp, off, np, 0); // marks, ScreenTop and rows go with their bytes
     if (SelectionStart.page == cp && SelectionStart.offset >= off)
@@ -514,9 +496,9 @@ bool InsertRead(const char *requested) {
       return false;
     }
     if (Cursor.offset != 0) {
-      LinkAfter(rp, cp);
+      LinkPageAfter(rp, cp);
     } else {
-      LinkBefore(rp, cp);
+      LinkPageBefore(rp, cp);
       r.ordinal = cp->ordinal - 1;
     }
     first = rp;

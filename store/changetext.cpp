@@ -124,11 +124,7 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
   WORD moved = static_cast<WORD>(page->count - offset);
   std::memcpy(fresh->bytes, page->bytes + offset, moved);
   fresh->count = moved;
-  fresh->next = page->next;
-  fresh->prev = page;
-  if (page->next != nullptr) page->next->prev = fresh;
-  else LastPage = fresh;
-  page->next = fresh;
+  LinkPageAfter(fresh, page);
   fresh->lineEnds = page->lineEnds;
   page->lineEnds -= CountLineEnds(fresh->bytes, moved, nullptr);
   page->count = offset;

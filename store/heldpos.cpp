@@ -102,10 +102,7 @@ Page *MoveToNewPage(Page *prev, Page *next) {
   pair->bytes[0] = CR;
   pair->bytes[1] = LF;
   pair->count = 2;
-  pair->prev = next->prev;
-  pair->next = next;
-  next->prev->next = pair;
-  next->prev = pair;
+  LinkPageBefore(pair, next);
   WORD last = static_cast<WORD>(prev->count - 1);
   --prev->count;
   std::memmove(next->bytes, next->bytes + 1, next->count - 1u);

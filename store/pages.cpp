@@ -71,6 +71,24 @@ void FreeTextStore() {
   std::memset(MarkTable, 0, sizeof MarkTable);
 }
 
+void LinkPageAfter(Page *page, Page *after) {
+  TextLayoutChanged();
+  page->prev = after;
+  page->next = after->next;
+  if (after->next) after->next->prev = page;
+  else LastPage = page;
+  after->next = page;
+}
+
+void LinkPageBefore(Page *page, Page *before) {
+  TextLayoutChanged();
+  page->next = before;
+  page->prev = before->prev;
+  if (before->prev) before->prev->next = page;
+  else FirstPage = page;
+  before->prev = page;
+}
+
 void ResetTextStore() {
   TextLayoutChanged();
   if (!TextsLoaded) LoadStoreTexts();

@@ -107,6 +107,10 @@ WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats);
 bool TextEndsWithoutLineEnd();
 // A new unlinked page with a buffer; null after showing string 121.
 Page *NewPage();
+// Links a page that is in no chain into the chain after `after` / before `before`, keeping
+// FirstPage and LastPage; the page's ordinal and line-end count are the caller's.
+void LinkPageAfter(Page *page, Page *after);
+void LinkPageBefore(Page *page, Page *before);
 // Empties the store: one empty page, no page file, marks and rows cleared.
 void ResetTextStore();
 

@@ -28,10 +28,8 @@ void LoadPieces(const std::vector<std::string> &pieces) {
     if (!first) {
       Page *fresh = NewPage();
       ASSERT_NE(fresh, nullptr);
-      fresh->prev = page;
-      page->next = fresh;
+      LinkPageAfter(fresh, page);
       page = fresh;
-      LastPage = fresh;
     }
     first = false;
     ASSERT_LE(piece.size(), static_cast<size_t>(PAGE_SIZE));

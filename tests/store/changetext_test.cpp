@@ -294,12 +294,10 @@ TEST_F(ChangeTextTest, EditsPastTwoGigabytesAreRefusedAndChangeNothing) {
     p->fileOffset = NO_SLOT;
     p->count = static_cast<WORD>(MAX_TEXT_SIZE - total < PAGE_SIZE ? MAX_TEXT_SIZE - total : PAGE_SIZE);
     total += p->count;
-    p->prev = LastPage;
     p->ordinal = LastPage->ordinal + 1;
     p->lineEnds = LastPage->lineEnds;
     p->flags = PAGE_SAVED;
-    LastPage->next = p;
-    LastPage = p;
+    LinkPageAfter(p, LastPage);
   }
   ASSERT_EQ(TextLength(), MAX_TEXT_SIZE);
   TextPos at = {FirstPage, 1};

@@ -41,10 +41,8 @@ void LoadText(const std::vector<std::string> &pieces) {
     if (!first) {
       Page *fresh = NewPage();
       ASSERT_NE(fresh, nullptr);
-      fresh->prev = LastPage;
-      LastPage->next = fresh;
       fresh->ordinal = LastPage->ordinal + 1;
-      LastPage = fresh;
+      LinkPageAfter(fresh, LastPage);
       page = fresh;
     }
     first = false;
@@ -149,10 +147,8 @@ void LoadPatternPages(DWORD pages) {
     if (i > 0) {
       page = NewPage();
       ASSERT_NE(page, nullptr) << "page " << i;
-      page->prev = LastPage;
-      LastPage->next = page;
       page->ordinal = LastPage->ordinal + 1;
-      LastPage = page;
+      LinkPageAfter(page, LastPage);
     }
     for (DWORD j = 0; j < PAGE_SIZE; ++j) page->bytes[j] = static_cast<BYTE>(PatternByte(i, j));
     page->count = PAGE_SIZE;

@@ -135,20 +135,16 @@ TEST_F(StoreTest, OrdinalsPastSixteenBitsStillOrderPositions) {
   for (DWORD i = 2; i < 70000; ++i) {
     Page *p = static_cast<Page *>(std::calloc(1, sizeof(Page)));
     p->fileOffset = NO_SLOT;
-    p->prev = LastPage;
-    LastPage->next = p;
     p->ordinal = i;
     p->lineEnds = LastPage->lineEnds;
-    LastPage = p;
+    LinkPageAfter(p, LastPage);
   }
   Page *last = NewPage();
   ASSERT_NE(last, nullptr);
   last->bytes[0] = 'z';
   last->count = 1;
-  last->prev = LastPage;
-  LastPage->next = last;
   last->ordinal = 70000;
-  LastPage = last;
+  LinkPageAfter(last, LastPage);
   TextPos early = {FirstPage->next, 0};
   TextPos late = {LastPage, 0};
   EXPECT_EQ(ComparePos(&early, &late), -1);
