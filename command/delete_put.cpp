@@ -37,8 +37,8 @@ int KeepTopBeforeSelection() {
     return HexMode ? SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM : SPAN_ERASE | SPAN_TO_BOTTOM;
   TextPos top = SelectionStart;
   if (HexMode) {
-    DWORD row = PosOffset(&top) / 16;
-    top = PosAtOffset((row > 2 ? row - 2 : 0) * 16);
+    DWORD row = PosOffset(&top) / HEX_BYTES_PER_ROW;
+    top = PosAtOffset((row > 2 ? row - 2 : 0) * HEX_BYTES_PER_ROW);
   } else {
     BackLines(&top, 3);
   }

@@ -177,9 +177,9 @@ int Dispatch(int ch, int quiet, bool toggle) {
   }
   switch (ch) {
   case 0:
-  case 10:
-  case 30: InsertNewline(NL_INSERT_ROWS | NL_CLEAR_BLANKS, ch); break;
-  case 13: EnterKey(); break;
+  case LF:
+  case RS: InsertNewline(NL_INSERT_ROWS | NL_CLEAR_BLANKS, ch); break;
+  case CR: EnterKey(); break;
   case 8: Backspace(); break;
   case CTRL_W:
   case DEL: DeleteWordBefore(); break;

@@ -174,13 +174,13 @@ void InsertNewline(int flags, int code) {
   } else {
     BYTE b = static_cast<BYTE>(code);
     InsertAtCursor(&b, 1);
-    if (code == 13 && next == 10) { // the LF after it now ends a CR LF pair
+    if (code == CR && next == LF) { // the LF after it now ends a CR LF pair
       GetChar(&Cursor);
       RedrawAll();
       ShowEditCaret();
       return;
     }
-    if (code == 10 && previous == 13) { // only a lone CR merges; after a pair the LF is its own line end
+    if (code == LF && previous == CR) { // only a lone CR merges; after a pair the LF is its own line end
       RedrawAll();
       ShowEditCaret();
       return;

@@ -33,6 +33,9 @@ constexpr int REPEAT_COMMAND_SIZE = 5;  // four characters and the NUL
 constexpr DWORD KEY_RECORD_BLOCK = 128; // characters per key-record block
 constexpr UINT BEEP_KEY = 48;           // MB_ICONEXCLAMATION: a key that cannot be used
 
+// The control character of a letter or of @ [ \ ] ^ _ : CTRL('B') is 2, CTRL('[') is Esc.
+constexpr char CTRL(char c) { return static_cast<char>(c & 0x1F); }
+
 // Bits of InterpretKey's quiet argument.
 constexpr int QUIET_NO_MATCH = 1; // no timed bracket display after ) ] } and Esc
 

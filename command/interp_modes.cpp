@@ -2,6 +2,7 @@
 // find character, mark name and the second bracket.
 #include "command/interp_impl.h"
 
+#include "command/interp.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -20,7 +21,7 @@ int ScreenLineOperator(int ch) {
   if (ch == ESC) return KR_DONE;
   int target;
   if (ch == '.') target = (RowCount - 1) >> 1;
-  else if (ch == 13) target = (RowCount - 1) >> 15;
+  else if (ch == CTRL('M')) target = (RowCount - 1) >> 15;
   else if (ch == '-') target = RowCount - 1;
   else {
     KeyBeep();

@@ -3,6 +3,7 @@
 #include "command/interp_impl.h"
 
 #include "command/insert.h"
+#include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
 #include "command/selection.h"
@@ -32,7 +33,8 @@ struct CommandRow {
   BYTE echo;        // ECHO_ value for the end of the key
 };
 
-constexpr int CTRL_T = 20, CTRL_Z = 26, CTRL_RB = 29, CTRL_CARET = 30, ESC = 27;
+constexpr int CTRL_T = CTRL('T'), CTRL_Z = CTRL('Z'), CTRL_RB = CTRL(']'), CTRL_CARET = CTRL('^'),
+              ESC = CTRL('[');
 
 int DoMotion(int ch) {
   Motion(Count, ch, 0);
@@ -337,14 +339,17 @@ int DoQuery(int) {
   return KR_DONE;
 }
 
-const char MotionKeys[] = {2,   5,   6,   10,  13,  14,  16,  25,  ' ', '#', '$', '(', ')',
-                           '*', '+', ',', '-', ';', 'B', 'E', 'G', 'H', 'L', 'M', 'W', '^',
-                           'b', 'e', 'h', 'j', 'k', 'l', 'w', '{', '|', '}', 0};
-const char EchoedMotionKeys[] = {4, 21, '%', 'N', 'n', 0};
-const char BeepKeys[] = {11, 17, 18, 23, 28, 31, '=', '@', 'K', 'Q', 'V', '\\', '_', 'g', 'v', 0};
+const char MotionKeys[] = {
+    CTRL('B'), CTRL('E'), CTRL('F'), CTRL('J'), CTRL('M'), CTRL('N'), CTRL('P'), CTRL('Y'), ' ', '#',
+    '$',       '(',       ')',       '*',       '+',       ',',       '-',       ';',       'B', 'E',
+    'G',       'H',       'L',       'M',       'W',       '^',       'b',       'e',       'h', 'j',
+    'k',       'l',       'w',       '{',       '|',       '}',       0};
+const char EchoedMotionKeys[] = {CTRL('D'), CTRL('U'), '%', 'N', 'n', 0};
+const char BeepKeys[] = {CTRL('K'), CTRL('Q'), CTRL('R'), CTRL('W'), CTRL('\\'), CTRL('_'), '=', '@',
+                         'K',       'Q',       'V',       '\\',      '_',        'g',       'v', 0};
 const char TagKeys[] = {CTRL_T, CTRL_RB, 0};
 const char UndoKeys[] = {CTRL_Z, 'u', 'U', 0};
-const char ClipboardKeys[] = {3, 22, 24, 0};
+const char ClipboardKeys[] = {CTRL('C'), CTRL('V'), CTRL('X'), 0};
 const char EscKeys[] = {ESC, 0};
 const char CaretKeys[] = {CTRL_CARET, 0};
 

@@ -126,7 +126,7 @@ int BracketPartner(int ch) {
   return 0;
 }
 
-DWORD HexColumn(const TextPos *pos) { return PosOffset(pos) % 16; }
+DWORD HexColumn(const TextPos *pos) { return PosOffset(pos) % HEX_BYTES_PER_ROW; }
 
 int FinishMotion(MotionState &m) {
   if (m.firstNonBlank) EndFirstNonBlank(m);
@@ -178,7 +178,7 @@ void FitCursorToLine(TextPos *position, int flags) {
   if (!HexMode && (flags & FIT_INSERT) == 0) {
     TextPos probe = p;
     int here = PeekChar(&probe);
-    if (here == 10 && probe.offset > 0 && probe.page->bytes && probe.page->bytes[probe.offset - 1] == 13) {
+    if (here == LF && probe.offset > 0 && probe.page->bytes && probe.page->bytes[probe.offset - 1] == CR) {
       --probe.offset; // on the LF half of a pair: stand on the pair
       p = probe;
       here = CODE_NEWLINE;

@@ -112,7 +112,7 @@ void ToColumn(MotionState &m) {
 // - and ^ (count - 1): the first non-blank count lines up.
 int LinesUp(MotionState &m, DWORD lines) {
   if (HexMode) {
-    MoveBack(&m.target, lines * 16 + HexColumn(&m.target));
+    MoveBack(&m.target, lines * HEX_BYTES_PER_ROW + HexColumn(&m.target));
   } else {
     MotionLinewise = lines > 0;
     BackLines(&m.target, lines + 1);
@@ -134,7 +134,7 @@ int HexHorizontal(MotionState &m) {
     break;
   }
   case '$': {
-    MoveForward(&m.target, m.count * 16 - HexColumn(&m.target));
+    MoveForward(&m.target, m.count * HEX_BYTES_PER_ROW - HexColumn(&m.target));
     if (Mode != MODE_INSERT) MoveBack(&m.target, 1);
     if (!(m.flags & MF_MEASURE)) DesiredX = {DESIRED_X_LINE_END, DESIRED_X_LINE_END};
     return MR_END;

@@ -38,7 +38,7 @@ void TargetOnRow(MotionState &m, int row, DWORD hexColumn) {
 
 // Moves the top back by up to n rows; returns the rows actually moved.
 DWORD TopBack(TextPos *top, DWORD n) {
-  if (HexMode) return MoveBack(top, n * 16) / 16;
+  if (HexMode) return MoveBack(top, n * HEX_BYTES_PER_ROW) / HEX_BYTES_PER_ROW;
   DWORD moved = 0;
   while (moved < n && !AtTextStart(top)) {
     StepBack(top);
@@ -107,8 +107,10 @@ int Forward(MotionState &m, DWORD n) {
     TextPos top = ScreenTop;
     for (; done < n && !IsStopCode(PeekChar(&top)); ++done) {
       if (HexMode) {
-        if (MoveForward(&top, 16) < 16 || PeekChar(&top) == CODE_END) {
-          MoveBack(&top, PosOffset(&top) % 16 == 0 && PeekChar(&top) == CODE_END ? 16 : PosOffset(&top) % 16);
+        if (MoveForward(&top, HEX_BYTES_PER_ROW) < HEX_BYTES_PER_ROW || PeekChar(&top) == CODE_END) {
+          MoveBack(&top, PosOffset(&top) % HEX_BYTES_PER_ROW == 0 && PeekChar(&top) == CODE_END
+                             ? HEX_BYTES_PER_ROW
+                             : PosOffset(&top) % HEX_BYTES_PER_ROW);
           break;
         }
       } else if (!PastLineEnd(&top) || PeekChar(&top) == CODE_END) {

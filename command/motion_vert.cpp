@@ -10,14 +10,14 @@ namespace {
 
 int Down(MotionState &m) {
   if (HexMode) {
-    DWORD want = m.count * 16;
+    DWORD want = m.count * HEX_BYTES_PER_ROW;
     DWORD moved = MoveForward(&m.target, want);
     if (moved == 0) return MR_END;
     if (moved != want) {
-      MoveBack(&m.target, moved % 16);
+      MoveBack(&m.target, moved % HEX_BYTES_PER_ROW);
     } else if (!(m.flags & MF_EXCLUSIVE)) {
       TextPos probe = m.target;
-      if (PeekChar(&probe) == CODE_END) MoveBack(&m.target, 16);
+      if (PeekChar(&probe) == CODE_END) MoveBack(&m.target, HEX_BYTES_PER_ROW);
     }
     return MR_END;
   }
@@ -39,9 +39,9 @@ int Down(MotionState &m) {
 
 int Up(MotionState &m) {
   if (HexMode) {
-    DWORD want = m.count * 16;
+    DWORD want = m.count * HEX_BYTES_PER_ROW;
     DWORD moved = MoveBack(&m.target, want);
-    if (moved != want) MoveForward(&m.target, moved % 16);
+    if (moved != want) MoveForward(&m.target, moved % HEX_BYTES_PER_ROW);
     return MR_END;
   }
   if (AtTextStart(&Cursor)) return MR_FAIL;
@@ -52,8 +52,8 @@ int Up(MotionState &m) {
 }
 
 int NextLineFirst(MotionState &m) {
-  if (HexMode && m.type == 13) {
-    MoveForward(&m.target, m.count * 16 - HexColumn(&m.target));
+  if (HexMode && m.type == CTRL('M')) {
+    MoveForward(&m.target, m.count * HEX_BYTES_PER_ROW - HexColumn(&m.target));
     return MR_END;
   }
   for (DWORD i = 0; i < m.count; ++i)
@@ -83,9 +83,9 @@ void ShowLastLineAtBottom() {
   TextPos top = PosAtOffset(TextLength());
   if (HexMode) {
     DWORD last = TextLength() == 0 ? 0 : TextLength() - 1;
-    DWORD row = last / 16;
+    DWORD row = last / HEX_BYTES_PER_ROW;
     DWORD up = RowCount > 1 ? static_cast<DWORD>(RowCount - 1) : 0;
-    top = PosAtOffset((row > up ? row - up : 0) * 16);
+    top = PosAtOffset((row > up ? row - up : 0) * HEX_BYTES_PER_ROW);
   } else {
     if (TotalLineEnds == 0 || (TotalLineEnds == 1 && !TextEndsWithoutLineEnd())) return;
     StepBack(&top);
@@ -125,12 +125,12 @@ int GoToLine(MotionState &m) {
 int VerticalMotion(MotionState &m) {
   switch (m.type) {
   case 'j':
-  case 10:
-  case 14: return Down(m);
+  case CTRL('J'):
+  case CTRL('N'): return Down(m);
   case 'k':
-  case 16: return Up(m);
+  case CTRL('P'): return Up(m);
   case '+':
-  case 13: return NextLineFirst(m);
+  case CTRL('M'): return NextLineFirst(m);
   case '-': return MinusMotion(m);
   default: return GoToLine(m);
   }

@@ -1,6 +1,7 @@
 // ApplyOperator: an operator and a motion become a region, and the region work runs.
 #include "command/interp_impl.h"
 
+#include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
 #include "command/selection.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr WORD OPERATOR_FLAGS = MF_EXCLUSIVE | MF_NO_CARET | MF_MEASURE | MF_QUIET; // 0x27
-constexpr int CTRL_M = 13;
+constexpr int CTRL_M = CTRL('M');
 
 struct Region {
   TextPos start; // first byte

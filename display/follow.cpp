@@ -105,8 +105,9 @@ std::uint32_t ThumbTarget(int position) {
 
 TextPos ThumbTop(std::uint32_t target) {
   if (HexMode) {
-    TextPos pos = PosAtOffset(static_cast<DWORD>((static_cast<std::uint64_t>(target) + FullRowCount) * 16));
-    MoveBack(&pos, static_cast<DWORD>(FullRowCount * 16 - 15));
+    TextPos pos = PosAtOffset(
+        static_cast<DWORD>((static_cast<std::uint64_t>(target) + FullRowCount) * HEX_BYTES_PER_ROW));
+    MoveBack(&pos, static_cast<DWORD>(FullRowCount * HEX_BYTES_PER_ROW - (HEX_BYTES_PER_ROW - 1)));
     return HexRowStart(pos, 0);
   }
   std::int64_t limit = static_cast<std::int64_t>(TotalDisplayLines()) - FullRowCount;

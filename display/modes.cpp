@@ -35,12 +35,12 @@ void ShowUtf8State() {
   UpdateCaption(true);
 }
 
-// Puts ScreenTop on a multiple of 16 so that the cursor keeps its screen row.
+// Puts ScreenTop on a multiple of HEX_BYTES_PER_ROW so that the cursor keeps its screen row.
 void EnterHex() {
-  DWORD col = PosOffset(&Cursor) & 15;
+  DWORD col = PosOffset(&Cursor) % HEX_BYTES_PER_ROW;
   ScreenTop = Cursor;
   int row = CursorRow > 0 ? CursorRow : 0;
-  MoveBack(&ScreenTop, 16u * static_cast<DWORD>(row) + col);
+  MoveBack(&ScreenTop, HEX_BYTES_PER_ROW * static_cast<DWORD>(row) + col);
   HorizontalOffset = 0;
   RowHeight = HexRowHeight > 0 ? HexRowHeight : RowHeight;
 }
@@ -52,7 +52,7 @@ void LeaveHex() {
   RecountLineEnds();
   int code = PeekChar(&Cursor);
   if (CharClass[code] & CC_LINEEND) {
-    if (code == 10) {
+    if (code == LF) {
       TextPos back = Cursor;
       int before = StepBack(&back);
       Cursor = back;

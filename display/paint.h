@@ -19,14 +19,13 @@
 
 #include <cstdint>
 
-constexpr int RUN_LIMIT = 156;        // characters per TextOut
-constexpr int RUN_LIMIT_DBCS = 153;   // ... when the next byte is a double-byte lead byte
-constexpr int RUN_BUFFER_SIZE = 160;  // the pending run buffer
-constexpr int HEX_BYTES_PER_ROW = 16; // bytes per row in hexadecimal mode
-constexpr int HEX_DIGITS_AT = 10;     // the hexadecimal bytes start 10 average widths in
-constexpr int HEX_CHARS_AT = 62;      // the character column's "|", in average widths
-constexpr int DRAW_MIN_X = -19999;    // runs starting left of this are not drawn
-constexpr int MARK_MIN_X = -32000;    // line-end marks left of this are not drawn
+constexpr int RUN_LIMIT = 156;       // characters per TextOut
+constexpr int RUN_LIMIT_DBCS = 153;  // ... when the next byte is a double-byte lead byte
+constexpr int RUN_BUFFER_SIZE = 160; // the pending run buffer
+constexpr int HEX_DIGITS_AT = 10;    // the hexadecimal bytes start 10 average widths in
+constexpr int HEX_CHARS_AT = 62;     // the character column's "|", in average widths
+constexpr int DRAW_MIN_X = -19999;   // runs starting left of this are not drawn
+constexpr int MARK_MIN_X = -32000;   // line-end marks left of this are not drawn
 
 // WingDings bytes of the line-end marks.
 constexpr BYTE MARK_NUL = 0x77;

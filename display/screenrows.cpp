@@ -141,7 +141,8 @@ void ComputeRowCounts() {
 }
 
 std::uint32_t TotalDisplayLines() {
-  if (HexMode) return static_cast<std::uint32_t>((15ULL + TextLength()) / 16);
+  if (HexMode)
+    return static_cast<std::uint32_t>((HEX_BYTES_PER_ROW - 1ULL + TextLength()) / HEX_BYTES_PER_ROW);
   return static_cast<std::uint32_t>(TotalLineEnds) + (TextEndsWithoutLineEnd() ? 1 : 0);
 }
 

@@ -69,8 +69,8 @@ void PutSingleEmptyLine() {
   TextLayoutChanged();
   Page *p = FirstPage;
   if (!p || !p->bytes) return;
-  p->bytes[0] = 13;
-  p->bytes[1] = 10;
+  p->bytes[0] = CR;
+  p->bytes[1] = LF;
   p->count = 2;
   p->lineEnds = 1;
   p->flags &= static_cast<BYTE>(~PAGE_SAVED);

@@ -128,7 +128,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   }
   r.used = true;
   Page *p = r.page;
-  p->bytes[0] = 13; // the carried CR, or overwritten by the read
+  p->bytes[0] = CR; // the carried CR, or overwritten by the read
   p->ordinal = ++r.ordinal;
   p->flags &= static_cast<BYTE>(~PAGE_SAVED);
   std::int64_t want = PAGE_SIZE - carry;
@@ -142,13 +142,13 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
     r.running += ends;
     p->lineEnds = r.running;
     FollowUtf8Check(r, p->bytes, p->count, true);
-    if (carry) r.lastByte = 13;
+    if (carry) r.lastByte = CR;
     carry = 0;
     return false;
   }
   r.remaining -= got;
   int count = got + carry;
-  carry = (r.remaining > 0 && p->bytes[count - 1] == 13) ? 1 : 0;
+  carry = (r.remaining > 0 && p->bytes[count - 1] == CR) ? 1 : 0;
   count -= carry;
   p->count = static_cast<WORD>(count);
   if (count > 0) r.lastByte = p->bytes[count - 1];

@@ -37,7 +37,7 @@ int ByteBefore(const TextPos *pos) {
 // pos is on the LF of a CR LF pair (also when the pair is split over two pages).
 bool InsideLineEndPair(const TextPos *pos) {
   TextPos t = *pos;
-  return PeekChar(&t) == 10 && ByteBefore(pos) == 13;
+  return PeekChar(&t) == LF && ByteBefore(pos) == CR;
 }
 
 // "$" at pos: before a line end (but not inside a CR LF pair), or at the end of a text

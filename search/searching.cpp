@@ -151,9 +151,9 @@ bool FirstStep(SearchRun *r, int flags) {
   if (IsLineEndOrStop(c)) {
     bool fast = c > CODE_NEWLINE || AnchorRun;
     if (fast && !r->forward && c != CODE_END) MoveForward(&r->L, 1);
-    if (c == 13) {
+    if (c == CR) {
       TextPos t = r->L;
-      if (PeekChar(&t) == 10) GetChar(&r->L);
+      if (PeekChar(&t) == LF) GetChar(&r->L);
     }
     return fast;
   }

@@ -152,7 +152,7 @@ DWORD LineOf(SubstRun *run, const TextPos *pos) {
     WORD from = t.pos.offset;
     line = t.line + CountLineEnds(b + from, static_cast<WORD>(p.offset - from), nullptr);
     // An LF right behind a CR was counted with the CR already.
-    if (p.offset > from && from > 0 && b[from] == 10 && b[from - 1] == 13) line--;
+    if (p.offset > from && from > 0 && b[from] == LF && b[from - 1] == CR) line--;
   } else {
     SettleLineEndsThrough(p.page != nullptr ? p.page->prev : nullptr);
     line = TextLineAt(&p);
@@ -177,7 +177,7 @@ LONG SpannedLines(SubstRun *run, DWORD line) {
   TextPos end = MatchEnd;
   LONG spanned = static_cast<LONG>(LineOf(run, &end)) - static_cast<LONG>(line);
   TextPos t = end;
-  if (PeekChar(&t) == 10) {
+  if (PeekChar(&t) == LF) {
     TextPos b = end;
     if (MoveBack(&b, 1) == 1 && PeekChar(&b) == CODE_NEWLINE) spanned--;
   }
@@ -199,7 +199,7 @@ DWORD LineEndsIn(const BYTE *bytes, LONG n) {
   for (LONG at = 0; at < n; at += PIECE) {
     LONG len = n - at < PIECE ? n - at : PIECE;
     total += CountLineEnds(bytes + at, static_cast<WORD>(len), nullptr);
-    if (at > 0 && bytes[at] == 10 && bytes[at - 1] == 13) total--;
+    if (at > 0 && bytes[at] == LF && bytes[at - 1] == CR) total--;
   }
   return total;
 }
@@ -222,11 +222,11 @@ bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs) {
   run->L = at;
   MoveForward(&run->L, static_cast<DWORD>(n));
   DWORD inserted = LineEndsIn(bytes.data(), n);
-  if (n > 0 && bytes[0] == 10 && byteBefore == 13) inserted--;
-  if (n > 0 && bytes[static_cast<size_t>(n - 1)] == 13) {
+  if (n > 0 && bytes[0] == LF && byteBefore == CR) inserted--;
+  if (n > 0 && bytes[static_cast<size_t>(n - 1)] == CR) {
     // A final CR that met an LF of the text now forms a pair with it: pass the pair.
     TextPos t = run->L;
-    if (PeekChar(&t) == 10) MoveForward(&run->L, 1);
+    if (PeekChar(&t) == LF) MoveForward(&run->L, 1);
   }
   run->lineDelta += TotalLineEnds - before;
   run->track = LineTrack{ForwardNormalisedPos(run->L), matchLine + inserted};

@@ -77,9 +77,6 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
 bool RenumberLater = false;
 bool SplitWhileLater = false; // a split happened while RenumberLater was set
 
-constexpr BYTE CR = 13;
-constexpr BYTE LF = 10;
-
 bool HasLineEndByte(const BYTE *bytes, DWORD n) {
   for (DWORD i = 0; i < n; ++i)
     if (CharClass[bytes[i]] & CC_LINEEND) return true;
@@ -253,7 +250,7 @@ void MarkPageModified(TextPos *pos) {
   // Every hexadecimal edit may have made or unmade line ends anywhere in the page.
   page->flags |= PAGE_RECOUNT;
   if (!Load(page)) return;
-  if (page->bytes[0] == 10 && page->prev != nullptr) page->prev->flags |= PAGE_RECOUNT;
+  if (page->bytes[0] == LF && page->prev != nullptr) page->prev->flags |= PAGE_RECOUNT;
 }
 
 bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {

@@ -46,9 +46,6 @@ void EndDeferredCarry() {
 
 namespace {
 
-constexpr BYTE CR = 13;
-constexpr BYTE LF = 10;
-
 Page *PrevNonEmpty(Page *p) {
   for (p = p->prev; p != nullptr && p->count == 0; p = p->prev) {}
   return p;

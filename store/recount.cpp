@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr BYTE CR = 13;
-constexpr BYTE LF = 10;
-
 // Counts the pages from `from` up to (not including) `to` again after a join changed them.
 DWORD RecountBetween(Page *from, Page *to) {
   DWORD running = from->prev != nullptr ? from->prev->lineEnds : 0;

@@ -17,9 +17,6 @@ TextPos MarkTable[MARK_COUNT] = {};
 
 namespace {
 
-constexpr BYTE CR = 13;
-constexpr BYTE LF = 10;
-
 // Marks the page as used now (the counter moves only on a change of page).
 inline void Touch(Page *page) {
   if (page->stamp != AccessCounter) {

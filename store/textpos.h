@@ -20,8 +20,15 @@
 constexpr int PAGE_SIZE = 4000;             // bytes in one page buffer
 constexpr DWORD MAX_TEXT_SIZE = 0x7FFFFFFF; // largest text in bytes (2 GiB - 1)
 constexpr LONG NO_SLOT = -1;                // Page::fileOffset before the first write
-constexpr int MARK_COUNT = 27;              // entries of MarkTable
-constexpr int MARK_CONTEXT = 0;             // MarkTable index of the previous-context mark
+// Bytes with a meaning of their own in the text.
+constexpr BYTE CR = 13; // carriage return: a line end alone or as the first of CR LF
+constexpr BYTE LF = 10; // line feed: a line end alone or as the second of CR LF
+constexpr BYTE RS = 30; // record separator: a line end of its own
+
+constexpr int HEX_BYTES_PER_ROW = 16; // bytes per row in hexadecimal mode (PosLine counts these rows)
+
+constexpr int MARK_COUNT = 27;  // entries of MarkTable
+constexpr int MARK_CONTEXT = 0; // MarkTable index of the previous-context mark
 
 // Character codes returned by the access operations.
 constexpr int CODE_NEWLINE = 256; // a CR directly followed by an LF
