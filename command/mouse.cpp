@@ -14,7 +14,6 @@
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/paint.h"
-#include "display/rowlayout.h"
 #include "display/screenrows.h"
 #include "excmd/cmdline.h"
 #include "platform/user.h"
@@ -55,14 +54,7 @@ void EndDrag() {
 }
 
 // Lays out the rows down to row so that its record and flags are known.
-void KnowRow(int row) {
-  if (!(ScreenRows[0].flags & ROW_VALID)) {
-    RowLayout layout;
-    BeginLayout(&layout, HDC(), 0, RowTop(0, false), 0);
-    LayoutRow(&layout);
-  }
-  if (row + 1 <= RowCount) LayoutRowsAbove(row + 1);
-}
+void KnowRow(int row) { KnowRowsThrough(row); }
 
 // Rows at the bottom that begin at the end of the text are passed over; the walk stops
 // at row 0, which an empty text marks as well.

@@ -268,9 +268,7 @@ bool PaintBackground(HDC hdc, int slot, const RECT *rect, std::int64_t yOffset) 
   }
   // Only the text area scrolls sideways and has the newer look's frame inside it.
   bool text = slot == BACKGROUND_TEXT;
-  int firstX = text
-                   ? -static_cast<int>(HorizontalOffset % s.width) + (VersionWord >= VERSION_NEW_LOOK ? 2 : 0)
-                   : rect->left;
+  int firstX = text ? -static_cast<int>(HorizontalOffset % s.width) + (NewLook() ? 2 : 0) : rect->left;
   int bitmapY = static_cast<int>(((yOffset % s.height) + s.height) % s.height);
   // The tiles keep their places relative to rect; only those inside the clip are copied, so
   // a small picture does not cost a copy per tile of the whole area for every row erased.

@@ -33,7 +33,7 @@ int MeasureRowHeight(HFONT font) {
   HGDIOBJ old = SelectObject(screen, font);
   SIZE size{};
   GetTextExtentPoint(screen, "X", 1, &size);
-  if (VersionWord >= VERSION_NEW_LOOK) MarkMissingGlyphs(screen);
+  if (NewLook()) MarkMissingGlyphs(screen);
   SelectObject(screen, old);
   ReleaseDC(HWND(), screen);
   return size.cy > 0 ? size.cy : FALLBACK_ROW_HEIGHT;

@@ -35,8 +35,6 @@ HBRUSH BrushFor(COLORREF color) {
   return SelectionBrush;
 }
 
-bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
-
 // The frame of the newer look: a sunken edge around the text area.
 void DrawTextAreaFrame(HDC hdc, const RECT *rect) {
   int bottom = StatusLineTop();
@@ -186,6 +184,15 @@ void FillSelection(HDC hdc, std::int32_t fromX, std::int32_t toX, int y) {
 void ReleasePaintObjects() {
   if (SelectionBrush) DeleteObject(SelectionBrush);
   SelectionBrush = HBRUSH();
+}
+
+void KnowRowsThrough(int row) {
+  if (!(ScreenRows[0].flags & ROW_VALID)) {
+    RowLayout layout;
+    BeginLayout(&layout, HDC(), 0, RowTop(0, false), 0);
+    LayoutRow(&layout);
+  }
+  if (row + 1 <= RowCount) LayoutRowsAbove(row + 1);
 }
 
 void LayoutRowsAbove(int row) {

@@ -49,8 +49,6 @@ constexpr int MIN_LINE_DIGITS = 4;
 HLOCAL TableHandle;        // the block behind ScreenRows
 bool TextTopFixed = false; // SetTextTop chose the text top (otherwise: the toolbar's height)
 
-bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
-
 // Allocates a zeroed table of rows + ROW_TABLE_EXTRA records; null when memory is short.
 ScreenRow *AllocateTable(int rows, HLOCAL *handle) {
   UINT bytes = static_cast<UINT>((rows + ROW_TABLE_EXTRA) * sizeof(ScreenRow));

@@ -137,6 +137,10 @@ void RepaintFromOffset(std::uint32_t offset);
 // Invalidates the screen area that shows length bytes from position (SPAN_ flags).
 void InvalidateSpan(TextPos position, std::uint32_t length, int flags);
 
+// Lays out (without drawing) the rows from the top down to row, so that row's record and
+// flags are known (the mouse asks before it reads them).
+void KnowRowsThrough(int row);
+
 // Scrolls sideways by delta pixels, in steps of 5 average widths.
 void ScrollHorizontally(std::int32_t delta);
 

@@ -84,7 +84,6 @@ std::uint32_t ShownPercent = NOT_SHOWN;
 std::uint32_t ShownColumn = NOT_SHOWN;
 bool LaidOut = false; // the first layout has run
 
-bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
 bool NormalState() { return !MainWindow || !IsZoomed(MainWindow); }
 bool NewLookNormal() { return NewLook() && NormalState(); }
 

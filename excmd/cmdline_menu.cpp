@@ -83,7 +83,7 @@ HMENU BuildCompletionMenu(const std::vector<CompletionItem> &items, int itemHeig
   if (itemHeight <= 0) itemHeight = 1;
   // Heights in half items: newer systems draw a separator half as high as an item.
   const int column = 2 * std::max(1, screenHeight / itemHeight);
-  const int separator = VersionWord >= VERSION_NEW_LOOK ? 1 : 2;
+  const int separator = NewLook() ? 1 : 2;
   int used = 0;
   int previousKind = -1;
   UINT id = COMPLETION_FIRST;

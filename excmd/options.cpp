@@ -90,11 +90,49 @@ bool SameName(const char *a, const char *b) {
 }
 
 // Every id names its own row: the enum and the table must not drift apart.
+struct OptionRowName {
+  int id;           // the OPTION_ constant
+  const char *name; // the name of its row
+};
+constexpr OptionRowName OptionRowNames[] = {
+    {OPTION_ALL, "all"},
+    {OPTION_ANSIMODE, "ansimode"},
+    {OPTION_ANSICODEPAGE, "ansicodepage"},
+    {OPTION_AUTOINDENT, "autoindent"},
+    {OPTION_AUTOWRITE, "autowrite"},
+    {OPTION_COLUMNS, "columns"},
+    {OPTION_DOSMODE, "dosmode"},
+    {OPTION_EBCDIMODE, "ebcdimode"},
+    {OPTION_HEXMODE, "hexmode"},
+    {OPTION_IGNORECASE, "ignorecase"},
+    {OPTION_LINES, "lines"},
+    {OPTION_LIST, "list"},
+    {OPTION_MAGIC, "magic"},
+    {OPTION_NUMBER, "number"},
+    {OPTION_OEMCODEPAGE, "oemcodepage"},
+    {OPTION_READONLY, "readonly"},
+    {OPTION_SCROLL, "scroll"},
+    {OPTION_SHIFTWIDTH, "shiftwidth"},
+    {OPTION_SHOWMATCH, "showmatch"},
+    {OPTION_TABSTOP, "tabstop"},
+    {OPTION_TAGS, "tags"},
+    {OPTION_TERSE, "terse"},
+    {OPTION_TMPDIRECTORY, "tmpdirectory"},
+    {OPTION_UTF8MODE, "utf8mode"},
+    {OPTION_VIEWONLY, "viewonly"},
+    {OPTION_WRAPSCAN, "wrapscan"},
+};
+
+constexpr bool SameText(const char *a, const char *b) {
+  for (; *a && *a == *b; ++a, ++b) {}
+  return *a == *b;
+}
+
 constexpr bool TableMatchesIds() {
-  return OptionTable[OPTION_TABSTOP].name[0] == 't' && OptionTable[OPTION_TABSTOP].name[1] == 'a' &&
-         OptionTable[OPTION_WRAPSCAN].name[0] == 'w' && OptionTable[OPTION_HEXMODE].name[0] == 'h' &&
-         OptionTable[OPTION_TMPDIRECTORY].name[1] == 'm' && OptionTable[OPTION_UTF8MODE].name[0] == 'u' &&
-         OptionTable[OPTION_COUNT].name == nullptr;
+  if (sizeof OptionRowNames / sizeof OptionRowNames[0] != OPTION_COUNT) return false;
+  for (int i = 0; i < OPTION_COUNT; ++i)
+    if (OptionRowNames[i].id != i || !SameText(OptionTable[i].name, OptionRowNames[i].name)) return false;
+  return OptionTable[OPTION_COUNT].name == nullptr;
 }
 
 } // namespace

@@ -339,7 +339,7 @@ void ClearModified(bool savePoint) {
 
 const char *UpdateCaption(bool set) {
   Caption[0] = 0;
-  if (VersionWord < VERSION_NEW_LOOK) wsprintf(Caption, "%s - ", AppTitle);
+  if (!NewLook()) wsprintf(Caption, "%s - ", AppTitle);
   const char *name = CurrentName;
   while (*name == ' ') ++name;
   const char *last = name;
@@ -351,7 +351,7 @@ const char *UpdateCaption(bool set) {
   std::strcat(Caption, shown);
   if (Modified && !SuppressCaptionAsterisk) std::strcat(Caption, "*");
   if (CharSetMode == CHARSET_UTF8) std::strcat(Caption, " [UTF-8]");
-  if (VersionWord >= VERSION_NEW_LOOK) {
+  if (NewLook()) {
     std::strcat(Caption, " - ");
     std::strcat(Caption, AppTitle);
   }

@@ -56,12 +56,6 @@ void AddRange(PatternNode *node, const PatternChar &from, const PatternChar &to)
   for (int c = from.value; c <= to.value; c++) ClearSetBit(node->exactSet, static_cast<unsigned>(c));
 }
 
-char Take(CompileState *cs) {
-  char c = *cs->p++;
-  AppendPatternText(c);
-  return c;
-}
-
 // Reads one member or the closing bracket; cs->p is not at the end of the text.
 MemberRead ReadMember(CompileState *cs, PatternChar *m) {
   char c = Take(cs);

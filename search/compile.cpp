@@ -17,22 +17,6 @@
 
 namespace {
 
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Consumes one character of the pattern, keeping it in PatternText.
-char Take(CompileState *cs) {
-  char c = *cs->p++;
-  AppendPatternText(c);
-  return c;
-}
-
 // A star behind an element: "*" with magic, "\*" without. Consumed when present.
 bool TakeStar(CompileState *cs) {
   if (cs->magic && cs->p[0] == '*') {
@@ -234,23 +218,16 @@ const char *ReuseLastPattern(const char *p, char introducer, int delimiter) {
 
 } // namespace
 
+char Take(CompileState *cs) {
+  char c = *cs->p++;
+  AppendPatternText(c);
+  return c;
+}
+
 bool ReadByteEscape(CompileState *cs, int *value) {
-  const char *p = cs->p;
-  if (p[0] == '%' && HexValue(p[1]) >= 0) {
-    Take(cs);
-    int v = HexValue(Take(cs));
-    if (HexValue(*cs->p) >= 0) v = v * 16 + HexValue(Take(cs));
-    *value = v;
-    return true;
-  }
-  if (!IsOctal(p[0])) return false;
-  int v = Take(cs) - '0';
-  if (IsOctal(*cs->p)) {
-    v = v * 8 + (Take(cs) - '0');
-    if (v < 32 && IsOctal(*cs->p)) v = v * 8 + (Take(cs) - '0');
-  }
-  *value = v;
-  return true;
+  int n = ParseByteEscape(cs->p, value);
+  for (int i = 0; i < n; ++i) Take(cs);
+  return n > 0;
 }
 
 void FillAnyCharSet(BYTE *set) {

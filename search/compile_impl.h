@@ -30,6 +30,8 @@ struct PatternChar {
 
 // Appends one character to PatternText (96 kept, then "..." once, then nothing).
 void AppendPatternText(char c);
+// Consumes one character of the pattern, keeping it in PatternText.
+char Take(CompileState *cs);
 // Empties PatternText; StartPatternText empties it and appends the introducer.
 void ClearPatternText();
 void StartPatternText(char introducer);

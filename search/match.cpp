@@ -19,8 +19,6 @@ namespace {
 constexpr int FORWARD = 1;
 constexpr int BACKWARD = 0;
 
-bool IsLineEndOrStop(int code) { return CharClass[code] & (CC_LINEEND | CC_STOP); }
-
 // PeekChar with a CR LF pair seen as its CR.
 int PeekMatchChar(TextPos *pos) {
   int c = PeekChar(pos);

@@ -180,6 +180,29 @@ int RestorePattern() {
   return 1;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+int ParseByteEscape(const char *p, int *value) {
+  if (p[0] == '%' && HexValue(p[1]) >= 0) {
+    int v = HexValue(p[1]);
+    if (HexValue(p[2]) < 0) return *value = v, 2;
+    return *value = v * 16 + HexValue(p[2]), 3;
+  }
+  if (!IsOctal(p[0])) return 0;
+  int v = p[0] - '0';
+  if (!IsOctal(p[1])) return *value = v, 1;
+  v = v * 8 + (p[1] - '0');
+  if (v >= 32 || !IsOctal(p[2])) return *value = v, 2;
+  return *value = v * 8 + (p[2] - '0'), 3;
+}
+
 void RetranslatePattern() {
   for (PatternNode *node = PatternHead; node != nullptr; node = node->next)
     if (node->kind == NODE_RUN) ComputeRunFirst(node);

@@ -114,6 +114,15 @@ void ComputeRunFirst(PatternNode *run);
 // the mode changed).
 void RetranslatePattern();
 
+// The value of a hexadecimal digit, -1 for any other character.
+int HexValue(char c);
+// True for '0' to '7'.
+bool IsOctal(char c);
+// Reads a byte escape at p (what follows the backslash): "%h" or "%hh" in hexadecimal, or
+// one to three octal digits (the third only while the value is below 32). Returns how many
+// characters it takes, 0 when p holds no byte escape; the byte goes to *value.
+int ParseByteEscape(const char *p, int *value);
+
 // Forgets the positions held in the group marks (they point into the old text); called
 // when the text store is reset.
 void ClearPatternMarks();

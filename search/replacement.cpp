@@ -86,15 +86,6 @@ void OutGroup(int n) {
   if (length > 0) OutText(open->mark, static_cast<DWORD>(length));
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
-
 // A plain replacement character in the file's character set.
 int ToFileCharSet(BYTE c) {
   if (CharSetMode == CHARSET_DOS) return ReverseLookup(OemToAnsiTable, c);
@@ -118,28 +109,23 @@ int ReplaceEscape(const char *&s, TextPos matchStart, DWORD matchLength, int fla
     Out('\\');
     return 1;
   }
-  s++;
-  if (c == '%') {
-    if (HexValue(*s) < 0) return Out('%'), 1;
-    int v = HexValue(*s++);
-    if (HexValue(*s) >= 0) v = v * 16 + HexValue(*s++);
-    return Out(v), 1;
+  bool group = c >= '1' && c <= '9' && c - '0' <= GroupCount;
+  int v = 0;
+  if (!group) {
+    if (int n = ParseByteEscape(s, &v)) {
+      s += n;
+      return Out(v), 1;
+    }
   }
+  s++;
+  if (c == '%') return Out('%'), 1; // no hexadecimal digit follows
   if (c == '&') {
     if (magic) Out('&');
     else OutText(matchStart, matchLength);
     return 1;
   }
-  if (c >= '1' && c <= '9' && c - '0' <= GroupCount) return OutGroup(c - '0'), 1;
+  if (group) return OutGroup(c - '0'), 1;
   if (c == '8' || c == '9') return Fail(IDS_BAD_ESCAPED_DIGIT, flags);
-  if (IsOctal(c)) {
-    int v = c - '0';
-    if (IsOctal(*s)) {
-      v = v * 8 + (*s++ - '0');
-      if (v < 32 && IsOctal(*s)) v = v * 8 + (*s++ - '0');
-    }
-    return Out(v), 1;
-  }
   Out(static_cast<BYTE>(c));
   return 1;
 }

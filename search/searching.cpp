@@ -37,8 +37,6 @@ struct SearchRun {
   int last;     // the last character stepped over
 };
 
-bool IsLineEndOrStop(int c) { return CharClass[c] & (CC_LINEEND | CC_STOP); }
-
 int Step(SearchRun *r) { return r->forward ? NextMatchChar(&r->L) : PrevMatchChar(&r->L); }
 
 // The whole pattern at r->L: forward over every node, and the start anchor.

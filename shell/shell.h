@@ -36,6 +36,10 @@ extern bool PrintOnStart;        // "-p": print the first file and end
 extern bool OpenReadOnly;        // "-R": files are opened read-only
 extern HGLOBAL MemoryReserve;    // 1024 bytes, freed once when memory runs out
 
+// The newer look (flat frames, the text-area frame, toolbar and status line sizes) is used
+// from VERSION_NEW_LOOK on.
+inline bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
+
 // The main loop (wait true, returns the quit code) or one drain of every pending
 // message (wait false, returns 0 when the queue is empty or the main window is gone).
 int PumpMessages(bool wait);

@@ -337,7 +337,7 @@ void PaintToolbar(HDC hdc, const RECT *rect) {
   int top = ToolbarHeight();
   RECT fill{rect->left, 1, rect->right, top - 2};
   FillRect(hdc, &fill, FaceBrush);
-  if (VersionWord >= VERSION_NEW_LOOK) {
+  if (NewLook()) {
     HLine(hdc, ShadowPen, 0, rect->left, rect->right);
     HLine(hdc, HighlightPen, 1, rect->left, rect->right);
   } else {

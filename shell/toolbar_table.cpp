@@ -23,9 +23,9 @@ ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1] = {
     {0, 0, 0, BUTTON_NONE, false, false, false, nullptr, nullptr},
 };
 
-int ToolbarHeight() { return VersionWord >= VERSION_NEW_LOOK ? 30 : 29; }
+int ToolbarHeight() { return NewLook() ? 30 : 29; }
 
-int ButtonTop() { return VersionWord >= VERSION_NEW_LOOK ? 4 : 3; }
+int ButtonTop() { return NewLook() ? 4 : 3; }
 
 void RedrawButton(int index) {
   if (!MainWindow || index < 0 || index >= TOOLBAR_BUTTONS) return;

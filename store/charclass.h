@@ -35,6 +35,9 @@ extern const BYTE OemToAnsiTable[256];    // DOS (437) byte -> ANSI character
 extern const BYTE EbcdicToAnsiTable[256]; // EBCDIC byte -> ANSI character (0x7F when none)
 extern const BYTE CaseSwapTable[256];     // ANSI upper <-> lower case
 
+// True for a line end and for the codes where walks stop (CODE_END, CODE_FAIL).
+inline bool IsLineEndOrStop(int code) { return CharClass[code] & (CC_LINEEND | CC_STOP); }
+
 // Restores the class table as it is at start (before the font code rewrote CC_CONTROL).
 void ResetCharClass();
 // The ANSI character shown for a file byte that is not a line end, in the current mode.
