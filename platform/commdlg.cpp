@@ -10,6 +10,7 @@
 // (OFN_OVERWRITEPROMPT). Names are the system's bytes both ways. A Windows "*.*" pattern
 // means every file, so it becomes "*" here.
 #include "platform/commdlg.h"
+#include "platform/commdlg_internal.h"
 #include "platform/commdlg_test.h"
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
@@ -78,6 +79,8 @@ std::string CurrentDirectory() {
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
+} // namespace
+
 QWidget *OwnerWidget(HWND owner) {
   Window *w = FindWindowRecord(TopLevelOf(owner));
   return w ? (w->frame ? w->frame : w->client) : nullptr;
@@ -113,28 +116,7 @@ bool RunModal(QDialog *dialog, const std::function<void()> &answer) {
   return result == QDialog::Accepted;
 }
 
-// Disables the owner for the dialog's lifetime.
-class OwnerLock {
-public:
-  explicit OwnerLock(HWND owner) : owner_(TopLevelOf(owner)) {
-    if (owner_ && IsWindowEnabled(owner_)) {
-      EnableWindow(owner_, FALSE);
-      locked_ = true;
-    }
-  }
-  ~OwnerLock() {
-    if (locked_ && IsWindow(owner_)) {
-      EnableWindow(owner_, TRUE);
-      SetActiveWindow(owner_);
-    }
-  }
-  OwnerLock(const OwnerLock &) = delete;
-  OwnerLock &operator=(const OwnerLock &) = delete;
-
-private:
-  HWND owner_;
-  bool locked_ = false;
-};
+namespace {
 
 // --- the file dialogs -------------------------------------------------------------------
 

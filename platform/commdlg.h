@@ -109,3 +109,45 @@ extern const COLORREF ChooseFontColours[16];
 
 BOOL ChooseFont(
     CHOOSEFONT *cf); // TRUE on OK (*lpLogFont, iPointSize, rgbColors set); FALSE on cancel or error
+
+// The print dialog. The device mode and device names are global blocks the dialog reads
+// (0: the default printer, [windows] "device") and replaces with the printer chosen: a CUPS
+// queue (driver "CUPS", device and port the queue's name) or a file (driver and device
+// "PDF", port the file's name). The copies, collation and page range chosen come back in
+// the record; the device mode always asks the device for one copy.
+struct DEVNAMES {
+  WORD wDriverOffset = 0; // offset of the driver name from the block's start
+  WORD wDeviceOffset = 0; // offset of the device name
+  WORD wOutputOffset = 0; // offset of the port name
+  WORD wDefault = 0;      // DN_DEFAULTPRN when these are the default printer's
+};                        // the three NUL-terminated names follow
+constexpr WORD DN_DEFAULTPRN = 0x0001;
+
+struct PRINTDLG {
+  DWORD lStructSize = sizeof(PRINTDLG); // size of this record
+  HWND hwndOwner;                       // owner window
+  HGLOBAL hDevMode;                     // DEVMODE block, in and out
+  HGLOBAL hDevNames;                    // DEVNAMES block, in and out
+  HDC hDC;                              // unused (no DC is made)
+  DWORD Flags = 0;                      // PD_ bits, in and out
+  WORD nFromPage = 0;                   // first page of the range, in and out
+  WORD nToPage = 0;                     // last page (0xFFFF: to the end)
+  WORD nMinPage = 0;                    // lowest page that can be chosen
+  WORD nMaxPage = 0;                    // highest (0xFFFF: no limit)
+  WORD nCopies = 0;                     // copies, in and out
+  HINSTANCE hInstance;                  // unused
+  LPARAM lCustData = 0;                 // unused
+};
+
+constexpr DWORD PD_ALLPAGES = 0x00000000;    // print every page
+constexpr DWORD PD_SELECTION = 0x00000001;   // the selection was chosen
+constexpr DWORD PD_PAGENUMS = 0x00000002;    // the page range was chosen
+constexpr DWORD PD_NOSELECTION = 0x00000004; // no selection choice
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;  // no page range choice
+constexpr DWORD PD_COLLATE = 0x00000010;     // copies are collated
+constexpr DWORD PD_PRINTTOFILE = 0x00000020; // out: a file was chosen
+
+constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;    // no printer to start from
+constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B; // the device names name no printer
+
+BOOL PrintDlg(PRINTDLG *pd); // TRUE on OK (the record and blocks updated); FALSE on cancel or error

@@ -84,3 +84,27 @@ void FontDialogScriptAnswer(const FontDialogAnswer &answer);
 void FontDialogClearScript();
 const std::vector<FontDialogRecord> &FontDialogLog(); // every chooser shown, oldest first
 void FontDialogResetLog();
+
+struct PrintDialogAnswer {
+  bool ok = true;      // OK (else Cancel)
+  std::string printer; // the printer chosen by name ("": kept)
+  std::string file;    // the output file typed (with printing into a file; "": kept)
+  int copies = 0;      // the copies set (0: kept)
+  int collate = -1;    // the collate box: 0 clear, 1 ticked, -1 left as it is
+  int fromPage = 0;    // with toPage: the range "from .. to" chosen; 0: every page
+  int toPage = 0;
+  int delayMs = 0; // wait this long before answering (for looking at the dialog)
+};
+
+struct PrintDialogRecord {
+  std::vector<std::string> printers; // the printers offered, as shown
+  std::string printer;               // the one shown first
+  std::string file;                  // the output file shown first
+  int copies = 0;                    // the copies shown
+  bool collate = false;              // the collate box
+  bool pageRange = false;            // the page range is chosen at first
+};
+
+void PrintDialogScriptAnswer(const PrintDialogAnswer &answer); // for the next print dialog shown
+const std::vector<PrintDialogRecord> &PrintDialogLog();        // every print dialog shown
+void PrintDialogResetLog();

@@ -26,7 +26,7 @@ QImage *DcSurface(DeviceContext *dc) {
 QRegion EffectiveClip(DeviceContext *dc) {
   QRegion r;
   if (QImage *img = DcSurface(dc)) r = QRegion(0, 0, img->width(), img->height());
-  else if (dc->kind == DcKind::Printer && dc->printer) r = QRegion(-100000, -100000, 200000, 200000);
+  else if (dc->kind == DcKind::Printer) r = QRegion(-100000, -100000, 200000, 200000);
   if (dc->hasPaintClip) r &= dc->paintClip;
   if (dc->st.hasClip) r &= dc->st.clip;
   return r;
@@ -285,7 +285,7 @@ int PrinterCaps(DeviceContext *dc, int index); // gdi_print.cpp
 int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext *dc = FindDc(hdc);
   if (!dc) return 0;
-  if (dc->kind == DcKind::Printer || (dc->kind == DcKind::Info && dc->printer)) return PrinterCaps(dc, index);
+  if (IsPrinterDc(dc)) return PrinterCaps(dc, index);
   return ScreenCaps(dc, index);
 }
 

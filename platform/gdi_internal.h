@@ -18,6 +18,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtGui/QPageLayout>
 #include <QtGui/QPainter>
 #include <QtGui/QRawFont>
 #include <QtGui/QRegion>
@@ -27,6 +28,7 @@
 #include <vector>
 
 class QPrinter;
+struct PdfOutput;
 
 constexpr WORD GDI_FIRST = 0x0100; // first object handle
 constexpr WORD GDI_LAST = 0xFFF0;  // last object handle
@@ -100,14 +102,20 @@ struct DeviceContext {
   QRegion paintClip;                // it (device)
   DcState st;                       // the current state
   std::vector<DcState> saved;       // SaveDC stack
-  QPrinter *printer = nullptr;      // printer DCs
+  QPrinter *printer = nullptr;      // CUPS printer DCs
+  bool pdf = false;                 // the "PDF" device: pages go into printFile
+  QPageLayout pageLayout;           // printer DCs: paper, orientation, margins
+  int resolution = 0;               // printer DCs: pixels per inch
   QPainter *printPainter = nullptr; // the job's painter (StartDoc to EndDoc)
   std::string printFile;            // PDF output file of a "PDF" printer
   std::string printerName;          // CUPS printer name
+  PdfOutput *pdfOut = nullptr;      // the PDF job's file and writer (StartDoc to EndDoc)
   bool pageOpen = false;            // StartPage without EndPage
   int pagesStarted = 0;             // pages begun in this job
   DEVMODE mode;                     // settings
+  ~DeviceContext();
 };
+bool IsPrinterDc(const DeviceContext *dc); // a printer or printer information DC
 
 GdiObject *FindGdiObject(HGDIOBJ h);                        // live object or null
 GdiObject *FindGdiObject(HGDIOBJ h, GdiKind kind);          // of that kind, or null

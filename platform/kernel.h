@@ -290,9 +290,11 @@ UINT WinExecShell(LPCSTR command, UINT show); // runs "/bin/sh -c command" in a 
 // temporary file in the same directory, fsyncs it and renames it over the profile, so a
 // crash leaves either the old or the new file and writers in several processes never lose
 // each other's keys. When absent: [intl] "sLanguage" comes from the locale (LC_ALL,
-// LC_MESSAGES, LANG: "enu", "deu", "esn", "fra", ... ) and [windows] "device" from the
-// system's default printer ($PRINTER, $LPDEST, CUPS lpoptions) as "name,CUPS,name" (empty
-// when there is none).
+// LC_MESSAGES, LANG: "enu", "deu", "esn", "fra", ... ), [Intl] "iMeasure" ("1" for the US
+// measurement system of LC_MEASUREMENT, else "0") and "sDecimal" (the decimal separator of
+// LC_NUMERIC, "." when 1252 cannot hold it), each with LC_ALL and LANG deciding as usual,
+// and [windows] "device" from the system's default printer ($PRINTER, $LPDEST, CUPS
+// lpoptions) as "name,CUPS,name", or "PDF,PDF," (printing into a file) when there is none.
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
 // the value (or default; a null key lists the section's keys, each NUL-terminated,

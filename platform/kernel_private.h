@@ -18,4 +18,6 @@ bool SystemProfileValue(const char *section, const char *key,
                         std::string &value); // [intl] sLanguage, [windows] device
 std::string LanguageFromLocale();            // "enu", "deu", ... from LC_ALL, LC_MESSAGES, LANG
 std::string DefaultPrinter();                // the system's default printer name, "" when none
+std::string LocaleFor(const char *category); // LC_ALL, else that category, else LANG ("" when none)
+bool LocaleMeasuresInInches();               // the US measurement system (LC_MEASUREMENT)
 } // namespace kernel

@@ -1,7 +1,14 @@
 // Profile values the system supplies when the file lacks them: the language of the
-// locale for [intl] "sLanguage" and the default printer for [windows] "device".
+// locale for [intl] "sLanguage", the measurement system and decimal separator of the
+// locale for [Intl] "iMeasure" and "sDecimal", and the default printer for [windows]
+// "device" ("PDF,PDF," when the system has none, so printing into a file is offered).
+// The process locale is never changed: the names are read from the environment and
+// interpreted by QLocale.
 #include "platform/kernel.h"
 #include "platform/kernel_private.h"
+#include "platform/qt_app.h"
+
+#include <QtCore/QLocale>
 
 #include <array>
 #include <cstdlib>
@@ -81,14 +88,45 @@ std::string kernel::DefaultPrinter() {
   return name;
 }
 
+std::string kernel::LocaleFor(const char *category) {
+  for (const char *variable : {"LC_ALL", category, "LANG"}) {
+    const char *v = std::getenv(variable);
+    if (v && *v) return v;
+  }
+  return "";
+}
+
+namespace {
+// The QLocale of a locale name such as "de_DE.UTF-8@euro"; C and POSIX are the C locale.
+QLocale LocaleNamed(const std::string &name) {
+  std::string base = name.substr(0, name.find_first_of(".@"));
+  if (base.empty() || base == "C" || base == "POSIX") return QLocale::c();
+  return QLocale(QString::fromLatin1(base.c_str()));
+}
+} // namespace
+
+bool kernel::LocaleMeasuresInInches() {
+  return LocaleNamed(LocaleFor("LC_MEASUREMENT")).measurementSystem() == QLocale::ImperialUSSystem;
+}
+
 bool kernel::SystemProfileValue(const char *section, const char *key, std::string &value) {
   if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "sLanguage")) {
     value = LanguageFromLocale();
     return true;
   }
+  if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "iMeasure")) {
+    value = LocaleMeasuresInInches() ? "1" : "0";
+    return true;
+  }
+  if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "sDecimal")) {
+    // One 1252 character; a separator 1252 cannot hold falls back to the full stop.
+    std::string point = QStringToAnsi(LocaleNamed(LocaleFor("LC_NUMERIC")).decimalPoint());
+    value = point.size() == 1 && point != "?" ? point : ".";
+    return true;
+  }
   if (!lstrcmpi(section, "windows") && !lstrcmpi(key, "device")) {
     std::string printer = DefaultPrinter();
-    value = printer.empty() ? "" : printer + ",CUPS," + printer;
+    value = printer.empty() ? "PDF,PDF," : printer + ",CUPS," + printer;
     return true;
   }
   return false;

@@ -123,6 +123,7 @@ constexpr int IDS_SHIFTED_RIGHT = 334;                   // "%d lines >ed"
 constexpr int IDS_SHIFTED_LEFT = 335;                    // "%d lines <ed"
 constexpr int IDS_UNLIMITED = 336;                       // "unlimited"
 constexpr int IDS_BAD_TAG_ENTRY = 338;                   // "Bad tag entry for «%s»"
+constexpr int IDS_PRINT_NO_ROOM = 339;                   // "The margins leave no room for text on the page"
 constexpr int IDS_DOS_INVALID_ACCESS = 412;              // "invalid access code" (DOS error 12)
 constexpr int IDS_DOS_ERROR_BASE = 400;                  // DOS error texts: this + the DOS error code
 constexpr int IDS_EXEC_ERROR_BASE = 700;                 // process-start failures: this + the result code

@@ -133,6 +133,7 @@ constexpr StringResource kStrings[] = {
     {IDS_SHIFTED_LEFT, "%d Zeilen nach links"},
     {IDS_UNLIMITED, "unbegrenzt"},
     {IDS_BAD_TAG_ENTRY, "Fehlerhafter Tag-Eintrag für «%s»"},
+    {IDS_PRINT_NO_ROOM, "Die Ränder lassen auf der Seite keinen Platz für Text"},
     {IDS_DOS_ERROR_BASE + 1, "ungültige Funktion"},
     {IDS_DOS_ERROR_BASE + 2, "Datei nicht gefunden"},
     {IDS_DOS_ERROR_BASE + 3, "Pfad nicht gefunden"},
@@ -262,7 +263,7 @@ constexpr StringResource kStrings[] = {
     {IDS_APT, "ÜDT"},
     {IDS_TEXT_TOO_LARGE, "Der Text würde größer als 2 GiB"},
 };
-static_assert(std::size(kStrings) == 235);
+static_assert(std::size(kStrings) == 236);
 
 } // namespace
 

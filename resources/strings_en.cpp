@@ -138,6 +138,7 @@ constexpr StringResource kStrings[] = {
     {IDS_SHIFTED_LEFT, "%d lines <ed"},
     {IDS_UNLIMITED, "unlimited"},
     {IDS_BAD_TAG_ENTRY, "Bad tag entry for «%s»"},
+    {IDS_PRINT_NO_ROOM, "The margins leave no room for text on the page"},
     // DOS error texts, 400 + error code
     {IDS_DOS_ERROR_BASE + 1, "invalid function"},
     {IDS_DOS_ERROR_BASE + 2, "file not found"},
@@ -267,7 +268,7 @@ constexpr StringResource kStrings[] = {
     {IDS_APT, "APT"},
     {IDS_TEXT_TOO_LARGE, "Text would grow beyond 2 GiB"},
 };
-static_assert(std::size(kStrings) == 235);
+static_assert(std::size(kStrings) == 236);
 
 } // namespace
 

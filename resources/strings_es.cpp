@@ -132,6 +132,7 @@ constexpr StringResource kStrings[] = {
     {IDS_SHIFTED_LEFT, "%d líneas desplazadas <"},
     {IDS_UNLIMITED, "ilimitada"},
     {IDS_BAD_TAG_ENTRY, "Entrada de etiqueta errónea para «%s»"},
+    {IDS_PRINT_NO_ROOM, "Los márgenes no dejan espacio para el texto en la página"},
     {IDS_DOS_ERROR_BASE + 1, "función no válida"},
     {IDS_DOS_ERROR_BASE + 2, "archivo no encontrado"},
     {IDS_DOS_ERROR_BASE + 3, "ruta no encontrada"},
@@ -259,7 +260,7 @@ constexpr StringResource kStrings[] = {
     {IDS_APT, "APT"},
     {IDS_TEXT_TOO_LARGE, "El texto superaría los 2 GiB"},
 };
-static_assert(std::size(kStrings) == 235);
+static_assert(std::size(kStrings) == 236);
 
 } // namespace
 

@@ -134,6 +134,7 @@ constexpr StringResource kStrings[] = {
     {IDS_SHIFTED_LEFT, "%d lignes décalées <"},
     {IDS_UNLIMITED, "illimitée"},
     {IDS_BAD_TAG_ENTRY, "Entrée de tag incorrecte pour «%s»"},
+    {IDS_PRINT_NO_ROOM, "Les marges ne laissent pas de place pour le texte sur la page"},
     {IDS_DOS_ERROR_BASE + 1, "fonction non valide"},
     {IDS_DOS_ERROR_BASE + 2, "fichier introuvable"},
     {IDS_DOS_ERROR_BASE + 3, "chemin introuvable"},
@@ -263,7 +264,7 @@ constexpr StringResource kStrings[] = {
     {IDS_APT, "APT"},
     {IDS_TEXT_TOO_LARGE, "Le texte dépasserait 2 Gio"},
 };
-static_assert(std::size(kStrings) == 235);
+static_assert(std::size(kStrings) == 236);
 
 } // namespace
 

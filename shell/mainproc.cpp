@@ -22,6 +22,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "print/print.h"
 #include "resources/ids.h"
 #include "search/searching.h"
 #include "settings/dialog.h"
@@ -126,8 +127,7 @@ void CmdCommandLineEdit(HWND) {
 }
 void CmdCopyStatus(HWND) { CopyStatusField(910); }
 void CmdCopyName(HWND) { CopyStatusField(911); }
-// Printing comes with a later part of the program.
-void CmdNotAvailable(HWND) { MessageBeep(0); }
+void CmdPrint(HWND hwnd) { PrintText(hwnd, true); }
 void CmdPageSetup(HWND) { OpenSettingsDialogAt(PAGE_PRINT); }
 void CmdSettings(HWND) { OpenSettingsDialogAt(PAGE_KEEP); }
 
@@ -146,7 +146,7 @@ constexpr CommandEntry Commands[] = {
     {IDM_ALTERNATE, CmdAlternate},
     {IDM_INSERT_FILE, CmdInsertFile},
     {IDM_FILE_LIST, CmdFileList},
-    {IDM_PRINT, CmdNotAvailable},
+    {IDM_PRINT, CmdPrint},
     {IDM_PAGE_SETUP, CmdPageSetup},
     {IDM_EXIT, CmdExit},
     {IDM_CUT, CmdCut},

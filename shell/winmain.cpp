@@ -15,6 +15,7 @@
 #include "platform/session.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "print/print.h"
 #include "resources/ids.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
@@ -69,8 +70,12 @@ bool ParseOption(const char *word, int length, int *show) {
     return true;
   }
   if (length > 3 && (word[1] == 'p' || word[1] == 'P') && word[2] == ':') {
-    // Choosing a printer by name needs the print job, which this program does not have yet.
-    MessageBoxId(MB_OK | MB_ICONSTOP, IDS_BAD_PRINTER);
+    if (ParsePrinterSpec(word + 3, length - 3)) {
+      PrintOnStart = true;
+      *show = SW_SHOWMINNOACTIVE;
+    } else {
+      MessageBoxId(MB_OK | MB_ICONSTOP, IDS_BAD_PRINTER);
+    }
     return true;
   }
   if (length == 2 && word[1] == 'R') {
@@ -225,10 +230,11 @@ int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine,
   }
   if (!InitInstance(instance, commandLine ? commandLine : "", show)) return 1;
   if (PrintOnStart) {
-    // Printing is not part of this program yet: say so instead of ending silently.
-    MessageBoxId(MB_OK | MB_ICONSTOP, IDS_BAD_PRINTER);
+    // Print the file and end without running the message loop; the exit code says whether
+    // the job ended with an error.
+    PrintDirect(MainWindow);
     if (MainWindow) DestroyWindow(MainWindow);
-    return 1;
+    return PrintFailed ? 1 : 0;
   }
   return 0;
 }

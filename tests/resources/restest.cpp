@@ -65,6 +65,7 @@ const std::vector<UINT> &AllStringIds() {
     std::vector<UINT> v = RequiredStringIds();
     v.push_back(126); // files of 2 GiB or more
     v.push_back(338); // a tags file line without an address
+    v.push_back(339); // margins that leave no room to print
     v.push_back(950);
     return v;
   }();
