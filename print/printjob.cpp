@@ -25,19 +25,6 @@ bool PrintDialogReady;          // PrintDialog has its first-use values
 HGLOBAL PrinterSpecNames;       // the printer "-p:" chose, 0 when none
 constexpr int DEVICE_TEXT = 83; // [windows] "device": at most 82 characters
 
-void InitPrintDialog() {
-  if (PrintDialogReady) return;
-  PrintDialogReady = true;
-  PrintDialog = PRINTDLG{};
-  PrintDialog.hwndOwner = MainWindow;
-  PrintDialog.Flags = PD_COLLATE | PD_NOSELECTION;
-  PrintDialog.nFromPage = 1;
-  PrintDialog.nToPage = 0xFFFF;
-  PrintDialog.nMinPage = 1;
-  PrintDialog.nMaxPage = 0xFFFF;
-  PrintDialog.nCopies = 1;
-}
-
 // The three names of a device names block.
 struct DeviceNames {
   std::string driver, device, port;
@@ -91,6 +78,19 @@ void RunJob(HDC dc) {
   PrintRunning = false;
 }
 } // namespace
+
+void InitPrintDialog() {
+  if (PrintDialogReady) return;
+  PrintDialogReady = true;
+  PrintDialog = PRINTDLG{};
+  PrintDialog.hwndOwner = MainWindow;
+  PrintDialog.Flags = PD_COLLATE | PD_NOSELECTION;
+  PrintDialog.nFromPage = 1;
+  PrintDialog.nToPage = 0xFFFF;
+  PrintDialog.nMinPage = 1;
+  PrintDialog.nMaxPage = 0xFFFF;
+  PrintDialog.nCopies = 1;
+}
 
 BOOL PRINTCANCELCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
