@@ -91,8 +91,8 @@ void RegisterSettingsClasses(HINSTANCE instance);
 void RecolourSettings();
 // Enables Apply (a page's sub-dialog changed something).
 void EnableApply();
-// The page handlers. The Print page's handler comes with page setup; until then the page
-// is EmptyPageHandler, which accepts everything and changes nothing.
+// The page handlers (the Print page's, PrintPageHandler, is page setup's: print/print.h).
+// EmptyPageHandler accepts everything and changes nothing.
 BOOL DisplayPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL EditPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FilesPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "print/print.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
 
@@ -17,7 +18,7 @@ SettingsPage SettingsPages[SETTINGS_PAGES + 1] = {
     {nullptr, FilesPageHandler, HWND(), IDD_PAGE_FILES, 1006, 1005},
     {nullptr, ColorsPageHandler, HWND(), IDD_PAGE_COLORS, 1043, 1062},
     {nullptr, FontsPageHandler, HWND(), IDD_PAGE_FONTS, 1144, 1145},
-    {nullptr, EmptyPageHandler, HWND(), IDD_PAGE_PRINT, 1066, 1084},
+    {nullptr, PrintPageHandler, HWND(), IDD_PAGE_PRINT, 1066, 1084},
     {nullptr, LanguagePageHandler, HWND(), IDD_PAGE_LANGUAGE, 1093, 1097},
     {nullptr, nullptr, HWND(), 0, 0, 0},
 };

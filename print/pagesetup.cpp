@@ -1,0 +1,206 @@
+// Page setup: the Print page of the settings dialog. Margins are shown and typed in
+// centimetres or inches as [Intl] "iMeasure" says, with the separator of "sDecimal"; the
+// settings take the page's values on OK, Apply or the permanent store, except the printer
+// font, which the font chooser changes at once (and which stays when the dialog is then
+// cancelled).
+#include "print/print.h"
+
+#include "display/status.h"
+#include "platform/commdlg.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "resources/ids.h"
+#include "settings/dialog.h"
+#include "settings/settings.h"
+
+#include <cstring>
+
+short MeasureInches;
+char DecimalSeparator = '.';
+
+namespace {
+
+constexpr int ID_LEFT = 1066, ID_TOP = 1067, ID_RIGHT = 1068, ID_BOTTOM = 1069;
+constexpr int ID_UNIT_FIRST = 1073, ID_UNIT_LAST = 1076;
+constexpr int ID_HEADER = 1077, ID_FOOTER = 1078;
+constexpr int ID_FRAME = 1079, ID_FRAME2 = 1082, ID_FRAME3 = 1081;
+constexpr int ID_NUMBERS = 1083;
+constexpr int ID_DEFAULT = 1086, ID_PORTRAIT = 1070, ID_LANDSCAPE = 1071, ID_DOUBLE = 1072;
+constexpr int ID_FONT_LABEL = 1085, ID_CHANGE_FONT = 1084;
+constexpr int TEMPLATE_LIMIT = 80;  // characters of a header or footer
+constexpr int MEASURE_TEXT = 83;    // a margin field: at most 82 characters
+constexpr int MEASURE_GUARD = 3200; // number and divisor stop growing beyond this
+constexpr int UNITS_PER_CM = 20;    // 1/50 inch per centimetre (as the setting counts)
+constexpr int UNITS_PER_INCH = 50;  // 1/50 inch per inch
+constexpr int DEVICE_TEXT = 83;     // [windows] "device": at most 82 characters
+
+bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
+
+void ShowFontLabel(HWND page) {
+  char label[LF_FACESIZE + 24] = "";
+  if (Print.font.lfFaceName[0]) wsprintf(label, "%s,  %d pt.", Print.font.lfFaceName, Print.fontSize2 / 10);
+  SetDlgItemText(page, ID_FONT_LABEL, label);
+}
+
+void ReadTemplate(HWND page, int id, char *stored, int size) {
+  char text[MEASURE_TEXT];
+  GetDlgItemText(page, id, text, sizeof text);
+  if (std::strcmp(text, stored) != 0) lstrcpyn(stored, text, size);
+}
+
+void TakeControls(HWND page) {
+  Print.numbers = Checked(page, ID_NUMBERS);
+  Print.borderLeft = ParseMeasure(page, ID_LEFT);
+  Print.borderTop = ParseMeasure(page, ID_TOP);
+  Print.borderRight = ParseMeasure(page, ID_RIGHT);
+  Print.borderBottom = ParseMeasure(page, ID_BOTTOM);
+  Print.frame[0] = Checked(page, ID_FRAME);
+  Print.frame[1] = Checked(page, ID_FRAME2);
+  Print.frame[2] = Checked(page, ID_FRAME3);
+  if (Checked(page, ID_DEFAULT)) {
+    Print.orientationSet = false;
+    Print.landscape = false;
+  } else {
+    Print.orientationSet = true;
+    Print.landscape = !Checked(page, ID_PORTRAIT);
+  }
+  Print.doubleColumn = Checked(page, ID_DOUBLE);
+  ReadTemplate(page, ID_HEADER, Print.header, sizeof Print.header);
+  ReadTemplate(page, ID_FOOTER, Print.footer, sizeof Print.footer);
+}
+
+void InitPage(HWND page) {
+  LoadPrintSettings();
+  MeasureInches = static_cast<short>(GetProfileInt("Intl", "iMeasure", 0));
+  char separator[2];
+  GetProfileString("Intl", "sDecimal", ".", separator, sizeof separator);
+  DecimalSeparator = separator[0] ? separator[0] : '.';
+  char inch[STRING_SIZE];
+  if (MeasureInches && LoadMessageString(IDS_INCH, inch, sizeof inch))
+    for (int id = ID_UNIT_FIRST; id <= ID_UNIT_LAST; ++id) SetDlgItemText(page, id, inch);
+  ShowMeasure(page, ID_LEFT, Print.borderLeft);
+  ShowMeasure(page, ID_TOP, Print.borderTop);
+  ShowMeasure(page, ID_RIGHT, Print.borderRight);
+  ShowMeasure(page, ID_BOTTOM, Print.borderBottom);
+  if (Print.doubleColumn) {
+    CheckDlgButton(page, ID_DOUBLE, BST_CHECKED);
+    Print.landscape = true;
+  } else {
+    EnableWindow(GetDlgItem(page, ID_FRAME3), FALSE);
+    CheckDlgButton(page, Print.orientationSet ? (Print.landscape ? ID_LANDSCAPE : ID_PORTRAIT) : ID_DEFAULT,
+                   BST_CHECKED);
+  }
+  SetDlgItemText(page, ID_HEADER, Print.header);
+  SetDlgItemText(page, ID_FOOTER, Print.footer);
+  SendDlgItemMessage(page, ID_HEADER, EM_LIMITTEXT, TEMPLATE_LIMIT, 0);
+  SendDlgItemMessage(page, ID_FOOTER, EM_LIMITTEXT, TEMPLATE_LIMIT, 0);
+  CheckDlgButton(page, ID_NUMBERS, Print.numbers ? BST_CHECKED : BST_UNCHECKED);
+  ShowFontLabel(page);
+  CheckDlgButton(page, ID_FRAME, Print.frame[0] ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, ID_FRAME2, Print.frame[1] ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, ID_FRAME3, Print.frame[2] ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The printer's information context: the print state's printer, else the default one.
+HDC PrinterIC() {
+  if (PrintDialog.hDevNames)
+    if (const auto *base = static_cast<const char *>(GlobalLock(PrintDialog.hDevNames))) {
+      const auto *dn = reinterpret_cast<const DEVNAMES *>(base);
+      HDC ic =
+          CreateIC(base + dn->wDriverOffset, base + dn->wDeviceOffset, base + dn->wOutputOffset, nullptr);
+      GlobalUnlock(PrintDialog.hDevNames);
+      return ic;
+    }
+  char text[DEVICE_TEXT], device[DEVICE_TEXT], driver[DEVICE_TEXT], port[DEVICE_TEXT];
+  GetProfileString("windows", "device", "", text, sizeof text);
+  SplitDeviceText(text, device, driver, port, sizeof device);
+  return CreateIC(driver, device, port, nullptr);
+}
+
+void ChangeFont(HWND page) {
+  HDC ic = PrinterIC();
+  if (!ic) return; // no printer: nothing changes
+  HWND focus = GetFocus();
+  LOGFONT lf = Print.font;
+  int size = Print.fontSize2 > 0 ? Print.fontSize2 : 100;
+  if (!Print.fontSize1) lf.lfHeight = -MulDiv(size, GetDeviceCaps(ic, LOGPIXELSY), 720);
+  CHOOSEFONT cf;
+  cf.hwndOwner = page;
+  cf.hDC = ic;
+  cf.lpLogFont = &lf;
+  cf.iPointSize = size;
+  cf.Flags = CHOOSEFONT_PRINTERFONTS | CHOOSEFONT_ENABLEHOOK | CHOOSEFONT_INITTOLOGFONTSTRUCT;
+  cf.nFontType = FONTTYPE_PRINTER;
+  cf.lCustData = IDS_FONT_PRINT;
+  cf.lpfnHook = CHOOSEFONTHOOK;
+  BOOL chosen = ChooseFont(&cf);
+  if (IsWindow(focus)) SetFocus(focus);
+  if (chosen) {
+    Print.font = lf;
+    Print.fontSize1 = lf.lfHeight;
+    Print.fontSize2 = cf.iPointSize;
+    EnableApply();
+  }
+  DeleteDC(ic);
+  ShowFontLabel(page);
+}
+
+} // namespace
+
+void ShowMeasure(HWND page, int control, int value) {
+  short v = static_cast<short>(value);
+  int whole = MeasureInches ? v / UNITS_PER_INCH : v / UNITS_PER_CM;
+  int digit = MeasureInches ? (v / 5) % 10 : (v / 2) % 10;
+  char separator[2] = {DecimalSeparator, '\0'};
+  char text[24];
+  wsprintf(text, "%d%s%d", whole, separator, digit);
+  SetDlgItemText(page, control, text);
+}
+
+int ParseMeasure(HWND page, int control) {
+  char text[MEASURE_TEXT];
+  GetDlgItemText(page, control, text, sizeof text);
+  int number = 0, divisor = 0;
+  for (const char *c = text; *c && number <= MEASURE_GUARD && divisor <= MEASURE_GUARD; ++c) {
+    if (*c >= '0' && *c <= '9') {
+      number = number * 10 + (*c - '0');
+      if (divisor) divisor *= 10;
+    } else if (*c == DecimalSeparator) {
+      divisor = 1;
+    }
+  }
+  if (divisor == 0) divisor = 1;
+  return MulDiv(number, MeasureInches ? UNITS_PER_INCH : UNITS_PER_CM, divisor);
+}
+
+BOOL PrintPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    InitPage(page);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  int command = FrameCommand(wParam, lParam);
+  if (command == IDOK || command == ID_APPLY || command == ID_STORE) {
+    TakeControls(page);
+    PageAccepted = true;
+    if (command == ID_STORE) SavePrintSettings();
+    return TRUE;
+  }
+  if (command == IDCANCEL) {
+    PageAccepted = true;
+    return TRUE;
+  }
+  switch (LOWORD(wParam)) {
+  case ID_PORTRAIT:
+  case ID_LANDSCAPE:
+  case ID_DEFAULT:
+    CheckDlgButton(page, ID_FRAME3, BST_UNCHECKED);
+    EnableWindow(GetDlgItem(page, ID_FRAME3), FALSE);
+    return TRUE;
+  case ID_DOUBLE: EnableWindow(GetDlgItem(page, ID_FRAME3), TRUE); return TRUE;
+  case ID_CHANGE_FONT:
+    if (HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) ChangeFont(page);
+    return TRUE;
+  default: return TRUE;
+  }
+}
