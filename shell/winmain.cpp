@@ -247,6 +247,15 @@ bool HasPlusEntry() {
   return false;
 }
 
+// "-p" or "-p:printer" (either case): the file is printed and the program ends.
+bool HasPrintOption() {
+  for (int i = 0; i < ProgramArgumentCount(); ++i) {
+    const char *a = ProgramArgument(i);
+    if (a[0] == '-' && (a[1] == 'p' || a[1] == 'P') && (a[2] == '\0' || a[2] == ':')) return true;
+  }
+  return false;
+}
+
 bool HasStandardInputName() {
   for (int i = 0; i < ProgramArgumentCount(); ++i)
     if (std::strcmp(ProgramArgument(i), "-") == 0) return true;
@@ -283,7 +292,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
     return 1;
   }
   case DISPLAY_NONE:
-    if (!HasPlusEntry()) {
+    if (!HasPlusEntry() && !HasPrintOption()) {
       WriteToStandardError("no display; run it on a desktop, or give ex commands as +entries");
       return 1;
     }

@@ -11,7 +11,9 @@
 #include "platform/user_test.h"
 #include "print/print.h"
 #include "settings/settings.h"
+#include "shell/menus.h"
 #include "shell/shell.h"
+#include "shell/toolbar.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +387,7 @@ TEST(PrintProgram, StartOptions) {
   EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"f.txt", "first line", "second line", "Page 1"}));
 
   EXPECT_EQ(RunOlmar("-p f.txt"), 1) << "no printer and no file to print into";
+  EXPECT_NE(ProgramOutput().find("No default printer specified"), std::string::npos) << ProgramOutput();
 
   std::string target = TestDir() + "/work/profile.pdf";
   ASSERT_TRUE(WriteProfileString("windows", "device", ("PDF,PDF," + target).c_str()));
@@ -394,7 +397,12 @@ TEST(PrintProgram, StartOptions) {
   // A printer that cannot be chosen: the program starts as usual and "+q" ends it.
   std::remove(target.c_str());
   EXPECT_EQ(RunOlmar("'-p:PDF,PDF' +q f.txt"), 0);
+  EXPECT_NE(ProgramOutput().find("Printer incorrectly specified!"), std::string::npos) << ProgramOutput();
   EXPECT_EQ(RunOlmar("'-p:nosuchqueue,CUPS,nosuchqueue' +q f.txt"), 0);
+  EXPECT_NE(ProgramOutput().find("Printer incorrectly specified!"), std::string::npos) << ProgramOutput();
+  // Without "+" entries a bad printer still makes a print run: the editor starts headless
+  // on the file and ends.
+  EXPECT_EQ(RunOlmar("'-p:PDF,PDF' f.txt"), 0);
   EXPECT_TRUE(ReadPdf(target).empty()) << "nothing printed on the profile's device";
   std::remove((TestDir() + "/config/win.ini").c_str());
 }
@@ -424,6 +432,49 @@ TEST_F(PrintTest, QuotedPrinterParts) {
   EXPECT_EQ(ReadPdf("a,b.pdf").size(), 1u);
   std::string three = "PDF,PDF,x.pdf,more";
   EXPECT_FALSE(ParsePrinterSpec(three.c_str(), static_cast<int>(three.size())));
+}
+
+} // namespace
+
+namespace {
+
+// Print stays enabled with no printer (printing into a file is offered), and an empty
+// "device" written in the profile greys it.
+TEST_F(PrintTest, PrintButtonFollowsTheDevice) {
+  StartOn("f.txt", "x\n");
+  UpdateCommandState();
+  EXPECT_FALSE(ToolbarButtons[BTN_PRINT].disabled) << "PDF,PDF, when there is no printer";
+  char device[100];
+  GetProfileString("windows", "device", "", device, sizeof device);
+  EXPECT_STREQ(device, "PDF,PDF,");
+  ASSERT_TRUE(WriteProfileString("windows", "device", ""));
+  UpdateCommandState();
+  EXPECT_TRUE(ToolbarButtons[BTN_PRINT].disabled);
+}
+
+// The window repaints while a job runs: a part invalidated on page 2 is painted by page 4.
+bool Invalidated = false, RepaintedInTime = false;
+void InvalidateThenLook(HWND, UINT, UINT id, DWORD) {
+  if (!MainWindow) return;
+  if (!Invalidated && PageNumber >= 2) {
+    RECT r{10, 40, 200, 80};
+    InvalidateRect(MainWindow, &r, TRUE);
+    Invalidated = true;
+  } else if (Invalidated && PageNumber >= 4) {
+    RECT pending;
+    RepaintedInTime = !GetUpdateRect(MainWindow, &pending, FALSE);
+    KillTimer(HWND(), id);
+  }
+}
+
+TEST_F(PrintTest, WindowRepaintsDuringTheJob) {
+  StartOn("f.txt", Lines(600));
+  Invalidated = RepaintedInTime = false;
+  SetTimer(HWND(), 0, 1, InvalidateThenLook);
+  PrintInto("out.pdf");
+  EXPECT_TRUE(Invalidated);
+  EXPECT_TRUE(RepaintedInTime);
+  EXPECT_GT(ReadPdf("out.pdf").size(), 5u);
 }
 
 } // namespace
