@@ -97,7 +97,8 @@ void BM_CancelToEnd100MB(benchmark::State &state) {
   static bool read = false;
   if (!read) {
     WriteMixedFile("big.txt", 100ll << 20);
-    ExecuteCommandLine("e! big.txt");
+    char command[] = "e! big.txt";
+    ExecuteCommandLine(command);
     read = true;
   }
   for (auto _ : state) {

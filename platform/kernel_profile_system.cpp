@@ -121,7 +121,7 @@ bool kernel::SystemProfileValue(const char *section, const char *key, std::strin
   if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "sDecimal")) {
     // One 1252 character; a separator 1252 cannot hold falls back to the full stop.
     std::string point = QStringToAnsi(LocaleNamed(LocaleFor("LC_NUMERIC")).decimalPoint());
-    value = point.size() == 1 && point != "?" ? point : ".";
+    value.assign(1, point.size() == 1 && point[0] != '?' ? point[0] : '.');
     return true;
   }
   if (!lstrcmpi(section, "windows") && !lstrcmpi(key, "device")) {

@@ -51,6 +51,9 @@ void PrintHeaderFooter(HDC dc, const char *templ, int left, int right, int y);
 // The expansion alone, as PrintHeaderFooter prints it.
 void ExpandHeaderFooter(const char *templ, char *out, int size);
 BOOL PRINTCANCELCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The pump's pre-filter for the cancel dialog (Esc, Enter and Space on Cancel); true when
+// the message was the dialog's and is handled.
+bool FilterPrintMessage(MSG *msg);
 
 // Device names blocks ("device,driver,port" as [windows] "device" writes them).
 HGLOBAL MakeDeviceNames(const char *driver, const char *device, const char *port); // 0 on failure

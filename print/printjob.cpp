@@ -109,6 +109,10 @@ BOOL PRINTCANCELCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
+bool FilterPrintMessage(MSG *msg) {
+  return PrintDialogWindow && IsWindow(PrintDialogWindow) && IsDialogMessage(PrintDialogWindow, msg);
+}
+
 HGLOBAL MakeDeviceNames(const char *driver, const char *device, const char *port) {
   std::size_t lengths[3] = {std::strlen(driver), std::strlen(device), std::strlen(port)};
   std::size_t size = sizeof(DEVNAMES) + lengths[0] + lengths[1] + lengths[2] + 3;

@@ -10,6 +10,7 @@
 #include "excmd/cmdline.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "print/print.h"
 #include "resources/ids.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
@@ -39,6 +40,7 @@ namespace {
 using ModelessFilter = bool (*)(MSG *msg);
 constexpr ModelessFilter ModelessFilters[] = {
     FilterSettingsMessage,
+    FilterPrintMessage,
 };
 
 bool FilterModelessDialogs(MSG *msg) {

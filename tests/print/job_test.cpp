@@ -238,6 +238,29 @@ TEST_F(PrintTest, CancelEndsTheJob) {
   EXPECT_EQ(BusyLevel, 0);
 }
 
+// Esc in the cancel dialog cancels as its button does.
+bool EscapeSent = false;
+void PressEscape(HWND, UINT, UINT id, DWORD) {
+  if (EscapeSent || !PrintDialogWindow || PageNumber < 2) return;
+  EscapeSent = true;
+  KillTimer(HWND(), id);
+  SimulateKey(GetDlgItem(PrintDialogWindow, IDCANCEL), VK_ESCAPE, "\x1b", 0);
+}
+
+TEST_F(PrintTest, EscapeInTheCancelDialogCancels) {
+  StartOn("f.txt", Lines(20000));
+  std::remove("out.pdf");
+  EscapeSent = false;
+  SetTimer(HWND(), 0, 1, PressEscape);
+  PrintInto("out.pdf");
+  EXPECT_TRUE(EscapeSent);
+  EXPECT_TRUE(PrintCancelled);
+  EXPECT_LT(PageNumber, 10);
+  EXPECT_TRUE(Boxes().empty());
+  std::string bytes;
+  EXPECT_FALSE(ReadWholeFile("out.pdf", bytes));
+}
+
 // While a job runs, keys and commands are refused with a beep; Ctrl+C cancels it.
 bool KeysTried = false;
 int BeepsDuringJob = 0;

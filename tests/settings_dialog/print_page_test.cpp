@@ -76,8 +76,8 @@ const ShownCase ShownCases[] = {
 TEST_F(PrintPage, MarginsShownInTheUnitsOfTheSystem) {
   for (const ShownCase &c : ShownCases) {
     std::remove((TestDir() + "/config/win.ini").c_str());
-    if (c.measure) ASSERT_TRUE(WriteProfileString("intl", "iMeasure", c.measure));
-    if (c.decimal) ASSERT_TRUE(WriteProfileString("INTL", "sDecimal", c.decimal));
+    if (c.measure) { ASSERT_TRUE(WriteProfileString("intl", "iMeasure", c.measure)); }
+    if (c.decimal) { ASSERT_TRUE(WriteProfileString("INTL", "sDecimal", c.decimal)); }
     if (c.locale) setenv("LC_ALL", c.locale, 1);
     else unsetenv("LC_ALL");
     OpenPage();
@@ -159,8 +159,11 @@ TEST_F(PrintPage, PermanentStoreOfTheOrientation) {
     ClickBox(ID_PERMANENT, SettingsDialog);
     ClickFrame(IDOK);
     ASSERT_FALSE(SettingsDialog);
-    if (row.stored) EXPECT_EQ(ProfileKey("PrintOrientation"), row.stored);
-    else EXPECT_FALSE(HasProfileKey("PrintOrientation"));
+    if (row.stored) {
+      EXPECT_EQ(ProfileKey("PrintOrientation"), row.stored);
+    } else {
+      EXPECT_FALSE(HasProfileKey("PrintOrientation"));
+    }
     EXPECT_EQ(Print.orientationSet, row.stored != nullptr);
   }
   EXPECT_EQ(ProfileKey("PrintBorderLeft"), "40");
