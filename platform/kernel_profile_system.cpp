@@ -115,7 +115,7 @@ bool kernel::SystemProfileValue(const char *section, const char *key, std::strin
     return true;
   }
   if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "iMeasure")) {
-    value = LocaleMeasuresInInches() ? "1" : "0";
+    value.assign(1, LocaleMeasuresInInches() ? '1' : '0');
     return true;
   }
   if (!lstrcmpi(section, "intl") && !lstrcmpi(key, "sDecimal")) {
