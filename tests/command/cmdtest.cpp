@@ -17,6 +17,8 @@
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
+#include "tests/support/editorstate.h"
+#include "tests/support/storetext.h"
 #include "tests/support/testutil.h"
 #include "undo/undo.h"
 
@@ -70,21 +72,11 @@ void MakeWindow() {
 } // namespace
 
 void CommandTest::SetUp() {
-  ResetFaults();
-  HexMode = 0;
-  CharSetMode = CHARSET_ANSI;
-  ResetCharClass();
-  viewonly = 0;
-  autoindent = 0;
-  showmatch = 0;
+  ResetEditorState();
   wrapscan = 1;
-  TabStop = 8;
-  ShiftWidth = 4;
   FullRowExtend = true;
   WrapPos = false;
   DefaultInsert = false;
-  ResetInterpreter();
-  ClearRegisters();
   HexNibble = HEX_NIBBLE_NONE;
   HexTextColumn = false;
   AutoindentPending = false;
@@ -121,14 +113,7 @@ void Type(const std::string &keys) {
   for (unsigned char c : keys) InterpretKey(c, 0);
 }
 
-std::string Text() {
-  std::string out;
-  for (Page *p = FirstPage; p; p = p->next) {
-    if (!p->bytes) ReloadPage(p);
-    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
-  }
-  return out;
-}
+std::string Text() { return StoredBytes(); }
 
 DWORD CursorAt() { return PosOffset(&Cursor); }
 

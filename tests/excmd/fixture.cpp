@@ -16,6 +16,8 @@
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
+#include "tests/support/editorstate.h"
+#include "tests/support/storetext.h"
 #include "undo/undo.h"
 
 #include <cstdlib>
@@ -39,17 +41,11 @@ void ExFixture::SetUp() {
   ASSERT_EQ(chdir(workDir.c_str()), 0);
   for (const auto &entry : std::filesystem::directory_iterator(workDir))
     std::filesystem::remove_all(entry.path());
-  ResetFaults();
-  MessageBoxClearScript();
-  MessageBoxResetLog();
-  ClearArgs();
+  ResetEditorState();
   ArgCurrent = 0;
   QuitIfMoreFiles = false;
   std::free(LastShellCommand);
   LastShellCommand = nullptr;
-  ResetOptions();
-  HexMode = 0;
-  CharSetMode = CHARSET_ANSI;
   ForceFlag = 0;
   AlternateArgFlag = false;
   QuitWarned = 0;
@@ -112,14 +108,7 @@ int ExFixture::Run(const std::string &line) {
   return ExecuteCommandLine(buffer);
 }
 
-std::string ExFixture::Text() const {
-  std::string out;
-  for (Page *p = FirstPage; p; p = p->next) {
-    if (p->count && !p->bytes) ReloadPage(p);
-    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
-  }
-  return out;
-}
+std::string ExFixture::Text() const { return StoredBytes(); }
 
 long ExFixture::CursorLine() const {
   std::int16_t hex = HexMode;

@@ -13,6 +13,7 @@
 #include "store/changetext.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
+#include "tests/support/storetext.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string StoreBytes() {
-  std::string out;
-  for (Page *p = FirstPage; p; p = p->next) {
-    if (!p->bytes) ReloadPage(p);
-    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
-  }
-  return out;
-}
 
 std::string FileBytes(const std::string &name) {
   std::string bytes;
@@ -81,7 +73,7 @@ TEST_F(FilesTest, RoundTripKeepsEveryByte) {
     std::string name = "round" + std::to_string(n++) + ".txt";
     ASSERT_TRUE(WriteWholeFile(name, bytes));
     ASSERT_TRUE(ReadTextFile(name.c_str(), false)) << name;
-    EXPECT_EQ(StoreBytes(), bytes) << name;
+    EXPECT_EQ(StoredBytes(), bytes) << name;
     ASSERT_TRUE(WriteCurrent(""));
     EXPECT_EQ(FileBytes(name), bytes) << name;
     EXPECT_FALSE(Modified);
@@ -131,7 +123,7 @@ TEST_F(FilesTest, ReadMessageCountsUnterminatedLastLine) {
 TEST_F(FilesTest, MissingFileIsANewFileWithOneEmptyLine) {
   EXPECT_FALSE(ReadTextFile("nothere.txt", false));
   EXPECT_TRUE(NotEdited);
-  EXPECT_EQ(StoreBytes(), "\r\n");
+  EXPECT_EQ(StoredBytes(), "\r\n");
   EXPECT_EQ(TotalLineEnds, 1);
   EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("[New file]"), std::string::npos);
   EXPECT_STREQ(CurrentName, "nothere.txt");
@@ -142,13 +134,13 @@ TEST_F(FilesTest, InsertReadPutsBytesBehindTheLine) {
   ASSERT_TRUE(WriteWholeFile("ins.txt", "X\nY\n"));
   ASSERT_TRUE(ReadTextFile("base.txt", false));
   ASSERT_TRUE(ReadIntoText(1, "ins.txt"));
-  EXPECT_EQ(StoreBytes(), "one\nX\nY\ntwo\nthree\n");
+  EXPECT_EQ(StoredBytes(), "one\nX\nY\ntwo\nthree\n");
   EXPECT_EQ(TotalLineEnds, 5);
   EXPECT_TRUE(Modified);
   DWORD ordinal = 0;
   for (Page *p = FirstPage; p; p = p->next) EXPECT_EQ(p->ordinal, ++ordinal);
   ASSERT_TRUE(ReadIntoText(0, "ins.txt"));
-  EXPECT_EQ(StoreBytes(), "X\nY\none\nX\nY\ntwo\nthree\n");
+  EXPECT_EQ(StoredBytes(), "X\nY\none\nX\nY\ntwo\nthree\n");
   EXPECT_EQ(TotalLineEnds, 7);
 }
 
@@ -330,7 +322,7 @@ TEST_F(FilesTest, NextFileWalksTheList) {
   EXPECT_STREQ(CurrentName, "n1.txt");
   ASSERT_TRUE(NextFile(nullptr));
   EXPECT_STREQ(CurrentName, "n2.txt");
-  EXPECT_EQ(StoreBytes(), "second\n");
+  EXPECT_EQ(StoredBytes(), "second\n");
   EXPECT_FALSE(NextFile(nullptr));
   EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("No more files"), std::string::npos);
 }
@@ -342,7 +334,7 @@ TEST_F(FilesTest, InterruptedReadKeepsCountsRight) {
   FailAfter(FAULT_READ, 2, 1, EIO);
   EXPECT_TRUE(ReadTextFile("big.txt", false));
   EXPECT_TRUE(NotEdited);
-  std::string got = StoreBytes();
+  std::string got = StoredBytes();
   EXPECT_EQ(got, bytes.substr(0, got.size()));
   LONG ends = 0;
   for (char c : got) ends += c == '\n';
@@ -359,7 +351,7 @@ TEST_F(FilesTest, FileOfTwoGigabytesIsRefusedBeforeReading) {
   ASSERT_EQ(ftruncate(fd, off_t(0x80000000LL)), 0); // sparse: costs no disk
   close(fd);
   EXPECT_FALSE(ReadIntoText(0, "huge.bin"));
-  EXPECT_EQ(StoreBytes(), "keep\n");
+  EXPECT_EQ(StoredBytes(), "keep\n");
   EXPECT_NE(StatusFieldText(0).find("too large"), std::string::npos) << StatusFieldText(0);
   EXPECT_FALSE(ReadTextFile("huge.bin", false));
   EXPECT_NE(StatusFieldText(0).find("too large"), std::string::npos) << StatusFieldText(0);
@@ -392,7 +384,7 @@ TEST_F(FilesTest, MemoryFailureDuringInsertReadKeepsTheText) {
   FailAfter(FAULT_GLOBAL_ALLOC, 3, 100, ENOMEM);
   ReadIntoText(1, "ins.txt");
   ResetFaults();
-  std::string got = StoreBytes();
+  std::string got = StoredBytes();
   EXPECT_EQ(got.substr(0, 4), "one\n");
   EXPECT_EQ(got.substr(got.size() - 4), "two\n");
   LONG ends = 0;

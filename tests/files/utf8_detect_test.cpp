@@ -11,6 +11,7 @@
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
+#include "tests/support/storetext.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,6 @@ public:
   explicit LocaleScope(const char *ctype) { setenv("LC_CTYPE", ctype, 1); }
   ~LocaleScope() { setenv("LC_CTYPE", "C", 1); }
 };
-
-std::string StoreBytes() {
-  std::string out;
-  for (Page *p = FirstPage; p; p = p->next) {
-    if (!p->bytes) ReloadPage(p);
-    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
-  }
-  return out;
-}
 
 class Utf8DetectTest : public testing::Test {
 protected:
@@ -86,7 +78,7 @@ TEST_F(Utf8DetectTest, ModeChosenByTheBytesAndTheLocale) {
       ASSERT_TRUE(ReadTextFile("detect.txt", false)) << c.what;
       WORD expected = std::string(locale) == "C" ? CHARSET_ANSI : c.inUtf8Locale;
       EXPECT_EQ(CharSetMode, expected) << c.what << " in " << locale;
-      EXPECT_EQ(StoreBytes(), c.bytes) << c.what << ": the bytes stay the file's own";
+      EXPECT_EQ(StoredBytes(), c.bytes) << c.what << ": the bytes stay the file's own";
     }
   }
 }

@@ -1,6 +1,9 @@
 // The fixture of the search tests.
 #include "tests/search/searchtest.h"
 
+#include "tests/support/editorstate.h"
+#include "tests/support/storetext.h"
+
 #include "command/interp.h"
 #include "command/selection.h"
 #include "excmd/options.h"
@@ -18,47 +21,16 @@
 #include <cstring>
 
 void LoadPieces(const std::vector<std::string> &pieces) {
-  ResetTextStore();
+  LoadStorePages(pieces);
   ResetUndo();
-  Page *page = FirstPage;
-  DWORD ends = 0;
-  DWORD ordinal = 1;
-  bool first = true;
-  for (const std::string &piece : pieces) {
-    if (!first) {
-      Page *fresh = NewPage();
-      ASSERT_NE(fresh, nullptr);
-      LinkPageAfter(fresh, page);
-      page = fresh;
-    }
-    first = false;
-    ASSERT_LE(piece.size(), static_cast<size_t>(PAGE_SIZE));
-    std::memcpy(page->bytes, piece.data(), piece.size());
-    page->count = static_cast<WORD>(piece.size());
-    page->ordinal = ordinal++;
-    ends += CountLineEnds(page->bytes, page->count, nullptr);
-    page->lineEnds = ends;
-  }
-  TotalLineEnds = static_cast<LONG>(ends);
-  Cursor = TextPos{FirstPage, 0};
-  ScreenTop = Cursor;
 }
 
 void LoadText(const std::string &text, size_t pageSize) {
-  std::vector<std::string> pieces;
-  for (size_t at = 0; at < text.size(); at += pageSize) pieces.push_back(text.substr(at, pageSize));
-  if (pieces.empty()) pieces.push_back("");
-  LoadPieces(pieces);
+  LoadStoreBytes(text, pageSize);
+  ResetUndo();
 }
 
-std::string TextBytes() {
-  std::string out;
-  for (Page *p = FirstPage; p; p = p->next) {
-    if (!p->bytes && p->count) ReloadPage(p);
-    if (p->bytes) out.append(reinterpret_cast<const char *>(p->bytes), p->count);
-  }
-  return out;
-}
+std::string TextBytes() { return StoredBytes(); }
 
 TextPos At(unsigned long offset) { return PosAtOffset(static_cast<DWORD>(offset)); }
 
@@ -98,22 +70,10 @@ long CountEnds(const std::string &bytes) {
 }
 
 void SearchTest::SetUp() {
-  ResetFaults();
-  MessageBoxClearScript();
-  MessageBoxResetLog();
-  ResetPatternState();
-  ResetSubstituteState();
+  ResetEditorState();
   ConfirmReplaceHook = nullptr;
-  magic = 1;
-  ignorecase = 0;
   wrapscan = 1;
-  terse = 0;
-  viewonly = 0;
-  CharSetMode = CHARSET_ANSI;
-  HexMode = 0;
   InterruptRequest = false;
-  Mode = MODE_COMMAND;
-  ClearSelection(SEL_QUIET);
   PageThreshold = DEFAULT_PAGE_THRESHOLD;
   LoadText("");
 }

@@ -80,12 +80,12 @@ TEST_F(ChangeTextTest, GapAtPageStartGoesToThePredecessorWhenItHasRoom) {
   };
   for (const Case &c : cases) {
     std::string a(c.before, 'a'), b(c.here, 'b');
-    LoadText({a, b});
+    LoadStorePages({a, b});
     TextPos at = {FirstPage->next, 0};
     ASSERT_TRUE(Gap(&at, "X", 0));
     EXPECT_EQ(at.page, c.expected()) << c.before << "/" << c.here;
     EXPECT_EQ(at.offset, c.offset);
-    EXPECT_EQ(StoreBytes(), a + "X" + b);
+    EXPECT_EQ(StoredBytes(), a + "X" + b);
     EXPECT_TRUE(ChainIsConsistent());
   }
 }
@@ -93,7 +93,7 @@ TEST_F(ChangeTextTest, GapAtPageStartGoesToThePredecessorWhenItHasRoom) {
 TEST_F(ChangeTextTest, SplittingAFullPage) {
   std::string full(4000, 'f');
   for (size_t i = 0; i < full.size(); ++i) full[i] = static_cast<char>('a' + i % 26);
-  LoadText({full});
+  LoadStorePages({full});
   TextPos at = {FirstPage, 3999};
   ASSERT_TRUE(Gap(&at, "XY", 0));
   ASSERT_NE(FirstPage->next, nullptr);
@@ -103,9 +103,9 @@ TEST_F(ChangeTextTest, SplittingAFullPage) {
   EXPECT_EQ(FirstPage->next->count, 3) << "the new page holds the last byte behind the gap";
   std::string model = full;
   model.insert(3999, "XY");
-  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_EQ(StoredBytes(), model);
 
-  LoadText({full});
+  LoadStorePages({full});
   TextPos mid = {FirstPage, 100};
   ASSERT_TRUE(Gap(&mid, "Z", 0));
   EXPECT_EQ(mid.page, FirstPage) << "the gap stays at the end of the shortened page";
@@ -114,29 +114,29 @@ TEST_F(ChangeTextTest, SplittingAFullPage) {
   EXPECT_EQ(FirstPage->next->ordinal, 2u);
   model = full;
   model.insert(100, "Z");
-  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_EQ(StoredBytes(), model);
   EXPECT_TRUE(ChainIsConsistent());
 }
 
 TEST_F(ChangeTextTest, DeletingAcrossAPageEnd) {
-  LoadText({"abcdef", "ghij"});
+  LoadStorePages({"abcdef", "ghij"});
   TextPos at = {FirstPage, 4};
   ASSERT_TRUE(ChangeText(&at, -3, 0));
   EXPECT_EQ(FirstPage->count, 4);
   EXPECT_EQ(FirstPage->next->count, 3);
-  EXPECT_EQ(StoreBytes(), "abcdhij");
+  EXPECT_EQ(StoredBytes(), "abcdhij");
   TextPos end = {LastPage, LastPage->count};
   EXPECT_FALSE(ChangeText(&end, -1, 0)) << "nothing to delete at the end";
-  LoadText({"abc", "", "def"});
+  LoadStorePages({"abc", "", "def"});
   TextPos all = {FirstPage, 0};
   ASSERT_TRUE(ChangeText(&all, -6, 0));
-  EXPECT_EQ(StoreBytes(), "");
+  EXPECT_EQ(StoredBytes(), "");
   EXPECT_NE(FirstPage->next, nullptr) << "emptied pages stay in the chain";
   EXPECT_TRUE(ChainIsConsistent());
 }
 
 TEST_F(ChangeTextTest, LineEndCountsFollowEveryEdit) {
-  LoadText({"one\r\ntwo\r", "\nthree\n", "four"});
+  LoadStorePages({"one\r\ntwo\r", "\nthree\n", "four"});
   EXPECT_EQ(TotalLineEnds, 4) << "loaded as a split pair counts twice before any edit";
   // Deleting "two" joins nothing; deleting the split pair's CR leaves the LF alone.
   TextPos at = PosAtOffset(5);
@@ -152,7 +152,7 @@ TEST_F(ChangeTextTest, LineEndCountsFollowEveryEdit) {
                                          "c\rd\ne\r\n",
                                          11)));
   EXPECT_TRUE(ChainIsConsistent());
-  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(StoreBytes()));
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(StoredBytes()));
 }
 
 TEST_F(ChangeTextTest, DeletionThatBringsCrAndLfTogetherJoinsThemInOnePage) {
@@ -170,7 +170,7 @@ TEST_F(ChangeTextTest, DeletionThatBringsCrAndLfTogetherJoinsThemInOnePage) {
       {{"ab\rZ", "", "\ncd"}, 3, 1},                     // an empty page between the halves
   };
   for (const Case &c : cases) {
-    LoadText(c.pieces);
+    LoadStorePages(c.pieces);
     std::string model;
     for (const std::string &p : c.pieces) model += p;
     if (c.n > 0) {
@@ -178,28 +178,28 @@ TEST_F(ChangeTextTest, DeletionThatBringsCrAndLfTogetherJoinsThemInOnePage) {
       ASSERT_TRUE(ChangeText(&at, -c.n, 0));
       model.erase(c.at, static_cast<size_t>(c.n));
     }
-    EXPECT_EQ(StoreBytes(), model);
+    EXPECT_EQ(StoredBytes(), model);
     EXPECT_EQ(ReadAllByGetChar(), model);
     EXPECT_TRUE(ChainIsConsistent());
-    EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(model));
+    EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model));
   }
   // Both pages full: the pair gets a page of its own.
   std::string endsCr = std::string(3999, 'x') + "\r";
   std::string startsLf = "\n" + std::string(3998, 'y') + "Q";
-  LoadText({endsCr, "Q" + startsLf.substr(0, 3999)});
+  LoadStorePages({endsCr, "Q" + startsLf.substr(0, 3999)});
   std::string model = endsCr + "Q" + startsLf.substr(0, 3999);
   // Delete the Q between them: the page after is then 3999 bytes, so the CR moves forward.
   TextPos q = PosAtOffset(4000);
   ASSERT_TRUE(ChangeText(&q, -1, 0));
   model.erase(4000, 1);
-  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_EQ(StoredBytes(), model);
   EXPECT_TRUE(ChainIsConsistent());
-  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(model));
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model));
 }
 
 TEST_F(ChangeTextTest, RowsKeepTheirTextAndARowAtTheInsertionPointShowsIt) {
   std::string a(3000, 'a'), b(4000, 'b');
-  LoadText({a, b});
+  LoadStorePages({a, b});
   PlaceRow(0, 0);
   PlaceRow(1, 3000); // starts exactly at the insertion point (offset 0 of page 2)
   PlaceRow(2, 5000);
@@ -238,7 +238,7 @@ TEST_F(ChangeTextTest, RowsKeepTheirTextAndARowAtTheInsertionPointShowsIt) {
 TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
-  LoadFullPages(text);
+  LoadStoreBytes(text);
   const DWORD marked[] = {5000, 12003, 20000, 30001};
   for (int i = 0; i < 4; ++i) MarkTable[i + 1] = PosAtOffset(marked[i]);
   std::string model = text;
@@ -246,7 +246,7 @@ TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
     for (int i = 0; i < 4; ++i) {
       TextPos m = MarkTable[i + 1];
       DWORD at = PosOffset(&m);
-      EXPECT_EQ(StoreBytes().substr(at, 6), model.substr(at, 6)) << what;
+      EXPECT_EQ(StoredBytes().substr(at, 6), model.substr(at, 6)) << what;
     }
   };
   // Insert a line above every mark, and a big block, and delete text above them.
@@ -263,7 +263,7 @@ TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
   ASSERT_TRUE(ChangeText(&r, -1000, 0));
   model.erase(50, 1000);
   check("after a deletion above");
-  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_EQ(StoredBytes(), model);
   // A mark inside deleted text moves to the deletion point.
   TextPos m2 = MarkTable[2];
   DWORD at2 = PosOffset(&m2);
@@ -274,7 +274,7 @@ TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
   // A mark behind an insertion at its own place still marks its character.
   TextPos m3 = MarkTable[3];
   DWORD at3 = PosOffset(&m3);
-  char c3 = StoreBytes()[at3];
+  char c3 = StoredBytes()[at3];
   TextPos here = MarkTable[3];
   ASSERT_TRUE(Gap(&here, "W", 0));
   TextPos moved = MarkTable[3];
@@ -286,7 +286,7 @@ TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
 TEST_F(ChangeTextTest, EditsPastTwoGigabytesAreRefusedAndChangeNothing) {
   // A text of MAX_TEXT_SIZE bytes: the first page in memory, the rest descriptors of
   // swapped-out pages that are never touched.
-  LoadText({"abc"});
+  LoadStorePages({"abc"});
   DWORD total = 3;
   while (total < MAX_TEXT_SIZE) {
     Page *p = static_cast<Page *>(std::calloc(1, sizeof(Page)));
@@ -319,12 +319,12 @@ TEST_F(ChangeTextTest, ADeletionAtTheCursorThatJoinsAPairMovesTheCursorOnce) {
   // deleted bytes together; the join moves the LF back, and Cursor with it, once.
   for (bool fullFirst : {false, true}) {
     std::string first = fullFirst ? std::string(PAGE_SIZE - 1, 'a') + "\r" : "ab\r";
-    LoadText({first, "xy\ncd"});
+    LoadStorePages({first, "xy\ncd"});
     Cursor = TextPos{FirstPage->next, 0};
     MarkTable[1] = TextPos{FirstPage->next, 4}; // the 'd'
     ASSERT_TRUE(ChangeText(&Cursor, -2, 0));
     std::string expected = first + "\ncd";
-    EXPECT_EQ(StoreBytes(), expected);
+    EXPECT_EQ(StoredBytes(), expected);
     EXPECT_EQ(PosOffset(&Cursor), first.size()) << "full first page: " << fullFirst;
     TextPos c = Cursor;
     ASSERT_NE(PeekChar(&c), CODE_END);

@@ -135,9 +135,10 @@ protected:
   }
 
   void Check(int step) {
-    ASSERT_TRUE(SameBytes(StoreBytes(), Model())) << "step " << step << ": " << lastOp;
+    ASSERT_TRUE(SameBytes(StoredBytes(), Model())) << "step " << step << ": " << lastOp;
     ASSERT_TRUE(ChainIsConsistent()) << "step " << step << ": " << lastOp;
-    ASSERT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(Model())) << "step " << step << ": " << lastOp;
+    ASSERT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(Model()))
+        << "step " << step << ": " << lastOp;
     for (int i = 0; i < MARKS; ++i) {
       TextPos m = MarkTable[i + 1];
       ASSERT_EQ(PosOffset(&m), marks[i]) << "mark " << i << " step " << step;
@@ -151,7 +152,7 @@ protected:
 TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) {
   PageThreshold = GetParam();
   std::string original = RandomBytes(30000);
-  LoadFullPages(original);
+  LoadStoreBytes(original);
   ResetUndo();
   history = {original};
   cur = 0;
@@ -174,14 +175,14 @@ TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) {
       Undo(UNDO_TOGGLE);
       --cur;
       if (Pick(2) == 0) {
-        ASSERT_TRUE(SameBytes(StoreBytes(), Model()));
+        ASSERT_TRUE(SameBytes(StoredBytes(), Model()));
         lastOp += " u";
         Undo(UNDO_TOGGLE);
         ++cur;
         // Right after the redo, "." has nothing to undo.
-        std::string before = StoreBytes();
+        std::string before = StoredBytes();
         Undo(UNDO_ONE_STEP);
-        ASSERT_TRUE(SameBytes(StoreBytes(), before));
+        ASSERT_TRUE(SameBytes(StoredBytes(), before));
         afterRedo = true;
       }
       PlaceMarks();
@@ -200,14 +201,14 @@ TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) {
   while (cur > 0) {
     Undo(UNDO_ONE_STEP);
     --cur;
-    ASSERT_TRUE(SameBytes(StoreBytes(), Model())) << "undo back to step " << cur;
+    ASSERT_TRUE(SameBytes(StoredBytes(), Model())) << "undo back to step " << cur;
   }
-  EXPECT_TRUE(SameBytes(StoreBytes(), original));
+  EXPECT_TRUE(SameBytes(StoredBytes(), original));
   EXPECT_TRUE(SameBytes(ReadAllByGetChar(), original));
   EXPECT_TRUE(ChainIsConsistent());
-  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(original));
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(original));
   Undo(UNDO_ONE_STEP);
-  EXPECT_TRUE(SameBytes(StoreBytes(), original)) << "nothing left to undo";
+  EXPECT_TRUE(SameBytes(StoredBytes(), original)) << "nothing left to undo";
 }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndPaged, Differential, ::testing::Values(LONG{1000000}, LONG{8}));

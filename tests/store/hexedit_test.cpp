@@ -56,7 +56,7 @@ TEST_F(HexEditTest, AByteChangedInsideAPageIsRecounted) {
       {"insert RS in the last page", true, 2, 2, 0x1e, 3},
   };
   for (const Case &c : cases) {
-    LoadText({"abc", "de\nfg", "hi\nj"});
+    LoadStorePages({"abc", "de\nfg", "hi\nj"});
     HexMode = 1;
     TextPos p = {PageNumber(c.page), c.offset};
     if (c.insert) { ASSERT_TRUE(ChangeText(&p, 1, 0)) << c.what; }
@@ -109,7 +109,7 @@ TEST_F(HexEditTest, TheRecountJoinsASplitPairAndHeldPositionsKeepTheirBytes) {
       {"the pair goes to a new page", {fullCr, fullLf, "e\n"}, 4},
   };
   for (const Case &c : cases) {
-    LoadText(c.pages);
+    LoadStorePages(c.pages);
     HexMode = 1;
     Page *first = FirstPage;
     Page *second = first->next;
@@ -159,7 +159,7 @@ TEST_F(HexEditTest, LeavingTakesTheCursorOffTheLfOfAPair) {
       {{"ab\r\n\r\nx"}, 5, 4},      // an empty line: the cursor stays on its pair
   };
   for (const Case &c : cases) {
-    LoadText(c.pages);
+    LoadStorePages(c.pages);
     for (Page *p = FirstPage; p != nullptr; p = p->next) p->flags |= PAGE_RECOUNT;
     HexMode = 1;
     Cursor = PosAtOffset(c.cursor);

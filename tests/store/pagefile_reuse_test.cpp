@@ -17,7 +17,7 @@ TEST_F(PageFileReuseTest, DeletingAndInsertingAgainReusesTheSlots) {
   constexpr DWORD pages = 1500; // 6 MB of text, 32 KB of buffers
   PageThreshold = 32;
   LoadPatternPages(pages);
-  std::string text = StoreBytes();
+  std::string text = StoredBytes();
   ASSERT_EQ(text.size(), pages * static_cast<std::size_t>(PAGE_SIZE));
   LONG firstSize = PageFileNextOffset;
   ASSERT_GT(firstSize, 0);
@@ -29,7 +29,7 @@ TEST_F(PageFileReuseTest, DeletingAndInsertingAgainReusesTheSlots) {
     start = TextPos{FirstPage, 0};
     ASSERT_TRUE(
         InsertBytes(&start, reinterpret_cast<const BYTE *>(text.data()), static_cast<DWORD>(text.size())));
-    ASSERT_TRUE(SameBytes(StoreBytes(), text));
+    ASSERT_TRUE(SameBytes(StoredBytes(), text));
     ASSERT_TRUE(ChainIsConsistent());
   }
   // Six rounds without reuse would have written about seven texts' worth of slots.

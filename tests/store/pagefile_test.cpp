@@ -147,7 +147,7 @@ TEST_F(PageFileTest, ChangedPageIsWrittenAgainToItsOwnSlot) {
   std::string model;
   for (DWORD i = 0; i < pages; ++i) model += PatternPage(i);
   model.erase(3 * PAGE_SIZE + 10, 1);
-  EXPECT_EQ(StoreBytes(), model);
+  EXPECT_EQ(StoredBytes(), model);
   ASSERT_EQ(page->bytes, nullptr) << "reading everything evicted it again";
   EXPECT_EQ(page->fileOffset, slot);
   EXPECT_EQ(FileSize(PageFileName), size) << "no new slot";

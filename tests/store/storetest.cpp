@@ -1,6 +1,8 @@
 // The store fixture and its helpers.
 #include "tests/store/storetest.h"
 
+#include "tests/support/editorstate.h"
+
 #include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
@@ -12,11 +14,7 @@
 #include <cstring>
 
 void StoreTest::SetUp() {
-  ResetFaults();
-  viewonly = 0;
-  HexMode = 0;
-  CharSetMode = CHARSET_ANSI;
-  ResetCharClass();
+  ResetEditorState();
   PageThreshold = 1000000;
   WriteErrorAsked = false;
   WriteErrorAnswer = 0;
@@ -30,52 +28,6 @@ void StoreTest::TearDown() {
   ResetUndo();
   FreeTextStore();
   ClosePageFile();
-}
-
-void LoadText(const std::vector<std::string> &pieces) {
-  ResetTextStore();
-  Page *page = FirstPage;
-  DWORD lines = 0;
-  bool first = true;
-  for (const std::string &piece : pieces) {
-    if (!first) {
-      Page *fresh = NewPage();
-      ASSERT_NE(fresh, nullptr);
-      fresh->ordinal = LastPage->ordinal + 1;
-      LinkPageAfter(fresh, LastPage);
-      page = fresh;
-    }
-    first = false;
-    ASSERT_LE(piece.size(), static_cast<size_t>(PAGE_SIZE));
-    if (page->bytes == nullptr) { ASSERT_TRUE(ReloadPage(page)); }
-    std::memcpy(page->bytes, piece.data(), piece.size());
-    page->count = static_cast<WORD>(piece.size());
-    page->flags &= static_cast<BYTE>(~PAGE_SAVED);
-    lines += CountLineEnds(page->bytes, page->count, nullptr);
-    page->lineEnds = lines;
-  }
-  TotalLineEnds = static_cast<LONG>(lines);
-  Cursor = ScreenTop = TextPos{FirstPage, 0};
-}
-
-void LoadFullPages(const std::string &text) {
-  std::vector<std::string> pieces;
-  for (size_t at = 0; at < text.size(); at += PAGE_SIZE) pieces.push_back(text.substr(at, PAGE_SIZE));
-  if (pieces.empty()) pieces.emplace_back();
-  LoadText(pieces);
-}
-
-std::string StoreBytes() {
-  std::string out;
-  for (Page *p = FirstPage; p != nullptr; p = p->next) {
-    if (p->count == 0) continue;
-    if (p->bytes == nullptr && !ReloadPage(p)) {
-      out += "<FAIL>";
-      continue;
-    }
-    out.append(reinterpret_cast<const char *>(p->bytes), p->count);
-  }
-  return out;
 }
 
 std::string ReadAllByGetChar() {
@@ -92,20 +44,6 @@ std::string ReadAllByGetChar() {
     else out += static_cast<char>(c);
   }
   return out;
-}
-
-long ModelLineEnds(const std::string &b) {
-  long n = 0;
-  for (size_t i = 0; i < b.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(b[i]);
-    if (c == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
-      ++n;
-      ++i;
-    } else if (c == 0 || c == '\n' || c == '\r' || c == 0x1E) {
-      ++n;
-    }
-  }
-  return n;
 }
 
 ::testing::AssertionResult ChainIsConsistent() {

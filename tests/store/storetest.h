@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
-// Fills the store with one page per piece (each at most 4000 bytes), as a file read would,
-// with exact lineEnds, ordinals and TotalLineEnds. Cursor and ScreenTop go to the start.
-void LoadText(const std::vector<std::string> &pieces);
-// Fills the store with text cut into full 4000-byte pages (the last one shorter).
-void LoadFullPages(const std::string &text);
-// The whole text, read page by page from the buffers (reloading swapped-out pages).
-std::string StoreBytes();
+// Texts are loaded and read back with tests/support/storetext.h (LoadStorePages,
+// LoadStoreBytes, StoredBytes, CountLineEndsOf).
+#include "tests/support/storetext.h"
+
 // The whole text through GetChar, with CODE_NEWLINE written back as CR LF.
 std::string ReadAllByGetChar();
-// Line ends of a byte string as the store counts them (CR LF once).
-long ModelLineEnds(const std::string &bytes);
 // Checks the chain's invariants: links, ordinals, counts, cumulative lineEnds (text mode).
 ::testing::AssertionResult ChainIsConsistent();
 

@@ -37,7 +37,7 @@ TextPos EndOfText() { return TextPos{LastPage, LastPage->count}; }
 } // namespace
 
 TEST_F(StoreTest, PairsWithinAPageReadAsOneCharacterBothWays) {
-  LoadText({"a\r\nb"});
+  LoadStorePages({"a\r\nb"});
   EXPECT_EQ(ForwardCodes({FirstPage, 0}), (std::vector<int>{'a', CODE_NEWLINE, 'b', CODE_END}));
   TextPos end = EndOfText();
   EXPECT_EQ(BackwardCodes(end), (std::vector<int>{'b', CODE_NEWLINE, 'a', CODE_END}));
@@ -52,7 +52,7 @@ TEST_F(StoreTest, PairsWithinAPageReadAsOneCharacterBothWays) {
 }
 
 TEST_F(StoreTest, PairSplitAcrossPagesIsJoinedByGetCharOnly) {
-  LoadText({"x\r", "\ny"});
+  LoadStorePages({"x\r", "\ny"});
   TextPos cr = {FirstPage, 1};
   EXPECT_EQ(PeekChar(&cr), '\r');
   EXPECT_EQ(GetChar(&cr), CODE_NEWLINE);
@@ -64,7 +64,7 @@ TEST_F(StoreTest, PairSplitAcrossPagesIsJoinedByGetCharOnly) {
 }
 
 TEST_F(StoreTest, EndAndStartOfText) {
-  LoadText({"ab"});
+  LoadStorePages({"ab"});
   TextPos end = EndOfText();
   EXPECT_EQ(GetChar(&end), CODE_END);
   EXPECT_EQ(end.offset, 2);
@@ -78,7 +78,7 @@ TEST_F(StoreTest, EndAndStartOfText) {
 }
 
 TEST_F(StoreTest, EmptyPagesAreInvisible) {
-  LoadText({"", "ab", "", "", "c", ""});
+  LoadStorePages({"", "ab", "", "", "c", ""});
   EXPECT_EQ(ForwardCodes({FirstPage, 0}), (std::vector<int>{'a', 'b', 'c', CODE_END}));
   EXPECT_EQ(BackwardCodes(EndOfText()), (std::vector<int>{'c', 'b', 'a', CODE_END}));
   TextPos p = {FirstPage, 0};
@@ -91,7 +91,7 @@ TEST_F(StoreTest, EmptyPagesAreInvisible) {
 }
 
 TEST_F(StoreTest, MoveBackAndForwardStopAtTheEnds) {
-  LoadText({"abc", "defg"});
+  LoadStorePages({"abc", "defg"});
   TextPos p = {FirstPage->next, 2};
   EXPECT_EQ(MoveBack(&p, 100), 5u);
   EXPECT_EQ(p.page, FirstPage);
@@ -116,7 +116,7 @@ TEST_F(StoreTest, MoveBackAndForwardStopAtTheEnds) {
 }
 
 TEST_F(StoreTest, ComparePosOrdersByPageThenOffset) {
-  LoadText({"abc", "def"});
+  LoadStorePages({"abc", "def"});
   TextPos endK = {FirstPage, 3};
   TextPos startNext = {FirstPage->next, 0};
   EXPECT_EQ(ComparePos(&endK, &startNext), -1);
@@ -131,7 +131,7 @@ TEST_F(StoreTest, ComparePosOrdersByPageThenOffset) {
 TEST_F(StoreTest, OrdinalsPastSixteenBitsStillOrderPositions) {
   // 70000 pages: a 16-bit ordinal would wrap after 65535 and misorder the last pages. The
   // pages between the first and the last are empty descriptors (empty pages need no buffer).
-  LoadText({"a"});
+  LoadStorePages({"a"});
   for (DWORD i = 2; i < 70000; ++i) {
     Page *p = static_cast<Page *>(std::calloc(1, sizeof(Page)));
     p->fileOffset = NO_SLOT;
@@ -177,12 +177,12 @@ TEST_F(StoreTest, PosLineCountsEveryLineEndKind) {
       {{"ab\n"}, 0, 0},
   };
   for (const Case &c : cases) {
-    LoadText(c.pieces);
+    LoadStorePages(c.pieces);
     TextPos p = {LastPage, static_cast<WORD>(c.offsetInLast)};
     EXPECT_EQ(PosLine(&p), c.line) << c.pieces[0];
   }
   HexMode = 1;
-  LoadText({std::string(40, 'a')});
+  LoadStorePages({std::string(40, 'a')});
   TextPos p = {FirstPage, 33};
   EXPECT_EQ(PosLine(&p), 2u) << "hexadecimal rows of 16 bytes";
   HexMode = 0;
@@ -218,16 +218,16 @@ TEST_F(StoreTest, CountLineEndsStatistics) {
 }
 
 TEST_F(StoreTest, TextEndsWithoutLineEnd) {
-  LoadText({"abc", ""});
+  LoadStorePages({"abc", ""});
   EXPECT_TRUE(TextEndsWithoutLineEnd());
-  LoadText({"abc\r\n", "", ""});
+  LoadStorePages({"abc\r\n", "", ""});
   EXPECT_FALSE(TextEndsWithoutLineEnd());
-  LoadText({""});
+  LoadStorePages({""});
   EXPECT_FALSE(TextEndsWithoutLineEnd());
 }
 
 TEST_F(StoreTest, ResetLeavesOneEmptyPage) {
-  LoadText({"abc", "def"});
+  LoadStorePages({"abc", "def"});
   MarkTable[3] = TextPos{LastPage, 1};
   ResetTextStore();
   ASSERT_NE(FirstPage, nullptr);
@@ -244,8 +244,8 @@ TEST_F(StoreTest, EveryByteValueReadsBackExactly) {
   for (int round = 0; round < 40; ++round)
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   all += "\r"; // a final lone CR, no line end after it
-  LoadFullPages(all);
+  LoadStoreBytes(all);
   EXPECT_EQ(ReadAllByGetChar(), all);
-  EXPECT_EQ(static_cast<long>(TotalLineEnds), ModelLineEnds(all));
+  EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(all));
   EXPECT_TRUE(ChainIsConsistent());
 }

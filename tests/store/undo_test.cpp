@@ -70,16 +70,16 @@ protected:
 };
 
 TEST_F(UndoTest, TypedTextIsOneRecordThatToggles) {
-  LoadText({"hello\n"});
+  LoadStorePages({"hello\n"});
   ResetUndo();
   Type(0, "abc");
   EXPECT_EQ(Records(), 1) << "text typed in one go is one record";
   EXPECT_EQ(UndoTail->inserted, 3u);
-  EXPECT_EQ(StoreBytes(), "abchello\n");
+  EXPECT_EQ(StoredBytes(), "abchello\n");
   const char *const expected[] = {"hello\n", "abchello\n", "hello\n", "abchello\n"};
   for (const char *want : expected) {
     Undo(UNDO_TOGGLE);
-    EXPECT_EQ(StoreBytes(), want);
+    EXPECT_EQ(StoredBytes(), want);
     EXPECT_EQ(PosOffset(&Cursor), 0u);
     EXPECT_TRUE(ChainIsConsistent());
   }
@@ -89,63 +89,63 @@ TEST_F(UndoTest, StepsAndRecordsGoBackOneAtATime) {
   // Three "x" at the start: "u" restores the last, then "." (one step) or Ctrl+Z (one
   // record) the ones before it, and then there is nothing left.
   for (int mode : {UNDO_ONE_STEP, UNDO_ONE_RECORD}) {
-    LoadText({"abcdef"});
+    LoadStorePages({"abcdef"});
     ResetUndo();
     for (int i = 0; i < 3; ++i) Delete(0, 1);
-    ASSERT_EQ(StoreBytes(), "def");
+    ASSERT_EQ(StoredBytes(), "def");
     Undo(UNDO_TOGGLE);
-    EXPECT_EQ(StoreBytes(), "cdef") << "mode " << mode;
+    EXPECT_EQ(StoredBytes(), "cdef") << "mode " << mode;
     Undo(mode);
-    EXPECT_EQ(StoreBytes(), "bcdef") << "mode " << mode;
+    EXPECT_EQ(StoredBytes(), "bcdef") << "mode " << mode;
     Undo(mode);
-    EXPECT_EQ(StoreBytes(), "abcdef") << "mode " << mode;
+    EXPECT_EQ(StoredBytes(), "abcdef") << "mode " << mode;
     EXPECT_FALSE(UndoAvailable);
     EXPECT_TRUE(ToolbarButtons[BTN_UNDO].disabled);
     ClearMessage();
     Undo(mode);
-    EXPECT_EQ(StoreBytes(), "abcdef") << "mode " << mode;
+    EXPECT_EQ(StoredBytes(), "abcdef") << "mode " << mode;
     EXPECT_EQ(Message(), LoadedStoreString(219)) << "Nothing to undo";
   }
 }
 
 TEST_F(UndoTest, ANewChangeDiscardsTheUndoneStep) {
-  LoadText({"abc"});
+  LoadStorePages({"abc"});
   ResetUndo();
   Delete(0, 1);
   Undo(UNDO_TOGGLE);
-  ASSERT_EQ(StoreBytes(), "abc");
+  ASSERT_EQ(StoredBytes(), "abc");
   Delete(2, 1);
-  ASSERT_EQ(StoreBytes(), "ab");
+  ASSERT_EQ(StoredBytes(), "ab");
   Undo(UNDO_TOGGLE);
-  EXPECT_EQ(StoreBytes(), "abc") << "u undoes the new change";
+  EXPECT_EQ(StoredBytes(), "abc") << "u undoes the new change";
   Undo(UNDO_ONE_STEP);
-  EXPECT_EQ(StoreBytes(), "abc") << "the first deletion and its undo left the log";
+  EXPECT_EQ(StoredBytes(), "abc") << "the first deletion and its undo left the log";
   EXPECT_EQ(Message(), LoadedStoreString(219));
 }
 
 TEST_F(UndoTest, AfterUndoAndRedoOnlyATogglingUndoWorks) {
   for (int toggle : {UNDO_TOGGLE, UNDO_LINE}) {
-    LoadText({"one two"});
+    LoadStorePages({"one two"});
     ResetUndo();
     Delete(0, 4);
     Undo(toggle);
     Undo(toggle);
-    ASSERT_EQ(StoreBytes(), "two") << "the redo";
+    ASSERT_EQ(StoredBytes(), "two") << "the redo";
     EXPECT_TRUE(RedoToggle);
     for (int mode : {UNDO_ONE_RECORD, UNDO_ONE_STEP}) {
       ClearMessage();
       Undo(mode);
-      EXPECT_EQ(StoreBytes(), "two");
+      EXPECT_EQ(StoredBytes(), "two");
       EXPECT_EQ(Message(), LoadedStoreString(219));
     }
     Undo(toggle);
-    EXPECT_EQ(StoreBytes(), "one two") << "a third toggle undoes again";
+    EXPECT_EQ(StoredBytes(), "one two") << "a third toggle undoes again";
     EXPECT_TRUE(ChainIsConsistent());
   }
 }
 
 TEST_F(UndoTest, ModifiedFollowsTheUndoBackToTheSavePoint) {
-  LoadText({"abc\n"});
+  LoadStorePages({"abc\n"});
   ResetUndo();
   Type(3, "x");
   ClearModified(true); // as after a write
@@ -153,23 +153,23 @@ TEST_F(UndoTest, ModifiedFollowsTheUndoBackToTheSavePoint) {
   Delete(0, 1);
   ASSERT_TRUE(Modified);
   Undo(UNDO_TOGGLE);
-  EXPECT_EQ(StoreBytes(), "abcx\n");
+  EXPECT_EQ(StoredBytes(), "abcx\n");
   EXPECT_FALSE(Modified) << "back at the state that was written";
   EXPECT_TRUE(ToolbarButtons[BTN_SAVE].disabled);
   Undo(UNDO_TOGGLE);
-  EXPECT_EQ(StoreBytes(), "bcx\n");
+  EXPECT_EQ(StoredBytes(), "bcx\n");
   EXPECT_TRUE(Modified);
   // Undoing past the write: the text differs from the file again.
   Undo(UNDO_TOGGLE);
   Undo(UNDO_ONE_STEP);
-  EXPECT_EQ(StoreBytes(), "abc\n");
+  EXPECT_EQ(StoredBytes(), "abc\n");
   EXPECT_TRUE(Modified);
 }
 
 TEST_F(UndoTest, LimitDropsWholeOldSteps) {
   std::string text(6000, 'a');
   for (size_t i = 0; i < text.size(); i += 50) text[i] = '\n';
-  LoadFullPages(text);
+  LoadStoreBytes(text);
   ResetUndo();
   UndoLimit = 1024;
   Delete(100, 2000);
@@ -177,9 +177,9 @@ TEST_F(UndoTest, LimitDropsWholeOldSteps) {
   Type(0, "zz");
   EXPECT_EQ(Records(), 1) << "the 2000-byte step was dropped when the next step started";
   EXPECT_LE(UndoMemory, static_cast<DWORD>(UndoLimit));
-  std::string now = StoreBytes();
+  std::string now = StoredBytes();
   Undo(UNDO_TOGGLE);
-  EXPECT_TRUE(SameBytes(StoreBytes(), now.substr(2)));
+  EXPECT_TRUE(SameBytes(StoredBytes(), now.substr(2)));
   Undo(UNDO_ONE_STEP);
   EXPECT_EQ(Message(), LoadedStoreString(219));
   EXPECT_TRUE(ChainIsConsistent());
@@ -188,7 +188,7 @@ TEST_F(UndoTest, LimitDropsWholeOldSteps) {
 TEST_F(UndoTest, ALargeDeletionKeepsItsBytesInASeparateBlock) {
   std::string text;
   for (int i = 0; i < 90000; ++i) text += static_cast<char>(i % 7 == 6 ? '\n' : 'a' + i % 26);
-  LoadFullPages(text);
+  LoadStoreBytes(text);
   ResetUndo();
   DWORD before = UndoMemory;
   Delete(5, 70000);
@@ -197,7 +197,7 @@ TEST_F(UndoTest, ALargeDeletionKeepsItsBytesInASeparateBlock) {
   EXPECT_EQ(UndoTail->deleted, 70000u);
   EXPECT_EQ(UndoMemory - before, UNDO_HEADER_CHARGE + GlobalSize(UndoTail->block));
   Undo(UNDO_TOGGLE);
-  EXPECT_TRUE(SameBytes(StoreBytes(), text));
+  EXPECT_TRUE(SameBytes(StoredBytes(), text));
   EXPECT_TRUE(ChainIsConsistent());
 }
 
@@ -207,21 +207,21 @@ TEST_F(UndoTest, APendingInterruptCannotCutAnUndoShort) {
   PageThreshold = 40; // ten buffers: the undo goes through the page file
   std::string text;
   for (int i = 0; i < 400000; ++i) text += static_cast<char>(i % 61 == 60 ? '\n' : 'a' + i % 23);
-  LoadFullPages(text);
+  LoadStoreBytes(text);
   ResetUndo();
   Delete(1000, 300000);
   InterruptRequest = true;
   Undo(UNDO_TOGGLE);
-  EXPECT_TRUE(SameBytes(StoreBytes(), text));
+  EXPECT_TRUE(SameBytes(StoredBytes(), text));
   EXPECT_EQ(UndoPosition, nullptr) << "everything was undone";
   EXPECT_TRUE(ChainIsConsistent());
   InterruptRequest = false;
   Undo(UNDO_TOGGLE);
-  EXPECT_TRUE(SameBytes(StoreBytes(), text.substr(0, 1000) + text.substr(301000))) << "and redone";
+  EXPECT_TRUE(SameBytes(StoredBytes(), text.substr(0, 1000) + text.substr(301000))) << "and redone";
 }
 
 TEST_F(UndoTest, ViewOnlyRefusesAndStartsNoStep) {
-  LoadText({"abc"});
+  LoadStorePages({"abc"});
   ResetUndo();
   Delete(0, 1);
   viewonly = 1;
@@ -229,7 +229,7 @@ TEST_F(UndoTest, ViewOnlyRefusesAndStartsNoStep) {
   StartUndoStep();
   EXPECT_EQ(Records(), records);
   Undo(UNDO_TOGGLE);
-  EXPECT_EQ(StoreBytes(), "bc");
+  EXPECT_EQ(StoredBytes(), "bc");
   EXPECT_EQ(Message(), LoadedStoreString(236));
 }
 

@@ -155,7 +155,7 @@ TEST_F(Utf8StoreTest, CharactersStepForwardAndBackAlike) {
       {{"\xe6\x97\xa5\xe6\x97\xa5\xe6\x97\xa5"}, {{3, 0x65E5}, {3, 0x65E5}, {3, 0x65E5}}},
   };
   for (const Case &c : cases) {
-    LoadText(c.pages);
+    LoadStorePages(c.pages);
     std::vector<Piece> forward = Forward();
     std::vector<Piece> backward = Backward();
     ASSERT_EQ(forward.size(), c.expected.size());
@@ -170,7 +170,7 @@ TEST_F(Utf8StoreTest, CharactersStepForwardAndBackAlike) {
 }
 
 TEST_F(Utf8StoreTest, OtherModesStepOneByte) {
-  LoadText({"a\xc3\xa9"});
+  LoadStorePages({"a\xc3\xa9"});
   for (WORD mode : {CHARSET_ANSI, CHARSET_DOS, CHARSET_EBCDIC}) {
     CharSetMode = mode;
     std::vector<Piece> forward = Forward();

@@ -5,6 +5,7 @@
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "store/textpos.h"
+#include "tests/support/storetext.h"
 
 #include <cctype>
 #include <chrono>
@@ -110,13 +111,4 @@ void EditorTest::Type(const std::string &keys) {
   }
 }
 
-std::string EditorTest::Text() const {
-  std::string out;
-  for (Page *page = FirstPage; page; page = page->next) {
-    if (page->count == 0) continue;
-    TextPos at{page, 0};
-    PeekChar(&at); // brings a swapped-out page back
-    if (page->bytes) out.append(reinterpret_cast<const char *>(page->bytes), page->count);
-  }
-  return out;
-}
+std::string EditorTest::Text() const { return StoredBytes(); }
