@@ -9,10 +9,8 @@
 
 namespace {
 
-constexpr int IDC_FILE_LIST = 1022;
-
 void EditSelected(HWND dialog) {
-  LRESULT selected = SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_GETCURSEL, 0, 0);
+  LRESULT selected = SendDlgItemMessage(dialog, CTL_FILE_LIST_LIST, LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR || !ArgName(static_cast<int>(selected))) return;
   if (!QuerySaveChanges(dialog, QSC_AUTOWRITE)) return; // the user stays in the dialog
   ArgCurrent = static_cast<int>(selected);
@@ -24,14 +22,14 @@ void EditSelected(HWND dialog) {
 BOOL ARGSCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     for (int i = 0; i < ArgCount; ++i)
-      SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ArgName(i)));
-    SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_SETCURSEL, static_cast<WPARAM>(ArgCurrent), 0);
+      SendDlgItemMessage(dialog, CTL_FILE_LIST_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ArgName(i)));
+    SendDlgItemMessage(dialog, CTL_FILE_LIST_LIST, LB_SETCURSEL, static_cast<WPARAM>(ArgCurrent), 0);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
   WORD notification = HIWORD(static_cast<std::uintptr_t>(lParam));
   switch (LOWORD(wParam)) {
-  case IDC_FILE_LIST:
+  case CTL_FILE_LIST_LIST:
     if (notification == LBN_DBLCLK) EditSelected(dialog);
     else if (notification == LBN_SELCHANGE) SendMessage(dialog, DM_SETDEFID, IDOK, 0);
     return TRUE;

@@ -10,9 +10,9 @@ int (*ConfirmReplaceHook)() = nullptr;
 
 namespace {
 
-constexpr int ID_REPLACE = 1;     // "&Y: Replace"
-constexpr int ID_SEARCH_ON = 100; // "&N: Search again"
-constexpr int ID_CANCEL = 2;      // "Cancel"
+constexpr int ID_REPLACE = IDOK;                       // "&Y: Replace"
+constexpr int ID_SEARCH_ON = CTL_CONFIRM_REPLACE_SKIP; // "&N: Search again"
+constexpr int ID_CANCEL = IDCANCEL;                    // "Cancel"
 
 bool PositionKnown = false; // a button was pressed before: open at that place
 RECT LastRect;              // the dialog's rectangle at that press

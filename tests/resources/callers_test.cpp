@@ -47,19 +47,21 @@ std::vector<std::pair<std::string, std::string>> Sources() {
   return out;
 }
 
-// The names of resources/ids.h with their numbers, by prefix: IDS_ strings, IDM_ menu
-// commands, IDD_ dialogs.
-std::map<std::string, long> IdNames() {
+// The names of resources/ids.h that match `names` (a regular expression) with their numbers.
+std::map<std::string, long> HeaderNames(const std::string &names) {
   std::ifstream in(fs::path(OLMAR_SOURCE_DIR) / "resources" / "ids.h");
   std::stringstream text;
   text << in.rdbuf();
   std::string s = text.str();
   std::map<std::string, long> values;
-  const std::regex def(R"(constexpr\s+int\s+(ID[SMD]_[A-Z0-9_]+)\s*=\s*(\d+)\s*;)");
+  const std::regex def("constexpr\\s+int\\s+(" + names + ")\\s*=\\s*(\\d+)\\s*;");
   for (std::sregex_iterator it(s.begin(), s.end(), def), end; it != end; ++it)
     values[(*it)[1]] = std::stol((*it)[2]);
   return values;
 }
+
+// IDS_ strings, IDM_ menu commands, IDD_ dialogs.
+std::map<std::string, long> IdNames() { return HeaderNames("ID[SMD]_[A-Z0-9_]+"); }
 
 // Splits the argument list that starts after the "(" at text[pos].
 std::vector<std::string> Arguments(const std::string &text, std::size_t pos) {
@@ -190,6 +192,34 @@ TEST(ResourceIds, NamesAreUniqueWithinTheirKind) {
     auto &kind = seen[name.substr(0, 4)];
     auto [it, added] = kind.emplace(id, name);
     EXPECT_TRUE(added) << name << " and " << it->second << " are both " << id;
+  }
+}
+
+// CTL_<dialog>_<name> is a control of IDD_<dialog> in every language; a name without a
+// dialog (the focus sentinels) is a control of some dialog.
+TEST(ResourceIds, EveryControlNameIsAControlOfItsDialog) {
+  std::map<std::string, long> dialogs;
+  for (const auto &[name, id] : IdNames())
+    if (name.rfind("IDD_", 0) == 0) dialogs[name.substr(4)] = id;
+  ASSERT_FALSE(dialogs.empty());
+  auto controls = HeaderNames("CTL_[A-Z0-9_]+");
+  ASSERT_FALSE(controls.empty());
+  for (const auto &[name, id] : controls) {
+    std::string dialog;
+    for (const auto &[suffix, dialogId] : dialogs)
+      if (name.rfind("CTL_" + suffix + "_", 0) == 0 && suffix.size() > dialog.size()) dialog = suffix;
+    for (UINT base : AllBases()) {
+      bool found = false;
+      for (const auto &[suffix, dialogId] : dialogs) {
+        if (!dialog.empty() && suffix != dialog) continue;
+        const DialogResource *t = FindDialogTemplate(base + static_cast<UINT>(dialogId));
+        if (!t) continue;
+        for (std::size_t i = 0; i < t->count; ++i) found = found || t->controls[i].id == id;
+      }
+      EXPECT_TRUE(found) << name << " (" << id << ") is no control of "
+                         << (dialog.empty() ? std::string("any dialog") : "IDD_" + dialog) << " in base "
+                         << base;
+    }
   }
 }
 
