@@ -312,6 +312,15 @@ TEST_F(PrintTest, ClosingTheWindowAbortsTheJob) {
   EXPECT_EQ(bytes, "old");
 }
 
+// A file that cannot be made: StartDoc fails, string 320 once, no job.
+TEST_F(PrintTest, StartDocFailureIsReportedOnce) {
+  StartOn("f.txt", Lines(10));
+  PrintInto(TestDir() + "/no/such/dir/out.pdf");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error while printing"});
+  EXPECT_TRUE(PrintFailed);
+  EXPECT_EQ(BusyLevel, 0);
+}
+
 // A full disk: string 324, and the old file stays.
 TEST_F(PrintTest, FullDiskKeepsTheOldFile) {
   StartOn("f.txt", Lines(300));
