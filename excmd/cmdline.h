@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/ids.h"
 
-constexpr int CMDLINE_ID = 161;        // control id of the edit
-constexpr int COMPLETION_FIRST = 4000; // first command id of the completion menu
+constexpr int CMDLINE_ID = IDM_COMMAND_LINE; // control id of the edit (its notifications are commands)
+constexpr int COMPLETION_FIRST = 4000;       // first command id of the completion menu
 
 extern HWND CommandLineWindow; // the edit while the field is open, else 0
 
