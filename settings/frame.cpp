@@ -242,6 +242,9 @@ void UpdateDefaultButton() {
 }
 
 void PressEnter() {
+  // The focus may have moved without a message through the queue (focus changes are sent
+  // here): the default is judged from where it is now.
+  UpdateDefaultButton();
   HWND page = PageWindow();
   LRESULT def = SendMessage(SettingsDialog, DM_GETDEFID, 0, 0);
   int id = LOWORD(static_cast<std::uintptr_t>(def));

@@ -349,3 +349,28 @@ TEST_F(SettingsTest, ApplyAfterChoosingGermanClosesTheDialogAndReopensItInGerman
   EXPECT_EQ(ProfileKey("Language"), "en");
   EXPECT_FALSE(SettingsDialog);
 }
+
+TEST_F(SettingsTest, ADoubleClickOnAnEditableSquareOpensTheColourChooserOnItsColour) {
+  StartWith("");
+  ColourDefaults = 0;
+  SelectedBackground = 0x405060;
+  CurrentPage = PAGE_COLORS;
+  Open();
+  HWND page = PageAt(PAGE_COLORS);
+  HWND square = GetDlgItem(page, 1027 + 18);
+  ColorDialogResetLog();
+  ColorDialogAnswer c;
+  c.color = 0x00FF00; // a basic colour
+  ColorDialogScriptAnswer(c);
+  SimulateMouseDown(square, VK_LBUTTON, 3, 3, 0);
+  SimulateMouseUp(square, VK_LBUTTON, 3, 3, 0);
+  SimulateMouseDoubleClick(square, VK_LBUTTON, 3, 3, 0);
+  SimulateMouseUp(square, VK_LBUTTON, 3, 3, 0);
+  Drain();
+  ASSERT_EQ(ColorDialogLog().size(), 1u);
+  EXPECT_EQ(ColorDialogLog()[0].initial, 0x405060u);
+  EXPECT_EQ(IsDlgButtonChecked(page, 1050), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  ClickFrame(IDOK);
+  EXPECT_EQ(SelectedBackground, 0x00FF00u);
+}

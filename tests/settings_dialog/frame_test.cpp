@@ -2,6 +2,9 @@
 // keys the editor's pump hands to it first.
 #include "tests/settings_dialog/settingstest.h"
 
+#include "display/screenrows.h"
+#include "excmd/options.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 #include <vector>
@@ -60,4 +63,50 @@ TEST_F(SettingsTest, ThePositionIsKeptForTheNextOpening) {
   GetWindowRect(SettingsDialog, &after);
   EXPECT_EQ(after.left, before.left);
   EXPECT_EQ(after.top, before.top);
+}
+
+TEST_F(SettingsTest, ApplyIsDisabledAfterUseAndGivesTheFocusToOK) {
+  StartWith("");
+  CurrentPage = PAGE_DISPLAY;
+  Open();
+  HWND apply = GetDlgItem(SettingsDialog, ID_APPLY);
+  EXPECT_FALSE(IsWindowEnabled(apply)) << "set-up notifications of the page do not enable it";
+  ClickPage(1002);
+  ASSERT_TRUE(IsWindowEnabled(apply));
+  SendMessage(SettingsDialog, WM_NEXTDLGCTL, ToParam(apply), TRUE);
+  Key(VK_RETURN); // Apply is the default the focus implies
+  EXPECT_FALSE(IsWindowEnabled(apply));
+  EXPECT_EQ(FocusId(), IDOK);
+  EXPECT_TRUE(SettingsDialog) << "the language did not change: the dialog stays";
+  // A typed field enables it again.
+  SetField(1008, "9");
+  EXPECT_TRUE(IsWindowEnabled(apply));
+}
+
+TEST_F(SettingsTest, LineNumbersRepaintWithTheWiderMarginOnApply) {
+  StartWith("");
+  LineNumber = 0;
+  CurrentPage = PAGE_DISPLAY;
+  Open();
+  int margin = LeftMargin;
+  ClickPage(1090);
+  ClickFrame(ID_APPLY);
+  EXPECT_EQ(LineNumber, 1);
+  EXPECT_GT(LeftMargin, margin);
+}
+
+TEST_F(SettingsTest, SystemColourChangesReachTheColoursThatFollowThem) {
+  StartWith("");
+  ColourDefaults = CD_BACKGROUND;
+  TextColor = 0x000080;
+  int index[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+  COLORREF old[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+  COLORREF now[] = {0x00E0F0, 0x202020};
+  SetSysColors(2, index, now);
+  Drain();
+  EXPECT_EQ(BackgroundColor, 0x00E0F0u);
+  EXPECT_EQ(TextColor, 0x000080u) << "a colour of its own stays";
+  SetSysColors(2, index, old);
+  Drain();
+  EXPECT_EQ(BackgroundColor, old[0]);
 }
