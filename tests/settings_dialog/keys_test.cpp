@@ -233,3 +233,40 @@ TEST_F(SettingsTest, AltLettersOfTheFrameAndOfThePage) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
   EXPECT_TRUE(SettingsDialog);
 }
+
+TEST_F(SettingsTest, TheStripDrawsTheCurrentTabRaisedAndItsLabelFocusedWhenTheStripHasTheFocus) {
+  StartWith("");
+  CurrentPage = PAGE_EDIT;
+  Open();
+  HWND strip = GetDlgItem(SettingsDialog, ID_STRIP);
+  auto topEdge = [strip](int tab) {
+    RECT r;
+    SendMessage(strip, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    int x = (r.left + r.right) / 2;
+    for (int y = 0; y < r.bottom; ++y)
+      if (ScreenPixel(strip, x, y) == GetSysColor(COLOR_BTNHIGHLIGHT)) return y;
+    return -1;
+  };
+  UpdateWindow(strip);
+  Drain();
+  EXPECT_EQ(topEdge(PAGE_EDIT), 0) << "the current tab is raised";
+  EXPECT_EQ(topEdge(PAGE_DISPLAY), 2);
+  EXPECT_EQ(topEdge(PAGE_FILES), 2);
+  // The focus rectangle: a dotted frame inside the current tab, only while the strip has the focus.
+  RECT r;
+  SendMessage(strip, TCM_GETITEMRECT, PAGE_EDIT, reinterpret_cast<LPARAM>(&r));
+  auto frameChanged = [&](bool expect) {
+    UpdateWindow(strip);
+    Drain();
+    int changed = 0;
+    for (int x = r.left + 2; x < r.right - 3; ++x)
+      changed += ScreenPixel(strip, x, 3) != GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(changed > 0, expect);
+  };
+  frameChanged(false);
+  SendMessage(SettingsDialog, WM_NEXTDLGCTL, ToParam(strip), TRUE);
+  frameChanged(true);
+  Key(VK_RIGHT);
+  EXPECT_EQ(topEdge(PAGE_FILES), 0) << "the new current tab";
+  EXPECT_EQ(topEdge(PAGE_EDIT), 2);
+}
