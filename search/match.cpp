@@ -1,6 +1,18 @@
 // The matcher: walks the node list over the text store, forward from a node to the end of
 // the list, or backward from a node's predecessor to the head.
 //
+// Memo. Within one search the text and the pattern do not change, so whether the nodes from
+// a node match at a place is the same every time it is asked. Two records keep the time
+// polynomial in the line length however the stars divide a line:
+//   - failed (node, place) pairs of nested calls: a place is never tried twice for a node;
+//   - per starred class, the last span of places it was tried over and failed: the places
+//     [lo, hi] of one run of the class's characters (hi where the run ends, forward; lo
+//     where it begins, backward), every one of which failed as the star's end. A later try
+//     from inside the span fails at once, one from before it only tries the new places.
+// Neither changes which match is found: only tries known to fail are skipped. Places are
+// keyed by page ordinal and offset (a place at the end of a page counts as the start of the
+// next). The memo is emptied when a search begins, and when it holds MEMO_LIMIT pairs.
+//
 // Groups with alternatives: entering a group ("(" forward, ")" backward) tries each
 // alternative in order with a nested MatchForward/MatchBackward that returns as soon as it
 // reaches the end of its alternative (AltDepth is then non-zero and the node reached has a
@@ -9,12 +21,126 @@
 
 #include "excmd/options.h"
 #include "platform/kernel.h"
+#include "search/searching.h"
 #include "store/charclass.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 WORD AltDepth = 0;
 WORD LazyBackStar = 0;
+bool MatchMemoOff = false;
 
 namespace {
+
+constexpr std::size_t MEMO_LIMIT = std::size_t{1} << 20; // failed pairs kept before the memo is emptied
+constexpr unsigned INTERRUPT_EVERY = 1u << 14;           // matcher steps between interrupt checks
+
+struct MemoKey {
+  const PatternNode *node;
+  std::uint64_t place;
+  bool operator==(const MemoKey &o) const { return node == o.node && place == o.place; }
+};
+
+struct MemoHash {
+  std::size_t operator()(const MemoKey &k) const {
+    return std::hash<const void *>()(k.node) ^ (std::hash<std::uint64_t>()(k.place) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+// Places [lo, hi] where a starred class was tried as its end and failed (see the top);
+// inner is the place at the end the star started from (lo forward, hi backward).
+struct StarSpan {
+  std::uint64_t lo;
+  std::uint64_t hi;
+  TextPos inner;
+};
+
+// A run of a starred class's characters between the places lo and hi, found by walking
+// from one end to the other: forward, hi is where the run ends (edge the place there);
+// backward, lo is where it begins (edge the place there).
+struct StarRun {
+  std::uint64_t lo;
+  std::uint64_t hi;
+  TextPos edge;
+};
+
+struct MatchMemo {
+  std::unordered_set<MemoKey, MemoHash> failedForward;
+  std::unordered_set<MemoKey, MemoHash> failedBackward;
+  std::unordered_map<const PatternNode *, StarSpan> forwardSpans;
+  std::unordered_map<const PatternNode *, StarSpan> backwardSpans;
+  std::unordered_map<const PatternNode *, StarRun> forwardRuns;
+  std::unordered_map<const PatternNode *, StarRun> backwardRuns;
+  WORD lazy = 0;        // LazyBackStar the backward records were made with
+  int level = 0;        // MatchForward/MatchBackward calls in progress
+  int searches = 0;     // MatchSearchScope nesting
+  unsigned steps = 0;   // steps since the last interrupt check
+  bool stopped = false; // the user interrupted: every try fails
+
+  void Clear() {
+    failedForward.clear();
+    failedBackward.clear();
+    forwardSpans.clear();
+    backwardSpans.clear();
+    forwardRuns.clear();
+    backwardRuns.clear();
+  }
+};
+
+MatchMemo Memo;
+
+std::uint64_t PlaceKey(TextPos p) {
+  while (p.page && p.offset >= p.page->count && p.page->next) {
+    p.page = p.page->next;
+    p.offset = 0;
+  }
+  if (!p.page) return 0;
+  return (static_cast<std::uint64_t>(p.page->ordinal) << 16) | p.offset;
+}
+
+// One step of matching; within a search, checks the interrupt now and then so that a long
+// line cannot keep the user waiting.
+void Step() {
+  if (++Memo.steps < INTERRUPT_EVERY) return;
+  Memo.steps = 0;
+  if (Memo.searches && InterruptCheck()) Memo.stopped = true;
+}
+
+bool Known(const std::unordered_set<MemoKey, MemoHash> &set, const PatternNode *node, std::uint64_t place) {
+  return !MatchMemoOff && !set.empty() && set.count(MemoKey{node, place}) != 0;
+}
+
+void Remember(std::unordered_set<MemoKey, MemoHash> &set, const PatternNode *node, std::uint64_t place) {
+  if (Memo.stopped || MatchMemoOff) return;
+  if (set.size() >= MEMO_LIMIT) Memo.Clear();
+  set.insert(MemoKey{node, place});
+}
+
+const StarSpan *SpanOf(const std::unordered_map<const PatternNode *, StarSpan> &spans,
+                       const PatternNode *node) {
+  if (MatchMemoOff) return nullptr;
+  auto it = spans.find(node);
+  return it == spans.end() ? nullptr : &it->second;
+}
+
+void SetSpan(std::unordered_map<const PatternNode *, StarSpan> &spans, const PatternNode *node,
+             StarSpan span) {
+  if (!Memo.stopped && !MatchMemoOff) spans[node] = span;
+}
+
+// Counts the calls in progress; the outermost call outside a search starts with an empty
+// memo (the text may have changed since the last one).
+struct MatchLevel {
+  MatchLevel() {
+    if (Memo.level++ == 0 && Memo.searches == 0) {
+      Memo.Clear();
+      Memo.stopped = false;
+    }
+  }
+  ~MatchLevel() { --Memo.level; }
+};
 
 constexpr int FORWARD = 1;
 constexpr int BACKWARD = 0;
@@ -141,13 +267,71 @@ int GroupStep(PatternNode **node, TextPos *pos, int direction) {
   return TryAlternatives(node, pos, direction);
 }
 
-int StarForward(TextPos *pos, PatternNode *node) {
-  DWORD count = 0;
-  while (ClassTest(node, PeekMatchChar(pos))) {
-    count++;
+// Forward: the end of the run of node's characters that starts at pos (pos goes there);
+// remembered, so that later tries from inside the run need not walk it again.
+std::uint64_t RunEndForward(TextPos *pos, const PatternNode *node, std::uint64_t from) {
+  auto it = Memo.forwardRuns.find(node);
+  const StarRun *run = it == Memo.forwardRuns.end() || MatchMemoOff ? nullptr : &it->second;
+  if (run && from >= run->lo && from <= run->hi) {
+    *pos = run->edge;
+    return run->hi;
+  }
+  bool before = run && from < run->lo;
+  for (;;) {
+    if (before && PlaceKey(*pos) == run->lo) {
+      *pos = run->edge;
+      break;
+    }
+    if (!ClassTest(node, PeekMatchChar(pos))) break;
     MoveForward(pos, 1);
+    Step();
+  }
+  std::uint64_t end = PlaceKey(*pos);
+  if (!Memo.stopped) Memo.forwardRuns[node] = StarRun{from, end, *pos};
+  return end;
+}
+
+// Backward: the start of the run of node's characters that ends at pos (pos goes there).
+std::uint64_t RunStartBackward(TextPos *pos, const PatternNode *node, std::uint64_t from) {
+  auto it = Memo.backwardRuns.find(node);
+  const StarRun *run = it == Memo.backwardRuns.end() || MatchMemoOff ? nullptr : &it->second;
+  if (run && from >= run->lo && from <= run->hi) {
+    *pos = run->edge;
+    return run->lo;
+  }
+  bool after = run && from > run->hi;
+  for (;;) {
+    if (after && PlaceKey(*pos) == run->hi) {
+      *pos = run->edge;
+      break;
+    }
+    int c = PrevMatchChar(pos);
+    Step();
+    if (ClassTest(node, c)) continue;
+    if (c != CODE_END) MoveForward(pos, 1);
+    break;
+  }
+  std::uint64_t start = PlaceKey(*pos);
+  if (!Memo.stopped) Memo.backwardRuns[node] = StarRun{start, from, *pos};
+  return start;
+}
+
+// Greedy: the longest run first, then one character fewer at a time.
+int StarForward(TextPos *pos, PatternNode *node) {
+  TextPos start = *pos;
+  std::uint64_t from = PlaceKey(start);
+  const StarSpan *span = SpanOf(Memo.forwardSpans, node);
+  if (span && from >= span->lo && from <= span->hi) return 0;
+  std::uint64_t end = RunEndForward(pos, node, from);
+  std::uint64_t failedTo = end;
+  if (span && span->lo > from && span->lo <= end) {
+    // The places from the span's start to the run's end failed already: start below it.
+    failedTo = span->hi;
+    *pos = span->inner;
+    MoveBack(pos, 1);
   }
   for (;;) {
+    if (Memo.stopped) return 0;
     TextPos save = *pos;
     if (!node->next) {
       if (!AnchorEnd || EndAnchorHolds(pos)) return 1;
@@ -155,40 +339,66 @@ int StarForward(TextPos *pos, PatternNode *node) {
       return 1;
     }
     *pos = save;
-    if (count == 0) return 0;
+    if (PlaceKey(*pos) == from) break;
     MoveBack(pos, 1);
-    count--;
+    Step();
   }
+  SetSpan(Memo.forwardSpans, node, StarSpan{from, failedTo, start});
+  return 0;
 }
 
+// Backward, lazy: the shortest run first (pos itself), then one character more at a time.
 int StarBackwardLazy(TextPos *pos, PatternNode *node) {
+  TextPos start = *pos;
+  std::uint64_t from = PlaceKey(start);
+  const StarSpan *span = SpanOf(Memo.backwardSpans, node);
+  if (span && from >= span->lo && from <= span->hi) return 0;
+  bool above = span && from > span->hi;
+  std::uint64_t failedFrom;
   for (;;) {
+    if (Memo.stopped) return 0;
+    if (above && PlaceKey(*pos) == span->hi) {
+      failedFrom = span->lo;
+      break;
+    }
     TextPos save = *pos;
     if (MatchBackward(pos, node)) return 1;
     *pos = save;
-    if (!ClassTest(node, PrevMatchChar(pos))) return 0;
+    Step();
+    if (!ClassTest(node, PrevMatchChar(pos))) {
+      failedFrom = PlaceKey(save);
+      break;
+    }
   }
+  SetSpan(Memo.backwardSpans, node, StarSpan{failedFrom, from, start});
+  return 0;
 }
 
+// Backward, greedy: the longest run first, then one character fewer at a time.
 int StarBackwardGreedy(TextPos *pos, PatternNode *node) {
-  DWORD count = 0;
-  for (;;) {
-    int c = PrevMatchChar(pos);
-    if (ClassTest(node, c)) {
-      count++;
-      continue;
-    }
-    if (c != CODE_END) MoveForward(pos, 1);
-    break;
+  TextPos start = *pos;
+  std::uint64_t from = PlaceKey(start);
+  const StarSpan *span = SpanOf(Memo.backwardSpans, node);
+  if (span && from >= span->lo && from <= span->hi) return 0;
+  std::uint64_t runStart = RunStartBackward(pos, node, from);
+  std::uint64_t failedFrom = runStart;
+  if (span && span->hi < from && span->hi >= runStart) {
+    // The places from the run's start to the span's end failed already: start above it.
+    failedFrom = span->lo;
+    *pos = span->inner;
+    MoveForward(pos, 1);
   }
   for (;;) {
+    if (Memo.stopped) return 0;
     TextPos save = *pos;
     if (MatchBackward(pos, node)) return 1;
     *pos = save;
-    if (count == 0) return 0;
+    if (PlaceKey(*pos) == from) break;
     MoveForward(pos, 1);
-    count--;
+    Step();
   }
+  SetSpan(Memo.backwardSpans, node, StarSpan{failedFrom, from, start});
+  return 0;
 }
 
 } // namespace
@@ -218,7 +428,9 @@ int ClassTest(const PatternNode *node, int code) {
   return TestSetBit(node->ansiSet, static_cast<unsigned>(other));
 }
 
-int MatchForward(TextPos *pos, PatternNode *node) {
+namespace {
+
+int ForwardNodes(TextPos *pos, PatternNode *node) {
   for (PatternNode *n = node; n; n = n->next) {
     if (n->kind == NODE_CLASS) {
       if (n->starred) return StarForward(pos, n);
@@ -234,7 +446,7 @@ int MatchForward(TextPos *pos, PatternNode *node) {
   return !AnchorEnd || EndAnchorHolds(pos);
 }
 
-int MatchBackward(TextPos *pos, PatternNode *node) {
+int BackwardNodes(TextPos *pos, PatternNode *node) {
   for (PatternNode *n = node ? node->prev : nullptr; n; n = n->prev) {
     if (n->kind == NODE_CLASS) {
       if (n->starred) return LazyBackStar ? StarBackwardLazy(pos, n) : StarBackwardGreedy(pos, n);
@@ -249,3 +461,51 @@ int MatchBackward(TextPos *pos, PatternNode *node) {
   }
   return !AnchorStart || StartAnchorHolds(pos);
 }
+
+} // namespace
+
+// The outermost call of a search tries each place once, so only nested calls (the ends of
+// stars and alternatives) are remembered.
+int MatchForward(TextPos *pos, PatternNode *node) {
+  MatchLevel level;
+  if (Memo.stopped) return 0;
+  if (!node) return ForwardNodes(pos, node);
+  bool nested = Memo.level > 1;
+  std::uint64_t place = nested ? PlaceKey(*pos) : 0;
+  if (nested && Known(Memo.failedForward, node, place)) return 0;
+  Step();
+  int matched = ForwardNodes(pos, node);
+  if (!matched && nested) Remember(Memo.failedForward, node, place);
+  return matched;
+}
+
+int MatchBackward(TextPos *pos, PatternNode *node) {
+  MatchLevel level;
+  if (Memo.stopped) return 0;
+  if (Memo.lazy != LazyBackStar) {
+    Memo.failedBackward.clear();
+    Memo.backwardSpans.clear();
+    Memo.backwardRuns.clear();
+    Memo.lazy = LazyBackStar;
+  }
+  if (!node) return BackwardNodes(pos, node);
+  bool nested = Memo.level > 1;
+  std::uint64_t place = nested ? PlaceKey(*pos) : 0;
+  if (nested && Known(Memo.failedBackward, node, place)) return 0;
+  Step();
+  int matched = BackwardNodes(pos, node);
+  if (!matched && nested) Remember(Memo.failedBackward, node, place);
+  return matched;
+}
+
+MatchSearchScope::MatchSearchScope() {
+  if (Memo.searches++ == 0 && Memo.level == 0) {
+    Memo.Clear();
+    Memo.stopped = false;
+    Memo.steps = 0;
+  }
+}
+
+MatchSearchScope::~MatchSearchScope() { --Memo.searches; }
+
+bool MatchStopped() { return Memo.stopped; }

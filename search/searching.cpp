@@ -115,7 +115,7 @@ int FastScanForward(SearchRun *r) {
     for (int k; (k = NextCandidate(page, from, a, b)) != NO_CANDIDATE; from = k + 1) {
       if (SearchWrapped && page == r->home.page && k >= r->home.offset) return 0;
       if (TryCandidate(r, TextPos{page, static_cast<WORD>(k)})) return 1;
-      if (!EnsureBuffer(page)) return 0;
+      if (MatchStopped() || !EnsureBuffer(page)) return 0;
     }
     if (SearchWrapped && page == r->home.page) return 0;
     page = NextScanPage(r, page);
@@ -134,7 +134,7 @@ int FastScanBackward(SearchRun *r) {
     for (int k; (k = PrevCandidate(page, before, a, b)) != NO_CANDIDATE; before = k) {
       if (SearchWrapped && page == r->home.page && k <= r->home.offset) return 0;
       if (TryCandidate(r, TextPos{page, static_cast<WORD>(k)})) return 1;
-      if (!EnsureBuffer(page)) return 0;
+      if (MatchStopped() || !EnsureBuffer(page)) return 0;
     }
     if (SearchWrapped && page == r->home.page) return 0;
     page = NextScanPage(r, page);
@@ -169,6 +169,7 @@ SlowResult SlowScan(SearchRun *r) {
   bool lastTry = false;
   for (;;) {
     if (TryHere(r)) return SlowResult::FOUND;
+    if (MatchStopped()) return SlowResult::FAILED;
     if (lastTry) return SlowResult::GO_FAST;
     int c = r->last = Step(r);
     if (!IsLineEndOrStop(c)) continue;
@@ -182,6 +183,7 @@ int WrappedSlowScan(SearchRun *r) {
   for (;;) {
     if (SamePlace(&r->L, &r->home)) return 0;
     if (TryHere(r)) return 1;
+    if (MatchStopped()) return 0;
     int c = Step(r);
     if (!IsLineEndOrStop(c)) continue;
     if (c > CODE_NEWLINE || InterruptCheck()) return 0;
@@ -208,6 +210,7 @@ TextPos ForwardNormalisedPos(TextPos p) {
 int Search(TextPos *pos, int flags) {
   SearchWrapped = 0;
   if (InterruptCheck()) return 0;
+  MatchSearchScope scope;
   SearchRun r{pos, ForwardNormalisedPos(*pos), *pos, (flags & SEARCH_FORWARD) != 0, CODE_END};
   LazyBackStar = 0;
   bool fast = !(flags & SEARCH_HERE) && FirstStep(&r, flags);

@@ -108,6 +108,13 @@ const RunCase Cases[] = {
      {"+$", "+$-22,+0d", "+d", "+wq", "f.txt"},
      {{"f.txt", NumberedLines(1, 60), NumberedLines(1, 36)}},
      0},
+    // Patterns whose stars can divide a long line in very many ways, none matching: each
+    // substitute fails in time and the last one changes the line.
+    {"many_star_patterns_on_a_long_line",
+     {"+s/a*a*a*a*b/x/", "+s/\\(\\(a*\\)*\\)*b/x/", "+s/.*.*.*.*.*.*b/x/", "+s/[^b]*...c/x/", "+s/^a/y/",
+      "+wq", "f.txt"},
+     {{"f.txt", std::string(50000, 'a') + "\n", "y" + std::string(49999, 'a') + "\n"}},
+     0},
     {"name_starting_with_dash", {"+s/x/y/", "+wq", "./-dash.txt"}, {{"-dash.txt", "x\n", "y\n"}}, 0},
 };
 
