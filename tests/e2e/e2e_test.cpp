@@ -114,7 +114,7 @@ const RunCase Cases[] = {
      {"+s/a*a*a*a*b/x/", "+s/\\(\\(a*\\)*\\)*b/x/", "+s/.*.*.*.*.*.*b/x/", "+s/[^b]*...c/x/", "+s/^a/y/",
       "+wq", "f.txt"},
      {{"f.txt", std::string(50000, 'a') + "\n", "y" + std::string(49999, 'a') + "\n"}},
-     0},
+     1}, // the failed substitutes say so in the exit code
     {"name_starting_with_dash", {"+s/x/y/", "+wq", "./-dash.txt"}, {{"-dash.txt", "x\n", "y\n"}}, 0},
 };
 
