@@ -12,6 +12,7 @@
 #include "search/regex.h"
 
 #include <cstring>
+#include <string>
 
 std::uint8_t AddressFlags = 0;
 LineNumber32 FirstAddress = NO_LINE;
@@ -63,9 +64,18 @@ bool InsertName(int at, const char *name) {
   return true;
 }
 
+// A name as one word for /bin/sh: in single quotes, each single quote written as '\''.
+std::string ShellQuoted(const char *name) {
+  std::string quoted = "'";
+  for (const char *p = name; *p; ++p) quoted += *p == '\'' ? std::string("'\\''") : std::string(1, *p);
+  return quoted + "'";
+}
+
 // Expands "%" (current file) and "#" (alternate file) in arg, "%%" and "##" standing
-// for the character itself. Returns the argument, or null with PendingError set.
-char *ExpandFileArgument(char *arg) {
+// for the character itself. In a shell command (forShell) each name is quoted, so the
+// shell sees it as one word whatever characters it holds. Returns the argument, or null
+// with PendingError set.
+char *ExpandFileArgument(char *arg, bool forShell) {
   char *p = std::strpbrk(arg, "%#");
   if (!p) return arg;
   if (std::strlen(arg) >= static_cast<std::size_t>(EXPAND_BUFFER_SIZE)) {
@@ -88,20 +98,21 @@ char *ExpandFileArgument(char *arg) {
       PendingError = IDS_NO_ALTERNATE;
       return nullptr;
     }
-    if (!InsertName(at, name)) {
+    std::string inserted = forShell ? ShellQuoted(name) : std::string(name);
+    if (!InsertName(at, inserted.c_str())) {
       PendingError = IDS_RUBBISH_AFTER;
       return nullptr;
     }
-    at += static_cast<int>(std::strlen(name));
+    at += static_cast<int>(inserted.size());
   }
 }
 
 // A file-name argument: trailing blanks cut, "#" alone noted, then expanded.
-char *FileArgument(char *arg) {
+char *FileArgument(char *arg, bool forShell) {
   char *end = arg + std::strlen(arg);
   while (end > arg && IsBlankChar(end[-1])) *--end = '\0';
   if (arg[0] == '#' && arg[1] == '\0') AlternateArgFlag = true;
-  return ExpandFileArgument(arg);
+  return ExpandFileArgument(arg, forShell);
 }
 
 // Stage 3: the addresses of a ":" command. Returns the text behind them, or null.
@@ -177,7 +188,7 @@ char *MatchCommand(char *text, const char *name, int minimum, std::uint8_t accep
     return nullptr;
   }
   if (!(accept & ACC_FILE)) return arg;
-  return FileArgument(arg);
+  return FileArgument(arg, name[0] == '!');
 }
 
 int ExecuteCommandLine(char *text) {

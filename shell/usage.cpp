@@ -26,8 +26,11 @@ const char UsageText[] =
     "  -            read standard input into an untitled text (:w name writes it)\n"
     "  -h, --help   show this text and end\n"
     "  --version    show the version and end\n"
+    "  --           every word after it is a file name, whatever it begins with\n"
     "\n"
     "Every other word is a file name; a file called \"--help\" is reached as \"./--help\".\n"
+    "Scripts should put -- before names they did not write (olmar +wq -- *), so that a\n"
+    "file called \"+!command\" or \"-R\" stays a file name.\n"
     "\n"
     "Without a display (QT_QPA_PLATFORM=offscreen, or neither DISPLAY nor\n"
     "WAYLAND_DISPLAY set) the editor runs only its +commands: message boxes and error\n"
@@ -54,6 +57,7 @@ const char UsageText[] =
 bool AnswerInformationWords() {
   for (int i = 0; i < ProgramArgumentCount(); ++i) {
     const char *word = ProgramArgument(i);
+    if (std::strcmp(word, "--") == 0) return false; // names only from here on
     if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) {
       std::fputs(UsageText, stdout);
       return true;

@@ -106,11 +106,21 @@ int ParseCommandLine(const char *line, int show) {
     // The line was built from the program's arguments: take each one as a word of its own,
     // so names keep their quotes, blanks and wildcard characters (the shell expanded
     // what it was asked to).
+    // After "--" every word is a file name: one that would read as a "+" entry or as
+    // standard input is given as "./name".
+    bool namesOnly = false;
     for (int i = 0; i < ProgramArgumentCount(); ++i) {
       const char *word = ProgramArgument(i);
       int length = static_cast<int>(std::strlen(word));
-      if (*word == '-' && ParseOption(word, length, &show)) continue;
-      if (*word) AddExactArg(word);
+      if (!namesOnly && std::strcmp(word, "--") == 0) {
+        namesOnly = true;
+        continue;
+      }
+      if (!namesOnly && *word == '-' && ParseOption(word, length, &show)) continue;
+      if (!*word) continue;
+      if (namesOnly && (*word == '+' || std::strcmp(word, "-") == 0))
+        AddExactArg(("./" + std::string(word)).c_str());
+      else AddExactArg(word);
     }
     return show;
   }
@@ -242,8 +252,10 @@ int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine,
 namespace {
 
 bool HasPlusEntry() {
-  for (int i = 0; i < ProgramArgumentCount(); ++i)
+  for (int i = 0; i < ProgramArgumentCount(); ++i) {
+    if (std::strcmp(ProgramArgument(i), "--") == 0) return false; // names only from here on
     if (ProgramArgument(i)[0] == '+') return true;
+  }
   return false;
 }
 
@@ -257,8 +269,10 @@ bool HasPrintOption() {
 }
 
 bool HasStandardInputName() {
-  for (int i = 0; i < ProgramArgumentCount(); ++i)
+  for (int i = 0; i < ProgramArgumentCount(); ++i) {
+    if (std::strcmp(ProgramArgument(i), "--") == 0) return false;
     if (std::strcmp(ProgramArgument(i), "-") == 0) return true;
+  }
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -115,8 +116,31 @@ const RunCase Cases[] = {
       "+wq", "f.txt"},
      {{"f.txt", std::string(50000, 'a') + "\n", "y" + std::string(49999, 'a') + "\n"}},
      1}, // the failed substitutes say so in the exit code
+    // After "--" every word is a name: nothing that reads as a "+" entry or an option runs.
+    {"plus_name_after_double_dash",
+     {"+s/^/Q/", "+wq", "--", "+!touch PWNED3"},
+     {{"+!touch PWNED3", "x\n", "Qx\n"}, {"PWNED3", Absent, Absent}, {"--", Absent, Absent}},
+     0},
+    {"option_name_after_double_dash",
+     {"+s/^/Q/", "+wq", "--", "-R"},
+     {{"-R", "x\n", "Qx\n"}, {"--", Absent, Absent}},
+     0},
     {"name_starting_with_dash", {"+s/x/y/", "+wq", "./-dash.txt"}, {{"-dash.txt", "x\n", "y\n"}}, 0},
 };
+
+// "%" in a shell command is the current name as one word, whatever it holds.
+TEST(ShellCommand, ExpandedNamesAreQuotedForTheShell) {
+  const std::string name = "x;touch PWNED4;'q'.txt";
+  std::remove("PWNED4");
+  std::remove("names.out");
+  ASSERT_TRUE(WriteWholeFile(name, "x\n"));
+  EXPECT_EQ(RunOlmar({"+!printf '%%s\\n' % >names.out", "+q", name}), 0);
+  // The command runs detached: wait for its output.
+  std::string out;
+  for (int i = 0; i < 100 && !(ReadWholeFile("names.out", out) && !out.empty()); ++i) usleep(50000);
+  EXPECT_EQ(out, name + "\n");
+  EXPECT_FALSE(ReadWholeFile("PWNED4", out));
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramRun, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<RunCase> &info) {
