@@ -17,6 +17,7 @@
 #include "files/filemsg.h"
 #include "files/writefile.h"
 #include "platform/cmdargs.h"
+#include "platform/filereplace.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
@@ -31,6 +32,7 @@
 #include "undo/undo.h"
 
 #include <cstring>
+#include <string>
 
 char CurrentName[NAME_SIZE];
 bool ReadOnlyFile;
@@ -348,6 +350,8 @@ bool EditRead(const char *requested) {
   bool fromInput = std::strcmp(name, "-") == 0 && StandardInputCopy();
   if (fromInput) source = StandardInputCopy();
 
+  if (!fromInput) OfferInterruptedRewrite(name);
+
   // A file the store cannot hold is refused before the current text is touched.
   HFILE file;
   UINT error;
@@ -584,6 +588,25 @@ void ShowFileInfo() {
   DWORD total = static_cast<DWORD>(TotalLineEnds) + (TextEndsWithoutLineEnd() ? 1 : 0);
   AppendFormattedString(StatusText, 288, line, total);
   SetStatusField(FIELD_MESSAGE, StatusText, STYLE_NORMAL);
+}
+
+void OfferInterruptedRewrite(const char *name) {
+  char openName[NAME_SIZE + 2];
+  char backup[REPLACE_NAME_SIZE];
+  if (!FormOpenName(name, openName, sizeof openName) ||
+      !FindInterruptedRewrite(openName, backup, sizeof backup))
+    return;
+  char format[MESSAGE_SIZE];
+  if (LoadMessageString(IDS_REWRITE_INTERRUPTED, format, sizeof format) <= 0) return;
+  std::string text = format;
+  std::string::size_type at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  at = text.find("%s", at == std::string::npos ? 0 : at + std::strlen(name));
+  if (at != std::string::npos) text.replace(at, 2, backup);
+  // No is the default: a run without a display keeps the file and the backup as they are.
+  int answer = MessageBox(MainWindow, text.c_str(), AppTitle, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  if (answer == IDYES && !RestoreInterruptedRewrite(openName, backup))
+    ShowFileError(name, DOSERR_WRITE_FAULT, DOSERR_HIGHEST);
 }
 
 void ShowFileError(const char *name, int code, int highest) {

@@ -51,6 +51,11 @@ void ShowFileInfo();
 // Shows the message for a failed open or write of a file.
 void ShowFileError(const char *name, int code, int highest);
 
+// When the last in-place rewrite of name was interrupted (the program died in it), says so
+// and offers to restore the file from the backup it left (Yes restores; No, the default,
+// keeps the file and the backup as they are).
+void OfferInterruptedRewrite(const char *name);
+
 // Puts Cursor at an absolute offset and shows it.
 void PlaceCursorAtOffset(std::uint32_t offset);
 

@@ -174,7 +174,8 @@ int WriteRange(HFILE file, const WriteJob &job) {
 void ShowWriteError(const WriteJob &job, int error, UINT dosError) {
   char text[MESSAGE_SIZE];
   if (error == 0) { // the open failed
-    if (job.isProtected && dosError == DOSERR_ACCESS_DENIED) ShowMessage(IDS_READ_ONLY, job.target);
+    if (dosError == REPLACE_NOT_A_FILE) ShowMessage(IDS_NOT_A_FILE, job.target);
+    else if (job.isProtected && dosError == DOSERR_ACCESS_DENIED) ShowMessage(IDS_READ_ONLY, job.target);
     else ShowFileError(job.target, static_cast<int>(dosError), DOSERR_HIGHEST);
   } else {
     ShowMessage(error, job.target);

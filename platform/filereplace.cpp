@@ -10,11 +10,14 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr mode_t NEW_FILE_MODE = 0666; // before the umask, as a file made by an editor
+constexpr mode_t NEW_FILE_MODE = 0666;                 // before the umask, as a file made by an editor
+constexpr const char *BACKUP_SUFFIX = ".olmar-backup"; // ".name" + this: the backup beside a file
 
 bool Copy(char *to, const std::string &from) {
   if (from.size() >= REPLACE_NAME_SIZE) return false;
@@ -103,40 +106,100 @@ int MakeSibling(const std::string &target, char *temp) {
   return -1;
 }
 
-// Copies the old contents to the per-user temporary directory before an in-place rewrite.
-bool SaveBackup(const std::string &target, char *backup) {
+// Where the complete copy of a file's old bytes is kept while the file is rewritten in
+// place: beside it when its directory lets us make files (where the user will see it),
+// else in the per-user temporary directory under the file's device and inode (which an
+// in-place rewrite keeps). Found again by FindInterruptedRewrite.
+std::string BesideBackupName(const std::string &target) {
+  return DirectoryOf(target) + "/." + BaseOf(target) + BACKUP_SUFFIX;
+}
+
+bool TempBackupName(const struct stat &st, std::string &name) {
   char dir[REPLACE_NAME_SIZE];
   if (!GetUserTempDir(dir, sizeof dir)) return false;
-  std::string name = std::string(dir) + "/backup-XXXXXX";
-  if (!Copy(backup, name)) return false;
-  int out = mkstemp(backup);
+  char leaf[64];
+  std::snprintf(leaf, sizeof leaf, "/rewrite-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  name = std::string(dir) + leaf;
+  return true;
+}
+
+// Copies the old contents to a new file beside final, flushes it, and only then gives it
+// the name final, so a backup under that name is always complete.
+bool WriteBackupAs(const std::string &target, const std::string &final) {
+  std::string templ = final + "-XXXXXX";
+  if (templ.size() >= REPLACE_NAME_SIZE) return false;
+  std::vector<char> temp(templ.begin(), templ.end());
+  temp.push_back(0);
+  int out = mkstemp(temp.data());
   if (out < 0) return false;
   int in = open(target.c_str(), O_RDONLY | O_CLOEXEC);
   bool ok = in >= 0 && CopyAll(in, out);
   if (in >= 0) close(in);
   if (!SyncAndClose(out)) ok = false;
+  if (ok && rename(temp.data(), final.c_str()) != 0) ok = false;
   if (!ok) {
-    unlink(backup);
-    backup[0] = 0;
+    unlink(temp.data());
+    return false;
   }
+  SyncDirectory(DirectoryOf(final));
+  return true;
+}
+
+bool SaveBackup(const std::string &target, const struct stat &st, char *backup) {
+  std::string beside = BesideBackupName(target);
+  if (WriteBackupAs(target, beside)) return Copy(backup, beside);
+  std::string temp;
+  if (TempBackupName(st, temp) && WriteBackupAs(target, temp)) return Copy(backup, temp);
+  backup[0] = 0;
+  return false;
+}
+
+// Copies the backup over the target in place (the target keeps its inode, links, owner).
+bool CopyBackInto(const char *backup, const char *target) {
+  int in = open(backup, O_RDONLY | O_CLOEXEC);
+  int out = open(target, O_WRONLY | O_TRUNC | O_CLOEXEC);
+  bool ok = in >= 0 && out >= 0 && CopyAll(in, out);
+  if (in >= 0) close(in);
+  if (out >= 0 && !SyncAndClose(out)) ok = false;
   return ok;
 }
 
 bool RestoreBackup(FileReplace *r) {
-  int in = open(r->backup, O_RDONLY | O_CLOEXEC);
-  int out = open(r->target, O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = in >= 0 && out >= 0 && CopyAll(in, out);
-  if (in >= 0) close(in);
-  if (out >= 0 && !SyncAndClose(out)) ok = false;
+  bool ok = CopyBackInto(r->backup, r->target);
   if (ok) unlink(r->backup); // on failure the copy stays where the user can find it
   return ok;
 }
 
-void TakeOverAttributes(int fd, const struct stat &old) {
-  fchmod(fd, old.st_mode & 07777);
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Not permitted for other owners: the file then belongs to us, with the old mode.
+// The extended attributes of the file named name (user.*, ACLs, security labels) given
+// to fd; false when one of them cannot be kept.
+bool CopyExtendedAttributes(const char *name, int fd) {
+  ssize_t size = listxattr(name, nullptr, 0);
+  if (size < 0) return errno == ENOTSUP || errno == ENODATA;
+  if (size == 0) return true;
+  std::vector<char> names(static_cast<size_t>(size) + 1);
+  size = listxattr(name, names.data(), names.size());
+  if (size < 0) return false;
+  for (ssize_t at = 0; at < size;) {
+    const char *key = names.data() + at;
+    at += static_cast<ssize_t>(std::strlen(key)) + 1;
+    ssize_t length = getxattr(name, key, nullptr, 0);
+    if (length < 0) return false;
+    std::vector<char> value(static_cast<size_t>(length) + 1);
+    length = getxattr(name, key, value.data(), value.size());
+    if (length < 0 || fsetxattr(fd, key, value.data(), static_cast<size_t>(length), 0) != 0) return false;
   }
+  return true;
+}
+
+// The new file takes the old one's owner and group first (a change of owner clears the
+// set-user-id and set-group-id bits), then its mode, then its extended attributes; false
+// when any of them cannot be kept (the file is then rewritten in place instead).
+bool TakeOverAttributes(int fd, const struct stat &old, const char *oldName) {
+  if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0)
+    return false;
+  if (fchmod(fd, old.st_mode & 07777) != 0) return false;
+  return CopyExtendedAttributes(oldName, fd);
 }
 
 UINT Fail(UINT *error, const char *name) {
@@ -165,21 +228,42 @@ HFILE BeginFileReplace(LPCSTR name, FileReplace *r, UINT *error) {
     *error = DOSERR_ACCESS_DENIED;
     return HFILE_ERROR;
   }
+  // Only a regular file is ever replaced. A character device (a terminal, /dev/null) is
+  // written to as it is; a FIFO, socket or block device is refused before anything is opened.
+  if (r->existed && !S_ISREG(old.st_mode) && !S_ISCHR(old.st_mode)) {
+    *error = REPLACE_NOT_A_FILE;
+    return HFILE_ERROR;
+  }
   if (r->existed && access(r->target, W_OK) != 0) {
     Fail(error, r->target);
     return HFILE_ERROR;
   }
+  if (r->existed && S_ISCHR(old.st_mode)) {
+    int fd = open(r->target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      Fail(error, r->target);
+      return HFILE_ERROR;
+    }
+    r->device = true;
+    r->file = fd;
+    return fd;
+  }
   if (!r->existed || old.st_nlink <= 1) {
     int fd = MakeSibling(target, r->temp);
     if (fd >= 0) {
-      if (r->existed) TakeOverAttributes(fd, old);
+      bool kept = true;
+      if (r->existed) kept = TakeOverAttributes(fd, old, r->target);
       else {
         mode_t mask = umask(0);
         umask(mask);
         fchmod(fd, NEW_FILE_MODE & ~mask);
       }
-      r->file = fd;
-      return fd;
+      if (kept) {
+        r->file = fd;
+        return fd;
+      }
+      close(fd);
+      unlink(r->temp);
     }
     r->temp[0] = 0;
     if (!r->existed) {
@@ -187,8 +271,9 @@ HFILE BeginFileReplace(LPCSTR name, FileReplace *r, UINT *error) {
       return HFILE_ERROR;
     }
   }
-  // Several links, or no file can be made beside it: rewrite in place behind a backup.
-  if (!SaveBackup(target, r->backup)) {
+  // Several links, an owner, mode or attribute a new file cannot have, or no file can be
+  // made beside it: rewrite in place behind a complete backup.
+  if (!SaveBackup(target, old, r->backup)) {
     Fail(error, r->target);
     return HFILE_ERROR;
   }
@@ -208,6 +293,12 @@ UINT CommitFileReplace(FileReplace *r) {
   UINT error = 0;
   int fd = r->file;
   r->file = HFILE_ERROR;
+  if (r->device) {
+    // A device has nothing to truncate, and many cannot be flushed.
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) Fail(&error, r->target);
+    if (close(fd) != 0 && !error) Fail(&error, r->target);
+    return error;
+  }
   if (r->inPlace) {
     off_t end = lseek(fd, 0, SEEK_CUR);
     bool ok = end >= 0 && ftruncate(fd, end) == 0;
@@ -246,5 +337,33 @@ bool GetFileStampInfo(LPCSTR name, FileStampInfo *stamp) {
   stamp->size = st.st_size;
   stamp->device = st.st_dev;
   stamp->inode = st.st_ino;
+  return true;
+}
+
+bool FindInterruptedRewrite(LPCSTR name, LPSTR backup, int size) {
+  char host[REPLACE_NAME_SIZE];
+  std::string target;
+  struct stat st;
+  if (!HostFileName(name, host, sizeof host) || !ResolveLinks(host, target) ||
+      stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  std::string candidates[2] = {BesideBackupName(target), ""};
+  TempBackupName(st, candidates[1]);
+  for (const std::string &c : candidates) {
+    struct stat b;
+    if (c.empty() || lstat(c.c_str(), &b) != 0 || !S_ISREG(b.st_mode) || b.st_uid != geteuid()) continue;
+    if (static_cast<int>(c.size()) >= size) return false;
+    std::memcpy(backup, c.c_str(), c.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+bool RestoreInterruptedRewrite(LPCSTR name, LPCSTR backup) {
+  char host[REPLACE_NAME_SIZE];
+  std::string target;
+  if (!HostFileName(name, host, sizeof host) || !ResolveLinks(host, target)) return false;
+  if (!CopyBackInto(backup, target.c_str())) return false;
+  unlink(backup);
   return true;
 }

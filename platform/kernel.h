@@ -219,13 +219,26 @@ UINT DosRename(LPCSTR from, LPCSTR to);  // 0 or a DOS error code
 bool HostFileName(LPCSTR name, LPSTR host, int size);
 
 // Per-user directories, created on first use with mode 0700, owned by the user and not a
-// symbolic link (an unsafe existing one is refused and the function fails).
-// Temporary files: $TMPDIR (else /tmp) + "/olmar-<uid>". Runtime files (instance
-// sockets, task locks): $XDG_RUNTIME_DIR + "/olmar", else the temporary one + "/run".
+// symbolic link. Temporary files: $TMPDIR (else /tmp) + "/olmar-<uid>"; when that name is
+// taken by something unsafe (not our directory), a fresh private directory
+// "olmar-<uid>-XXXXXX" beside it serves the process instead. Runtime files (instance
+// sockets, task locks): $XDG_RUNTIME_DIR + "/olmar" (an unsafe one is refused), else the
+// temporary one + "/run".
 // Files made there are created with OpenFile(OF_CREATE | OF_CREATE_NEW | ...): 0600,
 // exclusive, never through a symbolic link.
 bool GetUserTempDir(LPSTR buffer, int size);    // the directory name without trailing '/', false on failure
 bool GetUserRuntimeDir(LPSTR buffer, int size); // the directory name without trailing '/', false on failure
+
+// The end on SIGTERM, SIGHUP and SIGINT: the files named here (host names of Windows-style
+// names, at most 8) are removed, then the signal ends the process as it would have; the
+// text is not saved. InstallEndSignals sets the handlers up (once, at the start).
+void InstallEndSignals();
+void DeleteOnSignal(LPCSTR name); // remove name if a signal ends the program
+void KeepOnSignal(LPCSTR name);   // forget name again (it was removed or closed)
+
+// Removes the files of directory whose names run from prefix to suffix, that are ours and
+// that nobody holds locked (their process ended); returns how many went.
+int RemoveUnlockedFiles(LPCSTR directory, LPCSTR prefix, LPCSTR suffix);
 
 // ---------------------------------------------------------------------------------------
 // Environment, tasks, modules, time, libraries

@@ -211,11 +211,29 @@ std::string TempDirPath() {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir + "/olmar-" + std::to_string(geteuid());
 }
+
+std::string FreshTempDir; // made when the usual name was taken; serves the rest of the run
+
+// The private temporary directory: the usual one, or (when its name is taken by something
+// that is not our own directory) a fresh one made beside it.
+bool PrivateTempDir(std::string &path) {
+  path = TempDirPath();
+  if (!FreshTempDir.empty() && FreshTempDir.compare(0, path.size() + 1, path + "-") == 0 &&
+      kernel::EnsurePrivateDir(FreshTempDir)) {
+    path = FreshTempDir;
+    return true;
+  }
+  if (kernel::EnsurePrivateDir(path)) return true;
+  std::string templ = path + "-XXXXXX";
+  if (!mkdtemp(templ.data())) return false;
+  FreshTempDir = path = templ;
+  return true;
+}
 } // namespace
 
 bool GetUserTempDir(LPSTR buffer, int size) {
-  std::string path = TempDirPath();
-  return kernel::EnsurePrivateDir(path) && CopyOut(path, buffer, size);
+  std::string path;
+  return PrivateTempDir(path) && CopyOut(path, buffer, size);
 }
 
 bool GetUserRuntimeDir(LPSTR buffer, int size) {
@@ -224,7 +242,8 @@ bool GetUserRuntimeDir(LPSTR buffer, int size) {
     std::string path = std::string(runtime) + "/olmar";
     if (kernel::EnsurePrivateDir(path)) return CopyOut(path, buffer, size);
   }
-  std::string temp = TempDirPath();
+  std::string temp;
+  if (!PrivateTempDir(temp)) return false;
   std::string path = temp + "/run";
-  return kernel::EnsurePrivateDir(temp) && kernel::EnsurePrivateDir(path) && CopyOut(path, buffer, size);
+  return kernel::EnsurePrivateDir(path) && CopyOut(path, buffer, size);
 }

@@ -469,6 +469,7 @@ void StartInstanceServer() {
   ListenFd = fd;
   ListenPath = path;
   std::atexit(RemoveSocket);
+  DeleteOnSignal(path.c_str());
   EnsureGuiApp();
   Notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
   QObject::connect(Notifier, &QSocketNotifier::activated, [] { ServePending(); });

@@ -139,6 +139,8 @@ constexpr int IDS_COPY_FILE_NAME = 911;                  // "Copy &file name"
 constexpr int IDS_SETTINGS_TABS = 912;                   // "Display,Edit,Files,Colors,Fonts,Print,Language"
 constexpr int IDS_APT = 913;                             // "APT"
 constexpr int IDS_TEXT_TOO_LARGE = 950;                  // "Text would grow beyond 2 GiB"
+constexpr int IDS_NOT_A_FILE = 951;                      // "%s is not a regular file ...: not written"
+constexpr int IDS_REWRITE_INTERRUPTED = 952; // "The last save of %s did not finish ... Restore ...?"
 
 // ---- menu commands (WM_COMMAND ids of the menus, the context menu and the toolbar) -------
 constexpr int IDM_NEW = 100;               // "&New"

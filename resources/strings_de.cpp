@@ -262,8 +262,12 @@ constexpr StringResource kStrings[] = {
     {IDS_SETTINGS_TABS, "Anzeige,Bearbeiten,Dateien,Farben,Schriften,Drucken,Sprache"},
     {IDS_APT, "ÜDT"},
     {IDS_TEXT_TOO_LARGE, "Der Text würde größer als 2 GiB"},
+    {IDS_NOT_A_FILE, "%s ist keine gewöhnliche Datei (FIFO, Socket oder Blockgerät): nicht geschrieben"},
+    {IDS_REWRITE_INTERRUPTED,
+     "Das letzte Speichern von %s wurde nicht beendet: die Datei kann alte und neue Bytes mischen. Der "
+     "frühere Inhalt liegt in %s.\n\nDie Datei daraus wiederherstellen?"},
 };
-static_assert(std::size(kStrings) == 236);
+static_assert(std::size(kStrings) == 238);
 
 } // namespace
 

@@ -267,8 +267,11 @@ constexpr StringResource kStrings[] = {
     {IDS_SETTINGS_TABS, "Display,Edit,Files,Colors,Fonts,Print,Language"},
     {IDS_APT, "APT"},
     {IDS_TEXT_TOO_LARGE, "Text would grow beyond 2 GiB"},
+    {IDS_NOT_A_FILE, "%s is not a regular file (a FIFO, socket or block device): not written"},
+    {IDS_REWRITE_INTERRUPTED, "The last save of %s did not finish: the file may mix old and new bytes. Its "
+                              "earlier contents are kept in %s.\n\nRestore the file from that copy?"},
 };
-static_assert(std::size(kStrings) == 236);
+static_assert(std::size(kStrings) == 238);
 
 } // namespace
 

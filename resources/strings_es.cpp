@@ -259,8 +259,12 @@ constexpr StringResource kStrings[] = {
     {IDS_SETTINGS_TABS, "Pantalla,Edición,Archivos,Colores,Fuentes,Impresión,Idioma"},
     {IDS_APT, "APT"},
     {IDS_TEXT_TOO_LARGE, "El texto superaría los 2 GiB"},
+    {IDS_NOT_A_FILE, "%s no es un archivo normal (FIFO, socket o dispositivo de bloques): no se ha escrito"},
+    {IDS_REWRITE_INTERRUPTED,
+     "El último guardado de %s no terminó: el archivo puede mezclar bytes antiguos y nuevos. El contenido "
+     "anterior está en %s.\n\n¿Restaurar el archivo desde esa copia?"},
 };
-static_assert(std::size(kStrings) == 236);
+static_assert(std::size(kStrings) == 238);
 
 } // namespace
 

@@ -263,8 +263,12 @@ constexpr StringResource kStrings[] = {
     {IDS_SETTINGS_TABS, "Affichage,Édition,Fichiers,Couleurs,Polices,Impression,Langue"},
     {IDS_APT, "APT"},
     {IDS_TEXT_TOO_LARGE, "Le texte dépasserait 2 Gio"},
+    {IDS_NOT_A_FILE, "%s n'est pas un fichier ordinaire (FIFO, socket ou périphérique bloc) : non écrit"},
+    {IDS_REWRITE_INTERRUPTED,
+     "Le dernier enregistrement de %s n'a pas abouti : le fichier peut mêler anciens et nouveaux octets. "
+     "L'ancien contenu est dans %s.\n\nRestaurer le fichier depuis cette copie ?"},
 };
-static_assert(std::size(kStrings) == 236);
+static_assert(std::size(kStrings) == 238);
 
 } // namespace
 

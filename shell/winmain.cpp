@@ -24,6 +24,7 @@
 #include "shell/menus.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
+#include "store/pagefile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -195,6 +196,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   BackgroundColor = GetSysColor(COLOR_WINDOW);
   InitWheel();
   LoadSettings();
+  RemoveStalePageFiles(); // of editors that ended without removing them
   if (Maximized && (show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT)) show = SW_SHOWMAXIMIZED;
   show = ParseCommandLine(commandLine, show);
   int current = ChooseCurrentFile();

@@ -217,13 +217,15 @@ bool OpenPageFile() {
   PageFileDirectory(dir, sizeof dir);
   for (int attempt = 0; attempt < PAGE_FILE_ATTEMPTS; ++attempt) {
     char name[PAGE_FILE_NAME_SIZE + 16];
-    wsnprintf(name, sizeof name, "%s~olm%04x.tmp", dir, static_cast<unsigned>(GetCurrentTask() + attempt));
+    wsnprintf(name, sizeof name, "%s%s%04x%s", dir, PAGE_FILE_PREFIX,
+              static_cast<unsigned>(GetCurrentTask() + attempt), PAGE_FILE_SUFFIX);
     if (lstrlen(name) >= PAGE_FILE_NAME_SIZE) return false;
     OFSTRUCT of;
     HFILE file = OpenFile(name, &of, OF_CREATE | OF_CREATE_NEW | OF_READWRITE | OF_SHARE_EXCLUSIVE);
     if (file != HFILE_ERROR) {
       PageFileHandle = file;
       lstrcpyn(PageFileName, name, sizeof PageFileName);
+      DeleteOnSignal(PageFileName);
       PageFileNextOffset = 0;
       ForgetSlots();
       return true;
@@ -232,11 +234,18 @@ bool OpenPageFile() {
   return false;
 }
 
+int RemoveStalePageFiles() {
+  char dir[PAGE_FILE_NAME_SIZE];
+  PageFileDirectory(dir, sizeof dir);
+  return RemoveUnlockedFiles(dir, PAGE_FILE_PREFIX, PAGE_FILE_SUFFIX);
+}
+
 void ClosePageFile() {
   if (PageFileHandle != HFILE_ERROR) {
     _lclose(PageFileHandle);
     OFSTRUCT of;
     OpenFile(PageFileName, &of, OF_DELETE);
+    KeepOnSignal(PageFileName);
     PageFileHandle = HFILE_ERROR;
     PageFileName[0] = '\0';
   }

@@ -15,9 +15,11 @@
 #include "platform/types.h"
 #include "store/textpos.h"
 
-constexpr LONG DEFAULT_PAGE_THRESHOLD = 500; // kilobytes
-constexpr int PAGE_FILE_ATTEMPTS = 6;        // names tried by OpenPageFile
-constexpr int PAGE_FILE_NAME_SIZE = 260;     // PageFileName capacity
+constexpr LONG DEFAULT_PAGE_THRESHOLD = 500;      // kilobytes
+constexpr int PAGE_FILE_ATTEMPTS = 6;             // names tried by OpenPageFile
+constexpr int PAGE_FILE_NAME_SIZE = 260;          // PageFileName capacity
+constexpr const char PAGE_FILE_PREFIX[] = "~olm"; // page file names: prefix, 4 hex digits, suffix
+constexpr const char PAGE_FILE_SUFFIX[] = ".tmp";
 
 extern LONG PagesInMemory;                     // pages that hold a buffer
 extern Page *ResidentPages;                    // the pages that hold a buffer, most recently used first
@@ -42,6 +44,10 @@ bool ReloadPage(Page *page);
 bool OpenPageFile();
 // Closes and deletes the page file; PageFileNextOffset becomes 0.
 void ClosePageFile();
+
+// Removes the page files in the page-file directory that no running editor holds (their
+// lock is free: the process that made them ended without removing them); how many went.
+int RemoveStalePageFiles();
 // Frees the page's buffer without writing it (the page is being freed or emptied).
 void FreePageBuffer(Page *page);
 // Keeps the buffers of the pages (null ones ignored) from being evicted while it lives, for

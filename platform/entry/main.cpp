@@ -2,6 +2,7 @@
 // WinMain expects from them and calls it. The start-up code reads the kept arguments when
 // the line is the one built here, so every argument stays one word, byte for byte.
 #include "platform/cmdargs.h"
+#include "platform/kernel.h"
 #include "platform/qt_app.h"
 #include "platform/user.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char **argv) {
   SetAppArguments(argc, argv);
   SetProgramArguments(argc, argv);
+  InstallEndSignals();
   std::string line = ProgramArgumentLine();
   return WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWDEFAULT);
 }

@@ -412,3 +412,60 @@ TEST_F(FilesTest, LowerCaseSettingOnlyChangesTheCaption) {
 }
 
 } // namespace
+
+namespace {
+
+// A backup left beside a file by a rewrite that never finished: opening the file says so;
+// Yes restores the old bytes and removes the backup, No keeps both as they are.
+TEST_F(FilesTest, OpeningAFileWithAnInterruptedRewriteOffersItsBackup) {
+  for (int answer : {IDNO, IDYES}) {
+    ASSERT_TRUE(WriteWholeFile("half.txt", "new new old\n"));
+    ASSERT_TRUE(WriteWholeFile(".half.txt.olmar-backup", "old old old\n"));
+    MessageBoxResetLog();
+    MessageBoxScriptAnswer(answer);
+    ASSERT_TRUE(ReadTextFile("half.txt", false));
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_NE(MessageBoxLog()[0].text.find("half.txt did not finish"), std::string::npos)
+        << MessageBoxLog()[0].text;
+    EXPECT_NE(MessageBoxLog()[0].text.find(".half.txt.olmar-backup"), std::string::npos);
+    std::string backup;
+    if (answer == IDYES) {
+      EXPECT_EQ(FileBytes("half.txt"), "old old old\n");
+      EXPECT_EQ(StoreBytes(), "old old old\n");
+      EXPECT_FALSE(ReadWholeFile(".half.txt.olmar-backup", backup));
+    } else {
+      EXPECT_EQ(FileBytes("half.txt"), "new new old\n");
+      EXPECT_EQ(StoreBytes(), "new new old\n");
+      EXPECT_TRUE(ReadWholeFile(".half.txt.olmar-backup", backup));
+    }
+  }
+  // Without a backup nothing is asked.
+  MessageBoxResetLog();
+  ASSERT_TRUE(ReadTextFile("half.txt", false));
+  EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// A failed in-place rewrite (a hard-linked file) puts the old bytes back and leaves no
+// backup behind; a successful one leaves none either.
+TEST_F(FilesTest, InPlaceRewriteFailingOrNotLeavesNoBackup) {
+  std::string old(9000, 'o');
+  std::remove("twice.txt");
+  std::remove("other-link.txt");
+  ASSERT_TRUE(WriteWholeFile("twice.txt", old));
+  ASSERT_EQ(link("twice.txt", "other-link.txt"), 0);
+  ASSERT_TRUE(ReadTextFile("twice.txt", false));
+  TextPos start{FirstPage, 0};
+  ASSERT_TRUE(ChangeText(&start, -1, 0));
+  FailAfter(FAULT_WRITE, 1, 1, ENOSPC);
+  EXPECT_FALSE(WriteCurrent(""));
+  ResetFaults();
+  std::string bytes;
+  EXPECT_EQ(FileBytes("other-link.txt"), old);
+  EXPECT_FALSE(ReadWholeFile(".twice.txt.olmar-backup", bytes));
+  MessageBoxScriptAnswer(IDOK); // putting the old bytes back changed the file's time
+  ASSERT_TRUE(WriteCurrent(""));
+  EXPECT_EQ(FileBytes("other-link.txt"), old.substr(1));
+  EXPECT_FALSE(ReadWholeFile(".twice.txt.olmar-backup", bytes));
+}
+
+} // namespace

@@ -155,7 +155,33 @@ TEST_F(Find, PrivateDirectoriesAreMode0700AndUnsafeOnesRefused) {
   ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
   std::string saved = getenv("TMPDIR");
   setenv("TMPDIR", fakeTmp.c_str(), 1);
-  EXPECT_FALSE(GetUserTempDir(temp, sizeof temp)) << "a symbolic link in its place is refused";
+  // A symbolic link in its place is never followed: a fresh private directory beside it
+  // serves instead, and the same one for the rest of the run.
+  ASSERT_TRUE(GetUserTempDir(temp, sizeof temp));
+  std::string fresh = temp;
+  EXPECT_EQ(fresh.rfind(link + "-", 0), 0u) << fresh;
+  struct stat made;
+  ASSERT_EQ(lstat(fresh.c_str(), &made), 0);
+  EXPECT_TRUE(S_ISDIR(made.st_mode));
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+  EXPECT_EQ(made.st_uid, geteuid());
+  ASSERT_TRUE(GetUserTempDir(temp, sizeof temp));
+  EXPECT_EQ(std::string(temp), fresh);
+  ASSERT_TRUE(GetUserRuntimeDir(run, sizeof run));
+  struct stat linkStat;
+  ASSERT_EQ(lstat(link.c_str(), &linkStat), 0);
+  EXPECT_TRUE(S_ISLNK(linkStat.st_mode)) << "the link is left alone";
+  EXPECT_EQ(rmdir(elsewhere.c_str()), 0) << "nothing was made behind the link";
+  // A directory of another owner in its place is not used either.
+  if (geteuid() == 0) {
+    unlink(link.c_str());
+    ASSERT_EQ(mkdir(link.c_str(), 0777), 0);
+    ASSERT_EQ(chown(link.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(GetUserTempDir(temp, sizeof temp));
+    EXPECT_EQ(std::string(temp).rfind(link + "-", 0), 0u) << temp;
+    ASSERT_EQ(lstat(link.c_str(), &linkStat), 0);
+    EXPECT_EQ(linkStat.st_uid, 65534u);
+  }
   setenv("TMPDIR", saved.c_str(), 1);
 }
 } // namespace

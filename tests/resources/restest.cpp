@@ -67,6 +67,8 @@ const std::vector<UINT> &AllStringIds() {
     v.push_back(338); // a tags file line without an address
     v.push_back(339); // margins that leave no room to print
     v.push_back(950);
+    v.push_back(951); // a write target that is not a regular file
+    v.push_back(952); // the backup of an interrupted rewrite
     return v;
   }();
   return ids;
