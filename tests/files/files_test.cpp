@@ -431,11 +431,11 @@ TEST_F(FilesTest, OpeningAFileWithAnInterruptedRewriteOffersItsBackup) {
     std::string backup;
     if (answer == IDYES) {
       EXPECT_EQ(FileBytes("half.txt"), "old old old\n");
-      EXPECT_EQ(StoreBytes(), "old old old\n");
+      EXPECT_EQ(StoredBytes(), "old old old\n");
       EXPECT_FALSE(ReadWholeFile(".half.txt.olmar-backup", backup));
     } else {
       EXPECT_EQ(FileBytes("half.txt"), "new new old\n");
-      EXPECT_EQ(StoreBytes(), "new new old\n");
+      EXPECT_EQ(StoredBytes(), "new new old\n");
       EXPECT_TRUE(ReadWholeFile(".half.txt.olmar-backup", backup));
     }
   }
