@@ -53,6 +53,17 @@ constexpr Place Places[] = {
     {"after G", "G"},
 };
 
+// How the text is shown: the mode, and ex commands typed once the text is read.
+struct Look {
+  const char *name;
+  bool hex;
+  const char *setup;
+  bool numbers; // the setup turns line numbers on
+};
+constexpr Look TextLook{"text mode", false, "", false};
+constexpr Look HexLook{"hexadecimal mode", true, "", false};
+constexpr Look NumberedLook{"text mode with line numbers", false, ":set number\r", true};
+
 // One edit. Keys as typed; "{...}" names an action that is not a plain key:
 // {drag} selects with the mouse (in insert mode) from the cursor's row over two rows down,
 // {del} Delete, {down} Down, {altbs} Alt+Backspace, {copy} Ctrl+Insert, {paste} Shift+Insert.
@@ -120,6 +131,7 @@ protected:
   void TearDown() override {
     // The modes are the program's globals: the next test in this process starts afresh.
     if (MainWindow && HexMode) SetHexMode(false);
+    if (MainWindow) Type("\x1b:set nonumber\r");
     WrapPos = false;
     DesktopTest::TearDown();
   }
@@ -182,7 +194,8 @@ protected:
   // Starts the editor on the 200 lines (or, once it runs, edits them afresh with ":e!"), in
   // hexadecimal mode if asked. (The file is the one every desktop test uses: an editor
   // started again in the same test process keeps the file name of the first.)
-  void Begin(bool hex) {
+  void Begin(const Look &look) {
+    bool hex = look.hex;
     std::string name = "d.txt";
     std::string text = Lines(200);
     ASSERT_TRUE(WriteWholeFile(name, text));
@@ -199,14 +212,17 @@ protected:
       Drain();
     }
     Type("\x1b");
+    Type(look.setup);
+    ASSERT_EQ(LeftMargin > BASE_LEFT_MARGIN, look.numbers) << look.name;
   }
 
   // Every edit at every place: after the edit, after u and after a second u (the redo).
-  void RunTable(bool hex) {
-    const char *mode = hex ? "hexadecimal mode" : "text mode";
+  void RunTable(const Look &look) {
+    bool hex = look.hex;
+    const char *mode = look.name;
     for (const Place &place : Places) {
       for (const Edit &edit : Edits) {
-        Begin(hex);
+        Begin(look);
         if (HasFatalFailure()) return;
         Act(place.keys);
         std::string before = CompareWithFullRepaint();
@@ -233,9 +249,11 @@ protected:
   }
 };
 
-TEST_F(RepaintFixture, EveryEditInTextModeShowsWhatAFullRepaintShows) { RunTable(false); }
+TEST_F(RepaintFixture, EveryEditInTextModeShowsWhatAFullRepaintShows) { RunTable(TextLook); }
 
-TEST_F(RepaintFixture, EveryEditInHexadecimalModeShowsWhatAFullRepaintShows) { RunTable(true); }
+TEST_F(RepaintFixture, EveryEditInHexadecimalModeShowsWhatAFullRepaintShows) { RunTable(HexLook); }
+
+TEST_F(RepaintFixture, EveryEditWithLineNumbersShowsWhatAFullRepaintShows) { RunTable(NumberedLook); }
 
 // The thumb for the view: the first line shifted right by k, where k halves the maximum
 // (lines - wholly visible rows, or the first line when that is larger) until it is at
@@ -308,8 +326,9 @@ class RepaintRole : public RepaintFixture {};
 
 TEST_F(RepaintRole, Table) {
   if (!RoleWanted()) GTEST_SKIP() << "run by RepaintOnX on an X server of its own";
-  RunTable(false);
-  RunTable(true);
+  RunTable(TextLook);
+  RunTable(HexLook);
+  RunTable(NumberedLook);
 }
 
 class ThumbRole : public ThumbFixture {};
@@ -353,6 +372,64 @@ TEST_F(ThumbRole, ThumbStaysWhereTheViewIs) {
   ExpectThumbShowsView("after a search");
 }
 
+// Keys typed through the X server (xdotool), as fast as a user types, so they reach the
+// program as the window system's events; the screen must still agree with a repaint.
+class TypedRole : public RepaintFixture {
+protected:
+  // Runs xdotool with these arguments while the editor's loop keeps running.
+  void XDoTool(const std::vector<std::string> &arguments) {
+    std::vector<std::string> command{"/usr/bin/xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    int pid = Spawn(command, {});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "xdotool did not finish";
+      RunFor(10);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool " << arguments[0];
+    RunFor(200);
+  }
+};
+
+TEST_F(TypedRole, KeysFromTheXServer) {
+  if (!RoleWanted()) GTEST_SKIP() << "run by RepaintOnX on an X server of its own";
+  ASSERT_TRUE(WriteWholeFile("d.txt", Lines(40)));
+  StartWith("d.txt");
+  SetFocus(MainWindow);
+  RunFor(300);
+  // The X keyboard focus goes to the editor's window (activated through the window manager
+  // when there is one).
+  bool managed = std::getenv("OLMAR_REPAINT_WM") != nullptr;
+  XDoTool({"search", "--name", "d\\.txt", managed ? "windowactivate" : "windowfocus", "--sync"});
+  struct Typed {
+    const char *name;
+    std::vector<std::string> keys;
+  };
+  const Typed typed[] = {
+      {"Esc jjj dd", {"Escape", "j", "j", "j", "d", "d"}},
+      {"jj dd", {"j", "j", "d", "d"}},
+      {"x", {"x"}},
+      {"D", {"D"}},
+      {"A hello Esc u", {"A", "space", "h", "e", "l", "l", "o", "Escape", "u"}},
+      {"u (redo)", {"u"}},
+      {"A world Ctrl+Z Esc", {"A", "w", "o", "r", "l", "d", "ctrl+z", "Escape"}},
+      {"A ab Alt+Backspace Esc", {"A", "a", "b", "alt+BackSpace", "Escape"}},
+      {"3dd u", {"3", "d", "d", "u"}},
+      {"G dd", {"G", "d", "d"}},
+      {"gg o new Esc", {"g", "g", "o", "n", "e", "w", "Escape"}},
+  };
+  std::string before = Text();
+  for (const Typed &t : typed) {
+    std::vector<std::string> arguments{"key", "--delay", "15"};
+    arguments.insert(arguments.end(), t.keys.begin(), t.keys.end());
+    XDoTool(arguments);
+    EXPECT_EQ(CompareWithFullRepaint(), "") << "typed on X: " << t.name;
+  }
+  EXPECT_NE(Text(), before) << "the keys reached the editor";
+}
+
 // Starts an Xvfb of its own (and openbox on it when asked), runs the roles there on the
 // xcb platform and expects them to pass.
 class RepaintOnX : public ::testing::Test {
@@ -388,9 +465,10 @@ protected:
       ASSERT_TRUE(ready) << "openbox did not start";
     }
     // Each role in a process of its own: each starts the editor afresh.
-    for (const char *role : {"RepaintRole.*", "ThumbRole.*"}) {
-      child = Spawn({SelfPath(), std::string("--gtest_filter=") + role},
-                    {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_REPAINT_ROLE=1"});
+    for (const char *role : {"RepaintRole.*", "ThumbRole.*", "TypedRole.*"}) {
+      std::vector<std::string> env{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_REPAINT_ROLE=1"};
+      if (withWindowManager) env.push_back("OLMAR_REPAINT_WM=1");
+      child = Spawn({SelfPath(), std::string("--gtest_filter=") + role}, env);
       ASSERT_GT(child, 0);
       int status = 0;
       auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
