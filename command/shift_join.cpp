@@ -128,9 +128,16 @@ void DeleteLineEnd(bool repaint) {
   TextPos at = Cursor;
   int n = LineEndLength(at);
   if (n == 0) return;
+  DWORD lineEnd = PosOffset(&at);
   ChangeText(&at, -n, CHANGE_LINEEND);
-  ScrollRowsBelowCursor(-1, 0);
-  if (repaint) InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
+  if (BreakLine) {
+    // The line may take several rows, and the cursor's row need not be the one its end is
+    // on: the rows are repainted from there instead of closing a gap below the cursor.
+    RepaintFromOffset(lineEnd);
+  } else {
+    ScrollRowsBelowCursor(-1, 0);
+    if (repaint) InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
+  }
   UpdateScrollBar();
 }
 

@@ -78,7 +78,8 @@ void PaintRowsIn(HDC hdc, const RECT *rect) {
   int limit = RowsBottomLimit(rect);
   bool previousChanged = false;
   int y = TextTop + 2;
-  for (int row = 0; row < RowCount + 1 && y < limit; ++row, y += RowHeight) {
+  int row = 0;
+  for (; row < RowCount + 1 && y < limit; ++row, y += RowHeight) {
     if (y + RowHeight >= rect->top || previousChanged) {
       RowLayout layout;
       BeginLayout(&layout, hdc, row, y, 0);
@@ -87,6 +88,15 @@ void PaintRowsIn(HDC hdc, const RECT *rect) {
     } else {
       previousChanged = false;
     }
+  }
+  // The last row painted moved the start of the row below the rectangle (a broken line
+  // that reflowed, bytes that moved in hexadecimal mode): the rows from there on show the
+  // old starts and are painted again by the next WM_PAINT.
+  if (hdc && MainWindow && previousChanged && row < RowCount) {
+    RECT rest = ClientRect;
+    TextAreaRect(&rest, true);
+    if (y > rest.top) rest.top = y;
+    if (rest.bottom > rest.top) InvalidateRect(MainWindow, &rest, TRUE);
   }
 }
 

@@ -42,6 +42,18 @@ std::string Lines(int n) {
   return s;
 }
 
+// Lines(n) with every fifth line long enough to be broken into two or three rows.
+std::string LongLines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) {
+    s += "line number " + std::to_string(i);
+    if (i % 5 == 0)
+      for (int k = 0; k < 6; ++k) s += " and some more words";
+    s += "\n";
+  }
+  return s;
+}
+
 // Where an edit is made: the keys typed (in command mode) before it.
 struct Place {
   const char *name;
@@ -58,11 +70,13 @@ struct Look {
   const char *name;
   bool hex;
   const char *setup;
-  bool numbers; // the setup turns line numbers on
+  bool numbers;        // the setup turns line numbers on
+  bool broken = false; // long lines are broken at the right edge (every fifth line is long)
 };
 constexpr Look TextLook{"text mode", false, "", false};
 constexpr Look HexLook{"hexadecimal mode", true, "", false};
 constexpr Look NumberedLook{"text mode with line numbers", false, ":set number\r", true};
+constexpr Look BrokenLook{"text mode with long lines broken", false, "", false, true};
 
 // One edit. Keys as typed; "{...}" names an action that is not a plain key:
 // {drag} selects with the mouse (in insert mode) from the cursor's row over two rows down,
@@ -94,7 +108,7 @@ constexpr Edit Edits[] = {
     {":d", ":d\r"},
     {":s", ":s/number/N/\r"},
     {":s joining lines", ":.,.+2s/\\012/ /\r"},
-    {":%s with fewer lines", ":%s/0\\012/0+/\r"},
+    {":%s with fewer lines", ":%s/1\\012/1+/\r"},
     {":%s with more lines", ":%s/number 1/number\\%0a1/\r"},
     {"mouse selection deleted", "i{drag}{del}\x1b"},
     {"clipboard paste of several lines", "i{drag}{copy}{down}{paste}\x1b"},
@@ -133,6 +147,7 @@ protected:
     if (MainWindow && HexMode) SetHexMode(false);
     if (MainWindow) Type("\x1b:set nonumber\r");
     WrapPos = false;
+    BreakLine = false;
     DesktopTest::TearDown();
   }
 
@@ -197,8 +212,9 @@ protected:
   void Begin(const Look &look) {
     bool hex = look.hex;
     std::string name = "d.txt";
-    std::string text = Lines(200);
+    std::string text = look.broken ? LongLines(200) : Lines(200);
     ASSERT_TRUE(WriteWholeFile(name, text));
+    BreakLine = look.broken;
     if (!MainWindow) {
       StartWith(name);
       SetFocus(MainWindow);
@@ -254,6 +270,8 @@ TEST_F(RepaintFixture, EveryEditInTextModeShowsWhatAFullRepaintShows) { RunTable
 TEST_F(RepaintFixture, EveryEditInHexadecimalModeShowsWhatAFullRepaintShows) { RunTable(HexLook); }
 
 TEST_F(RepaintFixture, EveryEditWithLineNumbersShowsWhatAFullRepaintShows) { RunTable(NumberedLook); }
+
+TEST_F(RepaintFixture, EveryEditOnBrokenLinesShowsWhatAFullRepaintShows) { RunTable(BrokenLook); }
 
 // The thumb for the view: the first line shifted right by k, where k halves the maximum
 // (lines - wholly visible rows, or the first line when that is larger) until it is at
