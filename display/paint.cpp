@@ -25,6 +25,7 @@ HBRUSH SelectionBrush;
 namespace {
 
 COLORREF SelectionBrushColor = 0; // the colour SelectionBrush was made with
+bool NextStartMoved = false;      // the last row layout moved the start of a valid next row
 
 HBRUSH BrushFor(COLORREF color) {
   if (!SelectionBrush || SelectionBrushColor != color) {
@@ -76,7 +77,7 @@ int RowsBottomLimit(const RECT *rect) {
 
 void PaintRowsIn(HDC hdc, const RECT *rect) {
   int limit = RowsBottomLimit(rect);
-  bool previousChanged = false;
+  bool previousChanged = false, previousMoved = false;
   int y = TextTop + 2;
   int row = 0;
   for (; row < RowCount + 1 && y < limit; ++row, y += RowHeight) {
@@ -85,14 +86,15 @@ void PaintRowsIn(HDC hdc, const RECT *rect) {
       BeginLayout(&layout, hdc, row, y, 0);
       LayoutRow(&layout);
       previousChanged = LayoutChanged;
+      previousMoved = NextStartMoved;
     } else {
-      previousChanged = false;
+      previousChanged = previousMoved = false;
     }
   }
   // The last row painted moved the start of the row below the rectangle (a broken line
   // that reflowed, bytes that moved in hexadecimal mode): the rows from there on show the
   // old starts and are painted again by the next WM_PAINT.
-  if (hdc && MainWindow && previousChanged && row < RowCount) {
+  if (hdc && MainWindow && previousMoved && row < RowCount) {
     RECT rest = ClientRect;
     TextAreaRect(&rest, true);
     if (y > rest.top) rest.top = y;
@@ -242,6 +244,7 @@ void BeginLayout(RowLayout *layout, HDC hdc, int row, int y, int mode) {
     record.startIndex = layout->abs;
   }
   LayoutChanged = false;
+  NextStartMoved = false;
   layout->x = LeftMargin;
   std::uint32_t selEnd = SelectionOffset + SelectionLength;
   layout->inSelection = SelectionLength && layout->abs > SelectionOffset && layout->abs < selEnd;
@@ -282,6 +285,10 @@ void EndRow(RowLayout *layout) {
   ScreenRow &next = ScreenRows[layout->row + 1];
   if (!(next.flags & ROW_VALID) || !SamePos(next.start, layout->nextStart) ||
       next.startIndex != layout->nextIndex || next.continuation != layout->nextContinuation) {
+    // A valid record whose row now starts elsewhere shows other text than its pixels do; a
+    // record that only lost its valid flag (scrolling) keeps its pixels.
+    NextStartMoved = (next.flags & ROW_VALID) &&
+                     (!SamePos(next.start, layout->nextStart) || next.startIndex != layout->nextIndex);
     next.start = layout->nextStart;
     next.startIndex = layout->nextIndex;
     next.continuation = layout->nextContinuation;

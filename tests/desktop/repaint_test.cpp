@@ -65,6 +65,9 @@ constexpr Place Places[] = {
     {"after G", "G"},
 };
 
+// True in the copy of this program that runs on an X server (RepaintOnX).
+bool RoleWanted() { return std::getenv("OLMAR_REPAINT_ROLE") != nullptr; }
+
 // How the text is shown: the mode, and ex commands typed once the text is read.
 struct Look {
   const char *name;
@@ -218,6 +221,8 @@ protected:
     if (!MainWindow) {
       StartWith(name);
       SetFocus(MainWindow);
+      // On X the window manager may still place the window for a moment after it is shown.
+      if (RoleWanted()) RunFor(500);
     } else {
       Type("\x1b:e! " + name + "\r");
     }
@@ -337,8 +342,6 @@ TEST_F(ThumbFixture, ThumbFollowsWheelGAndSearch) {
 
 // ---------------------------------------------------------------------------------------
 // On a real X server: a copy of this program (the roles below) runs on the xcb platform.
-
-bool RoleWanted() { return std::getenv("OLMAR_REPAINT_ROLE") != nullptr; }
 
 class RepaintRole : public RepaintFixture {};
 
