@@ -70,7 +70,8 @@ bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward)
 // Frees the undone records after UndoPosition (starting a step when newStep); true when
 // there were any.
 bool DiscardUndone(bool newStep);
-// Undoes in one of the UNDO_ modes.
+// Undoes in one of the UNDO_ modes. Carried out by command/undoexec.cpp: an undo moves the
+// cursor, repaints and follows the modified flag, which the log itself never does.
 void Undo(int mode);
 // Empties the log (a file read for editing, a new text).
 void ResetUndo();

@@ -1,5 +1,7 @@
-// Carrying out an undo: choosing where to start, walking the records back, taking
-// inserted text out and putting saved text back, and settling the log afterwards.
+// Carrying out an undo (Undo of undo/undo.h): choosing where to start, walking the records
+// back, taking inserted text out and putting saved text back, and settling the log
+// afterwards. It lives with the commands because it moves the cursor, repaints and follows
+// the modified flag; the log (undo/undolog.cpp) stays beside the store.
 //
 // An undo is not interruptible: it never pumps messages or polls the interrupt request,
 // so a record is either undone completely or (on a failure of the text store) the walk
