@@ -14,6 +14,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "search/regex.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
@@ -267,6 +268,7 @@ bool NewUntitledText(HWND window, bool remember) {
   NotEdited = false;
   CurrentStampValid = false;
   ResetTextStore();
+  ClearPatternMarks(); // the group marks pointed into the old text
   PutSingleEmptyLine();
   ChooseModeForNewText();
   DesiredX = DesiredXPos{0, 0}; // no remembered column in a new text

@@ -22,6 +22,7 @@
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "search/regex.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
@@ -372,6 +373,7 @@ bool EditRead(const char *requested) {
   SetDrops(false);
   ShowReadingMessage(name);
   ResetTextStore();
+  ClearPatternMarks(); // the group marks pointed into the old text
 
   if (!opened || !FirstPage) {
     if (opened) _lclose(file);

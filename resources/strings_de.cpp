@@ -62,6 +62,7 @@ constexpr StringResource kStrings[] = {
     {IDS_WORKING_DIR, "Verz. ist «%s»"},
     {IDS_STRING_NOT_FOUND, "Zeichenfolge nicht gefunden"},
     {IDS_BAD_HEX_INPUT, "Ungültige Hexadezimaleingabe"},
+    {IDS_REPLACE_TOO_LONG, "Die Ersetzung ist zu lang für den Befehl: nichts wurde ersetzt"},
     {IDS_ONE_SUBST, "1 Ersetzung"},
     {IDS_N_SUBSTS, "%ld Ersetzungen"},
     {IDS_N_SUBSTS_ONE_LINE, "%ld Ersetzungen in 1 Zeile"},

@@ -69,6 +69,7 @@ constexpr StringResource kStrings[] = {
     {IDS_WORKING_DIR, "wd is «%s»"},
     {IDS_STRING_NOT_FOUND, "String not found"},
     {IDS_BAD_HEX_INPUT, "Illegal hexadecimal input"},
+    {IDS_REPLACE_TOO_LONG, "Replacement too long for the command: nothing replaced"},
     {IDS_ONE_SUBST, "1 substitution"},
     {IDS_N_SUBSTS, "%ld substitutions"},
     {IDS_N_SUBSTS_ONE_LINE, "%ld substitutions in 1 line"},

@@ -61,6 +61,7 @@ constexpr StringResource kStrings[] = {
     {IDS_WORKING_DIR, "dir. es «%s»"},
     {IDS_STRING_NOT_FOUND, "Cadena no encontrada"},
     {IDS_BAD_HEX_INPUT, "Entrada hexadecimal no válida"},
+    {IDS_REPLACE_TOO_LONG, "El reemplazo es demasiado largo para la orden: no se reemplazó nada"},
     {IDS_ONE_SUBST, "1 sustitución"},
     {IDS_N_SUBSTS, "%ld sustituciones"},
     {IDS_N_SUBSTS_ONE_LINE, "%ld sustituciones en 1 línea"},

@@ -62,6 +62,7 @@ constexpr StringResource kStrings[] = {
     {IDS_WORKING_DIR, "rép. est «%s»"},
     {IDS_STRING_NOT_FOUND, "Chaîne introuvable"},
     {IDS_BAD_HEX_INPUT, "Saisie hexadécimale non valide"},
+    {IDS_REPLACE_TOO_LONG, "Le remplacement est trop long pour la commande : rien n'a été remplacé"},
     {IDS_ONE_SUBST, "1 substitution"},
     {IDS_N_SUBSTS, "%ld substitutions"},
     {IDS_N_SUBSTS_ONE_LINE, "%ld substitutions en 1 ligne"},

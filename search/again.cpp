@@ -158,5 +158,3 @@ char *WordAtCursor(TextPos *startOut) {
   WordBuffer[n] = 0;
   return n ? WordBuffer : nullptr;
 }
-
-int OpenSearchDialog() { return 0; }

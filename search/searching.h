@@ -51,6 +51,5 @@ int FindAndSelect(int flags);
 // The word at the cursor in WordBuffer, or null; startOut (may be null) gets its start.
 char *WordAtCursor(TextPos *startOut);
 
-// Opens the search dialog (search and replace, a later subsystem); FindAndSelect calls it.
-// Until that dialog exists this does nothing and returns 0.
+// Opens the search and replace dialog (search/dialog.h); FindAndSelect calls it.
 int OpenSearchDialog();

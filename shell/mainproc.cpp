@@ -116,7 +116,7 @@ void CmdAnsi(HWND) { SetCharSetMode(CHARSET_ANSI, CHARSET_REPAINT | CHARSET_TOOL
 void CmdEbcdic(HWND) { SetCharSetMode(CHARSET_EBCDIC, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdUtf8(HWND) { SetCharSetMode(CHARSET_UTF8, CHARSET_REPAINT | CHARSET_TOOLBAR); }
 void CmdHex(HWND) { SwitchHexMode(); }
-// Until the search dialog exists, the search is typed on the command line.
+// Should the dialog not open, the search is typed on the command line.
 void CmdSearchDialog(HWND) {
   if (!OpenSearchDialog()) OpenCommandLine('/');
 }

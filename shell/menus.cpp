@@ -16,6 +16,7 @@
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "search/dialog.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/shell.h"
@@ -174,6 +175,7 @@ void UpdateCommandState() {
     }
   };
   bool noSelection = SelectionLength == 0;
+  if (ToolbarButtons[BTN_COPY].disabled != noSelection) UpdateSearchReplaceButton(!noSelection);
   set(BTN_COPY, noSelection);
   // Cut follows Copy, and stays off while the text may not change.
   set(BTN_CUT, noSelection || viewonly != 0);

@@ -12,6 +12,7 @@
 #include "platform/user.h"
 #include "print/print.h"
 #include "resources/ids.h"
+#include "search/dialog.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
 #include "shell/toolbar.h"
@@ -38,7 +39,23 @@ namespace {
 // The modeless dialogs whose keys the pump hands over before anything else: each filter
 // returns true when its dialog is open and the message was its own (and handled).
 using ModelessFilter = bool (*)(MSG *msg);
+
+// Ctrl+Tab moves between the search dialog and the main window (or the settings dialog,
+// which keeps Ctrl+Tab for its pages unless the key comes from the search dialog's controls).
+bool SwitchToOrFromSearchDialog(MSG *msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || !SearchDialog || !IsWindow(SearchDialog))
+    return false;
+  if (!(GetKeyState(VK_CONTROL) & 0x8000)) return false;
+  bool settingsOpen = SettingsDialog && IsWindow(SettingsDialog);
+  if (settingsOpen && GetParent(msg->hwnd) != SearchDialog) return false;
+  if (GetActiveWindow() != SearchDialog) SetActiveWindow(SearchDialog);
+  else SetActiveWindow(settingsOpen ? SettingsDialog : MainWindow);
+  return true;
+}
+
 constexpr ModelessFilter ModelessFilters[] = {
+    SwitchToOrFromSearchDialog,
+    FilterSearchMessage,
     FilterSettingsMessage,
     FilterPrintMessage,
 };

@@ -13,6 +13,7 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "resources/ids.h"
+#include "search/dialog.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/menus.h"
@@ -210,16 +211,19 @@ TEST_F(ShellTest, TheWindowsMenuListsThisInstanceChecked) {
   EXPECT_TRUE(GetMenuState(windows, 0, MENU_BYPOSITION) & MENU_CHECKED);
 }
 
-TEST_F(ShellTest, TheSearchCommandOpensASearchLine) {
-  PostMessage(MainWindow, WM_COMMAND, 171, 0);
+TEST_F(ShellTest, TheSearchCommandOpensTheSearchDialog) {
+  PostMessage(MainWindow, WM_COMMAND, IDM_SEARCH, 0);
   Drain();
-  ASSERT_TRUE(CommandLineWindow);
-  char text[20] = "";
-  GetWindowText(CommandLineWindow, text, sizeof text);
-  EXPECT_STREQ(text, "/");
-  Type("three\r");
+  ASSERT_TRUE(SearchDialog);
   EXPECT_FALSE(CommandLineWindow);
-  EXPECT_EQ(PosOffset(&Cursor), 8u); // "one two\n" then "three"
+  // A second command brings the open dialog to the top instead of making another.
+  HWND first = SearchDialog;
+  PostMessage(MainWindow, WM_COMMAND, IDM_SEARCH, 0);
+  Drain();
+  EXPECT_EQ(SearchDialog, first);
+  SendMessage(SearchDialog, WM_COMMAND, IDCANCEL, 0);
+  Drain();
+  EXPECT_FALSE(SearchDialog);
 }
 
 // Open and Save As through the real common dialogs (answered by script).

@@ -69,6 +69,7 @@ const std::vector<UINT> &AllStringIds() {
     v.push_back(950);
     v.push_back(951); // a write target that is not a regular file
     v.push_back(952); // the backup of an interrupted rewrite
+    v.push_back(262); // a Replace All command that does not fit
     return v;
   }();
   return ids;
