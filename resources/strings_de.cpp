@@ -268,7 +268,7 @@ constexpr StringResource kStrings[] = {
      "Das letzte Speichern von %s wurde nicht beendet: die Datei kann alte und neue Bytes mischen. Der "
      "frühere Inhalt liegt in %s.\n\nDie Datei daraus wiederherstellen?"},
 };
-static_assert(std::size(kStrings) == 238);
+static_assert(std::size(kStrings) == 239);
 
 } // namespace
 

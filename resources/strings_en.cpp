@@ -272,7 +272,7 @@ constexpr StringResource kStrings[] = {
     {IDS_REWRITE_INTERRUPTED, "The last save of %s did not finish: the file may mix old and new bytes. Its "
                               "earlier contents are kept in %s.\n\nRestore the file from that copy?"},
 };
-static_assert(std::size(kStrings) == 238);
+static_assert(std::size(kStrings) == 239);
 
 } // namespace
 

@@ -265,7 +265,7 @@ constexpr StringResource kStrings[] = {
      "El último guardado de %s no terminó: el archivo puede mezclar bytes antiguos y nuevos. El contenido "
      "anterior está en %s.\n\n¿Restaurar el archivo desde esa copia?"},
 };
-static_assert(std::size(kStrings) == 238);
+static_assert(std::size(kStrings) == 239);
 
 } // namespace
 

@@ -269,7 +269,7 @@ constexpr StringResource kStrings[] = {
      "Le dernier enregistrement de %s n'a pas abouti : le fichier peut mêler anciens et nouveaux octets. "
      "L'ancien contenu est dans %s.\n\nRestaurer le fichier depuis cette copie ?"},
 };
-static_assert(std::size(kStrings) == 238);
+static_assert(std::size(kStrings) == 239);
 
 } // namespace
 

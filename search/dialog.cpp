@@ -107,8 +107,8 @@ void FollowSearchString(HWND dialog, bool notEmpty) {
   Enable(dialog, IDOK, notEmpty);
   SetDefault(dialog, notEmpty ? IDOK : IDCANCEL);
   if (SearchReplaceShown) {
-    Enable(dialog, IDC_REPLACE_ONE, notEmpty && SelectionLength != 0);
-    Enable(dialog, IDC_REPLACE_ALL, notEmpty);
+    Enable(dialog, CTL_SEARCH_REPLACE, notEmpty && SelectionLength != 0);
+    Enable(dialog, CTL_SEARCH_REPLACE_ALL, notEmpty);
   }
 }
 
@@ -119,11 +119,11 @@ void OnInitDialog(HWND dialog) {
   // 1. Cut at the top of "&Replace"; the remembered place.
   GetWindowRect(dialog, &FullRect);
   RECT replace;
-  GetWindowRect(Item(dialog, IDC_REPLACE_ONE), &replace);
+  GetWindowRect(Item(dialog, CTL_SEARCH_REPLACE), &replace);
   SetWindowPos(dialog, HWND(), 0, 0, FullRect.right - FullRect.left, replace.top - FullRect.top,
                SWP_NOMOVE | SWP_NOZORDER);
   if (SearchBoxPlaced) SetWindowPos(dialog, HWND(), SearchBoxX, SearchBoxY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  Enable(dialog, IDC_REPLACE_MORE, false);
+  Enable(dialog, CTL_SEARCH_REPLACE_MORE, false);
   // 2. Hexadecimal input where the caret is in the hexadecimal digits.
   bool hexInput = HexMode && !HexTextColumn;
   if (hexInput != HexSearch) {
@@ -136,35 +136,36 @@ void OnInitDialog(HWND dialog) {
     if (char *word = WordAtCursor(nullptr)) std::snprintf(SearchString, sizeof SearchString, "%s", word);
   } else {
     SelectionAsSearchString();
-    if (SearchString[0] && !viewonly) Enable(dialog, IDC_REPLACE_MORE, true);
+    if (SearchString[0] && !viewonly) Enable(dialog, CTL_SEARCH_REPLACE_MORE, true);
   }
   // 4. The string and the buttons it enables.
-  SendMessage(Item(dialog, IDC_SEARCH_STRING), EM_LIMITTEXT, SEARCH_STRING_SIZE - 1, 0);
-  SendMessage(Item(dialog, IDC_REPLACE_STRING), EM_LIMITTEXT, SEARCH_REPLACEMENT_SIZE - 1, 0);
-  SetDlgItemText(dialog, IDC_SEARCH_STRING, SearchString);
+  SendMessage(Item(dialog, CTL_SEARCH_FIND_WHAT), EM_LIMITTEXT, SEARCH_STRING_SIZE - 1, 0);
+  SendMessage(Item(dialog, CTL_SEARCH_REPLACE_WITH), EM_LIMITTEXT, SEARCH_REPLACEMENT_SIZE - 1, 0);
+  SetDlgItemText(dialog, CTL_SEARCH_FIND_WHAT, SearchString);
   FollowSearchString(dialog, SearchString[0] != 0);
-  for (int id : {IDC_REPLACE_STRING, IDC_REPLACE_ONE, IDC_REPLACE_ALL}) Enable(dialog, id, false);
+  for (int id : {CTL_SEARCH_REPLACE_WITH, CTL_SEARCH_REPLACE, CTL_SEARCH_REPLACE_ALL})
+    Enable(dialog, id, false);
   // 5. The check boxes.
-  CheckRadioButton(dialog, IDC_SEARCH_DOWN, IDC_SEARCH_UP,
-                   PatternText[0] == '?' ? IDC_SEARCH_UP : IDC_SEARCH_DOWN);
-  Check(dialog, IDC_SEARCH_CASE, !ignorecase);
-  Check(dialog, IDC_SEARCH_REGEX, RegexSearch);
-  Check(dialog, IDC_SEARCH_HEX, HexSearch);
-  Check(dialog, IDC_SEARCH_WORD, WholeWord);
-  Check(dialog, IDC_SEARCH_WRAP, wrapscan != 0);
+  CheckRadioButton(dialog, CTL_SEARCH_DOWN, CTL_SEARCH_UP,
+                   PatternText[0] == '?' ? CTL_SEARCH_UP : CTL_SEARCH_DOWN);
+  Check(dialog, CTL_SEARCH_MATCH_CASE, !ignorecase);
+  Check(dialog, CTL_SEARCH_REGEX, RegexSearch);
+  Check(dialog, CTL_SEARCH_HEX, HexSearch);
+  Check(dialog, CTL_SEARCH_WHOLE_WORD, WholeWord);
+  Check(dialog, CTL_SEARCH_WRAP, wrapscan != 0);
   if (!LoadString(hInst, static_cast<UINT>(LanguageBase + IDS_CLOSE), CloseText, sizeof CloseText))
     std::snprintf(CloseText, sizeof CloseText, "Close");
 }
 
 void ShowReplacePart(HWND dialog) {
-  Enable(dialog, IDC_REPLACE_STRING, true);
-  Enable(dialog, IDC_REPLACE_ONE, SelectionLength != 0);
-  Enable(dialog, IDC_REPLACE_ALL, true);
+  Enable(dialog, CTL_SEARCH_REPLACE_WITH, true);
+  Enable(dialog, CTL_SEARCH_REPLACE, SelectionLength != 0);
+  Enable(dialog, CTL_SEARCH_REPLACE_ALL, true);
   SetWindowPos(dialog, HWND(), 0, 0, FullRect.right - FullRect.left, FullRect.bottom - FullRect.top,
                SWP_NOMOVE | SWP_NOZORDER);
-  SetFocus(Item(dialog, IDC_REPLACE_STRING));
-  SetDefault(dialog, IDC_REPLACE_ONE);
-  Enable(dialog, IDC_REPLACE_MORE, false);
+  SetFocus(Item(dialog, CTL_SEARCH_REPLACE_WITH));
+  SetDefault(dialog, CTL_SEARCH_REPLACE);
+  Enable(dialog, CTL_SEARCH_REPLACE_MORE, false);
   SearchReplaceShown = true;
 }
 
@@ -313,20 +314,20 @@ bool SelectionIsAMatch() {
 
 BOOL OnCommand(HWND dialog, int id, WORD code) {
   switch (id) {
-  case IDC_SEARCH_STRING:
+  case CTL_SEARCH_FIND_WHAT:
     if (code == EN_CHANGE) {
       char text[SEARCH_STRING_SIZE];
-      GetDlgItemText(dialog, IDC_SEARCH_STRING, text, sizeof text);
+      GetDlgItemText(dialog, CTL_SEARCH_FIND_WHAT, text, sizeof text);
       if ((text[0] != 0) != SearchNotEmpty) FollowSearchString(dialog, text[0] != 0);
     }
     return TRUE;
-  case IDC_REPLACE_MORE: ShowReplacePart(dialog); return TRUE;
+  case CTL_SEARCH_REPLACE_MORE: ShowReplacePart(dialog); return TRUE;
   case IDOK: FindNext(dialog); return TRUE;
-  case IDC_REPLACE_ONE:
+  case CTL_SEARCH_REPLACE:
     ReplaceOne(dialog);
     AfterReplacement(dialog);
     return TRUE;
-  case IDC_REPLACE_ALL:
+  case CTL_SEARCH_REPLACE_ALL:
     BuildSearchPattern(dialog, nullptr);
     ReplaceAll(dialog);
     AfterReplacement(dialog);
@@ -366,13 +367,13 @@ BOOL SEARCHCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const char *BuildSearchPattern(HWND dialog, int *errorOut) {
-  RegexSearch = Checked(dialog, IDC_SEARCH_REGEX);
-  HexSearch = Checked(dialog, IDC_SEARCH_HEX);
-  WholeWord = Checked(dialog, IDC_SEARCH_WORD);
-  ignorecase = Checked(dialog, IDC_SEARCH_CASE) ? 0 : 1;
-  wrapscan = Checked(dialog, IDC_SEARCH_WRAP) ? 1 : 0;
-  char introducer = Checked(dialog, IDC_SEARCH_UP) ? '?' : '/';
-  GetDlgItemText(dialog, IDC_SEARCH_STRING, SearchString, sizeof SearchString);
+  RegexSearch = Checked(dialog, CTL_SEARCH_REGEX);
+  HexSearch = Checked(dialog, CTL_SEARCH_HEX);
+  WholeWord = Checked(dialog, CTL_SEARCH_WHOLE_WORD);
+  ignorecase = Checked(dialog, CTL_SEARCH_MATCH_CASE) ? 0 : 1;
+  wrapscan = Checked(dialog, CTL_SEARCH_WRAP) ? 1 : 0;
+  char introducer = Checked(dialog, CTL_SEARCH_UP) ? '?' : '/';
+  GetDlgItemText(dialog, CTL_SEARCH_FIND_WHAT, SearchString, sizeof SearchString);
   std::string text(1, introducer);
   if (WholeWord) text += "\\<";
   if (!ConvertSearchString(SearchString, introducer, &text)) {
@@ -406,15 +407,15 @@ void FindNext(HWND dialog) {
   Enable(dialog, IDOK, SearchNotEmpty);
   if (hadFocus) SetFocus(button);
   if (error) {
-    Enable(dialog, SearchReplaceShown ? IDC_REPLACE_ONE : IDC_REPLACE_MORE, false);
+    Enable(dialog, SearchReplaceShown ? CTL_SEARCH_REPLACE : CTL_SEARCH_REPLACE_MORE, false);
     ShowSearchError(dialog, error);
     return;
   }
   if (SearchReplaceShown) {
-    Enable(dialog, IDC_REPLACE_ONE, true);
-    SetDefault(dialog, IDC_REPLACE_ONE);
+    Enable(dialog, CTL_SEARCH_REPLACE, true);
+    SetDefault(dialog, CTL_SEARCH_REPLACE);
   } else if (!viewonly) {
-    Enable(dialog, IDC_REPLACE_MORE, true);
+    Enable(dialog, CTL_SEARCH_REPLACE_MORE, true);
   }
   FollowCursor(Cursor);
 }
@@ -428,7 +429,7 @@ void ReplaceOne(HWND dialog) {
     return;
   }
   char replacement[SEARCH_REPLACEMENT_SIZE];
-  GetDlgItemText(dialog, IDC_REPLACE_STRING, replacement, sizeof replacement);
+  GetDlgItemText(dialog, CTL_SEARCH_REPLACE_WITH, replacement, sizeof replacement);
   if (viewonly) {
     ShowMessage(IDS_CANNOT_CHANGE);
     return;
@@ -469,19 +470,20 @@ void ReplaceOne(HWND dialog) {
   if (SearchDialog != dialog) return;
   SetDefault(dialog, IDOK);
   SetFocus(Item(dialog, IDOK));
-  Enable(dialog, IDC_REPLACE_ONE, false);
+  Enable(dialog, CTL_SEARCH_REPLACE, false);
 }
 
 void ReplaceAll(HWND dialog) {
-  RegexSearch = Checked(dialog, IDC_SEARCH_REGEX);
-  HexSearch = Checked(dialog, IDC_SEARCH_HEX);
+  RegexSearch = Checked(dialog, CTL_SEARCH_REGEX);
+  HexSearch = Checked(dialog, CTL_SEARCH_HEX);
   char replacement[SEARCH_REPLACEMENT_SIZE];
-  GetDlgItemText(dialog, IDC_REPLACE_STRING, replacement, sizeof replacement);
+  GetDlgItemText(dialog, CTL_SEARCH_REPLACE_WITH, replacement, sizeof replacement);
   std::string command;
   if (!ReplacementCommand(dialog, replacement, &command)) return;
   SetDefault(dialog, IDCANCEL);
   SetFocus(Item(dialog, IDCANCEL));
-  const int controls[] = {IDC_SEARCH_STRING, IDC_REPLACE_STRING, IDOK, IDC_REPLACE_ONE, IDC_REPLACE_ALL};
+  const int controls[] = {CTL_SEARCH_FIND_WHAT, CTL_SEARCH_REPLACE_WITH, IDOK, CTL_SEARCH_REPLACE,
+                          CTL_SEARCH_REPLACE_ALL};
   for (int id : controls) Enable(dialog, id, false);
   ReplaceAllRunning = true;
   HWND owner = MessageBoxOwner;
@@ -497,7 +499,7 @@ void ReplaceAll(HWND dialog) {
   }
   MessageBoxOwner = owner;
   for (int id : controls) Enable(dialog, id, true);
-  Enable(dialog, IDC_REPLACE_ONE, SelectionLength != 0);
+  Enable(dialog, CTL_SEARCH_REPLACE, SelectionLength != 0);
 }
 
 bool FilterSearchMessage(MSG *msg) {
@@ -507,7 +509,7 @@ bool FilterSearchMessage(MSG *msg) {
 
 void UpdateSearchReplaceButton(bool selection) {
   if (!SearchDialog || !SearchReplaceShown) return;
-  HWND button = Item(SearchDialog, IDC_REPLACE_ONE);
+  HWND button = Item(SearchDialog, CTL_SEARCH_REPLACE);
   if (button && IsWindowVisible(button)) EnableWindow(button, selection ? TRUE : FALSE);
 }
 

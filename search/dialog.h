@@ -15,20 +15,6 @@ constexpr int SEARCH_STRING_SIZE = 256;      // the search string buffer, termin
 constexpr int SEARCH_REPLACEMENT_SIZE = 280; // the replacement string buffer
 constexpr int SEARCH_COMMAND_SIZE = 280;     // the command Replace All runs
 
-// Controls of the dialog.
-constexpr int IDC_SEARCH_STRING = 1013;  // the search string
-constexpr int IDC_REPLACE_MORE = 1014;   // "R&eplace >>"
-constexpr int IDC_SEARCH_REGEX = 1015;   // "regular expressio&n search"
-constexpr int IDC_SEARCH_CASE = 1016;    // "match &case"
-constexpr int IDC_SEARCH_WORD = 1017;    // "&whole word"
-constexpr int IDC_REPLACE_STRING = 1018; // the replacement string
-constexpr int IDC_REPLACE_ONE = 1019;    // "&Replace"
-constexpr int IDC_REPLACE_ALL = 1020;    // "Replace &All"
-constexpr int IDC_SEARCH_DOWN = 1021;    // "&down"
-constexpr int IDC_SEARCH_UP = 1022;      // "&up"
-constexpr int IDC_SEARCH_WRAP = 1003;    // "wrap around E&OF"
-constexpr int IDC_SEARCH_HEX = 1092;     // "he&xadecimal"
-
 extern HWND SearchDialog;                     // the dialog, 0 while closed
 extern bool RegexSearch;                      // "regular expression search" (kept)
 extern bool HexSearch;                        // "hexadecimal" (kept)

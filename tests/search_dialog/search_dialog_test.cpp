@@ -4,6 +4,7 @@
 // the dialog, Ctrl+Tab, the kept position and check boxes, and Cancel during Replace All.
 #include "command/interp.h"
 #include "command/selection.h"
+#include "display/modes.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/arglist.h"
@@ -74,14 +75,14 @@ protected:
     bool wrap = true;
   };
   void Fill(const Settings &s) {
-    SetDlgItemText(SearchDialog, IDC_SEARCH_STRING, s.search);
+    SetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, s.search);
     Drain();
-    Set(IDC_SEARCH_REGEX, s.regex);
-    Set(IDC_SEARCH_HEX, s.hex);
-    Set(IDC_SEARCH_WORD, s.word);
-    Set(IDC_SEARCH_CASE, s.matchCase);
-    Set(IDC_SEARCH_WRAP, s.wrap);
-    CheckRadioButton(SearchDialog, IDC_SEARCH_DOWN, IDC_SEARCH_UP, s.up ? IDC_SEARCH_UP : IDC_SEARCH_DOWN);
+    Set(CTL_SEARCH_REGEX, s.regex);
+    Set(CTL_SEARCH_HEX, s.hex);
+    Set(CTL_SEARCH_WHOLE_WORD, s.word);
+    Set(CTL_SEARCH_MATCH_CASE, s.matchCase);
+    Set(CTL_SEARCH_WRAP, s.wrap);
+    CheckRadioButton(SearchDialog, CTL_SEARCH_DOWN, CTL_SEARCH_UP, s.up ? CTL_SEARCH_UP : CTL_SEARCH_DOWN);
   }
   // Keys for the editor: its window is made active and given the focus first.
   void Edit(const std::string &keys) {
@@ -209,15 +210,15 @@ TEST_F(SearchDialogTest, ReplaceAndReplaceAllWriteTheSameBytes) {
       Settings settings{c.search, c.regex, c.hex};
       settings.wrap = false; // Find Next stops at the end of the text
       Fill(settings);
-      Press(IDC_REPLACE_MORE);
-      SetDlgItemText(SearchDialog, IDC_REPLACE_STRING, c.replacement);
+      Press(CTL_SEARCH_REPLACE_MORE);
+      SetDlgItemText(SearchDialog, CTL_SEARCH_REPLACE_WITH, c.replacement);
       if (all) {
-        Press(IDC_REPLACE_ALL);
+        Press(CTL_SEARCH_REPLACE_ALL);
       } else {
         MessageBoxScriptAnswer(IDOK); // "String not found" ends the run
         for (int i = 0; i < 10 && MessageBoxLog().empty(); ++i) {
           Press(IDOK);
-          if (SelectionLength) Press(IDC_REPLACE_ONE);
+          if (SelectionLength) Press(CTL_SEARCH_REPLACE);
           if (i == 0 && !MessageBoxLog().empty()) ADD_FAILURE() << LastBox();
         }
         MessageBoxClearScript();
@@ -244,8 +245,8 @@ TEST_F(SearchDialogTest, ReplaceActsAsFindNextOnASelectionThatIsNoMatch) {
   Open("foobar one\n");
   OpenDialog();
   Fill(Settings{"\\(foo\\)bar", true});
-  Press(IDC_REPLACE_MORE);
-  SetDlgItemText(SearchDialog, IDC_REPLACE_STRING, "\\1");
+  Press(CTL_SEARCH_REPLACE_MORE);
+  SetDlgItemText(SearchDialog, CTL_SEARCH_REPLACE_WITH, "\\1");
   Press(IDOK);
   ASSERT_EQ(SelectionLength, 6u);
   Edit(":e! other.txt\r");
@@ -255,11 +256,11 @@ TEST_F(SearchDialogTest, ReplaceActsAsFindNextOnASelectionThatIsNoMatch) {
   EditKey(VK_RIGHT, TEST_MOD_SHIFT);
   EditKey(VK_RIGHT, TEST_MOD_SHIFT); // "zzz" selected by hand
   ASSERT_EQ(SelectionLength, 3u);
-  Press(IDC_REPLACE_ONE);
+  Press(CTL_SEARCH_REPLACE);
   EXPECT_EQ(Text(), "zzz foobar end\n") << "nothing replaced";
   EXPECT_EQ(SelectionOffset, 4u) << "the next match is selected instead";
   EXPECT_EQ(SelectionLength, 6u);
-  Press(IDC_REPLACE_ONE);
+  Press(CTL_SEARCH_REPLACE);
   EXPECT_EQ(Text(), "zzz foo end\n") << "the real match is replaced with its group";
 }
 
@@ -269,9 +270,9 @@ TEST_F(SearchDialogTest, TheSelectionOrTheWordBecomesTheSearchString) {
   for (int i = 0; i < 3; ++i) Key(VK_RIGHT, TEST_MOD_SHIFT);
   OpenDialog();
   char text[SEARCH_STRING_SIZE];
-  GetDlgItemText(SearchDialog, IDC_SEARCH_STRING, text, sizeof text);
+  GetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, text, sizeof text);
   EXPECT_STREQ(text, "ABC");
-  EXPECT_TRUE(Enabled(IDC_REPLACE_MORE)) << "a selection can be replaced";
+  EXPECT_TRUE(Enabled(CTL_SEARCH_REPLACE_MORE)) << "a selection can be replaced";
   EXPECT_TRUE(Enabled(IDOK));
   Press(IDCANCEL);
 
@@ -282,21 +283,21 @@ TEST_F(SearchDialogTest, TheSelectionOrTheWordBecomesTheSearchString) {
   for (int i = 0; i < 3; ++i) EditKey(VK_RIGHT, TEST_MOD_SHIFT);
   ASSERT_EQ(SelectionLength, 3u);
   OpenDialog();
-  GetDlgItemText(SearchDialog, IDC_SEARCH_STRING, text, sizeof text);
+  GetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, text, sizeof text);
   EXPECT_STREQ(text, "41 42 43");
-  EXPECT_EQ(IsDlgButtonChecked(SearchDialog, IDC_SEARCH_HEX), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(IsDlgButtonChecked(SearchDialog, CTL_SEARCH_HEX), static_cast<UINT>(BST_CHECKED));
   Press(IDCANCEL);
   Edit("\x1b:set nohexmode\r");
 
   // Without a selection: the word at the cursor; an empty string leaves Find Next off.
   Edit("$");
   OpenDialog();
-  GetDlgItemText(SearchDialog, IDC_SEARCH_STRING, text, sizeof text);
+  GetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, text, sizeof text);
   EXPECT_STREQ(text, "word");
-  SetDlgItemText(SearchDialog, IDC_SEARCH_STRING, "");
+  SetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, "");
   Drain();
   EXPECT_FALSE(Enabled(IDOK));
-  SetDlgItemText(SearchDialog, IDC_SEARCH_STRING, "y");
+  SetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, "y");
   Drain();
   EXPECT_TRUE(Enabled(IDOK));
 }
@@ -307,9 +308,9 @@ TEST_F(SearchDialogTest, ReopeningKeepsThePlaceAndTheCheckBoxes) {
   OpenDialog();
   SetWindowPos(SearchDialog, HWND(), 310, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Drain();
-  Set(IDC_SEARCH_REGEX, true);
-  Set(IDC_SEARCH_WORD, true);
-  Set(IDC_SEARCH_CASE, false);
+  Set(CTL_SEARCH_REGEX, true);
+  Set(CTL_SEARCH_WHOLE_WORD, true);
+  Set(CTL_SEARCH_MATCH_CASE, false);
   Fill(Settings{"two", true, false, true, false});
   Press(IDOK);
   RECT before;
@@ -323,9 +324,9 @@ TEST_F(SearchDialogTest, ReopeningKeepsThePlaceAndTheCheckBoxes) {
     GetWindowRect(SearchDialog, &after);
     EXPECT_EQ(after.left, before.left) << "round " << round;
     EXPECT_EQ(after.top, before.top) << "round " << round;
-    EXPECT_EQ(IsDlgButtonChecked(SearchDialog, IDC_SEARCH_REGEX), static_cast<UINT>(BST_CHECKED));
-    EXPECT_EQ(IsDlgButtonChecked(SearchDialog, IDC_SEARCH_WORD), static_cast<UINT>(BST_CHECKED));
-    EXPECT_EQ(IsDlgButtonChecked(SearchDialog, IDC_SEARCH_CASE), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(SearchDialog, CTL_SEARCH_REGEX), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(SearchDialog, CTL_SEARCH_WHOLE_WORD), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(SearchDialog, CTL_SEARCH_MATCH_CASE), static_cast<UINT>(BST_UNCHECKED));
     SendMessage(SearchDialog, WM_CLOSE, 0, 0);
     Drain();
   }
@@ -359,18 +360,18 @@ TEST_F(SearchDialogTest, F3WithoutAPatternOpensTheDialog) {
 TEST_F(SearchDialogTest, KeysGoThroughTheEditorsPump) {
   Open("alpha beta alpha\n");
   OpenDialog();
-  HWND edit = GetDlgItem(SearchDialog, IDC_SEARCH_STRING);
+  HWND edit = GetDlgItem(SearchDialog, CTL_SEARCH_FIND_WHAT);
   SetFocus(edit);
-  SetDlgItemText(SearchDialog, IDC_SEARCH_STRING, "beta");
+  SetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, "beta");
   Drain();
   Type("\r");
   EXPECT_EQ(SelectionOffset, 6u) << "Enter pressed Find Next";
   ASSERT_TRUE(SearchDialog);
-  UINT before = IsDlgButtonChecked(SearchDialog, IDC_SEARCH_CASE);
+  UINT before = IsDlgButtonChecked(SearchDialog, CTL_SEARCH_MATCH_CASE);
   SetFocus(edit);
   SimulateKey(edit, 'C', "c", TEST_MOD_ALT);
   Drain();
-  EXPECT_NE(IsDlgButtonChecked(SearchDialog, IDC_SEARCH_CASE), before) << "Alt+C toggled match case";
+  EXPECT_NE(IsDlgButtonChecked(SearchDialog, CTL_SEARCH_MATCH_CASE), before) << "Alt+C toggled match case";
 
   Key(VK_TAB, TEST_MOD_CTRL);
   EXPECT_EQ(GetActiveWindow(), MainWindow) << "Ctrl+Tab from the dialog";
@@ -380,7 +381,7 @@ TEST_F(SearchDialogTest, KeysGoThroughTheEditorsPump) {
   Key(VK_TAB, TEST_MOD_CTRL);
   EXPECT_EQ(GetActiveWindow(), SearchDialog) << "Ctrl+Tab from the main window";
 
-  SetFocus(GetDlgItem(SearchDialog, IDC_SEARCH_STRING));
+  SetFocus(GetDlgItem(SearchDialog, CTL_SEARCH_FIND_WHAT));
   Type("\x1b");
   EXPECT_FALSE(SearchDialog) << "Esc closed the dialog";
 }
@@ -393,10 +394,10 @@ TEST_F(SearchDialogTest, CancelStopsReplaceAllAndOneUndoRestores) {
   Open(text);
   OpenDialog();
   Fill(Settings{"cat"});
-  Press(IDC_REPLACE_MORE);
-  SetDlgItemText(SearchDialog, IDC_REPLACE_STRING, "bird");
+  Press(CTL_SEARCH_REPLACE_MORE);
+  SetDlgItemText(SearchDialog, CTL_SEARCH_REPLACE_WITH, "bird");
   PostMessage(SearchDialog, WM_COMMAND, IDCANCEL, 0); // taken by the substitution's pump
-  SendMessage(SearchDialog, WM_COMMAND, IDC_REPLACE_ALL, 0);
+  SendMessage(SearchDialog, WM_COMMAND, CTL_SEARCH_REPLACE_ALL, 0);
   Drain();
   EXPECT_FALSE(SearchDialog) << "Cancel closed the dialog";
   std::string after = Text();
@@ -411,11 +412,11 @@ TEST_F(SearchDialogTest, AReplacementTooLongForTheCommandReplacesNothing) {
   Open("cat\n");
   OpenDialog();
   Fill(Settings{"cat"});
-  Press(IDC_REPLACE_MORE);
+  Press(CTL_SEARCH_REPLACE_MORE);
   // 200 slashes need 400 characters once escaped: more than the command holds.
-  SetDlgItemText(SearchDialog, IDC_REPLACE_STRING, std::string(200, '/').c_str());
+  SetDlgItemText(SearchDialog, CTL_SEARCH_REPLACE_WITH, std::string(200, '/').c_str());
   MessageBoxScriptAnswer(IDOK);
-  Press(IDC_REPLACE_ALL);
+  Press(CTL_SEARCH_REPLACE_ALL);
   EXPECT_EQ(Text(), "cat\n");
   EXPECT_EQ(LastBox(), "Replacement too long for the command: nothing replaced");
 }
