@@ -167,8 +167,10 @@ int _lwrite(HFILE file, const void *buffer,
 long _hread(HFILE file, void *buffer, long count);        // as _lread for any size
 long _hwrite(HFILE file, const void *buffer, long count); // as _lwrite for any size
 LONG _llseek(HFILE file, LONG offset,
-             int origin);  // the new position, HFILE_ERROR on failure (positions beyond 2^31-1 fail)
-HFILE _lclose(HFILE file); // 0 on success, HFILE_ERROR on failure (the handle is gone either way)
+             int origin); // the new position, HFILE_ERROR on failure (positions beyond 2^31-1 fail)
+std::int64_t _llseek64(HFILE file, std::int64_t offset,
+                       int origin); // as _llseek, for any position (the page file goes past 2 GiB)
+HFILE _lclose(HFILE file);          // 0 on success, HFILE_ERROR on failure (the handle is gone either way)
 
 UINT DosTruncate(HFILE file, LONG size); // cuts or extends the file to size bytes: 0 or a DOS error code
 UINT DosCutHere(HFILE file);             // cuts the file at its current position: 0 or a DOS error code

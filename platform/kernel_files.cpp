@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -227,7 +228,9 @@ int _lwrite(HFILE file, const void *buffer, UINT count) {
   return static_cast<int>(n);
 }
 
-LONG _llseek(HFILE file, LONG offset, int origin) {
+namespace {
+// The seek of _llseek and _llseek64: positions up to limit.
+std::int64_t SeekTo(HFILE file, std::int64_t offset, int origin, std::int64_t limit) {
   int err = 0;
   if (TakeFault(FAULT_SEEK, &err)) {
     kernel::FailWith(err, nullptr, false);
@@ -248,7 +251,7 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     return HFILE_ERROR;
   }
   off_t target = base + offset;
-  if (target < 0 || target > MAX_POSITION) {
+  if (target < 0 || target > limit) {
     kernel::SetLastDosError(DOSERR_SEEK);
     return HFILE_ERROR;
   }
@@ -257,7 +260,16 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     return HFILE_ERROR;
   }
   kernel::SetLastDosError(DOSERR_NONE);
-  return static_cast<LONG>(target);
+  return static_cast<std::int64_t>(target);
+}
+} // namespace
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+  return static_cast<LONG>(SeekTo(file, offset, origin, MAX_POSITION));
+}
+
+std::int64_t _llseek64(HFILE file, std::int64_t offset, int origin) {
+  return SeekTo(file, offset, origin, std::numeric_limits<off_t>::max() / 2);
 }
 
 HFILE _lclose(HFILE file) {

@@ -4,7 +4,10 @@
 // lines; LF line ends (a CR before the LF is ignored). The file is kept as its list of
 // lines, so a write changes only the line of its key and keeps comments, order and
 // unknown entries. Reads use a copy cached by the file's identity (device, inode, size,
-// modification time), which every write changes because it renames a new file into place.
+// modification time), which every write changes (it renames a new file into place, or,
+// for a profile with other hard links, rewrites it in place). Only a regular file of at
+// most 1 MiB is used: anything else leaves the program with its defaults and is never
+// written.
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/kernel_private.h"
@@ -24,6 +27,7 @@
 namespace {
 using Lines = std::vector<std::string>;
 constexpr std::size_t NONE = static_cast<std::size_t>(-1); // no such line
+constexpr off_t PROFILE_MAX_SIZE = off_t{1} << 20;         // a larger profile is neither read nor written
 
 struct ProfileCache {
   bool valid = false; // lines hold the file described below
@@ -122,13 +126,30 @@ void SplitLines(const std::string &bytes, Lines &lines) {
   }
 }
 
-// Reads the file into lines (empty when it does not exist); false on a read error.
+// A profile we may use: a regular file of at most PROFILE_MAX_SIZE bytes. Anything else (a
+// FIFO, a device, a directory, a huge file) is neither read nor written.
+bool UsableProfile(const struct stat &st) { return S_ISREG(st.st_mode) && st.st_size <= PROFILE_MAX_SIZE; }
+
+// Reads the file into lines (empty when it does not exist); false on a read error or when
+// it is not a usable profile. The open never blocks (a FIFO is refused after it).
 bool ReadLines(const std::string &path, Lines &lines, struct stat *st) {
   lines.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  *st = {};
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
   std::string bytes;
-  bool ok = fstat(fd, st) == 0 && kernel::ReadWhole(fd, bytes);
+  bool ok = fstat(fd, st) == 0 && UsableProfile(*st);
+  while (ok) {
+    char chunk[65536];
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    ok = bytes.size() <= static_cast<std::size_t>(PROFILE_MAX_SIZE);
+  }
   close(fd);
   if (ok) SplitLines(bytes, lines);
   return ok;
@@ -138,7 +159,7 @@ bool ReadLines(const std::string &path, Lines &lines, struct stat *st) {
 const Lines &CurrentLines() {
   std::string path = ProfilePath();
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  if (stat(path.c_str(), &st) != 0 || !UsableProfile(st)) {
     Cache = ProfileCache{};
     return Cache.lines;
   }
@@ -290,10 +311,22 @@ void MakeParents(const std::string &path) {
     mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
-// Writes lines to a new file beside path, flushes it and renames it over path.
-bool ReplaceFile(const std::string &path, const Lines &lines, int dirFd) {
+// Rewrites the file in place (a profile with other hard links keeps them).
+bool RewriteInPlace(const std::string &path, const std::string &bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && UsableProfile(st) && kernel::WriteAll(fd, bytes.data(), bytes.size()) &&
+            ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+// Writes lines to a new file beside path, flushes it and renames it over path; a file
+// with several hard links is rewritten in place instead.
+bool ReplaceFile(const std::string &path, const Lines &lines, int dirFd, const struct stat &now) {
   std::string bytes;
   for (const std::string &line : lines) bytes += line + "\n";
+  if (now.st_nlink > 1) return RewriteInPlace(path, bytes);
   std::size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -341,7 +374,7 @@ bool ChangeProfile(const std::string &path, LPCSTR section, LPCSTR key, LPCSTR v
     if (!key) DeleteSection(lines, section);
     else if (!value) DeleteKey(lines, section, key);
     else SetKey(lines, section, key, value);
-    ok = lines == before || ReplaceFile(path, lines, dirFd);
+    ok = lines == before || ReplaceFile(path, lines, dirFd, st);
   }
   close(dirFd); // releases the lock
   return ok;

@@ -56,6 +56,14 @@ QRect ScreenRect(bool available) {
   return available ? s->availableGeometry() : s->geometry();
 }
 
+// Every screen together (the primary screen's virtual siblings).
+QRect VirtualDesktop() {
+  EnsureGuiApp();
+  QScreen *s = QGuiApplication::primaryScreen();
+  if (!s) return QRect(0, 0, 1024, 768);
+  return s->virtualGeometry();
+}
+
 int StyleMetric(QStyle::PixelMetric m, int fallback) {
   EnsureGuiApp();
   int v = QApplication::style()->pixelMetric(m);
@@ -103,6 +111,10 @@ int GetSystemMetrics(int index) {
   case SM_CXDOUBLECLK:
   case SM_CYDOUBLECLK: EnsureGuiApp(); return std::max(QApplication::startDragDistance(), 4);
   case SM_CMOUSEBUTTONS: return 3;
+  case SM_XVIRTUALSCREEN: return VirtualDesktop().x();
+  case SM_YVIRTUALSCREEN: return VirtualDesktop().y();
+  case SM_CXVIRTUALSCREEN: return VirtualDesktop().width();
+  case SM_CYVIRTUALSCREEN: return VirtualDesktop().height();
   default: return 0;
   }
 }

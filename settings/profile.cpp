@@ -14,6 +14,7 @@
 #include "store/pagefile.h"
 #include "undo/undo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -195,12 +196,28 @@ void WriteProfileNumber(const char *key, long value) {
   WriteProfileString(ProfileSection, key, text);
 }
 
+// The stored window rectangle brought onto the virtual desktop: no larger than it, no
+// smaller than the smallest window, and wholly on it. A profile with a huge or far-away
+// rectangle would otherwise make a window the program cannot draw or the user cannot reach.
+void ClampWindowRectangle() {
+  int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (width <= 0 || height <= 0) return;
+  int minWidth = std::min(GetSystemMetrics(SM_CXMINTRACK), width);
+  int minHeight = std::min(GetSystemMetrics(SM_CYMINTRACK), height);
+  WindowWidth = std::clamp(WindowWidth, minWidth, width);
+  WindowHeight = std::clamp(WindowHeight, minHeight, height);
+  WindowX = std::clamp(WindowX, left, left + width - WindowWidth);
+  WindowY = std::clamp(WindowY, top, top + height - WindowHeight);
+}
+
 void LoadSettings() {
   LoadFonts();
   WindowX = GetProfileInt(ProfileSection, "X-Position", WindowX);
   WindowY = GetProfileInt(ProfileSection, "Y-Position", WindowY);
   WindowWidth = GetProfileInt(ProfileSection, "Width", WindowWidth);
   WindowHeight = GetProfileInt(ProfileSection, "Height", WindowHeight);
+  ClampWindowRectangle();
   for (const OptionNumberKey &k : OptionNumberKeys) {
     long value = GetProfileInt(ProfileSection, k.key, *k.option);
     const OptionEntry *e = EntryOf(k.option);

@@ -14,7 +14,7 @@ LONG PageThreshold = DEFAULT_PAGE_THRESHOLD;
 bool UseSystemTempFolder = true;
 HFILE PageFileHandle = HFILE_ERROR;
 char PageFileName[PAGE_FILE_NAME_SIZE] = "";
-LONG PageFileNextOffset = 0;
+std::int64_t PageFileNextOffset = 0;
 bool WriteErrorAsked = false;
 int WriteErrorAnswer = 0;
 bool ReloadErrorShown = false;
@@ -24,14 +24,14 @@ namespace {
 Page *ResidentTail = nullptr; // the least recently used page holding a buffer
 
 // Slots given up by pages that became empty, for new pages to take before the file grows.
-std::vector<LONG> FreeSlots;
-LONG ReclaimMark = 0; // the file's end at which the chain is next searched for empty pages
+std::vector<std::int64_t> FreeSlots;
+std::int64_t ReclaimMark = 0; // the file's end at which the chain is next searched for empty pages
 
-constexpr LONG RECLAIM_STEP = 1L << 20; // at least this much growth between searches (and half the file)
+constexpr std::int64_t RECLAIM_STEP = std::int64_t{1}
+                                      << 20; // at least this much growth between searches (and half the file)
 
 // Gives up the slots of the pages that hold no text: their bytes never need reading back,
-// so a text that is emptied and filled again reuses its page file instead of growing it
-// (which would end at 2 GiB with a failed write).
+// so a text that is emptied and filled again reuses its page file instead of growing it.
 void ReclaimEmptySlots() {
   for (Page *p = FirstPage; p != nullptr; p = p->next) {
     if (p->count != 0 || p->fileOffset == NO_SLOT) continue;
@@ -39,24 +39,21 @@ void ReclaimEmptySlots() {
     p->fileOffset = NO_SLOT;
     p->flags &= static_cast<BYTE>(~PAGE_SAVED);
   }
-  LONG half = PageFileNextOffset / 2;
-  LONG step = half > RECLAIM_STEP ? half : RECLAIM_STEP;
-  ReclaimMark = PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE) - step
-                    ? static_cast<LONG>(MAX_TEXT_SIZE)
-                    : PageFileNextOffset + step;
+  std::int64_t half = PageFileNextOffset / 2;
+  ReclaimMark = PageFileNextOffset + (half > RECLAIM_STEP ? half : RECLAIM_STEP);
 }
 
 // A slot for a page that has none: a given-up one, or a new one at the end of the file.
 bool TakeSlot(Page *page) {
-  if (FreeSlots.empty() && (PageFileNextOffset >= ReclaimMark ||
-                            PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE - PAGE_SIZE)))
+  if (FreeSlots.empty() &&
+      (PageFileNextOffset >= ReclaimMark || PageFileNextOffset > PAGE_FILE_LIMIT - PAGE_SIZE))
     ReclaimEmptySlots();
   if (!FreeSlots.empty()) {
     page->fileOffset = FreeSlots.back();
     FreeSlots.pop_back();
     return true;
   }
-  if (PageFileNextOffset > static_cast<LONG>(MAX_TEXT_SIZE - PAGE_SIZE)) return false;
+  if (PageFileNextOffset > PAGE_FILE_LIMIT - PAGE_SIZE) return false;
   page->fileOffset = PageFileNextOffset;
   PageFileNextOffset += PAGE_SIZE;
   return true;
@@ -103,7 +100,7 @@ void UnlinkResident(Page *page) {
 bool WriteToSlot(Page *victim) {
   if (victim->fileOffset == NO_SLOT && !TakeSlot(victim)) return false;
   if (victim->flags & PAGE_SAVED) return true;
-  if (_llseek(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
+  if (_llseek64(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
   return _lwrite(PageFileHandle, victim->bytes, PAGE_SIZE) == PAGE_SIZE;
 }
 
@@ -184,7 +181,7 @@ bool ReloadPage(Page *page) {
     }
     return false;
   }
-  if (_llseek(PageFileHandle, page->fileOffset, FILE_BEGIN) == page->fileOffset &&
+  if (_llseek64(PageFileHandle, page->fileOffset, FILE_BEGIN) == page->fileOffset &&
       _lread(PageFileHandle, page->bytes, page->count) == static_cast<int>(page->count))
     return true;
   // A buffer that does not hold the page's bytes must not be read as text: drop it so

@@ -15,9 +15,10 @@
 #include "platform/types.h"
 #include "store/textpos.h"
 
-constexpr LONG DEFAULT_PAGE_THRESHOLD = 500;      // kilobytes
-constexpr int PAGE_FILE_ATTEMPTS = 6;             // names tried by OpenPageFile
-constexpr int PAGE_FILE_NAME_SIZE = 260;          // PageFileName capacity
+constexpr LONG DEFAULT_PAGE_THRESHOLD = 500;                    // kilobytes
+constexpr int PAGE_FILE_ATTEMPTS = 6;                           // names tried by OpenPageFile
+constexpr std::int64_t PAGE_FILE_LIMIT = std::int64_t{1} << 40; // the page file never grows past 1 TiB
+constexpr int PAGE_FILE_NAME_SIZE = 260;                        // PageFileName capacity
 constexpr const char PAGE_FILE_PREFIX[] = "~olm"; // page file names: prefix, 4 hex digits, suffix
 constexpr const char PAGE_FILE_SUFFIX[] = ".tmp";
 
@@ -27,7 +28,7 @@ extern LONG PageThreshold;                     // kilobytes of buffers before pa
 extern bool UseSystemTempFolder;               // page file in the per-user temporary directory
 extern HFILE PageFileHandle;                   // HFILE_ERROR while no page file is open
 extern char PageFileName[PAGE_FILE_NAME_SIZE]; // full name while the file exists
-extern LONG PageFileNextOffset;                // offset of the next free slot
+extern std::int64_t PageFileNextOffset;        // offset of the next free slot
 extern bool WriteErrorAsked;                   // question 120 asked in this run
 extern int WriteErrorAnswer;                   // its answer (IDYES or IDNO)
 extern bool ReloadErrorShown;                  // fatal reload message shown in this run

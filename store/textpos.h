@@ -17,9 +17,11 @@
 
 #include "platform/types.h"
 
+#include <cstdint>
+
 constexpr int PAGE_SIZE = 4000;             // bytes in one page buffer
 constexpr DWORD MAX_TEXT_SIZE = 0x7FFFFFFF; // largest text in bytes (2 GiB - 1)
-constexpr LONG NO_SLOT = -1;                // Page::fileOffset before the first write
+constexpr std::int64_t NO_SLOT = -1;        // Page::fileOffset before the first write
 // Bytes with a meaning of their own in the text.
 constexpr BYTE CR = 13; // carriage return: a line end alone or as the first of CR LF
 constexpr BYTE LF = 10; // line feed: a line end alone or as the second of CR LF
@@ -40,19 +42,19 @@ constexpr BYTE PAGE_SAVED = 0x01;   // the page file holds a current copy of the
 constexpr BYTE PAGE_RECOUNT = 0x02; // line ends must be counted again (hexadecimal edits)
 
 struct Page {
-  BYTE *bytes;        // the PAGE_SIZE-byte buffer; null while swapped out
-  Page *next;         // following page, null for the last
-  Page *prev;         // preceding page, null for the first
-  DWORD stamp;        // AccessCounter at the last use (least-recently-used choice)
-  LONG fileOffset;    // offset of the page's slot in the page file, NO_SLOT before
-  WORD count;         // text bytes in the buffer, 0 to PAGE_SIZE
-  DWORD ordinal;      // place in the chain: first page 1, then +1 per page
-  DWORD lineEnds;     // line ends from the start of the text to the end of this page
-  BYTE flags;         // PAGE_SAVED, PAGE_RECOUNT
-  HGLOBAL memory;     // the global block behind bytes, 0 while swapped out
-  Page *residentNext; // next page holding a buffer (ResidentPages, in stamp order, newest first)
-  Page *residentPrev; // previous page holding a buffer
-  WORD pins;          // > 0 while an operation works on the buffer: never the eviction victim
+  BYTE *bytes;             // the PAGE_SIZE-byte buffer; null while swapped out
+  Page *next;              // following page, null for the last
+  Page *prev;              // preceding page, null for the first
+  DWORD stamp;             // AccessCounter at the last use (least-recently-used choice)
+  std::int64_t fileOffset; // offset of the page's slot in the page file (64 bits: past 2 GiB), NO_SLOT before
+  WORD count;              // text bytes in the buffer, 0 to PAGE_SIZE
+  DWORD ordinal;           // place in the chain: first page 1, then +1 per page
+  DWORD lineEnds;          // line ends from the start of the text to the end of this page
+  BYTE flags;              // PAGE_SAVED, PAGE_RECOUNT
+  HGLOBAL memory;          // the global block behind bytes, 0 while swapped out
+  Page *residentNext;      // next page holding a buffer (ResidentPages, in stamp order, newest first)
+  Page *residentPrev;      // previous page holding a buffer
+  WORD pins;               // > 0 while an operation works on the buffer: never the eviction victim
 };
 
 struct TextPos {

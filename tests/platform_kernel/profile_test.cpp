@@ -240,3 +240,65 @@ TEST_F(Profile, LanguageAndPrinterComeFromTheSystemWhenAbsent) {
   EXPECT_EQ(Get("windows", "device"), "") << "a stored empty value disables printing";
 }
 } // namespace
+
+namespace {
+
+// A profile that is not a regular file of a sane size (a FIFO, a link to a device of
+// zeros, a huge file) is neither read nor written: the program runs with its defaults.
+TEST_F(Profile, OnlyARegularFileOfASaneSizeIsReadOrWritten) {
+  struct Case {
+    const char *title;
+    void (*make)(const std::string &path);
+  } cases[] = {
+      {"fifo", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const std::string &p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+      {"directory", [](const std::string &p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+      {"two megabytes",
+       [](const std::string &p) {
+         ASSERT_TRUE(WriteWholeFile(p, "[Dorv's Olmar]\nFontSize=12\n" + std::string(2 << 20, ';')));
+       }},
+  };
+  for (const Case &c : cases) {
+    unlink(path.c_str());
+    rmdir(path.c_str());
+    c.make(path);
+    struct stat before, after;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    EXPECT_EQ(Get("Dorv's Olmar", "FontSize"), "<none>") << c.title;
+    EXPECT_EQ(GetProfileInt("Dorv's Olmar", "FontSize", 7), 7) << c.title;
+    EXPECT_FALSE(WriteProfileString("Dorv's Olmar", "FontSize", "14")) << c.title;
+    ASSERT_EQ(lstat(path.c_str(), &after), 0) << c.title;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.title << " was replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.title;
+    EXPECT_EQ(after.st_size, before.st_size) << c.title;
+  }
+  unlink(path.c_str());
+  rmdir(path.c_str());
+  struct stat zero;
+  ASSERT_EQ(stat("/dev/zero", &zero), 0);
+  EXPECT_TRUE(S_ISCHR(zero.st_mode));
+}
+
+// A profile with a second hard link is written in place: both names keep showing it.
+TEST_F(Profile, AHardLinkedProfileKeepsItsLinks) {
+  ASSERT_TRUE(WriteWholeFile(path, "[Dorv's Olmar]\nFontSize=12\n"));
+  std::string other = TestDir() + "/config/shared.ini";
+  unlink(other.c_str());
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  EXPECT_TRUE(WriteProfileString("Dorv's Olmar", "FontSize", "14"));
+  EXPECT_TRUE(WriteProfileString("Dorv's Olmar", "TabStop", "4"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(other, bytes));
+  EXPECT_EQ(bytes, "[Dorv's Olmar]\nFontSize=14\nTabStop=4\n");
+  struct stat a, b;
+  ASSERT_EQ(stat(path.c_str(), &a), 0);
+  ASSERT_EQ(stat(other.c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  EXPECT_EQ(a.st_nlink, 2u);
+  EXPECT_TRUE(WriteProfileString("Dorv's Olmar", "TabStop", nullptr));
+  ASSERT_TRUE(ReadWholeFile(other, bytes));
+  EXPECT_EQ(bytes, "[Dorv's Olmar]\nFontSize=14\n") << "a shorter profile is cut to its length";
+  unlink(other.c_str());
+}
+
+} // namespace

@@ -2,12 +2,15 @@
 // files and the language choice, on the real profile file of this test process.
 #include "excmd/options.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 #include "settings/settings.h"
 #include "shell/mainproc.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -92,6 +95,38 @@ TEST(LoadSettings, ReadsTheTableAndFallsBackOutsideTheLimits) {
   EXPECT_EQ(TextLogFont.lfWeight, 700);
   EXPECT_STREQ(TextLogFont.lfFaceName, "Courier");
   EXPECT_LT(TextLogFont.lfHeight, 0); // 10 points at the screen's resolution
+}
+
+// Stored rectangles far larger than the desktop or far off it are brought onto it; one
+// that fits stays as stored.
+TEST(LoadSettings, TheWindowRectangleIsKeptOnTheDesktop) {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const int minWidth = GetSystemMetrics(SM_CXMINTRACK), minHeight = GetSystemMetrics(SM_CYMINTRACK);
+  ASSERT_GT(width, 300);
+  ASSERT_GT(height, 200);
+  const int fitX = left + 30, fitY = top + 40;
+  struct Case {
+    std::string x, y, w, h;
+    int wantX, wantY, wantW, wantH;
+  } cases[] = {
+      {"10", "20", "30000000", "30000000", left, top, width, height},
+      {"-900000000", "900000000", "1000000", "150", left, top + height - 150, width, 150},
+      {"0", "0", "-5", "0", std::max(0, left), std::max(0, top), minWidth, minHeight},
+      {std::to_string(fitX), std::to_string(fitY), "200", "100", fitX, fitY, 200, 100},
+  };
+  for (const Case &c : cases) {
+    Set("X-Position", c.x.c_str());
+    Set("Y-Position", c.y.c_str());
+    Set("Width", c.w.c_str());
+    Set("Height", c.h.c_str());
+    LoadSettings();
+    EXPECT_EQ(WindowWidth, c.wantW) << c.w;
+    EXPECT_EQ(WindowHeight, c.wantH) << c.h;
+    EXPECT_EQ(WindowX, c.wantX) << c.x;
+    EXPECT_EQ(WindowY, c.wantY) << c.y;
+  }
+  for (const char *key : {"X-Position", "Y-Position", "Width", "Height"}) Set(key, nullptr);
 }
 
 TEST(PageWriters, ColoursFollowingTheSystemAreDeleted) {

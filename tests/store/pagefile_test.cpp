@@ -276,3 +276,37 @@ TEST_F(PageFileTest, TextsOfMoreThan65535PagesKeepTheirOrder) {
   EXPECT_EQ(PeekChar(&end), static_cast<BYTE>(PatternByte(pages - 1, 0))) << "the last page reads back";
   EXPECT_LE(PagesInMemory, 16);
 }
+
+// Slots past 2 GiB: the page file takes 64-bit offsets, so every text the store accepts can
+// be paged (the file is sparse here: only the slots written take room on the disk).
+TEST_F(PageFileTest, SlotsPastTwoGibibytesAreWrittenAndReadBack) {
+  ResetTextStore();
+  ASSERT_TRUE(OpenPageFile());
+  const std::int64_t start = std::int64_t{3} << 30;
+  PageFileNextOffset = start;
+  const DWORD pages = 300;
+  DWORD lines = 0;
+  for (DWORD i = 0; i < pages; ++i) {
+    Page *page = FirstPage;
+    if (i > 0) {
+      page = NewPage();
+      ASSERT_NE(page, nullptr) << "page " << i;
+      page->ordinal = LastPage->ordinal + 1;
+      LinkPageAfter(page, LastPage);
+    }
+    for (DWORD j = 0; j < PAGE_SIZE; ++j) page->bytes[j] = static_cast<BYTE>(PatternByte(i, j));
+    page->count = PAGE_SIZE;
+    lines += CountLineEnds(page->bytes, page->count, nullptr);
+    page->lineEnds = lines;
+  }
+  TotalLineEnds = static_cast<LONG>(lines);
+  EXPECT_TRUE(StoreHoldsPattern(pages));
+  EXPECT_EQ(PageAt(0)->fileOffset, start);
+  EXPECT_GT(PageFileNextOffset, start);
+  struct stat st;
+  ASSERT_EQ(stat(PageFileName, &st), 0);
+  EXPECT_GT(static_cast<std::int64_t>(st.st_size), start);
+  EXPECT_TRUE(StoreHoldsPattern(pages)) << "read back a second time";
+  EXPECT_TRUE(MessageBoxLog().empty()) << "no page-file question";
+  ResetTextStore();
+}
