@@ -440,6 +440,11 @@ TEST_F(TypedRole, KeysFromTheXServer) {
       {"3dd u", {"3", "d", "d", "u"}},
       {"G dd", {"G", "d", "d"}},
       {"gg o new Esc", {"g", "g", "o", "n", "e", "w", "Escape"}},
+      {"lines typed and joined again in insert mode",
+       {"A", "a", "Return", "b", "Return", "c", "BackSpace", "BackSpace", "BackSpace", "Return", "d",
+        "Escape"}},
+      {"yy 3p", {"y", "y", "3", "p"}},
+      {"Ctrl+F 5x", {"ctrl+f", "5", "x"}},
   };
   std::string before = Text();
   for (const Typed &t : typed) {
