@@ -76,7 +76,8 @@ int CurrentSlot = FIRST_EDITABLE;
 HWND ThePage; // the page while it exists
 COLORREF CustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                               0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-WNDPROC PreviewDefault; // the preview frame's own procedure
+HWND PreviewWindow; // the picture inside the frame 1151
+constexpr const char *PREVIEW_CLASS = "Olmar - BitmapPreview";
 
 void Shrink(RECT *r, int by) {
   r->left += by;
@@ -118,7 +119,7 @@ void SetFollows(int slot, bool on) {
 void SetBitmap(const char *name) {
   lstrcpyn(Work.bitmap, name, sizeof Work.bitmap);
   SetBackgroundPreview(BACKGROUND_PREVIEW, Work.bitmap);
-  if (ThePage) InvalidateRect(GetDlgItem(ThePage, ID_PREVIEW), nullptr, TRUE);
+  if (PreviewWindow) InvalidateRect(PreviewWindow, nullptr, TRUE);
 }
 
 // The slot takes a colour of its own: it no longer follows the system, nor (slot 16)
@@ -283,6 +284,40 @@ void MakeLive(const ColourSet &set) {
   if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
 }
 
+// The preview: the page's bitmap through the background's preview slot, or the plain face
+// when there is none (or it cannot be shown). A window of our own inside the frame 1151,
+// which as a standard control draws itself.
+LRESULT PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  if (!Work.bitmap[0] || !PaintBackground(hdc, BACKGROUND_PREVIEW, &r, 0))
+    FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+void MakePreviewWindow(HWND page) {
+  WNDCLASS existing;
+  if (!GetClassInfo(hInst, PREVIEW_CLASS, &existing)) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = PreviewProc;
+    wc.hInstance = hInst;
+    wc.lpszClassName = PREVIEW_CLASS;
+    RegisterClass(&wc);
+  }
+  HWND frame = GetDlgItem(page, ID_PREVIEW);
+  RECT r;
+  GetWindowRect(frame, &r);
+  POINT corner{r.left, r.top};
+  ScreenToClient(page, &corner);
+  PreviewWindow = CreateWindow(PREVIEW_CLASS, "", WS_CHILD | WS_VISIBLE, corner.x + 1, corner.y + 1,
+                               r.right - r.left - 2, r.bottom - r.top - 2, page, HMENU(), hInst, nullptr);
+}
+
 void Init(HWND page) {
   ThePage = page;
   Applied = false;
@@ -295,19 +330,7 @@ void Init(HWND page) {
   CurrentSlot = FIRST_EDITABLE;
   SetDlgItemText(page, ID_NAME, Work.bitmap);
   SetBackgroundPreview(BACKGROUND_PREVIEW, Work.bitmap);
-  PreviewDefault =
-      SetWindowProc(GetDlgItem(page, ID_PREVIEW), [](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-        LRESULT r = CallWindowProc(PreviewDefault, hwnd, msg, w, l);
-        if (msg == WM_PAINT && Work.bitmap[0]) {
-          HDC hdc = GetDC(hwnd);
-          RECT rect;
-          GetClientRect(hwnd, &rect);
-          Shrink(&rect, 1);
-          PaintBackground(hdc, BACKGROUND_PREVIEW, &rect, 0);
-          ReleaseDC(hwnd, hdc);
-        }
-        return r;
-      });
+  MakePreviewWindow(page);
   SelectSlot(FIRST_EDITABLE);
 }
 
@@ -393,6 +416,7 @@ BOOL ColorsPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_INITDIALOG: Init(page); return TRUE;
   case WM_DESTROY:
     ThePage = HWND();
+    PreviewWindow = HWND();
     ReleaseBackground(BACKGROUND_PREVIEW);
     return FALSE;
   case WM_COMMAND: {

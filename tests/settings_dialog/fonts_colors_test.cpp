@@ -303,6 +303,24 @@ TEST_F(SettingsTest, BrowseTakesTheBitmapNameAsItIsAndCancelForgetsIt) {
   GetDlgItemText(page, 1152, shown, sizeof shown);
   EXPECT_EQ(std::string(shown), name) << "the name keeps its case";
   EXPECT_EQ(IsDlgButtonChecked(page, 1053), BST_CHECKED);
+  // The preview inside the frame 1151 shows the picture (every pixel 0x404040).
+  HWND preview;
+  EnumChildWindows(
+      page,
+      [](HWND h, LPARAM found) -> BOOL {
+        char name[40];
+        GetClassName(h, name, sizeof name);
+        if (std::string(name) != "Olmar - BitmapPreview") return TRUE;
+        *reinterpret_cast<HWND *>(found) = h;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&preview));
+  ASSERT_TRUE(preview);
+  UpdateWindow(preview);
+  Drain();
+  RECT box;
+  GetClientRect(preview, &box);
+  EXPECT_EQ(ScreenPixel(preview, box.right / 2, box.bottom / 2), RGB(0x40, 0x40, 0x40));
   EXPECT_STREQ(BitmapFile, "") << "not before OK";
   ClickFrame(IDCANCEL);
   EXPECT_STREQ(BitmapFile, "");
