@@ -17,6 +17,7 @@
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "resources/ids.h"
 
 // Print state kept between jobs: printer, copies, collation and page range. On first use
 // PD_COLLATE | PD_NOSELECTION, pages 1 to 0xFFFF (all), one copy.
@@ -28,7 +29,7 @@ extern HWND PrintDialogWindow; // the cancel dialog of the running job, 0 when n
 extern bool PrintFailed;       // the last job ended with an error message (not a cancel)
 extern bool PrintRunning;      // a job is running
 
-constexpr int PRINT_PAGE_CONTROL = 1087; // its page number
+constexpr int PRINT_PAGE_CONTROL = CTL_PRINT_CANCEL_PAGE; // its page number
 
 // Prints the text, asking with the print dialog first when showDialog; true when a job was
 // started (or reported its own failure), false when the dialog was cancelled or the printer

@@ -13,13 +13,17 @@
 #include <cstring>
 
 SettingsPage SettingsPages[SETTINGS_PAGES + 1] = {
-    {nullptr, DisplayPageHandler, HWND(), IDD_PAGE_DISPLAY, 1023, 1123},
-    {nullptr, EditPageHandler, HWND(), IDD_PAGE_EDIT, 1025, 1015},
-    {nullptr, FilesPageHandler, HWND(), IDD_PAGE_FILES, 1006, 1005},
-    {nullptr, ColorsPageHandler, HWND(), IDD_PAGE_COLORS, 1043, 1062},
-    {nullptr, FontsPageHandler, HWND(), IDD_PAGE_FONTS, 1144, 1145},
-    {nullptr, PrintPageHandler, HWND(), IDD_PAGE_PRINT, 1066, 1084},
-    {nullptr, LanguagePageHandler, HWND(), IDD_PAGE_LANGUAGE, 1093, 1097},
+    {nullptr, DisplayPageHandler, HWND(), IDD_PAGE_DISPLAY, CTL_PAGE_DISPLAY_SHOW_MATCH,
+     CTL_PAGE_DISPLAY_MAX_SCROLL},
+    {nullptr, EditPageHandler, HWND(), IDD_PAGE_EDIT, CTL_PAGE_EDIT_INITIAL_INSERT, CTL_PAGE_EDIT_MAGIC},
+    {nullptr, FilesPageHandler, HWND(), IDD_PAGE_FILES, CTL_PAGE_FILES_THRESHOLD, CTL_PAGE_FILES_LOWER_CASE},
+    {nullptr, ColorsPageHandler, HWND(), IDD_PAGE_COLORS, CTL_PAGE_COLORS_FIRST_SQUARE + 16,
+     CTL_PAGE_COLORS_BROWSE},
+    {nullptr, FontsPageHandler, HWND(), IDD_PAGE_FONTS, CTL_PAGE_FONTS_TEXT_CHANGE,
+     CTL_PAGE_FONTS_HEX_CHANGE},
+    {nullptr, PrintPageHandler, HWND(), IDD_PAGE_PRINT, CTL_PAGE_PRINT_LEFT, CTL_PAGE_PRINT_CHANGE_FONT},
+    {nullptr, LanguagePageHandler, HWND(), IDD_PAGE_LANGUAGE, CTL_PAGE_LANGUAGE_ENGLISH,
+     CTL_PAGE_LANGUAGE_AUTOMATIC},
     {nullptr, nullptr, HWND(), 0, 0, 0},
 };
 HWND SettingsDialog;
@@ -32,7 +36,9 @@ namespace {
 
 constexpr int LABEL_BUFFER_SIZE = 100;
 constexpr int FOCUS_WALK_TRIES = 6;
-constexpr int PAGE_BUTTONS[] = {1062, 1084, 1144, 1145, 1154}; // open sub-dialogs, default of the page
+constexpr int PAGE_BUTTONS[] = {CTL_PAGE_COLORS_BROWSE, CTL_PAGE_PRINT_CHANGE_FONT,
+                                CTL_PAGE_FONTS_TEXT_CHANGE, CTL_PAGE_FONTS_HEX_CHANGE,
+                                CTL_PAGE_COLORS_CHOOSE}; // open sub-dialogs, default of the page
 
 char LabelBuffer[LABEL_BUFFER_SIZE]; // string 912, cut at its commas
 int LabelsBase;                      // the language base the labels were loaded for (0: none)
@@ -270,7 +276,8 @@ void OnInitDialog(HWND dialog) {
   SendMessage(GetDlgItem(dialog, ID_STRIP), TCM_DELETEALLITEMS, 0, 0);
   if (SettingsPosition.x != SETTINGS_NOT_PLACED)
     SetWindowPos(dialog, HWND(), SettingsPosition.x, SettingsPosition.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  for (int id : {1148, 1111, 1110}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  for (int id : {CTL_SETTINGS_PROFILE_LABEL, CTL_SETTINGS_PROFILE, CTL_SETTINGS_PROFILE_TEXT})
+    ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   LoadLabels();
   HWND strip = GetDlgItem(dialog, ID_STRIP);
   for (int i = 0; SettingsPages[i].handler; ++i)

@@ -53,13 +53,16 @@ unsigned TakeChecks(HWND page, const CheckRow *rows, std::size_t n) {
 // ---- Display ----------------------------------------------------------------------------
 
 constexpr CheckRow DisplayChecks[] = {
-    {1023, &showmatch, nullptr},         {1002, &terse, nullptr},
-    {1007, nullptr, &AutoRestore},       {1090, &LineNumber, nullptr},
-    {1107, nullptr, &RefreshBackground}, {1091, nullptr, &HexLineNumbers},
+    {CTL_PAGE_DISPLAY_SHOW_MATCH, &showmatch, nullptr},
+    {CTL_PAGE_DISPLAY_TERSE, &terse, nullptr},
+    {CTL_PAGE_DISPLAY_AUTO_RESTORE, nullptr, &AutoRestore},
+    {CTL_PAGE_DISPLAY_LINE_NUMBERS, &LineNumber, nullptr},
+    {CTL_PAGE_DISPLAY_REFRESH_BITMAP, nullptr, &RefreshBackground},
+    {CTL_PAGE_DISPLAY_HEX_ADDRESS, nullptr, &HexLineNumbers},
 };
 constexpr unsigned CHANGED_LINE_NUMBERS = 1u << 3;
 constexpr unsigned CHANGED_HEX_ADDRESSES = 1u << 5;
-constexpr int ID_TABSTOP = 1008, ID_MAXSCROLL = 1123;
+constexpr int ID_TABSTOP = CTL_PAGE_DISPLAY_TAB_STOP, ID_MAXSCROLL = CTL_PAGE_DISPLAY_MAX_SCROLL;
 
 bool ApplyDisplay(HWND page, int command) {
   unsigned changed = TakeChecks(page, DisplayChecks, std::size(DisplayChecks));
@@ -82,12 +85,18 @@ bool ApplyDisplay(HWND page, int command) {
 // ---- Edit -------------------------------------------------------------------------------
 
 constexpr CheckRow EditChecks[] = {
-    {1025, nullptr, &DefaultInsert}, {1024, &autowrite, nullptr},     {1010, &autoindent, nullptr},
-    {1089, nullptr, &WrapPos},       {1090, nullptr, &FullRowExtend}, {1011, &readonly, nullptr},
-    {1003, &wrapscan, nullptr},      {1004, &ignorecase, nullptr},    {1015, &magic, nullptr},
+    {CTL_PAGE_EDIT_INITIAL_INSERT, nullptr, &DefaultInsert},
+    {CTL_PAGE_EDIT_AUTO_WRITE, &autowrite, nullptr},
+    {CTL_PAGE_EDIT_AUTO_INDENT, &autoindent, nullptr},
+    {CTL_PAGE_EDIT_WRAP_POS, nullptr, &WrapPos},
+    {CTL_PAGE_EDIT_FULL_ROW, nullptr, &FullRowExtend},
+    {CTL_PAGE_EDIT_READ_ONLY, &readonly, nullptr},
+    {CTL_PAGE_EDIT_WRAP_SCAN, &wrapscan, nullptr},
+    {CTL_PAGE_EDIT_IGNORE_CASE, &ignorecase, nullptr},
+    {CTL_PAGE_EDIT_MAGIC, &magic, nullptr},
 };
 constexpr unsigned CHANGED_READONLY = 1u << 5;
-constexpr int ID_UNDO = 1123, ID_SHIFTWIDTH = 1009;
+constexpr int ID_UNDO = CTL_PAGE_EDIT_UNDO_MEMORY, ID_SHIFTWIDTH = CTL_PAGE_EDIT_SHIFT_WIDTH;
 constexpr long UNDO_KB_LIMIT = 64L * 65536L; // a number of KB from here on is unlimited
 
 void ShowUndoLimit(HWND page) {
@@ -124,10 +133,14 @@ bool ApplyEdit(HWND page, int command) {
 
 // ---- Files ------------------------------------------------------------------------------
 
-constexpr CheckRow FilesChecks[] = {{1005, nullptr, &LowerCaseFnames}, {1081, nullptr, &QuitIfMoreFiles}};
-constexpr int ID_SYSTEM_TEMP = 1064, ID_FOLDER_LABEL = 1065, ID_FOLDER = 1063, ID_TAGS = 1088;
-constexpr int ID_THRESHOLD = 1006, ID_LOWER_CASE = 1005;
-constexpr int FilesHidden[] = {1149, 1150, 1007, 1156, 1157};
+constexpr CheckRow FilesChecks[] = {{CTL_PAGE_FILES_LOWER_CASE, nullptr, &LowerCaseFnames},
+                                    {CTL_PAGE_FILES_QUIT, nullptr, &QuitIfMoreFiles}};
+constexpr int ID_SYSTEM_TEMP = CTL_PAGE_FILES_SYSTEM_TEMP, ID_FOLDER_LABEL = CTL_PAGE_FILES_FOLDER_LABEL,
+              ID_FOLDER = CTL_PAGE_FILES_FOLDER, ID_TAGS = CTL_PAGE_FILES_TAGS;
+constexpr int ID_THRESHOLD = CTL_PAGE_FILES_THRESHOLD, ID_LOWER_CASE = CTL_PAGE_FILES_LOWER_CASE;
+constexpr int FilesHidden[] = {CTL_PAGE_FILES_BACKUP, CTL_PAGE_FILES_BACKUP_EXT_LABEL,
+                               CTL_PAGE_FILES_BACKUP_EXT, CTL_PAGE_FILES_SERVER_EXPAND,
+                               CTL_PAGE_FILES_SERVER_NAME_LABEL};
 constexpr int LOWER_CASE_X = 14, LOWER_CASE_Y = 107; // where 1005 moves, in dialog units
 constexpr int PATH_SIZE = 260;
 

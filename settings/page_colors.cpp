@@ -27,11 +27,14 @@ namespace {
 constexpr int SLOTS = 23;
 constexpr int FIRST_EDITABLE = 16;
 constexpr int EDITABLE = 7;
-constexpr int FOLLOWING = 4;    // slots 16 to 19 may follow the system
-constexpr int ID_SQUARE = 1027; // + slot
-constexpr int ID_FRAME = 1055;  // + slot - 16
-constexpr int ID_BASIC = 1050, ID_SYSTEM = 1051, ID_USER = 1052, ID_BITMAP = 1053;
-constexpr int ID_PREVIEW = 1151, ID_NAME = 1152, ID_BROWSE = 1062, ID_CHOOSE = 1154, ID_SYSTEM_NAME = 1153;
+constexpr int FOLLOWING = 4;                            // slots 16 to 19 may follow the system
+constexpr int ID_SQUARE = CTL_PAGE_COLORS_FIRST_SQUARE; // + slot
+constexpr int ID_FRAME = CTL_PAGE_COLORS_FIRST_FRAME;   // + slot - 16
+constexpr int ID_BASIC = CTL_PAGE_COLORS_BASIC, ID_SYSTEM = CTL_PAGE_COLORS_SYSTEM,
+              ID_USER = CTL_PAGE_COLORS_USER, ID_BITMAP = CTL_PAGE_COLORS_BITMAP;
+constexpr int ID_PREVIEW = CTL_PAGE_COLORS_PREVIEW, ID_NAME = CTL_PAGE_COLORS_NAME,
+              ID_BROWSE = CTL_PAGE_COLORS_BROWSE, ID_CHOOSE = CTL_PAGE_COLORS_CHOOSE,
+              ID_SYSTEM_NAME = CTL_PAGE_COLORS_SYSTEM_NAME;
 constexpr int NAME_SIZE = 260;
 
 // Notifications of a square to the page (WM_COMMAND, high word of lParam).

@@ -29,8 +29,9 @@ bool TextColourPending;
 
 namespace {
 
-constexpr int ID_TEXT_LABEL = 1146, ID_HEX_LABEL = 1147, ID_TEXT_SAMPLE = 1123, ID_HEX_SAMPLE = 1124;
-constexpr int ID_TEXT_CHANGE = 1144, ID_HEX_CHANGE = 1145;
+constexpr int ID_TEXT_LABEL = CTL_PAGE_FONTS_TEXT_LABEL, ID_HEX_LABEL = CTL_PAGE_FONTS_HEX_LABEL,
+              ID_TEXT_SAMPLE = CTL_PAGE_FONTS_TEXT_SAMPLE, ID_HEX_SAMPLE = CTL_PAGE_FONTS_HEX_SAMPLE;
+constexpr int ID_TEXT_CHANGE = CTL_PAGE_FONTS_TEXT_CHANGE, ID_HEX_CHANGE = CTL_PAGE_FONTS_HEX_CHANGE;
 constexpr int FACE_SHOWN = 43; // characters of the face name in the label
 constexpr const char *NO_FACE_START = "Fixedsys";
 constexpr int NO_FACE_HEIGHT = 12;

@@ -8,6 +8,7 @@
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
@@ -23,13 +24,13 @@ struct LanguageRow {
   const char *code; // the code stored ("" for the automatic choice)
 };
 constexpr LanguageRow Languages[] = {
-    {1093, LANG_ENGLISH_BASE, "en"},
-    {1094, LANG_SPANISH_BASE, "es"},
-    {1095, LANG_FRENCH_BASE, "fr"},
-    {1096, LANG_GERMAN_BASE, "de"},
-    {1097, 0, ""},
+    {CTL_PAGE_LANGUAGE_ENGLISH, LANG_ENGLISH_BASE, "en"},
+    {CTL_PAGE_LANGUAGE_SPANISH, LANG_SPANISH_BASE, "es"},
+    {CTL_PAGE_LANGUAGE_FRENCH, LANG_FRENCH_BASE, "fr"},
+    {CTL_PAGE_LANGUAGE_GERMAN, LANG_GERMAN_BASE, "de"},
+    {CTL_PAGE_LANGUAGE_AUTOMATIC, 0, ""},
 };
-constexpr int ID_FIRST = 1093, ID_LAST = 1097;
+constexpr int ID_FIRST = CTL_PAGE_LANGUAGE_ENGLISH, ID_LAST = CTL_PAGE_LANGUAGE_AUTOMATIC;
 constexpr int MENU_ID = 100; // the menu bar, relative to the base
 
 char LanguageCode[8]; // the current code ("" automatic)
