@@ -10,8 +10,8 @@
 // file as it was (or no file). Its bytes go through _lwrite, so a full disk is seen at the
 // write that meets it: the next EndPage, or EndDoc, reports SP_OUTOFDISK.
 //
-// The device mode decides the orientation and, for the PDF device, the paper (A4, or
-// Letter where the locale measures in inches, when it names none). The device always
+// The device mode decides the orientation and the paper; without one the PDF device takes
+// A4 (Letter where the locale measures in inches) and a printer its own. The device always
 // prints one copy: copies are the caller's business.
 //
 // Raster operations other than copies do not exist on printers: InvertRect and the XOR
@@ -110,6 +110,7 @@ QPrinter *MakeCupsPrinter(LPCSTR device, const DEVMODE *mode) {
   auto *printer = new QPrinter(QPrinter::HighResolution);
   printer->setPrinterName(wanted);
   printer->setOutputFormat(QPrinter::NativeFormat);
+  if (mode && (mode->dmFields & DM_PAPERSIZE)) printer->setPageSize(PaperOf(mode));
   printer->setPageOrientation(OrientationOf(mode, printer->pageLayout().orientation()));
   printer->setCopyCount(1);
   printer->setCollateCopies(false);

@@ -3,9 +3,10 @@
 //
 // A page is laid out in the same way whether it is printed or not (pages before the range
 // are only measured), so page numbers and line numbers stay those of the whole text. Rows
-// take the bytes as stored: a form feed ends the page (with the line end after it), a line
-// end the row, a tab moves to the next tab stop, and a byte that would pass the column's
-// right edge begins the next row, unless it is the row's first, which is placed anyway.
+// take the bytes as stored (a UTF-8 text: its characters, each in the cells it takes on the
+// screen): a form feed ends the page (with the line end after it), a line end the row, a tab
+// moves to the next tab stop, and a character that would pass the column's right edge begins
+// the next row, unless it is the row's first, which is placed anyway.
 #include "print/print.h"
 
 #include "display/status.h"
@@ -19,10 +20,12 @@
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
+#include "store/utf8.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -185,21 +188,25 @@ bool PumpAndCheck(Job *job) {
 
 enum class RowEnd { Wrap, LineEnd, FormFeed, TextEnd };
 
-// One row between left and right at y. The text line's number comes first when the row
-// begins one.
-RowEnd LayRow(Job *job, Flow *flow, int left, int right, int y) {
-  const Geometry &g = job->g;
-  int start = left + (Print.numbers ? g.numberWidth : 0);
-  if (flow->newLine) {
-    ++flow->line;
-    if (Print.numbers && job->draw) {
-      char number[16];
-      int n = wsprintf(number, "%ld:  ", flow->line);
-      TextOut(job->dc, start - TextWidth(job->dc, number, n), y, number, n);
+// The end of a row at a form feed (which also ends the page and takes a line end that
+// follows it along) or a line end (the next row begins a text line).
+RowEnd EndRow(Flow *flow, int c) {
+  if (c == CHAR_FORM_FEED) {
+    int next = PeekChar(&flow->pos);
+    if (next != CODE_END && next != CODE_FAIL && (CharClass[next] & CC_LINEEND)) {
+      GetChar(&flow->pos);
+      flow->newLine = true;
     }
-    flow->newLine = false;
-    if (PumpAndCheck(job)) return RowEnd::TextEnd;
+  } else {
+    flow->newLine = true;
   }
+  if (PeekChar(&flow->pos) == CODE_END) flow->ended = true;
+  return c == CHAR_FORM_FEED ? RowEnd::FormFeed : RowEnd::LineEnd;
+}
+
+// The bytes of one row as stored (ANSI, DOS, EBCDIC and hexadecimal modes), from start.
+RowEnd LayBytes(Job *job, Flow *flow, int start, int right, int y) {
+  const Geometry &g = job->g;
   int tab = std::max<int>(1, TabStop);
   std::string piece;
   int pieceX = start;  // where the gathered bytes begin
@@ -211,21 +218,9 @@ RowEnd LayRow(Job *job, Flow *flow, int left, int right, int y) {
       flow->ended = true;
       return RowEnd::TextEnd;
     }
-    if (c == CHAR_FORM_FEED) {
+    if (c == CHAR_FORM_FEED || (CharClass[c] & CC_LINEEND)) {
       Piece(job, pieceX, y, piece);
-      int next = PeekChar(&flow->pos);
-      if (next != CODE_END && next != CODE_FAIL && (CharClass[next] & CC_LINEEND)) {
-        GetChar(&flow->pos);
-        flow->newLine = true;
-      }
-      if (PeekChar(&flow->pos) == CODE_END) flow->ended = true;
-      return RowEnd::FormFeed;
-    }
-    if (CharClass[c] & CC_LINEEND) {
-      Piece(job, pieceX, y, piece);
-      flow->newLine = true;
-      if (PeekChar(&flow->pos) == CODE_END) flow->ended = true;
-      return RowEnd::LineEnd;
+      return EndRow(flow, c);
     }
     int x = pieceX + TextWidth(job->dc, piece.data(), static_cast<int>(piece.size()));
     if (c == CHAR_TAB) {
@@ -256,6 +251,82 @@ RowEnd LayRow(Job *job, Flow *flow, int left, int right, int y) {
       piece.clear();
     }
   }
+}
+
+// The characters of one row of a UTF-8 text, from start: each is printed whole, in as many
+// cells of the average width as it takes on the screen (wide characters two).
+RowEnd LayCharacters(Job *job, Flow *flow, int start, int right, int y) {
+  const Geometry &g = job->g;
+  int tab = std::max<int>(1, TabStop);
+  std::string piece;
+  std::vector<int> advances; // one per byte of piece: the character's width on its first byte
+  int pieceX = start, x = start;
+  bool placed = false;
+  auto flush = [&] {
+    if (job->draw && !piece.empty())
+      TextOutUtf8(job->dc, pieceX, y, piece.data(), static_cast<int>(piece.size()), advances.data());
+    piece.clear();
+    advances.clear();
+    pieceX = x;
+  };
+  for (;;) {
+    TextPos before = flow->pos;
+    TextChar ch = ReadTextChar(&flow->pos);
+    int c = ch.code;
+    if (c == CODE_END || c == CODE_FAIL) {
+      flush();
+      flow->ended = true;
+      return RowEnd::TextEnd;
+    }
+    if (c == CHAR_FORM_FEED || (CharClass[c] & CC_LINEEND)) {
+      flush();
+      return EndRow(flow, c);
+    }
+    if (c == CHAR_TAB) {
+      int column = (x - start) / g.aveWidth;
+      int stop = start + (column / tab + 1) * tab * g.aveWidth;
+      if (stop >= right && placed) {
+        flush();
+        return RowEnd::Wrap;
+      }
+      flush();
+      pieceX = x = stop;
+      placed = true;
+      continue;
+    }
+    int width = ch.cells * g.aveWidth;
+    if (placed && x + width > right) {
+      flow->pos = before; // given back: it begins the next row
+      flush();
+      return RowEnd::Wrap;
+    }
+    TextPos at = before;
+    for (int i = 0; i < ch.bytes; ++i) {
+      piece.push_back(static_cast<char>(GetChar(&at)));
+      advances.push_back(i == 0 ? width : 0);
+    }
+    x += width;
+    placed = true;
+    if (static_cast<int>(piece.size()) >= ROW_PIECE) flush();
+  }
+}
+
+// One row between left and right at y. The text line's number comes first when the row
+// begins one.
+RowEnd LayRow(Job *job, Flow *flow, int left, int right, int y) {
+  const Geometry &g = job->g;
+  int start = left + (Print.numbers ? g.numberWidth : 0);
+  if (flow->newLine) {
+    ++flow->line;
+    if (Print.numbers && job->draw) {
+      char number[16];
+      int n = wsprintf(number, "%ld:  ", flow->line);
+      TextOut(job->dc, start - TextWidth(job->dc, number, n), y, number, n);
+    }
+    flow->newLine = false;
+    if (PumpAndCheck(job)) return RowEnd::TextEnd;
+  }
+  return Utf8Text() ? LayCharacters(job, flow, start, right, y) : LayBytes(job, flow, start, right, y);
 }
 
 // One column: rows from the text top while the next one fits (the first always does).

@@ -2,6 +2,7 @@
 // dialog, and the built program's "-p" options.
 #include "tests/print/printtest.h"
 
+#include "display/modes.h"
 #include "excmd/options.h"
 #include "files/arglist.h"
 #include "platform/commdlg_test.h"
@@ -14,10 +15,12 @@
 #include "shell/menus.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
+#include "store/charclass.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -159,6 +162,37 @@ TEST_F(PrintTest, FramesOnEveryPage) {
     }
     EXPECT_GE(boxRows, 1) << "header box, page " << page;
   }
+}
+
+// A UTF-8 text prints its characters whole (not the bytes as 1252), wide ones in two cells.
+TEST_F(PrintTest, Utf8TextPrintsCharacters) {
+  StartOn("u.txt", "Gr\xc3\xbc\xc3\x9f"
+                   "e\n\xe4\xb8\x96\xe7\x95\x8c"
+                   "ab\nx\ty\n");
+  SetCharSetMode(CHARSET_UTF8, 0);
+  PrintInto("out.pdf");
+  SetCharSetMode(CHARSET_ANSI, 0);
+  std::vector<PdfPage> pages = ReadPdf("out.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<std::string> &lines = pages[0].lines;
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "Gr\xc3\xbc\xc3\x9f"
+                      "e");
+  std::string wideRow = lines[2];
+  wideRow.erase(std::remove(wideRow.begin(), wideRow.end(), ' '), wideRow.end());
+  EXPECT_EQ(wideRow, "\xe4\xb8\x96\xe7\x95\x8c"
+                     "ab");
+  EXPECT_EQ(lines[3], "x y");
+  // Each character at its cell: "ab" after two wide characters starts four cells in.
+  const PdfWord *x = FindWord(pages[0], "x");
+  const PdfWord *y = FindWord(pages[0], "y");
+  const PdfWord *first = FindWord(pages[0], "\xe4\xb8\x96");
+  const PdfWord *second = FindWord(pages[0], "\xe7\x95\x8c");
+  const PdfWord *ab = FindWord(pages[0], "ab");
+  ASSERT_TRUE(x && y && first && second && ab);
+  double cell = (y->xMin - x->xMin) / 8; // the tab stop
+  EXPECT_NEAR((second->xMin - first->xMin) / cell, 2, 0.05);
+  EXPECT_NEAR((ab->xMin - first->xMin) / cell, 4, 0.05);
 }
 
 // Margins that leave no room for one character or one row refuse the job before it starts.
