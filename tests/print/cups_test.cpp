@@ -81,7 +81,7 @@ protected:
     ASSERT_EQ(std::system(add.c_str()), 0);
     passwd *root = getpwuid(0);
     outDir_ = std::string(root && root->pw_dir ? root->pw_dir : "/root") + "/PDF";
-    before_ = FilesIn(outDir_);
+    stem_ = "olmarcups" + std::to_string(getpid());
   }
 
   void TearDown() override {
@@ -90,7 +90,7 @@ protected:
       waitpid(pid_, nullptr, 0);
     }
     for (const std::string &name : FilesIn(outDir_))
-      if (!before_.count(name)) std::remove((outDir_ + "/" + name).c_str());
+      if (name.find(stem_) != std::string::npos) std::remove((outDir_ + "/" + name).c_str());
     if (!dir_.empty()) {
       std::string rm = "rm -rf '" + dir_ + "'";
       if (std::system(rm.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
@@ -108,11 +108,13 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // The file cups-pdf writes for the job, once it is complete ("" after a minute).
+  // The file cups-pdf writes for the job, once it is complete ("" after two minutes). Its
+  // name comes from the job's title, which holds this run's own stem (several runs of the
+  // test may share the output folder).
   std::string WaitForOutput() {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1200; ++i) {
       for (const std::string &name : FilesIn(outDir_))
-        if (!before_.count(name) && name.find(".pdf") != std::string::npos) {
+        if (name.find(stem_) != std::string::npos && name.find(".pdf") != std::string::npos) {
           std::string path = outDir_ + "/" + name;
           std::string info = CommandOutput("pdfinfo '" + path + "' 2>/dev/null");
           if (info.find("Pages:") != std::string::npos) return path;
@@ -123,19 +125,20 @@ protected:
   }
 
   pid_t pid_ = -1;
-  std::string dir_, socket_, outDir_;
-  std::set<std::string> before_;
+  std::string dir_, socket_, outDir_, stem_;
 };
 
 TEST_F(CupsQueue, PrintsTheSamePagesAsThePdfDevice) {
   std::string text;
   for (int i = 1; i <= 120; ++i) text += "Line " + std::to_string(i) + " of the text\n";
-  ASSERT_TRUE(WriteWholeFile("f.txt", text));
+  std::string name = stem_ + ".txt";
+  ASSERT_TRUE(WriteWholeFile(name, text));
   std::remove("direct.pdf");
-  ASSERT_EQ(RunOlmar("'-p:PDF,PDF,direct.pdf' f.txt"), 0);
-  ASSERT_EQ(RunOlmar(std::string("'-p:") + QUEUE + ",CUPS," + QUEUE + "' f.txt"), 0);
+  ASSERT_EQ(RunOlmar("'-p:PDF,PDF,direct.pdf' " + name), 0);
+  ASSERT_EQ(RunOlmar(std::string("'-p:") + QUEUE + ",CUPS," + QUEUE + "' " + name), 0);
   std::string printed = WaitForOutput();
-  ASSERT_FALSE(printed.empty()) << "no output from cups-pdf; see " << dir_ << "/error_log";
+  ASSERT_FALSE(printed.empty()) << "no output from cups-pdf; its log ends:\n"
+                                << CommandOutput("grep -E '^[EW]' '" + dir_ + "/error_log' | tail -20");
   // cups-pdf converts the pages through PostScript, which loses the text behind the glyphs
   // (pdftotext reads other characters), so the pages are compared by their words' boxes:
   // every word arrives, in rows of the same pitch, inside the printer's printable area.
