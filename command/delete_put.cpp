@@ -124,7 +124,7 @@ int PutRegister(WORD count, int after) {
   bool linewise = IsLineEndByte(block[reg.length - 1]);
   TextPos point = Cursor;
   if (!linewise) {
-    if (after && !IsLineEndCode(PeekChar(&point))) GetChar(&point);
+    if (after && !IsLineEndCode(PeekChar(&point))) HexMode ? GetChar(&point) : NextChar(&point);
   } else if (after) {
     PastLineEnd(&point);
   } else {

@@ -214,7 +214,7 @@ DWORD DeleteSpan(int flags, bool ctrl, bool shift, TextPos *start) {
   *start = Cursor;
   if (shift) {
     TextPos back = Cursor;
-    int c = StepBack(&back);
+    int c = HexMode ? StepBack(&back) : StepBackTextChar(&back);
     if (c == CODE_END || IsLineEndCode(c)) return 0;
     *start = back;
     return PosOffset(&Cursor) - PosOffset(&back);

@@ -246,7 +246,7 @@ void StartInsert(bool forward, bool wholeLine, bool newLine) {
     bool moved = false;
     if (!IsLineEndCode(PeekChar(&Cursor))) {
       if (wholeLine) ToLineEnd(&Cursor);
-      else GetChar(&Cursor);
+      else NextChar(&Cursor);
       moved = true;
     }
     if (newLine) InsertNewline(moved ? 0 : NL_INSERT_ROWS, NewlineCode);
@@ -268,7 +268,7 @@ void EndInsert(int quiet) {
   if (!Replaying) {
     if (!RemoveUnusedIndent()) {
       TextPos back = Cursor;
-      int c = StepBack(&back);
+      int c = HexMode ? StepBack(&back) : StepBackTextChar(&back);
       if (c != CODE_END && (HexMode || !IsLineEndCode(c))) Cursor = back;
     }
     FitCursorToLine(&Cursor, FIT_NO_FOLLOW);

@@ -17,6 +17,7 @@
 #include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 #include "undo/undo.h"
 
 #include <string>
@@ -90,15 +91,81 @@ void Autoindent(int flags) {
   Mode = savedMode;
 }
 
+// UTF-8 mode, ~: the other case of the character t at here (its first code point; the
+// marks stay). True when the bytes changed (here then addresses the new character).
+bool SwapUtf8Case(TextPos *here, const TextChar &t, bool *changed) {
+  if (t.point == NOT_A_CHARACTER || t.point < 0x20) return false;
+  std::uint32_t swapped = SwapCasePoint(t.point);
+  if (swapped == t.point) return false;
+  char oldForm[4], newForm[4];
+  int oldLength = EncodeUtf8(t.point, oldForm);
+  int newLength = EncodeUtf8(swapped, newForm);
+  if (!*changed) StartUndoStep();
+  *changed = true;
+  if (oldLength == newLength) {
+    TextPos at = *here;
+    for (int i = 0; i < newLength; ++i) {
+      RecordDelete(&at, 1, 0);
+      RecordInsert(&at, 1);
+      at.page->bytes[at.offset] = static_cast<BYTE>(newForm[i]);
+      MarkPageModified(&at);
+      if (i + 1 < newLength) MoveForward(&at, 1);
+    }
+  } else {
+    DWORD abs = PosOffset(here);
+    TextPos at = *here;
+    if (!ChangeText(&at, -oldLength, 0)) return false;
+    at = PosAtOffset(abs);
+    if (!InsertBytes(&at, reinterpret_cast<const BYTE *>(newForm), static_cast<DWORD>(newLength)))
+      return false;
+    *here = PosAtOffset(abs);
+  }
+  InvalidateSpan(*here, static_cast<DWORD>(newLength), SPAN_ERASE);
+  return true;
+}
+
+// UTF-8 mode: a typed character as its UTF-8 bytes; in replace mode over the whole
+// character under the cursor (not a line end).
+void InsertUtf8Char(std::uint32_t point) {
+  char bytes[4];
+  int n = EncodeUtf8(point, bytes);
+  TextPos here = Cursor;
+  int under = PeekChar(&here);
+  bool overwrite = Mode == MODE_REPLACE && !(HexMode ? under == CODE_END : IsLineEndCode(under));
+  if (overwrite) {
+    int old = HexMode ? 1 : PeekTextChar(&here).bytes;
+    TextPos at = here;
+    if (!ChangeText(&at, -old, 0)) return;
+    Cursor = at;
+  }
+  if (!InsertAtCursor(reinterpret_cast<const BYTE *>(bytes), static_cast<DWORD>(n))) return;
+  TextPos typed = Cursor;
+  MoveBack(&typed, static_cast<DWORD>(n));
+  InvalidateSpan(typed, static_cast<DWORD>(n), HexMode ? 7 : 9);
+  if (!SingleReplace) AfterChange();
+  AutoindentPending = false;
+}
+
 } // namespace
 
 void InsertChar(int ch) {
   if (ChangeRefused()) return;
   SetModified();
+  if (Utf8Text() && !RawByte && ch >= 0x80) {
+    InsertUtf8Char(static_cast<std::uint32_t>(ch));
+    return;
+  }
   BYTE b = FileByteOf(ch);
   TextPos here = Cursor;
   int under = PeekChar(&here);
   bool overwrite = Mode == MODE_REPLACE && !(HexMode ? under == CODE_END : IsLineEndCode(under));
+  if (overwrite && Utf8Text() && !HexMode && PeekTextChar(&here).bytes > 1) {
+    // An ASCII character over a character of several bytes replaces all of them.
+    TextPos at = here;
+    if (!ChangeText(&at, -PeekTextChar(&here).bytes, 0)) return;
+    Cursor = at;
+    overwrite = false;
+  }
   if (overwrite) {
     RecordDelete(&here, 1, 0);
     RecordInsert(&here, 1);
@@ -126,7 +193,7 @@ int Backspace() {
   if (HexMode) {
     if (MoveBack(&back, 1) == 0) return 0;
   } else {
-    int c = StepBack(&back);
+    int c = StepBackTextChar(&back);
     if (c == CODE_END) return 0;
     if (IsLineEndCode(c)) {
       if (!WrapPos) return 0;
@@ -212,6 +279,13 @@ void ToggleCase(WORD count) {
     int c = PeekChar(&here);
     if (HexMode ? c == CODE_END : IsLineEndCode(c)) break;
     if (!here.page || !here.page->bytes) break;
+    if (Utf8Text() && !HexMode) {
+      TextChar t = PeekTextChar(&here);
+      if (SwapUtf8Case(&here, t, &changed)) Cursor = here;
+      ReadTextChar(&Cursor);
+      stepped = true;
+      continue;
+    }
     if (c < 256) {
       BYTE shown = static_cast<BYTE>(c);
       bool translated = CharSetMode != CHARSET_ANSI;
@@ -234,7 +308,7 @@ void ToggleCase(WORD count) {
     GetChar(&Cursor);
     stepped = true;
   }
-  if (stepped && !HexMode && IsLineEndCode(PeekChar(&Cursor))) StepBack(&Cursor);
+  if (stepped && !HexMode && IsLineEndCode(PeekChar(&Cursor))) StepBackTextChar(&Cursor);
   if (changed) SetModified();
   FollowCursor(Cursor);
   ShowEditCaret();

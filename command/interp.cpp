@@ -31,7 +31,7 @@ char Operator = 0;
 char OperatorPrefix = 0;
 WORD SavedMode = MODE_COMMAND;
 char FindCommand = 0;
-char FindChar = 0;
+int FindChar = 0;
 char MarkCommand = 0;
 char MarkName = 0;
 char BracketChar = 0;
@@ -195,8 +195,8 @@ void EchoAppend(int ch, bool blank) {
   size_t used = std::strlen(EchoText);
   char *out = EchoText + used;
   size_t room = sizeof EchoText - used;
-  if (ch >= 0 && ch < 32) std::snprintf(out, room, " ^%c", ch + 64); // one blank either way
-  else std::snprintf(out, room, blank ? " %c" : "%c", ch);
+  if (ch >= 0 && ch < 32) std::snprintf(out, room, " ^%c", ch + 64);          // one blank either way
+  else std::snprintf(out, room, blank ? " %c" : "%c", ch < 0x100 ? ch : '?'); // 1252 text: Latin-1 shows
 }
 
 void EchoCount() {

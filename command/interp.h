@@ -55,7 +55,7 @@ extern char Operator;          // c d y < > ! z Z (also set by D x X C s S Y)
 extern char OperatorPrefix;    // ; ' ` [ ] awaiting one more character under an operator, 0 = none
 extern WORD SavedMode;         // the mode to return to after modes 3 to 5
 extern char FindCommand;       // the last of f t F T, 0 = none yet
-extern char FindChar;          // its target character
+extern int FindChar;           // its target character (a code point in UTF-8 mode)
 extern char MarkCommand;       // m ' or `
 extern char MarkName;          // the mark character typed after it
 extern char BracketChar;       // [ or ]

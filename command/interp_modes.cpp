@@ -87,7 +87,7 @@ int OperatorModeKey(int ch) {
     int prefix = OperatorPrefix;
     OperatorPrefix = 0;
     if (ch == ESC) return KR_DONE;
-    if (prefix == ';') FindChar = static_cast<char>(ch);
+    if (prefix == ';') FindChar = ch;
     else MarkName = static_cast<char>(ch);
     int ok = ApplyOperator(SavedCount, prefix, ch, 1);
     SavedCount = 0;
@@ -129,7 +129,7 @@ int RegisterModeKey(int ch) {
 
 int FindCharModeKey(int ch) {
   Mode = SavedMode;
-  FindChar = static_cast<char>(ch);
+  FindChar = ch;
   EchoAppend(ch, true);
   ShowEcho(true);
   Motion(Count, FindCommand, 0);

@@ -167,10 +167,11 @@ int Motion(DWORD count, int type, WORD flags) {
 
 void FitCursorToLine(TextPos *position, int flags) {
   TextPos p = *position;
+  if (!HexMode) AlignToCharacter(&p); // never between the bytes of one character
   int c = PeekChar(&p);
   if (c == CODE_END && !(flags & FIT_KEEP_END)) {
     TextPos end = p;
-    int back = StepBack(&p);
+    int back = HexMode ? StepBack(&p) : StepBackTextChar(&p);
     if (!HexMode && !IsLineEndCode(back) && (flags & FIT_INSERT)) p = end;
     if (HexMode && back == CODE_NEWLINE) p = end;
     if (back == CODE_END) p = end;
@@ -185,7 +186,7 @@ void FitCursorToLine(TextPos *position, int flags) {
     }
     if (IsLineEndCode(here) && here != CODE_END && here != CODE_FAIL) {
       TextPos back = p;
-      int before = StepBack(&back);
+      int before = StepBackTextChar(&back);
       if (before != CODE_END && !IsLineEndCode(before)) p = back;
     }
   }

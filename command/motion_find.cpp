@@ -9,38 +9,53 @@ namespace {
 
 constexpr int FIND_REVERSE = 0x20; // f <-> F, t <-> T
 
+// True when the character at pos is FindChar: its byte, or in UTF-8 mode its code point
+// (a character with marks is found by its first code point).
+bool IsFindChar(const TextPos *pos, int code) {
+  if (!Utf8Text()) return code == static_cast<BYTE>(FindChar) && code < 256;
+  if (code >= 256) return false;
+  if (code < 0x80) return code == FindChar;
+  return PeekTextChar(pos).point == static_cast<std::uint32_t>(FindChar);
+}
+
+// Steps to the next character and returns its code.
+int StepAndPeekChar(TextPos *pos) {
+  int c = PeekChar(pos);
+  if (IsStopCode(c)) return c;
+  NextChar(pos);
+  return PeekChar(pos);
+}
+
 // f and t: forward to the count-th FindChar of the line.
 int FindForward(MotionState &m, bool till) {
-  BYTE want = static_cast<BYTE>(FindChar);
   if (IsLineEndCode(PeekChar(&m.target))) return MR_FAIL;
-  if (till && IsLineEndCode(StepAndPeek(&m.target))) return MR_FAIL;
+  if (till && IsLineEndCode(StepAndPeekChar(&m.target))) return MR_FAIL;
   for (DWORD i = 0; i < m.count; ++i) {
     for (;;) {
-      int c = StepAndPeek(&m.target);
-      if (c == want && c < 256) break;
+      int c = StepAndPeekChar(&m.target);
+      if (IsFindChar(&m.target, c)) break;
       if (IsLineEndCode(c)) return MR_FAIL;
     }
   }
   if (m.flags & MF_MEASURE) {
-    if (!till) GetChar(&m.target);
+    if (!till) NextChar(&m.target);
   } else if (till) {
-    StepBack(&m.target);
+    PrevChar(&m.target);
   }
   return MR_END;
 }
 
 // F and T: backward to the count-th FindChar of the line.
 int FindBackward(MotionState &m, bool till) {
-  BYTE want = static_cast<BYTE>(FindChar);
-  if (till && IsLineEndCode(StepBack(&m.target))) return MR_FAIL;
+  if (till && IsLineEndCode(PrevChar(&m.target))) return MR_FAIL;
   for (DWORD i = 0; i < m.count; ++i) {
     for (;;) {
-      int c = StepBack(&m.target);
-      if (c == want && c < 256) break;
+      int c = PrevChar(&m.target);
+      if (IsFindChar(&m.target, c)) break;
       if (IsLineEndCode(c)) return MR_FAIL;
     }
   }
-  if (till) GetChar(&m.target);
+  if (till) NextChar(&m.target);
   return MR_END;
 }
 

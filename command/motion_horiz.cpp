@@ -2,6 +2,7 @@
 #include "command/interp.h"
 #include "command/motion_impl.h"
 #include "command/textwalk.h"
+#include "display/paint.h"
 #include "excmd/options.h"
 #include "store/charclass.h"
 
@@ -11,7 +12,7 @@ namespace {
 void StepLeft(MotionState &m) {
   for (DWORD i = 0; i < m.count; ++i) {
     TextPos back = m.target;
-    int c = StepBack(&back);
+    int c = PrevChar(&back);
     if (c == CODE_END) return;
     if (!IsLineEndCode(c)) {
       m.target = back;
@@ -23,7 +24,7 @@ void StepLeft(MotionState &m) {
       continue;
     }
     TextPos last = back;
-    int before = StepBack(&last);
+    int before = PrevChar(&last);
     m.target = (before == CODE_END || IsLineEndCode(before)) ? back : last;
   }
 }
@@ -31,9 +32,9 @@ void StepLeft(MotionState &m) {
 // After stepping over a line end with MF_WRAP in command mode: the end of the text
 // leads back to the last character (an empty last line keeps its line end).
 void BackFromEnd(MotionState &m) {
-  StepBack(&m.target);
+  PrevChar(&m.target);
   TextPos last = m.target;
-  int before = StepBack(&last);
+  int before = PrevChar(&last);
   if (before != CODE_END && !IsLineEndCode(before)) m.target = last;
 }
 
@@ -45,7 +46,7 @@ void StepRight(MotionState &m) {
   for (DWORD i = 0; i < m.count; ++i) {
     int here = PeekChar(&m.target);
     if (IsStopCode(here)) return;
-    GetChar(&m.target);
+    NextChar(&m.target);
     int next = PeekChar(&m.target);
     if (IsLineEndCode(here)) { // from a line end (wrapping): onto the next line
       if (IsStopCode(next)) BackFromEnd(m);
@@ -53,15 +54,15 @@ void StepRight(MotionState &m) {
     }
     if (!IsLineEndCode(next)) continue;
     if (IsStopCode(next)) {
-      if (!insert) StepBack(&m.target);
+      if (!insert) PrevChar(&m.target);
       return;
     }
     if (!wrap) {
-      if (!insert) StepBack(&m.target);
+      if (!insert) PrevChar(&m.target);
       return;
     }
     if (insert) continue; // the line end is a valid insert place
-    GetChar(&m.target);
+    NextChar(&m.target);
     if (IsStopCode(PeekChar(&m.target))) BackFromEnd(m);
   }
 }
@@ -73,15 +74,15 @@ void ToEndOfLines(MotionState &m) {
   for (DWORD i = 0; i < m.count; ++i) {
     if (i > 0) {
       if (IsStopCode(PeekChar(&m.target))) break;
-      GetChar(&m.target);
+      NextChar(&m.target);
       stepped = false;
     }
     while (!IsLineEndCode(PeekChar(&m.target))) {
-      GetChar(&m.target);
+      NextChar(&m.target);
       stepped = true;
     }
   }
-  if (stepped && !(m.flags & MF_EXCLUSIVE)) StepBack(&m.target);
+  if (stepped && !(m.flags & MF_EXCLUSIVE)) PrevChar(&m.target);
 }
 
 // | : the column count of the line (tabs to the next tab stop).
@@ -91,12 +92,15 @@ void ToColumn(MotionState &m) {
   DWORD tab = TabStop > 0 ? static_cast<DWORD>(TabStop) : 1;
   while (col < m.count) {
     TextPos before = m.target;
-    int c = GetChar(&m.target);
+    TextChar t = ReadTextChar(&m.target);
+    int c = t.code;
     if (IsLineEndCode(c)) {
       m.target = before;
       break;
     }
-    col = c == '\t' ? ((col - 1) / tab + 1) * tab + 1 : col + 1;
+    // UTF-8 mode counts the cells a character is shown in (two for a wide one).
+    DWORD cells = Utf8Text() ? static_cast<DWORD>(ShownCells(t)) : 1;
+    col = c == '\t' ? ((col - 1) / tab + 1) * tab + 1 : col + cells;
     if (col > m.count) {
       m.target = before;
       break;
@@ -104,7 +108,7 @@ void ToColumn(MotionState &m) {
   }
   if (!HexMode && !(m.flags & MF_EXCLUSIVE) && IsLineEndCode(PeekChar(&m.target))) {
     TextPos back = m.target;
-    int c = StepBack(&back);
+    int c = PrevChar(&back);
     if (c != CODE_END && !IsLineEndCode(c)) m.target = back;
   }
 }

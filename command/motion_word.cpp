@@ -21,24 +21,24 @@ BYTE WhiteFor(const MotionState &m, bool last) {
 
 // Skips white forward; false when the end of the text was reached (unless only blanks).
 bool SkipWhiteForward(TextPos *pos, BYTE white) {
-  while (ClassOf(PeekChar(pos)) & white) {
+  while (ClassAt(pos) & white) {
     if (IsStopCode(PeekChar(pos))) return false;
-    GetChar(pos);
+    NextChar(pos);
   }
   return white == CC_BLANK || !IsStopCode(PeekChar(pos));
 }
 
 // Steps over the word at pos (characters agreeing with the first in bits).
 void OverWord(TextPos *pos, BYTE bits) {
-  BYTE kind = ClassOf(PeekChar(pos)) & bits;
+  BYTE kind = ClassAt(pos) & bits;
   if (IsStopCode(PeekChar(pos))) return;
-  do { GetChar(pos); } while (!IsStopCode(PeekChar(pos)) && (ClassOf(PeekChar(pos)) & bits) == kind);
+  do { NextChar(pos); } while (!IsStopCode(PeekChar(pos)) && (ClassAt(pos) & bits) == kind);
 }
 
 int Forward(MotionState &m) {
   BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : WORD_BITS;
   DWORD remaining = m.count;
-  if (ClassOf(PeekChar(&m.target)) & WHITE_BITS) {
+  if (ClassAt(&m.target) & WHITE_BITS) {
     if (IsStopCode(PeekChar(&m.target))) return MR_FAIL;
     if (!SkipWhiteForward(&m.target, WhiteFor(m, remaining == 1))) return MR_FAIL;
     --remaining;
@@ -55,39 +55,38 @@ int Forward(MotionState &m) {
 
 int ToEnd(MotionState &m) {
   BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : WORD_BITS;
-  if (!(m.flags & MF_EXCLUSIVE)) GetChar(&m.target);
+  if (!(m.flags & MF_EXCLUSIVE)) NextChar(&m.target);
   for (DWORD i = 0; i < m.count; ++i) {
-    if ((ClassOf(PeekChar(&m.target)) & WHITE_BITS) && !SkipWhiteForward(&m.target, WHITE_BITS))
-      return MR_FAIL;
+    if ((ClassAt(&m.target) & WHITE_BITS) && !SkipWhiteForward(&m.target, WHITE_BITS)) return MR_FAIL;
     if (IsStopCode(PeekChar(&m.target))) return MR_FAIL;
     OverWord(&m.target, bits);
   }
-  if (!(m.flags & (MF_EXCLUSIVE | MF_MEASURE))) StepBack(&m.target);
+  if (!(m.flags & (MF_EXCLUSIVE | MF_MEASURE))) PrevChar(&m.target);
   return MR_END;
 }
 
 int Backward(MotionState &m) {
   BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : BACK_BITS;
-  bool atStart = StepBack(&m.target) == CODE_END;
+  bool atStart = PrevChar(&m.target) == CODE_END;
   for (DWORD remaining = m.count; remaining > 0 && !atStart; --remaining) {
     BYTE white = WhiteFor(m, remaining == 1);
     int c = PeekChar(&m.target);
-    while (ClassOf(c) & white) {
-      c = StepBack(&m.target);
+    while (ClassAt(&m.target) & white) {
+      c = PrevChar(&m.target);
       if (c == CODE_END) return MR_FAIL;
     }
     if (IsLineEndCode(c)) break;
-    BYTE kind = ClassOf(c) & bits;
+    BYTE kind = ClassAt(&m.target) & bits;
     for (;;) {
-      int before = StepBack(&m.target);
+      int before = PrevChar(&m.target);
       if (before == CODE_END) {
         atStart = true;
         break;
       }
-      if ((ClassOf(before) & bits) != kind) break;
+      if ((ClassAt(&m.target) & bits) != kind) break;
     }
   }
-  if (!atStart) GetChar(&m.target);
+  if (!atStart) NextChar(&m.target);
   return MR_END;
 }
 

@@ -103,19 +103,20 @@ bool SelectWord() {
   TextPos probe = Cursor;
   int clicked = PeekChar(&probe);
   if (IsLineEndCode(clicked)) return false;
-  BYTE kind = CharClass[clicked] & WORD_CLASS_BITS;
+  BYTE kind = ClassAt(&Cursor) & WORD_CLASS_BITS;
   TextPos start = Cursor;
   for (;;) {
     TextPos back = start;
-    int c = StepBack(&back);
-    if (c == CODE_END || (CharClass[c] & WORD_CLASS_BITS) != kind) break;
+    int c = PrevChar(&back);
+    if (c == CODE_END || (ClassAt(&back) & WORD_CLASS_BITS) != kind) break;
     start = back;
   }
   TextPos end = Cursor;
   for (;;) {
     TextPos ahead = end;
-    int c = GetChar(&ahead);
-    if ((CharClass[c] & WORD_CLASS_BITS) != kind) break;
+    BYTE here = ClassAt(&ahead);
+    NextChar(&ahead);
+    if ((here & WORD_CLASS_BITS) != kind) break;
     end = ahead;
   }
   DWORD startAt = PosOffset(&start);

@@ -12,6 +12,7 @@
 #include "resources/ids.h"
 #include "shell/menus.h"
 #include "store/textpos.h"
+#include "store/utf8.h"
 #include "undo/undo.h"
 
 #include <cstdio>
@@ -29,6 +30,9 @@ int LastInsertKey = 0;
 TextPos LastInsertPos = {nullptr, 0};
 
 namespace {
+
+// Appends one byte to the key record.
+void RecordByte(BYTE ch);
 
 // The block that holds character index i (beyond the first block), allocating it
 // when the record first grows into it; null when it cannot be had.
@@ -56,6 +60,18 @@ KeyRecordBlock *BlockFor(DWORD index, bool grow) {
 } // namespace
 
 void RecordKey(int ch) {
+  // UTF-8 mode: a character beyond ASCII is kept as its UTF-8 bytes.
+  if (Utf8Text() && ch >= 0x80) {
+    char bytes[4];
+    int n = EncodeUtf8(static_cast<std::uint32_t>(ch), bytes);
+    for (int i = 0; i < n; ++i) RecordByte(static_cast<BYTE>(bytes[i]));
+    return;
+  }
+  RecordByte(static_cast<BYTE>(ch));
+}
+
+namespace {
+void RecordByte(BYTE ch) {
   DWORD i = KeyRecordLength;
   if (i < KEY_RECORD_BLOCK) {
     KeyRecord[i] = static_cast<char>(ch);
@@ -66,18 +82,34 @@ void RecordKey(int ch) {
   }
   KeyRecordLength = i + 1;
 }
+} // namespace
 
 void ReplayRecordedKeys(DWORD n) {
+  auto KeyAt = [](DWORD i) -> int {
+    if (i < KEY_RECORD_BLOCK) return static_cast<unsigned char>(KeyRecord[i]);
+    KeyRecordBlock *block = BlockFor(i, false);
+    return block ? static_cast<unsigned char>(block->keys[i % KEY_RECORD_BLOCK]) : -1;
+  };
   for (DWORD i = 0; i < n; ++i) {
-    char ch;
-    if (i < KEY_RECORD_BLOCK) {
-      ch = KeyRecord[i];
-    } else {
-      KeyRecordBlock *block = BlockFor(i, false);
-      if (!block) return;
-      ch = block->keys[i % KEY_RECORD_BLOCK];
+    int ch = KeyAt(i);
+    if (ch < 0) return;
+    if (Utf8Text() && ch >= 0x80) {
+      // The UTF-8 bytes of one typed character give it back whole.
+      BYTE bytes[4] = {static_cast<BYTE>(ch), 0, 0, 0};
+      DWORD have = 1;
+      while (have < 4 && i + have < n && KeyAt(i + have) >= 0) {
+        bytes[have] = static_cast<BYTE>(KeyAt(i + have));
+        ++have;
+      }
+      std::uint32_t point;
+      int length = DecodeUtf8(bytes, static_cast<int>(have), &point);
+      if (length > 1) {
+        InterpretKey(static_cast<int>(point), 0);
+        i += static_cast<DWORD>(length - 1);
+        continue;
+      }
     }
-    InterpretKey(static_cast<unsigned char>(ch), 0);
+    InterpretKey(ch, 0);
   }
 }
 

@@ -150,7 +150,7 @@ void JoinLine() {
   while (!IsLineEndCode(PeekChar(&pos))) lastChar = GetChar(&pos);
   bool emptyFirst = PosOffset(&pos) == PosOffset(&lineStart);
   if (IsStopCode(PeekChar(&pos))) {
-    if (!emptyFirst) StepBack(&pos);
+    if (!emptyFirst) StepBackTextChar(&pos);
     Cursor = pos;
     return;
   }
@@ -173,12 +173,12 @@ void JoinLine() {
     Mode = MODE_INSERT;
     InsertChar(' ');
     Mode = savedMode;
-    StepBack(&Cursor);
+    StepBackTextChar(&Cursor);
     return;
   }
   if (IsLineEndCode(next) && !emptyFirst && !IsStopCode(next)) {
     TextPos back = Cursor;
-    StepBack(&back);
+    StepBackTextChar(&back);
     Cursor = back;
   }
 }
@@ -188,12 +188,12 @@ void DeleteChars(WORD count) {
   for (WORD i = 1; i < count; ++i) {
     if (IsLineEndCode(PeekChar(&Cursor))) break;
     TextPos at = Cursor;
-    ChangeText(&at, -1, 0);
+    ChangeText(&at, HexMode ? -1 : -PeekTextChar(&at).bytes, 0); // a whole character in UTF-8 mode
     Cursor = at;
   }
   if (!IsLineEndCode(PeekChar(&Cursor))) {
     TextPos at = Cursor;
-    GetChar(&at);
+    HexMode ? GetChar(&at) : NextChar(&at);
     Cursor = at;
     Backspace();
   }

@@ -1,5 +1,12 @@
 #include "command/textwalk.h"
 
+BYTE ClassAt(const TextPos *pos) {
+  TextPos probe = *pos;
+  int code = PeekChar(&probe);
+  if (!Utf8Text() || code < 0x80 || code >= 256) return CharClass[code];
+  return IsWordPoint(PeekTextChar(&probe).point) ? CC_WORD : 0;
+}
+
 void ToLineStart(TextPos *pos) {
   for (;;) {
     TextPos back = *pos;

@@ -6,6 +6,7 @@
 
 #include "store/charclass.h"
 #include "store/textpos.h"
+#include "store/utf8.h"
 
 // The class bits of a character code (0 to 258).
 inline BYTE ClassOf(int code) { return CharClass[code]; }
@@ -15,6 +16,16 @@ inline bool IsLineEndCode(int code) { return (CharClass[code] & CC_LINEEND) != 0
 inline bool IsStopCode(int code) { return (CharClass[code] & CC_STOP) != 0; }
 // True for blank and tab.
 inline bool IsBlankCode(int code) { return code == ' ' || code == '\t'; }
+
+// Character steps: a whole character in UTF-8 mode (a sequence with its marks, or one
+// invalid byte), one byte (a CR LF pair as one) in the other modes.
+// Reads the character at pos and returns its first code.
+inline int NextChar(TextPos *pos) { return ReadTextChar(pos).code; }
+// Moves back over one character and returns its first code (CODE_END at the start).
+inline int PrevChar(TextPos *pos) { return StepBackTextChar(pos); }
+// The class bits of the character at pos: in UTF-8 mode a letter of any script is a word
+// character, other non-ASCII characters and invalid bytes are punctuation.
+BYTE ClassAt(const TextPos *pos);
 
 // Moves pos back to the first character of its line.
 void ToLineStart(TextPos *pos);

@@ -31,6 +31,8 @@ void SetCharSetButtons(WORD mode) {
 
 // The status field and the caption that say the text is UTF-8.
 void ShowUtf8State() {
+  // Keys give Unicode characters in UTF-8 mode, 1252 ones in the others.
+  if (MainWindow) SetWindowUnicodeChars(MainWindow, CharSetMode == CHARSET_UTF8);
   ShowCharSetField();
   UpdateCaption(true);
 }

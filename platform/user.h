@@ -391,6 +391,9 @@ void SetWindowText(HWND hwnd, LPCSTR text);           // caption or control text
 int GetWindowText(HWND hwnd, LPSTR buffer, int size); // at most size-1 bytes and a NUL; the length copied
 int GetWindowTextLength(HWND hwnd);                   // the text's length
 BOOL EnableWindow(HWND hwnd, BOOL enable);            // TRUE when it was disabled before
+// The characters of keys and input methods for hwnd: on, WM_CHAR and WM_SYSCHAR carry
+// Unicode code points (below 0x80 the same as 1252); off (the default), 1252 bytes.
+void SetWindowUnicodeChars(HWND hwnd, BOOL on);
 
 LONG GetWindowLong(HWND hwnd, int index);             // extra bytes (offset >= 0, 4 bytes) or a GWL_ value
 LONG SetWindowLong(HWND hwnd, int index, LONG value); // sets it; returns the previous value

@@ -186,7 +186,15 @@ std::string ControlChars(int vk, bool shift) {
   }
 }
 
-std::string PlainChars(int vk, const QString &text) {
+// A key's text as UTF-8 (for a window that takes Unicode characters).
+std::string PlainUtf8(const QString &text) {
+  std::string out;
+  for (char32_t point : text.toUcs4())
+    if (point >= 0x20 && point != 0x7F) out += QString::fromUcs4(&point, 1).toUtf8().toStdString();
+  return out;
+}
+
+std::string PlainChars(int vk, const QString &text, bool unicode) {
   switch (vk) {
   case VK_BACK: return "\b";
   case VK_TAB: return "\t";
@@ -194,6 +202,7 @@ std::string PlainChars(int vk, const QString &text) {
   case VK_ESCAPE: return "\x1b";
   default: break;
   }
+  if (unicode) return PlainUtf8(text);
   std::string out;
   for (QChar ch : text) {
     if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
@@ -336,7 +345,7 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
   qm.msg.time = GetTickCount(); // one clock for every message (Qt's stamps are the window system's)
   if (press && IsCharacterKey(vk)) {
     if (ctrl && !alt) qm.chars = vk == VK_TAB ? std::string() : ControlChars(vk, shift);
-    else qm.chars = PlainChars(vk, e->text());
+    else qm.chars = PlainChars(vk, e->text(), target->unicodeChars);
     if (vk == VK_CANCEL) qm.chars.assign(1, '\x03'); // (a literal here trips a false -Wrestrict in GCC 12)
     qm.sysChar = system;
   }
@@ -349,8 +358,10 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
 void TranslateCommittedText(Window *w, const QString &text) {
   Window *target = KeyTarget(w);
   if (!target || !WindowTakesInput(target)) return;
-  for (QChar ch : text) {
-    int b = UnicodeToAnsi(ch.unicode());
+  for (char32_t point : text.toUcs4()) {
+    int b = target->unicodeChars ? static_cast<int>(point)
+            : point < 0x10000    ? UnicodeToAnsi(static_cast<char16_t>(point))
+                                 : -1;
     QueuedMessage qm;
     qm.msg.hwnd = target->handle;
     qm.msg.message = WM_CHAR;

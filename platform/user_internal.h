@@ -66,6 +66,7 @@ struct Window {
   bool erasePending = false;     // the update region wants WM_ERASEBKGND
   bool enabled = true;           // takes input
   bool visible = false;          // shown (its own flag)
+  bool unicodeChars = false;     // WM_CHAR carries Unicode code points (SetWindowUnicodeChars)
   bool destroying = false;       // WM_DESTROY sent
   int showState = SW_SHOWNORMAL; // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
   RECT rect;                     // outer rectangle: screen (top-level) or parent client (child)
@@ -86,7 +87,8 @@ struct Window {
 // One queued message with what TranslateMessage needs.
 struct QueuedMessage {
   MSG msg;                               // the message
-  std::string chars;                     // characters a key-down produces (1252), for TranslateMessage
+  std::string chars;                     // characters a key-down produces (1252; UTF-8 for a window
+                                         // with unicodeChars), for TranslateMessage
   bool sysChar = false;                  // they are WM_SYSCHAR
   bool hasKeyState = false;              // keyState is the input state at this message
   std::array<BYTE, VK_COUNT> keyState{}; // key states for GetKeyState

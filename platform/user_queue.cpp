@@ -14,10 +14,12 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 #include <QtCore/QTimerEvent>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 std::deque<QueuedMessage> Posted;
@@ -283,11 +285,19 @@ BOOL TranslateMessage(const MSG *msg) {
   } else {
     chars = CharsFromVirtualKey(msg->wParam);
   }
-  for (char c : chars) {
+  // A window that takes Unicode characters gets code points (chars is UTF-8 for it).
+  std::vector<WPARAM> codes;
+  Window *w = FindWindowRecord(msg->hwnd);
+  if (w && w->unicodeChars) {
+    for (char32_t point : QString::fromStdString(chars).toUcs4()) codes.push_back(point);
+  } else {
+    for (char c : chars) codes.push_back(static_cast<BYTE>(c));
+  }
+  for (WPARAM code : codes) {
     QueuedMessage qm;
     qm.msg = *msg;
     qm.msg.message = sys ? WM_SYSCHAR : WM_CHAR;
-    qm.msg.wParam = static_cast<BYTE>(c);
+    qm.msg.wParam = code;
     qm.hasKeyState = true;
     qm.keyState = SyncKeys;
     Posted.push_back(qm);

@@ -32,6 +32,10 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
+void SetWindowUnicodeChars(HWND hwnd, BOOL on) {
+  if (Window *w = FindWindowRecord(hwnd)) w->unicodeChars = on != FALSE;
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window *w = FindWindowRecord(hwnd);
   if (!w) return FALSE;

@@ -300,7 +300,9 @@ void OnChar(WPARAM ch) {
     if (ch == 3) InterruptRequest = true;
     return;
   }
-  InterpretKey(static_cast<int>(ch & 0xFF), 0);
+  // UTF-8 mode: a Unicode code point; otherwise a 1252 (or control) byte.
+  InterpretKey(
+      CharSetMode == CHARSET_UTF8 && ch <= 0x10FFFF ? static_cast<int>(ch) : static_cast<int>(ch & 0xFF), 0);
 }
 
 void ContextMenuAtCaret(HWND hwnd) { ShowContextMenu(hwnd, CaretX - HorizontalOffset, CaretY + CaretHeight); }

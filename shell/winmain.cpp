@@ -24,6 +24,7 @@
 #include "shell/menus.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
+#include "store/charclass.h"
 #include "store/pagefile.h"
 
 #include <cerrno>
@@ -213,6 +214,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
     return false;
   }
   DragAcceptFiles(MainWindow, TRUE);
+  SetWindowUnicodeChars(MainWindow, CharSetMode == CHARSET_UTF8);
   GetClientRect(MainWindow, &ClientRect);
   WindowNormal = true;
   CreateFurniture();

@@ -337,6 +337,34 @@ int StepBackTextChar(TextPos *pos) {
   return StepBack(pos);
 }
 
+void AlignToCharacter(TextPos *pos) {
+  if (!Utf8Text()) return;
+  int c = PeekChar(pos);
+  if (c >= 256 || SurelyStarts(pos, c)) return;
+  TextPos start = *pos;
+  DWORD back = 0;
+  while (back < CHARACTER_BYTES_MOST + 4) {
+    TextPos before = start;
+    int b = StepBack(&before);
+    if (b == CODE_END || b >= 256 || (CharClass[b] & CC_LINEEND)) break;
+    start = before;
+    ++back;
+    if (SurelyStarts(&start, b)) break;
+  }
+  DWORD walked = 0;
+  TextPos at = start;
+  while (walked < back) {
+    TextPos from = at;
+    TextChar t = ReadTextChar(&at);
+    if (t.bytes <= 0) return;
+    walked += static_cast<DWORD>(t.bytes);
+    if (walked > back) {
+      *pos = from;
+      return;
+    }
+  }
+}
+
 bool FeedUtf8Check(Utf8Check *check, const BYTE *bytes, std::size_t n) {
   if (check->invalid) return false;
   for (std::size_t i = 0; i < n; ++i) {

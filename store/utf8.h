@@ -54,6 +54,9 @@ TextChar PeekTextChar(const TextPos *pos);
 // Moves back over one whole character; returns its first code (CODE_END at the start).
 int StepBackTextChar(TextPos *pos);
 
+// Moves pos back to the start of the character it lies in (UTF-8 mode; else no change).
+void AlignToCharacter(TextPos *pos);
+
 // True when the text is edited as UTF-8 (CharSetMode is CHARSET_UTF8).
 bool Utf8Text();
 
