@@ -1,0 +1,74 @@
+// Typing into a UTF-8 text through the real Qt key path: keys with their text, text an
+// input method commits (compose sequences, dead keys, CJK), in UTF-8 mode and, for
+// comparison, in ANSI mode where the same keys give code page 1252.
+#include "tests/app/apptest.h"
+
+#include "command/interp.h"
+#include "display/modes.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "platform/user_test.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+#include "tests/support/testutil.h"
+
+#include <cstdlib>
+
+namespace {
+
+class Utf8TypingTest : public AppTest {
+protected:
+  void SetUp() override {
+    setenv("LC_CTYPE", "C.UTF-8", 1);
+    WriteProfileString(ProfileSection, "DefaultInsert", "No"); // start in command mode
+  }
+  void TearDown() override {
+    setenv("LC_CTYPE", "C", 1);
+    AppTest::TearDown();
+  }
+  // i, then é from a key of its own, € with AltGr, ü from a dead key (committed by the
+  // input method), 日 and 😀 from an input method, then Esc.
+  void TypeCharacters() {
+    Type("i");
+    SimulateKey(MainWindow, VK_OEM_7, "\xc3\xa9", 0);
+    SimulateKey(MainWindow, 'E', "\xe2\x82\xac", TEST_MOD_CTRL | TEST_MOD_ALT);
+    SimulateText(MainWindow, "\xc3\xbc");
+    SimulateText(MainWindow, "\xe6\x97\xa5\xf0\x9f\x98\x80");
+    Drain();
+    Type("\x1b");
+  }
+};
+
+TEST_F(Utf8TypingTest, KeysAndInputMethodsGiveUtf8Bytes) {
+  ASSERT_TRUE(WriteWholeFile("lf.txt", "\n"));
+  Start("lf.txt");
+  ASSERT_EQ(CharSetMode, CHARSET_UTF8);
+  TypeCharacters();
+  EXPECT_EQ(Text(), "\xc3\xa9\xe2\x82\xac\xc3\xbc\xe6\x97\xa5\xf0\x9f\x98\x80\n");
+}
+
+TEST_F(Utf8TypingTest, AnsiModeStillTypesCodePage1252) {
+  ASSERT_TRUE(WriteWholeFile("ansi.txt", "\xe9\n")); // not UTF-8: ANSI mode
+  Start("ansi.txt");
+  ASSERT_EQ(CharSetMode, CHARSET_ANSI);
+  TypeCharacters();
+  // 日 and 😀 have no 1252 form.
+  EXPECT_EQ(Text(), "\xe9\x80\xfc??\xe9\n");
+}
+
+TEST_F(Utf8TypingTest, SwitchingTheModeSwitchesWhatKeysGive) {
+  ASSERT_TRUE(WriteWholeFile("ansi.txt", "\xe9\n"));
+  Start("ansi.txt");
+  ASSERT_EQ(CharSetMode, CHARSET_ANSI);
+  SendMessage(MainWindow, WM_COMMAND, 316, 0); // Options, UTF-8
+  Drain();
+  ASSERT_EQ(CharSetMode, CHARSET_UTF8);
+  Type("i");
+  SimulateKey(MainWindow, VK_OEM_7, "\xc3\xa9", 0);
+  Drain();
+  Type("\x1b");
+  EXPECT_EQ(Text(), "\xc3\xa9\xe9\n");
+}
+
+} // namespace
