@@ -1088,6 +1088,8 @@ constexpr UINT CF_BITMAP = 2;       // a bitmap
 constexpr UINT CF_OEMTEXT = 7;      // 437 text (converted from and to CF_TEXT)
 constexpr UINT CF_DIB = 8;          // a device-independent bitmap
 constexpr UINT CF_UNICODETEXT = 13; // not offered
+constexpr UINT CF_UTF8TEXT = 0x200; // ours: UTF-8 text up to the first NUL (as CF_TEXT; bytes that are not
+                                    // UTF-8 reach other programs as U+FFFD)
 
 BOOL OpenClipboard(HWND owner);                      // FALSE while another window has it open
 BOOL CloseClipboard();                               // ends the use

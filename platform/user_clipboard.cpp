@@ -3,7 +3,8 @@
 // NUL, and kept exact, every byte of the block, in a private format that our instances
 // read back (the format the text was given in is kept with it, so the other text format is
 // converted from it). Text another program copied arrives as CF_TEXT in 1252 and as
-// CF_OEMTEXT in 437, '?' standing for what the code page cannot hold.
+// CF_OEMTEXT in 437, '?' standing for what the code page cannot hold, and as CF_UTF8TEXT
+// in UTF-8 exactly.
 //
 // Data handles are GMEM blocks. A block given to SetClipboardData belongs to the clipboard
 // until the clipboard is emptied or another program takes it over; a block made by
@@ -30,7 +31,8 @@ HGLOBAL OwnedBlock;                   // the block set by SetClipboardData (0: n
 UINT OwnedFormat = 0;                 // its format
 bool Changed = false;                 // EmptyClipboard or SetClipboardData since OpenClipboard
 const QMimeData *Published = nullptr; // what we gave the system last
-HGLOBAL MadeBlocks[2];                // blocks made for CF_TEXT and CF_OEMTEXT during this opening
+HGLOBAL MadeBlocks[3]; // blocks made for CF_TEXT, CF_OEMTEXT and CF_UTF8TEXT during this opening
+constexpr char UTF8_FORMAT_BYTE = 'U'; // the private data's format byte for CF_UTF8TEXT
 
 // Code page 437, 0x80 .. 0xFF, as Unicode.
 constexpr char16_t Oem437High[128] = {
@@ -46,7 +48,15 @@ constexpr char16_t Oem437High[128] = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-bool IsText(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT; }
+bool IsText(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UTF8TEXT; }
+
+int MadeIndex(UINT format) { return format == CF_TEXT ? 0 : format == CF_OEMTEXT ? 1 : 2; }
+
+// The format byte that leads our private data, and back.
+char FormatByte(UINT format) { return format == CF_UTF8TEXT ? UTF8_FORMAT_BYTE : static_cast<char>(format); }
+UINT FormatOfByte(char b) {
+  return b == UTF8_FORMAT_BYTE ? CF_UTF8TEXT : static_cast<UINT>(static_cast<BYTE>(b));
+}
 
 QString OemToQString(const char *text, std::size_t length) {
   QString s;
@@ -80,7 +90,8 @@ QClipboard *SystemClipboard() {
 QByteArray PrivateData(const QMimeData *md) {
   if (!md || !md->hasFormat(PRIVATE_MIME)) return QByteArray();
   QByteArray data = md->data(PRIVATE_MIME);
-  if (data.size() < 1 || (data[0] != static_cast<char>(CF_TEXT) && data[0] != static_cast<char>(CF_OEMTEXT)))
+  if (data.size() < 1 || (data[0] != static_cast<char>(CF_TEXT) && data[0] != static_cast<char>(CF_OEMTEXT) &&
+                          data[0] != UTF8_FORMAT_BYTE))
     return QByteArray();
   return data;
 }
@@ -107,14 +118,32 @@ void DropStaleOwnership() {
   }
 }
 
-// Converts the text part (up to the first NUL) between the two text formats; the bytes
+// The text part of a block in one of the formats as Unicode, and back.
+QString FormatToQString(const char *text, std::size_t n, UINT format) {
+  if (format == CF_UTF8TEXT) return QString::fromUtf8(text, static_cast<qsizetype>(n));
+  if (format == CF_OEMTEXT) return OemToQString(text, n);
+  return AnsiToQString(text, static_cast<int>(n));
+}
+
+std::string QStringToFormat(const QString &text, UINT format) {
+  if (format == CF_UTF8TEXT) return text.toUtf8().toStdString();
+  if (format == CF_OEMTEXT) return QStringToOem(text);
+  return QStringToAnsi(text);
+}
+
+// Converts the text part (up to the first NUL) between the text formats; the bytes
 // from the first NUL on are kept as they are.
 void ConvertText(std::string &bytes, UINT from, UINT to) {
   if (from == to) return;
   std::size_t n = bytes.find('\0');
   if (n == std::string::npos) n = bytes.size();
-  if (from == CF_TEXT) AnsiToOemBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
-  else OemToAnsiBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
+  if (from != CF_UTF8TEXT && to != CF_UTF8TEXT) {
+    if (from == CF_TEXT) AnsiToOemBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
+    else OemToAnsiBuff(bytes.data(), bytes.data(), static_cast<UINT>(n));
+    return;
+  }
+  std::string text = QStringToFormat(FormatToQString(bytes.data(), n, from), to);
+  bytes = text + bytes.substr(n);
 }
 
 HGLOBAL MakeBlock(const std::string &bytes) {
@@ -146,10 +175,9 @@ void Publish() {
     std::string bytes = BlockBytes(OwnedBlock);
     std::size_t n = bytes.find('\0');
     if (n == std::string::npos) n = bytes.size();
-    md->setText(OwnedFormat == CF_TEXT ? AnsiToQString(bytes.data(), static_cast<int>(n))
-                                       : OemToQString(bytes.data(), n));
+    md->setText(FormatToQString(bytes.data(), n, OwnedFormat));
     QByteArray data;
-    data.append(static_cast<char>(OwnedFormat));
+    data.append(FormatByte(OwnedFormat));
     data.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
     md->setData(PRIVATE_MIME, data);
   }
@@ -196,7 +224,7 @@ HGLOBAL GetClipboardData(UINT format) {
   if (!IsOpen || !IsText(format)) return HGLOBAL();
   DropStaleOwnership();
   if (OwnedBlock && OwnedFormat == format) return OwnedBlock;
-  HGLOBAL &made = MadeBlocks[format == CF_TEXT ? 0 : 1];
+  HGLOBAL &made = MadeBlocks[MadeIndex(format)];
   if (made) return made;
   std::string bytes;
   if (OwnedBlock) {
@@ -209,7 +237,7 @@ HGLOBAL GetClipboardData(UINT format) {
     QByteArray priv = PrivateData(md);
     if (!priv.isEmpty()) {
       bytes.assign(priv.constData() + 1, static_cast<std::size_t>(priv.size() - 1));
-      ConvertText(bytes, static_cast<BYTE>(priv[0]), format);
+      ConvertText(bytes, FormatOfByte(priv[0]), format);
       made = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(bytes.size()));
       if (!made) return HGLOBAL();
       if (auto *p = static_cast<char *>(GlobalLock(made))) {
@@ -223,7 +251,7 @@ HGLOBAL GetClipboardData(UINT format) {
     }
     if (!md || !md->hasText()) return HGLOBAL();
     QString text = md->text();
-    bytes = format == CF_TEXT ? QStringToAnsi(text) : QStringToOem(text);
+    bytes = QStringToFormat(text, format);
     std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos) bytes.resize(nul); // text ends at its first NUL
   }
@@ -240,7 +268,9 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   return md && (!PrivateData(md).isEmpty() || md->hasText()) ? TRUE : FALSE;
 }
 
-int CountClipboardFormats() { return IsClipboardFormatAvailable(CF_TEXT) ? 2 : 0; }
+int CountClipboardFormats() {
+  return IsClipboardFormatAvailable(CF_TEXT) ? 2 : 0;
+} // CF_UTF8TEXT is ours, not counted
 
 // --- test support ----------------------------------------------------------------------
 

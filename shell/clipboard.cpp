@@ -10,8 +10,8 @@
 //     k+14    4   N = L - k, unsigned 32-bit little-endian
 //     k+18    N   the bytes from the first NUL (included again) to the end
 //     k+18+N  2   zeros
-// The format is CF_TEXT in the ANSI character set and CF_OEMTEXT in the DOS and EBCDIC
-// sets; paste asks for the same, so the system converts between the two. Paste trusts
+// The format is CF_TEXT in the ANSI character set, CF_OEMTEXT in the DOS and EBCDIC sets
+// and CF_UTF8TEXT in UTF-8; paste asks for the same, so the system converts between them. Paste trusts
 // nothing in the block: the marker, the count and the end are checked against its size.
 #include "shell/clipboard.h"
 
@@ -45,7 +45,10 @@ static_assert(sizeof MARKER - 1 == MARKER_LENGTH, "the marker has 13 bytes");
 constexpr unsigned char OPEN_GUILLEMET = 171;  // «
 constexpr unsigned char CLOSE_GUILLEMET = 187; // »
 
-UINT TextFormat() { return CharSetMode == CHARSET_ANSI ? CF_TEXT : CF_OEMTEXT; }
+UINT TextFormat() {
+  if (CharSetMode == CHARSET_UTF8) return CF_UTF8TEXT;
+  return CharSetMode == CHARSET_ANSI ? CF_TEXT : CF_OEMTEXT;
+}
 
 int Warn(int id) {
   MessageBoxId(MB_ICONWARNING, id);

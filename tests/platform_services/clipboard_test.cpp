@@ -145,6 +145,43 @@ TEST(Clipboard, OemTextIsOfferedAsUnicodeAndConvertedForAnsi) {
   EXPECT_EQ(same, oem);
 }
 
+// UTF-8 text: other programs get exactly its characters (a byte that is not UTF-8 as
+// U+FFFD), our instances every byte; the code-page formats are converted from it; text of
+// other programs arrives as its UTF-8 bytes.
+TEST(Clipboard, Utf8TextBothWays) {
+  ServicesWindow w;
+  const std::string bytes = "Gr\xc3\xbc\xc3\x9f"
+                            "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 \xff!";
+  ASSERT_TRUE(Copy(w.hwnd, CF_UTF8TEXT, bytes + std::string(1, '\0')));
+  EXPECT_EQ(ClipboardSystemText(), "Gr\xc3\xbc\xc3\x9f"
+                                   "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 \xef\xbf\xbd!");
+  std::string back, ansi;
+  ASSERT_TRUE(Paste(CF_UTF8TEXT, &back));
+  EXPECT_EQ(TextPart(back), bytes);
+  ASSERT_TRUE(Paste(CF_TEXT, &ansi));
+  EXPECT_EQ(TextPart(ansi).substr(0, 6), "Gr\xfc\xdf"
+                                         "e ");
+
+  const struct {
+    const char *utf8;
+    const char *ansi;
+  } foreign[] = {{"Gr\xc3\xbc\xc3\x9f"
+                  "e \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80",
+                  "Gr\xfc\xdf"
+                  "e ?? ??"},
+                 {"plain", "plain"}};
+  for (const auto &c : foreign) {
+    SCOPED_TRACE(c.utf8);
+    ClipboardSetSystemText(c.utf8);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UTF8TEXT));
+    std::string utf8;
+    ASSERT_TRUE(Paste(CF_UTF8TEXT, &utf8));
+    EXPECT_EQ(TextPart(utf8), c.utf8);
+    ASSERT_TRUE(Paste(CF_TEXT, &ansi));
+    EXPECT_EQ(TextPart(ansi), c.ansi) << "1252 as before";
+  }
+}
+
 TEST(Clipboard, OpeningRulesAndFormats) {
   ServicesWindow w;
   EXPECT_FALSE(EmptyClipboard()); // not open
