@@ -132,7 +132,9 @@ void CloseCommandLine(int cancel) {
   if (cancel) {
     if (SelectionLength) ClearSelection();
   } else if (text[0]) {
+    TypedCommandLine = true;
     ExecuteCommandLine(text);
+    TypedCommandLine = false;
   }
   // The line as typed: ExecuteCommandLine may have cut its copy.
   SearchEntered(cancel != 0, typed);

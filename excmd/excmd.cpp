@@ -8,8 +8,10 @@
 #include "command/motion.h"
 #include "display/status.h"
 #include "files/readfile.h"
+#include "platform/kernel.h"
 #include "resources/ids.h"
 #include "search/regex.h"
+#include "store/utf8.h"
 
 #include <cstring>
 #include <string>
@@ -107,10 +109,35 @@ char *ExpandFileArgument(char *arg, bool forShell) {
   }
 }
 
+// A name typed on the command line (code page 1252 there) in a UTF-8 locale: its UTF-8
+// bytes, the name the file manager shows; null when it does not fit.
+char *TypedNameAsUtf8(char *arg) {
+  static char converted[EXPAND_BUFFER_SIZE];
+  std::size_t n = 0;
+  for (const char *p = arg; *p; ++p) {
+    char bytes[4];
+    int length = EncodeUtf8(AnsiCharToPoint(static_cast<BYTE>(*p)), bytes);
+    if (n + static_cast<std::size_t>(length) >= sizeof converted) return nullptr;
+    std::memcpy(converted + n, bytes, static_cast<std::size_t>(length));
+    n += static_cast<std::size_t>(length);
+  }
+  converted[n] = '\0';
+  return converted;
+}
+
 // A file-name argument: trailing blanks cut, "#" alone noted, then expanded.
 char *FileArgument(char *arg, bool forShell) {
   char *end = arg + std::strlen(arg);
   while (end > arg && IsBlankChar(end[-1])) *--end = '\0';
+  bool wide = false;
+  for (const char *p = arg; *p; ++p) wide = wide || static_cast<BYTE>(*p) >= 0x80;
+  if (wide && TypedCommandLine && LocaleIsUtf8()) {
+    arg = TypedNameAsUtf8(arg);
+    if (!arg) {
+      PendingError = IDS_RUBBISH_AFTER;
+      return nullptr;
+    }
+  }
   if (arg[0] == '#' && arg[1] == '\0') AlternateArgFlag = true;
   return ExpandFileArgument(arg, forShell);
 }
@@ -190,6 +217,8 @@ char *MatchCommand(char *text, const char *name, int minimum, std::uint8_t accep
   if (!(accept & ACC_FILE)) return arg;
   return FileArgument(arg, name[0] == '!');
 }
+
+bool TypedCommandLine = false;
 
 int ExecuteCommandLine(char *text) {
   PendingError = IDS_NOT_COMMAND;

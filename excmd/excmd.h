@@ -59,6 +59,9 @@ extern bool QuitInProgress;                   // QuitEditor is destroying the ma
 
 // The one entry of every ex command: 1 for success, 0 for failure (reported).
 int ExecuteCommandLine(char *text);
+// Set while ExecuteCommandLine runs a line typed in the command-line window (code page 1252
+// text; file names in it become UTF-8 in a UTF-8 locale); "+" entries and tags are bytes.
+extern bool TypedCommandLine;
 
 // Returns the argument when text names the command (abbreviated to at least minimum
 // characters, with its accept bits' checks passed), else null (PendingError may be set).

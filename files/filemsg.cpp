@@ -1,5 +1,7 @@
 #include "files/filemsg.h"
 
+#include "store/utf8.h"
+
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
@@ -8,10 +10,38 @@
 #include "resources/ids.h"
 #include "store/textpos.h"
 
+#include <cstdio>
 #include <cstring>
 
-void FormatNameMessage(char *text, const char *name) {
+std::string ShownFileName(const char *name) {
+  if (!LocaleIsUtf8()) return name;
+  std::string shown;
+  const BYTE *p = reinterpret_cast<const BYTE *>(name);
+  int left = static_cast<int>(std::strlen(name));
+  while (left > 0) {
+    std::uint32_t point = 0;
+    int n = DecodeUtf8(p, left, &point);
+    int ansi = n > 0 ? PointToAnsiChar(point) : -1;
+    if (ansi >= 0x20) {
+      shown += static_cast<char>(ansi);
+    } else {
+      if (n <= 0) n = 1;
+      for (int i = 0; i < n; ++i) {
+        char escape[4];
+        std::snprintf(escape, sizeof escape, "\\%02X", static_cast<unsigned>(p[i]));
+        shown += escape;
+      }
+    }
+    p += n;
+    left -= n;
+  }
+  return shown;
+}
+
+void FormatNameMessage(char *text, const char *raw) {
   // "«" and "»" in code page 1252.
+  std::string shownName = ShownFileName(raw);
+  const char *name = shownName.c_str();
   char framed[STATUS_TEXT_SIZE];
   std::size_t n = std::strlen(name);
   if (n > STATUS_TEXT_SIZE - 3) n = STATUS_TEXT_SIZE - 3;

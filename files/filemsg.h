@@ -2,11 +2,17 @@
 // appended from the string table, the line and character counts.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 constexpr int STATUS_TEXT_SIZE = 300; // every status text of the file commands fits here
 
 // text = "«name»".
+// The form of a file name shown in 1252 texts (caption, messages): in a UTF-8 locale the
+// name's UTF-8 characters that 1252 holds, every other byte as "\XX"; elsewhere the bytes.
+std::string ShownFileName(const char *name);
+
 void FormatNameMessage(char *text, const char *name);
 // Appends string id (unformatted) or a plain text, cut at STATUS_TEXT_SIZE.
 void AppendMessageString(char *text, int id);

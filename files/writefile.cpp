@@ -347,7 +347,7 @@ const char *UpdateCaption(bool set) {
   for (const char *p = name; *p; ++p)
     if (*p == '\\' || *p == '/') last = p + 1;
   char shown[NAME_SIZE];
-  std::strcpy(shown, *last ? last : UntitledName());
+  std::snprintf(shown, sizeof shown, "%s", *last ? ShownFileName(last).c_str() : UntitledName());
   if (LowerCaseFnames && *last) AnsiLowerBuff(shown, static_cast<UINT>(std::strlen(shown)));
   std::strcat(Caption, shown);
   if (Modified && !SuppressCaptionAsterisk) std::strcat(Caption, "*");

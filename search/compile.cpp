@@ -12,6 +12,7 @@
 #include "resources/ids.h"
 #include "search/compile_impl.h"
 #include "search/searching.h"
+#include "store/utf8.h"
 
 #include <cstring>
 
@@ -73,6 +74,14 @@ void AppendToRun(CompileState *cs, int value, int flags) {
   run->chars[i + 1] = 0;
   run->length = static_cast<BYTE>(i + 1);
   if (i == 0) ComputeRunFirst(run);
+}
+
+// UTF-8 mode: a character of the command line (1252) beyond ASCII is its UTF-8 bytes,
+// matched exactly.
+void EmitUtf8Literal(CompileState *cs, BYTE c) {
+  char bytes[4];
+  int n = EncodeUtf8(AnsiCharToPoint(c), bytes);
+  for (int i = 0; i < n && !cs->ended; ++i) AppendToRun(cs, static_cast<BYTE>(bytes[i]), 0);
 }
 
 void EmitLiteral(CompileState *cs, int value, int flags) {
@@ -165,6 +174,7 @@ void CompileEscape(CompileState *cs) {
   int value;
   if (ReadByteEscape(cs, &value)) return EmitLiteral(cs, value, 0);
   Take(cs);
+  if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, static_cast<BYTE>(c));
   EmitLiteral(cs, static_cast<BYTE>(c), LIT_CONVERT);
 }
 
@@ -196,6 +206,7 @@ void CompileElement(CompileState *cs) {
     return EmitLiteral(cs, c, LIT_CONVERT);
   }
   Take(cs);
+  if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, static_cast<BYTE>(c));
   int flags = (c == '$' || c == '.' || c == '[') ? LIT_CONVERT : LIT_CONVERT | LIT_FOLD;
   EmitLiteral(cs, static_cast<BYTE>(c), flags);
 }

@@ -23,6 +23,7 @@
 #include "platform/kernel.h"
 #include "search/searching.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -188,14 +189,19 @@ bool StartAnchorHolds(TextPos *pos) {
   return CharClass[before] & CC_LINEEND;
 }
 
+// Word characters for "\<" and "\>": in UTF-8 mode a letter of any script (the whole
+// character at or before the place), otherwise the class table's.
 bool IsWordAt(TextPos *pos) {
   TextPos t = *pos;
-  return CharClass[PeekChar(&t)] & CC_WORD;
+  int c = PeekChar(&t);
+  if (Utf8Text() && c >= 0x80 && c < 256) return IsWordPoint(PeekTextChar(&t).point);
+  return CharClass[c] & CC_WORD;
 }
 
 bool IsWordBefore(const TextPos *pos) {
   TextPos t = *pos;
-  int c = StepBack(&t);
+  int c = Utf8Text() ? StepBackTextChar(&t) : StepBack(&t);
+  if (Utf8Text() && c >= 0x80 && c < 256) return IsWordPoint(PeekTextChar(&t).point);
   return c != CODE_END && (CharClass[c] & CC_WORD);
 }
 

@@ -12,6 +12,7 @@
 #include "search/regex.h"
 #include "search/search_impl.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <cstring>
 #include <new>
@@ -86,6 +87,16 @@ void OutGroup(int n) {
   if (length > 0) OutText(open->mark, static_cast<DWORD>(length));
 }
 
+// UTF-8 mode: a replacement character of the command line (1252) beyond ASCII goes out
+// as its UTF-8 bytes; true when it did.
+bool OutUtf8(BYTE c) {
+  if (!Utf8Text() || c < 0x80) return false;
+  char bytes[4];
+  int n = EncodeUtf8(AnsiCharToPoint(c), bytes);
+  for (int i = 0; i < n; ++i) Out(static_cast<BYTE>(bytes[i]));
+  return true;
+}
+
 // A plain replacement character in the file's character set.
 int ToFileCharSet(BYTE c) {
   if (CharSetMode == CHARSET_DOS) return ReverseLookup(OemToAnsiTable, c);
@@ -126,7 +137,7 @@ int ReplaceEscape(const char *&s, TextPos matchStart, DWORD matchLength, int fla
   }
   if (group) return OutGroup(c - '0'), 1;
   if (c == '8' || c == '9') return Fail(IDS_BAD_ESCAPED_DIGIT, flags);
-  Out(static_cast<BYTE>(c));
+  if (!OutUtf8(static_cast<BYTE>(c))) Out(static_cast<BYTE>(c));
   return 1;
 }
 
@@ -162,7 +173,7 @@ int BuildReplacement(const char *text, LONG *lengthOut, TextPos matchStart, LONG
       if (!ReplaceHexChar(s, flags)) return 0;
     } else {
       s++;
-      Out(ToFileCharSet(static_cast<BYTE>(c)));
+      if (!OutUtf8(static_cast<BYTE>(c))) Out(ToFileCharSet(static_cast<BYTE>(c)));
     }
   }
   if (OutOverflow) return Fail(IDS_NO_VIRTUAL_MEMORY, flags);

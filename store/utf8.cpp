@@ -255,6 +255,23 @@ std::uint32_t FoldCasePoint(std::uint32_t point) {
   return OtherCase(point, &other, &upper) && upper ? other : point;
 }
 
+namespace {
+// Code page 1252, 0x80 .. 0x9F, as code points (0x81 0x8D 0x8F 0x90 0x9D stand for themselves).
+constexpr std::uint16_t Ansi1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+} // namespace
+
+std::uint32_t AnsiCharToPoint(BYTE c) { return c >= 0x80 && c < 0xA0 ? Ansi1252High[c - 0x80] : c; }
+
+int PointToAnsiChar(std::uint32_t point) {
+  if (point < 0x80 || (point >= 0xA0 && point < 0x100)) return static_cast<int>(point);
+  for (int i = 0; i < 32; ++i)
+    if (Ansi1252High[i] == point) return 0x80 + i;
+  return -1;
+}
+
 bool Utf8Text() { return CharSetMode == CHARSET_UTF8; }
 
 TextChar ReadTextChar(TextPos *pos) {

@@ -57,6 +57,11 @@ int StepBackTextChar(TextPos *pos);
 // Moves pos back to the start of the character it lies in (UTF-8 mode; else no change).
 void AlignToCharacter(TextPos *pos);
 
+// The code point of a code page 1252 character (the five bytes 1252 leaves free stand for
+// themselves), and the 1252 byte of a code point, -1 when 1252 has none.
+std::uint32_t AnsiCharToPoint(BYTE c);
+int PointToAnsiChar(std::uint32_t point);
+
 // True when the text is edited as UTF-8 (CharSetMode is CHARSET_UTF8).
 bool Utf8Text();
 

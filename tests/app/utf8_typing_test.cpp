@@ -5,6 +5,7 @@
 
 #include "command/interp.h"
 #include "display/modes.h"
+#include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
@@ -69,6 +70,27 @@ TEST_F(Utf8TypingTest, SwitchingTheModeSwitchesWhatKeysGive) {
   Drain();
   Type("\x1b");
   EXPECT_EQ(Text(), "\xc3\xa9\xe9\n");
+}
+
+// A name typed on the command line is UTF-8 in a UTF-8 locale: ":e Grüße.txt" opens the
+// file the file manager shows under that name, and the caption shows it.
+TEST_F(Utf8TypingTest, TypedFileNamesAreUtf8) {
+  const std::string name = "Gr\xc3\xbc\xc3\x9f"
+                           "e.txt";
+  ASSERT_TRUE(WriteWholeFile(name, "umlaut\n"));
+  ASSERT_TRUE(WriteWholeFile("start.txt", "x\n"));
+  Start("start.txt");
+  Type(":e Gr");
+  SimulateKey(GetFocus(), VK_OEM_1, "\xc3\xbc", 0);
+  SimulateKey(GetFocus(), VK_OEM_4, "\xc3\x9f", 0);
+  Drain();
+  Type("e.txt\r");
+  EXPECT_EQ(std::string(CurrentName), name);
+  EXPECT_EQ(Text(), "umlaut\n");
+  EXPECT_NE(Caption().find("Gr\xfc\xdf"
+                           "e.txt"),
+            std::string::npos)
+      << Caption();
 }
 
 } // namespace

@@ -1,0 +1,249 @@
+// UTF-8 benchmarks on the real store, screen rows and window under the offscreen platform:
+// opening a 100 MB UTF-8 text of mixed scripts beside the same size of ASCII (the read with
+// its UTF-8 check, to the first screen), a failing search and ":%s/é/e/g" over each, j and
+// Ctrl+F through the UTF-8 text, and w across a 1 MB line of CJK.
+#include "command/interp.h"
+#include "display/fonts.h"
+#include "display/paint.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "excmd/options.h"
+#include "files/readfile.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "search/regex.h"
+#include "search/searching.h"
+#include "search/substitute.h"
+#include "shell/shell.h"
+#include "store/charclass.h"
+#include "store/pagefile.h"
+#include "store/textpos.h"
+#include "undo/undo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char CLASS_NAME[] = "Utf8Bench";
+constexpr long long MB = 1000 * 1000;
+
+LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    PaintRows(hdc, &ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void OpenWindow() {
+  if (MainWindow) return;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = BenchWindowProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = CLASS_NAME;
+  RegisterClass(&wc);
+  LOGFONT lf{};
+  lf.lfHeight = -13;
+  MakeFont(&TextFont, &lf, &TextRowHeight);
+  RowHeight = TextRowHeight;
+  StatusLineHeight = 25;
+  MainWindow = CreateWindow(CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                            50 * RowHeight + 100, HWND(), HMENU(), hInst, nullptr);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  SetClientSize(client.right, 50 * RowHeight + 4 + StatusLineHeight);
+  CreateScreenRows();
+}
+
+// Words of Latin with accents, Greek, Cyrillic, CJK and an emoji now and then, lines of
+// 0 to 30 words, LF ended; or plain ASCII words of the same lengths.
+void WriteText(const char *name, long long bytes, bool utf8) {
+  static const char *const WORDS[] = {"caf\xc3\xa9",
+                                      "na\xc3\xafve",
+                                      "gr\xc3\xbc\xc3\x9f"
+                                      "e",
+                                      "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82",
+                                      "\xd0\xbc\xd0\xb8\xd1\x80",
+                                      "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+                                      "\xe4\xb8\xad\xe6\x96\x87",
+                                      "text",
+                                      "word",
+                                      "\xf0\x9f\x98\x80"};
+  static const char *const ASCII[] = {"cafe",    "naive", "grusse", "logos", "mir",
+                                      "nihongo", "zhong", "text",   "word",  "smile"};
+  std::FILE *f = std::fopen(name, "wb");
+  if (!f) return;
+  unsigned seed = 4711;
+  std::string line;
+  for (long long written = 0; written < bytes;) {
+    seed = seed * 1103515245u + 12345u;
+    int words = static_cast<int>((seed >> 16) % 31);
+    line.clear();
+    for (int i = 0; i < words; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      line += (utf8 ? WORDS : ASCII)[(seed >> 16) % 10];
+      line += ' ';
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), f);
+    written += static_cast<long long>(line.size());
+  }
+  std::fclose(f);
+}
+
+// One line of CJK characters, about bytes long, with a blank every 7 characters.
+void WriteCjkLine(const char *name, long long bytes) {
+  std::FILE *f = std::fopen(name, "wb");
+  if (!f) return;
+  std::string text;
+  for (long long i = 0; static_cast<long long>(text.size()) < bytes; ++i) {
+    text += i % 8 == 7 ? " " : "\xe6\x97\xa5";
+  }
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+const char *Generated(const char *name, long long bytes, int kind) {
+  if (access(name, F_OK) != 0) {
+    if (kind == 2) WriteCjkLine(name, bytes);
+    else WriteText(name, bytes, kind == 1);
+  }
+  return name;
+}
+
+const char *Utf8File() { return Generated("utf8-100mb.txt", 100 * MB, 1); }
+const char *AsciiFile() { return Generated("ascii-100mb.txt", 100 * MB, 0); }
+
+std::string Loaded;
+
+bool Open(benchmark::State &state, const char *name) {
+  OpenWindow();
+  if (Loaded != name) {
+    PageThreshold = DEFAULT_PAGE_THRESHOLD;
+    Modified = false;
+    struct stat st;
+    if (stat(name, &st) != 0 || !ReadTextFile(name, false) ||
+        TextLength() != static_cast<DWORD>(st.st_size)) {
+      state.SkipWithError("the file was not read");
+      return false;
+    }
+    Loaded = name;
+  }
+  ResetUndo();
+  Mode = MODE_COMMAND;
+  FollowCursor(PosAtOffset(0));
+  return true;
+}
+
+void OpenFile(benchmark::State &state, const char *name, WORD mode) {
+  OpenWindow();
+  for (auto _ : state) {
+    Loaded.clear();
+    if (!Open(state, name)) return;
+    UpdateWindow(MainWindow);
+  }
+  if (CharSetMode != mode) state.SkipWithError("the file was not read in the expected mode");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(TextLength()));
+}
+
+void BM_OpenUtf8(benchmark::State &state) { OpenFile(state, Utf8File(), CHARSET_UTF8); }
+void BM_OpenAscii(benchmark::State &state) { OpenFile(state, AsciiFile(), CHARSET_UTF8); }
+
+void FailingSearch(benchmark::State &state, const char *name) {
+  if (!Open(state, name)) return;
+  wrapscan = 0;
+  CompilePattern("/qqzzq/", '/', nullptr);
+  for (auto _ : state) {
+    HavePattern();
+    TextPos pos{FirstPage, 0};
+    benchmark::DoNotOptimize(Search(&pos, SEARCH_FORWARD | SEARCH_HERE));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(TextLength()));
+}
+
+void BM_FailingSearchUtf8(benchmark::State &state) { FailingSearch(state, Utf8File()); }
+void BM_FailingSearchAscii(benchmark::State &state) { FailingSearch(state, AsciiFile()); }
+
+// ":%s/é/e/g" as typed on the command line (é in 1252 there).
+void BM_SubstituteEAcuteUtf8(benchmark::State &state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Loaded.clear();
+    if (!Open(state, Utf8File())) return;
+    state.ResumeTiming();
+    Substitute(1, -2, "/\xe9/e/g");
+  }
+  Loaded.clear(); // the text changed
+}
+
+void BM_JThroughUtf8(benchmark::State &state) {
+  if (!Open(state, Utf8File())) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    for (int i = 0; i < 10000; ++i) InterpretKey('j', 0);
+  }
+  state.counters["line"] = static_cast<double>(PosLine(&Cursor));
+}
+
+void BM_CtrlFThroughUtf8(benchmark::State &state) {
+  if (!Open(state, Utf8File())) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; ++i) InterpretKey(6, 0); // Ctrl+F
+  }
+  state.counters["line"] = static_cast<double>(PosLine(&Cursor));
+}
+
+void BM_WOverCjkLine(benchmark::State &state) {
+  if (!Open(state, Generated("cjk-1mb.txt", MB, 2))) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FollowCursor(PosAtOffset(0));
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; ++i) InterpretKey('w', 0);
+  }
+  state.counters["offset"] = static_cast<double>(PosOffset(&Cursor));
+}
+
+BENCHMARK(BM_OpenUtf8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenAscii)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FailingSearchUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FailingSearchAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SubstituteEAcuteUtf8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JThroughUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CtrlFThroughUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WOverCjkLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  char dir[] = "/tmp/olmar-bench-XXXXXX";
+  const char *keep = std::getenv("OLMAR_BENCH_DIR");
+  const char *work = keep ? keep : mkdtemp(dir);
+  setenv("TMPDIR", work, 1);
+  setenv("TMP", work, 1);
+  setenv("TEMP", work, 1);
+  setenv("OLMAR_PROFILE", (std::string(work) + "/win.ini").c_str(), 1);
+  setenv("LC_CTYPE", "C.UTF-8", 1); // texts are checked for UTF-8 as they are read
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (chdir(work) != 0) return 2;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!keep) std::system((std::string("rm -rf '") + work + "'").c_str());
+  return 0;
+}
