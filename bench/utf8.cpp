@@ -113,9 +113,21 @@ void WriteCjkLine(const char *name, long long bytes) {
   std::fclose(f);
 }
 
+// One line of ASCII words "xxxxxxx ", about bytes long.
+void WriteAsciiLine(const char *name, long long bytes) {
+  std::FILE *f = std::fopen(name, "wb");
+  if (!f) return;
+  std::string text;
+  for (long long i = 0; static_cast<long long>(text.size()) < bytes; ++i) text += i % 8 == 7 ? ' ' : 'x';
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
 const char *Generated(const char *name, long long bytes, int kind) {
   if (access(name, F_OK) != 0) {
     if (kind == 2) WriteCjkLine(name, bytes);
+    else if (kind == 3) WriteAsciiLine(name, bytes);
     else WriteText(name, bytes, kind == 1);
   }
   return name;
@@ -186,8 +198,8 @@ void BM_SubstituteEAcuteUtf8(benchmark::State &state) {
   Loaded.clear(); // the text changed
 }
 
-void BM_JThroughUtf8(benchmark::State &state) {
-  if (!Open(state, Utf8File())) return;
+void JThrough(benchmark::State &state, const char *name) {
+  if (!Open(state, name)) return;
   for (auto _ : state) {
     state.PauseTiming();
     FollowCursor(PosAtOffset(0));
@@ -197,8 +209,11 @@ void BM_JThroughUtf8(benchmark::State &state) {
   state.counters["line"] = static_cast<double>(PosLine(&Cursor));
 }
 
-void BM_CtrlFThroughUtf8(benchmark::State &state) {
-  if (!Open(state, Utf8File())) return;
+void BM_JThroughUtf8(benchmark::State &state) { JThrough(state, Utf8File()); }
+void BM_JThroughAscii(benchmark::State &state) { JThrough(state, AsciiFile()); }
+
+void CtrlFThrough(benchmark::State &state, const char *name) {
+  if (!Open(state, name)) return;
   for (auto _ : state) {
     state.PauseTiming();
     FollowCursor(PosAtOffset(0));
@@ -208,8 +223,12 @@ void BM_CtrlFThroughUtf8(benchmark::State &state) {
   state.counters["line"] = static_cast<double>(PosLine(&Cursor));
 }
 
-void BM_WOverCjkLine(benchmark::State &state) {
-  if (!Open(state, Generated("cjk-1mb.txt", MB, 2))) return;
+void BM_CtrlFThroughUtf8(benchmark::State &state) { CtrlFThrough(state, Utf8File()); }
+void BM_CtrlFThroughAscii(benchmark::State &state) { CtrlFThrough(state, AsciiFile()); }
+
+// w across one 1 MB line: CJK, or ASCII words of the same shape ("xxxxxxx ").
+void WOverLine(benchmark::State &state, const char *name) {
+  if (!Open(state, name)) return;
   for (auto _ : state) {
     state.PauseTiming();
     FollowCursor(PosAtOffset(0));
@@ -219,14 +238,20 @@ void BM_WOverCjkLine(benchmark::State &state) {
   state.counters["offset"] = static_cast<double>(PosOffset(&Cursor));
 }
 
+void BM_WOverCjkLine(benchmark::State &state) { WOverLine(state, Generated("cjk-1mb.txt", MB, 2)); }
+void BM_WOverAsciiLine(benchmark::State &state) { WOverLine(state, Generated("xline-1mb.txt", MB, 3)); }
+
 BENCHMARK(BM_OpenUtf8)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenAscii)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FailingSearchUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FailingSearchAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SubstituteEAcuteUtf8)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JThroughUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JThroughAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CtrlFThroughUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WOverCjkLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CtrlFThroughAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WOverCjkLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WOverAsciiLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

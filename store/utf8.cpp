@@ -232,6 +232,8 @@ int EncodeUtf8(std::uint32_t point, char out[4]) {
 
 int CharCells(std::uint32_t point) {
   if (point < 0x300) return 1;
+  // The CJK ideographs and Hangul syllables, most of a CJK text, without a table search.
+  if ((point >= 0x3400 && point <= 0x9FFF) || (point >= 0xAC00 && point <= 0xD7A3)) return 2;
   if (InTable(ZeroWidth, point)) return 0;
   if (point >= 0x1100 && InTable(DoubleWidth, point)) return 2;
   return 1;
@@ -306,6 +308,8 @@ TextChar ReadTextChar(TextPos *pos) {
     TextPos probe = *pos;
     int next = PeekChar(&probe);
     if (next < 0xCC || next >= 256) break; // U+0300 is the first mark: CC 80
+    if ((next >= 0xE4 && next <= 0xE9) || next == 0xEB || next == 0xEC)
+      break; // U+4000-U+9FFF, U+B000-U+CFFF: no marks
     std::uint32_t point;
     int n = SequenceAt(&probe, &point);
     if (n == 0 || !IsMark(point)) break;
