@@ -379,6 +379,14 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam); // every de
 HWND FindWindow(LPCSTR className,
                 LPCSTR windowName); // a top-level window with that class and/or text (null: any), or 0
 HWND WindowFromPoint(POINT screen); // the deepest visible, enabled-or-not window under the point, or 0
+
+// Instance numbers held by running instances, seen without asking them (a lock per number
+// in the runtime directory, held while the holder runs): a busy or stopped instance keeps
+// its number. SetInstanceAnswerTime bounds how long a query to another instance may wait
+// (5000 ms unless set); it returns the time it replaces.
+bool HoldInstanceNumber(int number); // true when this process holds it now (the one it held before is let go)
+bool InstanceNumberHeld(int number); // another process holds it
+int SetInstanceAnswerTime(int ms);
 HWND ChildWindowFromPoint(HWND parent, POINT client); // the direct child under a client point, parent, or 0
 
 BOOL GetClientRect(HWND hwnd, RECT *rect);                        // (0, 0, width, height) of the client area

@@ -27,9 +27,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -40,6 +42,12 @@ namespace {
 
 constexpr std::uint32_t MAGIC = 0x4F4C4D31; // "OLM1"
 constexpr int REQUEST_TIMEOUT_MS = 5000;    // an instance that does not answer in time counts as gone
+constexpr int LIST_ANSWER_MS = 300;         // the time an instance has to list its windows
+constexpr int UNANSWERED_SKIP_MS = 3000;    // an instance that did not list them is skipped this long
+int AnswerTimeMs =
+    REQUEST_TIMEOUT_MS; // the time a query to another instance may take (SetInstanceAnswerTime)
+int HeldNumberFd = -1;  // the lock of the instance number we hold
+int HeldNumber = -1;    // that number, -1 for none
 constexpr std::uint32_t PAYLOAD_LIMIT = 1 << 20;
 constexpr UINT REGISTERED_FIRST = 0xC000;
 constexpr int TEXT_LIMIT = 65535; // window texts carried up to this length
@@ -234,7 +242,7 @@ bool Call(pid_t pid, const Request &req, const std::string &payload, Reply *repl
     if ((error == ECONNREFUSED || error == ENOENT) && !ProcessAlive(pid)) unlink(path.c_str());
     return false;
   }
-  auto deadline = Clock::now() + std::chrono::milliseconds(REQUEST_TIMEOUT_MS);
+  auto deadline = Clock::now() + std::chrono::milliseconds(AnswerTimeMs);
   Request r = req;
   r.length = static_cast<std::uint32_t>(payload.size());
   bool ok = WriteAll(fd, &r, sizeof r, deadline) && WriteAll(fd, payload.data(), payload.size(), deadline);
@@ -432,12 +440,29 @@ bool Info(HWND hwnd, WindowInfo *info) {
   return GetInfo(answer, at, info) && (info->flags & INFO_EXISTS);
 }
 
+// An instance that did not list its windows in time (busy, stopped) is not asked again
+// for a while, so one such instance costs a start a single short wait.
+std::map<pid_t, Clock::time_point> Unanswered;
+
 bool ListOf(pid_t pid, std::vector<WindowInfo> *windows) {
+  auto now = Clock::now();
+  auto skipped = Unanswered.find(pid);
+  if (skipped != Unanswered.end()) {
+    if (now < skipped->second) return false;
+    Unanswered.erase(skipped);
+  }
   Request req;
   req.op = OP_LIST;
   Reply reply;
   std::string answer;
-  if (!Call(pid, req, std::string(), &reply, &answer)) return false;
+  int answerTime = AnswerTimeMs;
+  AnswerTimeMs = std::min(AnswerTimeMs, LIST_ANSWER_MS); // a list is answered at once by a running instance
+  bool answered = Call(pid, req, std::string(), &reply, &answer);
+  AnswerTimeMs = answerTime;
+  if (!answered) {
+    if (ProcessAlive(pid)) Unanswered[pid] = Clock::now() + std::chrono::milliseconds(UNANSWERED_SKIP_MS);
+    return false;
+  }
   std::size_t at = 0;
   WindowInfo info;
   while (at < answer.size() && GetInfo(answer, at, &info)) windows->push_back(info);
@@ -562,4 +587,45 @@ HWND FindForeignWindow(LPCSTR className, LPCSTR windowName) {
     }
   }
   return HWND();
+}
+
+// Instance numbers: "number-<n>.lock" in the runtime directory, flocked by its holder for
+// as long as it runs (the lock goes with the process, however it ends).
+namespace {
+std::string NumberLockPath(const std::string &dir, int number) {
+  return dir + "/number-" + std::to_string(number) + ".lock";
+}
+} // namespace
+
+bool HoldInstanceNumber(int number) {
+  if (number == HeldNumber) return true;
+  std::string dir;
+  if (!RuntimeDir(&dir)) return true; // no place for locks: the answers alone decide
+  int fd = open(NumberLockPath(dir, number).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return true;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  if (HeldNumberFd >= 0) close(HeldNumberFd);
+  HeldNumberFd = fd;
+  HeldNumber = number;
+  return true;
+}
+
+bool InstanceNumberHeld(int number) {
+  if (number == HeldNumber) return false;
+  std::string dir;
+  if (!RuntimeDir(&dir)) return false;
+  int fd = open(NumberLockPath(dir, number).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
+int SetInstanceAnswerTime(int ms) {
+  int previous = AnswerTimeMs;
+  AnswerTimeMs = ms > 0 ? ms : REQUEST_TIMEOUT_MS;
+  return previous;
 }

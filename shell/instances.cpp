@@ -21,6 +21,8 @@ constexpr int CAPTION_SIZE = 263;   // captions are read up to 262 characters
 constexpr char OLD_CAPTION_PREFIX[] = "Olmar - ";
 constexpr std::size_t APP_SUFFIX = 8; // " - Olmar" ends the newer captions
 
+constexpr int NUMBERING_ANSWER_MS = 150; // the time another instance has to answer while we number ourselves
+
 HWND Slots[INSTANCE_SLOTS];
 int Unnumbered; // windows that answered without a number during the pass
 
@@ -53,10 +55,11 @@ std::string ListedName(const char *caption) {
   return doubled;
 }
 
-// The lowest number no other instance answered with in the last enumeration.
-int LowestFreeSlot() {
-  for (int i = 0; i < INSTANCE_SLOTS; ++i)
-    if (!Slots[i] || Slots[i] == MainWindow) return i;
+// The lowest number from from on that no other instance answered with in the last
+// enumeration and that no other instance holds.
+int LowestFreeSlot(int from = 0) {
+  for (int i = from; i < INSTANCE_SLOTS; ++i)
+    if ((!Slots[i] || Slots[i] == MainWindow) && !InstanceNumberHeld(i)) return i;
   return INSTANCE_NONE;
 }
 
@@ -77,6 +80,9 @@ void EnumerateInstances() {
 void NumberThisInstance() {
   InstanceMessage = RegisterWindowMessage("Olmar - Message");
   if (!InstanceMessage) return;
+  // An instance that does not answer at once (busy, stopped) is not waited for: the number
+  // it holds is seen by its lock.
+  int answerTime = SetInstanceAnswerTime(NUMBERING_ANSWER_MS);
   // Another instance numbering itself at the same moment queries this one too; the pass
   // is then repeated until only our own query arrived, so both see each other's claim.
   for (int pass = 0; pass < 50; ++pass) {
@@ -94,6 +100,9 @@ void NumberThisInstance() {
     if (!Slots[chosen]) break;
     chosen = LowestFreeSlot();
   }
+  // Taking the number's lock settles a race with an instance choosing at the same moment.
+  while (chosen != INSTANCE_NONE && !HoldInstanceNumber(chosen)) chosen = LowestFreeSlot(chosen + 1);
+  SetInstanceAnswerTime(answerTime);
   InstanceNumber = chosen;
 }
 

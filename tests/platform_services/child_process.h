@@ -17,6 +17,7 @@ public:
   ChildProcess &operator=(const ChildProcess &) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // The next "PS:" line without its prefix; false after timeoutMs or at the end of the
   // output. Our queue is pumped while waiting, so this process answers the child meanwhile.
   bool ReadLine(std::string *line, int timeoutMs = 10000);

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,6 +60,25 @@ TEST(InstancePeer, DISABLED_Peer) {
     DispatchMessage(&msg);
   }
   TellParent("quit " + std::to_string(msg.wParam));
+}
+
+// Holds instance number 3 until its window gets the quit message.
+TEST(InstancePeer, DISABLED_NumberHolder) {
+  setenv("XDG_RUNTIME_DIR", std::getenv("PS_SHARED_RUNTIME"), 1);
+  Messages m;
+  ServicesWindow w("Holder - Olmar", PEER_CLASS);
+  w.answer = [&](UINT msg, WPARAM, LPARAM, LRESULT *) {
+    if (msg != m.quit) return false;
+    PostQuitMessage(0);
+    return true;
+  };
+  TellParent(HoldInstanceNumber(3) ? "holding" : "refused");
+  MSG msg;
+  while (GetMessage(&msg, HWND(), 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  TellParent("done");
 }
 
 struct Found {
@@ -173,6 +194,45 @@ TEST(Instances, WithoutOthersOnlyOwnWindowsAreFound) {
   // A handle of the range other instances use but never handed out names no window.
   EXPECT_FALSE(IsWindow(HWND(0xFFEE)));
   EXPECT_EQ(SendMessage(HWND(0xFFEE), RegisterWindowMessage("Ps - Query"), 0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A number held by another instance is seen as held whether or not that instance can
+// answer (here it is stopped), and cannot be taken; it is free once the holder ends.
+TEST(Instances, HeldNumbersAreSeenWithoutAskingTheirHolder) {
+  ChildProcess holder("InstancePeer.DISABLED_NumberHolder",
+                      {{"PS_SHARED_RUNTIME", std::getenv("XDG_RUNTIME_DIR")}});
+  ASSERT_TRUE(holder.Started());
+  std::string line;
+  ASSERT_TRUE(holder.ReadLine(&line));
+  ASSERT_EQ(line, "holding");
+  HWND other = FindWindow(PEER_CLASS, "Holder - Olmar");
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(InstanceNumberHeld(3));
+  EXPECT_FALSE(InstanceNumberHeld(4));
+  EXPECT_FALSE(HoldInstanceNumber(3));
+  // Stopped, it cannot answer: a query waits only the answer time, the number stays held.
+  ASSERT_EQ(kill(holder.Pid(), SIGSTOP), 0);
+  int previous = SetInstanceAnswerTime(100);
+  EXPECT_EQ(previous, 5000);
+  char text[64];
+  EXPECT_EQ(GetWindowText(other, text, sizeof text), 0);
+  EXPECT_TRUE(InstanceNumberHeld(3));
+  EXPECT_FALSE(HoldInstanceNumber(3));
+  EXPECT_EQ(SetInstanceAnswerTime(previous), 100);
+  ASSERT_EQ(kill(holder.Pid(), SIGCONT), 0);
+  Messages m;
+  ASSERT_TRUE(PostMessage(other, m.quit, 0, 0));
+  ASSERT_TRUE(holder.ReadLine(&line));
+  EXPECT_EQ(line, "done");
+  EXPECT_EQ(holder.Wait(), 0);
+  EXPECT_FALSE(InstanceNumberHeld(3));
+  EXPECT_TRUE(HoldInstanceNumber(3));
+  EXPECT_TRUE(HoldInstanceNumber(4)); // the one held before is let go
+  EXPECT_FALSE(InstanceNumberHeld(3));
 }
 
 } // namespace
