@@ -5,12 +5,14 @@
 #include "platform/commdlg.h"
 #include "platform/commdlg_test.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,4 +169,45 @@ TEST_F(FontChooser, FixedPitchOnlyOffersOnlyFixedFamiliesAndTheirNamesFitTheReco
   EXPECT_NE(std::find(r.families.begin(), r.families.end(), DefaultFixedFace()), r.families.end());
   EXPECT_EQ(std::find(r.families.begin(), r.families.end(), "DejaVu Sans"), r.families.end());
   for (const std::string &f : r.families) EXPECT_LT(f.size(), static_cast<std::size_t>(LF_FACESIZE)) << f;
+}
+
+namespace {
+std::vector<std::string> SeenTexts;
+UINT RecordingHook(HWND chooser, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  char text[80];
+  GetWindowText(chooser, text, sizeof text);
+  SeenTexts.push_back(text);
+  GetDlgItemText(chooser, IDCANCEL, text, sizeof text);
+  SeenTexts.push_back(text);
+  return TRUE;
+}
+} // namespace
+
+TEST_F(FontChooser, ItsTextsFollowTheSystemsLanguage) {
+  struct Row {
+    const char *language; // [intl] sLanguage
+    const char *caption;
+    const char *cancel;
+  };
+  const Row rows[] = {{"enu", "Font", "Cancel"},
+                      {"deu", "Schriftart", "Abbrechen"},
+                      {"esn", "Fuente", "Cancelar"},
+                      {"fra", "Police", "Annuler"}};
+  for (const Row &r : rows) {
+    WriteProfileString("intl", "sLanguage", r.language);
+    SeenTexts.clear();
+    LOGFONT lf{};
+    CHOOSEFONT cf;
+    cf.hwndOwner = owner;
+    cf.lpLogFont = &lf;
+    cf.Flags = CHOOSEFONT_SCREENFONTS | CHOOSEFONT_ENABLEHOOK;
+    cf.lpfnHook = RecordingHook;
+    FontDialogAnswer a;
+    a.finish = FONT_FINISH_CANCEL;
+    FontDialogScriptAnswer(a);
+    ChooseFont(&cf);
+    EXPECT_EQ(SeenTexts, (std::vector<std::string>{r.caption, r.cancel})) << r.language;
+  }
+  WriteProfileString("intl", "sLanguage", nullptr);
 }
