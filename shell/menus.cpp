@@ -11,6 +11,7 @@
 #include "excmd/options.h"
 #include "excmd/tags.h"
 #include "files/arglist.h"
+#include "files/filemsg.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/resource.h"
@@ -237,7 +238,7 @@ void InsertRecentFiles(HMENU menu) {
     if (order[i] < 0) break;
     char name[NAME_SIZE];
     if (!ReadRecentKey(order[i], false, name, sizeof name)) continue;
-    std::string text = RecentText(i, name);
+    std::string text = RecentText(i, ShownFileName(name).c_str()); // UTF-8 names in 1252 where it can
     UINT at = RECENT_POSITION + static_cast<UINT>(placed);
     UINT command = static_cast<UINT>(RECENT_FIRST + i);
     if (placed < RecentInserted) {

@@ -10,6 +10,7 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
+#include "shell/menus.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
@@ -91,6 +92,17 @@ TEST_F(Utf8TypingTest, TypedFileNamesAreUtf8) {
                            "e.txt"),
             std::string::npos)
       << Caption();
+  // The File menu's recent entries show it the same way.
+  HMENU file = GetSubMenu(GetMenu(MainWindow), 0);
+  InitMenuPopup(0, file);
+  bool found = false;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    char text[300] = "";
+    GetMenuString(file, static_cast<UINT>(i), text, sizeof text, MENU_BYPOSITION);
+    found = found || std::string(text).find("Gr\xfc\xdf"
+                                            "e.txt") != std::string::npos;
+  }
+  EXPECT_TRUE(found) << "a recent entry shows the name";
 }
 
 } // namespace
