@@ -3,16 +3,19 @@
 // process under the offscreen platform, in a private temporary directory.
 #include "print/print.h"
 #include "excmd/excmd.h"
+#include "files/readfile.h"
 #include "platform/user.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
+#include "store/textpos.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -97,9 +100,13 @@ void BM_CancelToEnd100MB(benchmark::State &state) {
   static bool read = false;
   if (!read) {
     WriteMixedFile("big.txt", 100ll << 20);
-    char command[] = "e! big.txt";
+    char command[] = ":e! big.txt";
     ExecuteCommandLine(command);
     read = true;
+  }
+  if (std::strcmp(CurrentName, "big.txt") != 0 || TotalLineEnds < 1000000) {
+    state.SkipWithError("the 100 MB text was not read");
+    return;
   }
   for (auto _ : state) {
     Pressed = false;
