@@ -1,8 +1,10 @@
 // The access operations over the page chain (reading, stepping, measuring, ordering).
 #include "store/textpos.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "store/charclass.h"
 #include "store/pagefile.h"
@@ -211,25 +213,71 @@ int ComparePos(const TextPos *a, const TextPos *b) {
   return b->page->ordinal > a->page->ordinal ? -1 : 1;
 }
 
-WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats) {
-  WORD lines = 0;
-  int i = static_cast<int>(length) - 1;
-  while (i >= 0) {
-    BYTE c = bytes[i];
-    if (CharClass[c] & CC_LINEEND) {
-      ++lines;
-      if (c == LF && i > 0 && bytes[i - 1] == CR) {
-        --i;
-        if (stats) ++stats->crlf;
-      } else if (c == LF) {
-        if (stats && i > 0) ++stats->lf;
-      } else if (stats) {
-        if (c == 0) ++stats->nul;
-        else if (c == CR) ++stats->cr;
-        else ++stats->rs;
-      }
+namespace {
+// Line ends eight bytes at a time: the bytes equal to NUL, LF, CR or RS are found exactly
+// (the high bit of each such byte in a mask), every such byte is a line end, and a CR right
+// before an LF makes one line end with it.
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+
+inline std::uint64_t ZeroBytes(std::uint64_t t) { return ~(((t & LOW7) + LOW7) | t | LOW7); }
+
+// Set bits of a mask; line ends are rare enough that a loop beats a library popcount.
+inline int Bits(std::uint64_t m) {
+  int n = 0;
+  for (; m; m &= m - 1) ++n;
+  return n;
+}
+
+WORD CountLineEndsFast(const BYTE *bytes, int n) {
+  static_assert(CHAR_CLASS_SIZE > RS, "the line-end bytes");
+  int count = 0;
+  bool crBefore = false; // the byte before the word is a CR
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + i, sizeof w);
+    std::uint64_t lf = ZeroBytes(w ^ (LF * ONES)), cr = ZeroBytes(w ^ (CR * ONES));
+    std::uint64_t ends = ZeroBytes(w) | lf | cr | ZeroBytes(w ^ (RS * ONES));
+    if (!ends) {
+      crBefore = false;
+      continue;
     }
-    --i;
+    count += Bits(ends) - Bits((cr << 8) & lf); // a pair inside the word counts once
+    if (crBefore && (lf & 0x80)) --count;       // and one across words too
+    crBefore = (cr >> 63) != 0;
+  }
+  for (; i < n; ++i) {
+    BYTE c = bytes[i];
+    if (CharClass[c] & CC_LINEEND) ++count;
+    if (c == LF && crBefore) --count;
+    crBefore = c == CR;
+  }
+  return static_cast<WORD>(count);
+}
+
+} // namespace
+
+WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats) {
+  if (!stats) return CountLineEndsFast(bytes, length);
+  WORD lines = 0;
+  int n = length;
+  for (int i = 0; i < n; ++i) {
+    BYTE c = bytes[i];
+    if (!(CharClass[c] & CC_LINEEND)) continue;
+    ++lines;
+    if (c == CR && i + 1 < n && bytes[i + 1] == LF) { // a pair is one line end
+      ++stats->crlf;
+      ++i;
+    } else if (c == LF) {
+      if (i > 0) ++stats->lf; // an LF at the start may pair with a CR before the buffer
+    } else if (c == 0) {
+      ++stats->nul;
+    } else if (c == CR) {
+      ++stats->cr;
+    } else {
+      ++stats->rs;
+    }
   }
   return lines;
 }

@@ -217,6 +217,32 @@ TEST_F(StoreTest, CountLineEndsStatistics) {
   }
 }
 
+// The word-at-a-time count agrees with a byte-by-byte one for line-end-dense buffers at
+// every length and start offset, pairs across word edges and bytes just above and below the
+// line-end values included; with statistics the same count comes back.
+TEST_F(StoreTest, CountLineEndsAgreesWithAPlainCount) {
+  const BYTE alphabet[] = {'a', LF, CR, RS, 0, 9, 11, 12, 14, 29, 31, 0x8A, 0x8D, 0xFF};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  auto plain = [](const BYTE *b, int n) {
+    int lines = 0;
+    for (int i = 0; i < n; ++i) {
+      bool end = b[i] == LF || b[i] == CR || b[i] == RS || b[i] == 0;
+      if (end && !(b[i] == LF && i > 0 && b[i - 1] == CR)) ++lines;
+    }
+    return lines;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    BYTE buffer[80];
+    for (BYTE &b : buffer) b = alphabet[next() % sizeof alphabet];
+    int from = static_cast<int>(next() % 9), length = static_cast<int>(next() % 64);
+    LineEndStats stats = {};
+    int want = plain(buffer + from, length);
+    ASSERT_EQ(CountLineEnds(buffer + from, static_cast<WORD>(length), nullptr), want) << "round " << round;
+    ASSERT_EQ(CountLineEnds(buffer + from, static_cast<WORD>(length), &stats), want) << "round " << round;
+  }
+}
+
 TEST_F(StoreTest, TextEndsWithoutLineEnd) {
   LoadStorePages({"abc", ""});
   EXPECT_TRUE(TextEndsWithoutLineEnd());
