@@ -161,7 +161,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   p->lineEnds = r.running;
   FollowUtf8Check(r, p->bytes, p->count, r.remaining == 0);
   HWND window = MainWindow;
-  PumpMessages(false);
+  PumpIfDue();
   if (window && !MainWindow) {
     r.windowGone = true;
     return false;

@@ -153,7 +153,7 @@ int WritePageBytes(HFILE file, Page *page, WORD from, WORD to) {
   UINT n = to - from;
   int written = _lwrite(file, page->bytes + from, n);
   if (written < 0 || static_cast<UINT>(written) != n) return WERR_WRITE;
-  PumpMessages(false);
+  PumpIfDue();
   return WERR_NONE;
 }
 

@@ -65,7 +65,7 @@ void StartTimer() {
 int InterruptCheck() {
   if (BusyLevel != 0) {
     HWND window = MainWindow;
-    PumpMessages(false);
+    PumpIfDue();
     if (window && !MainWindow) return 1; // the main window went away: stop
   } else if (GetCurrentTime() - SearchStartTime > BUSY_AFTER_MS) {
     BeginBusy(1);

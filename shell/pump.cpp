@@ -95,7 +95,21 @@ void IdleRefresh() {
 
 } // namespace
 
+namespace {
+DWORD LastPumpTick;   // when the queue was last looked at
+bool PumpOwed = true; // BeginBusy asks for a look at the first chance
+} // namespace
+
+bool PumpIfDue() {
+  DWORD now = GetTickCount();
+  if (!PumpOwed && now - LastPumpTick < PUMP_INTERVAL_MS) return false;
+  PumpMessages(false);
+  return true;
+}
+
 int PumpMessages(bool wait) {
+  LastPumpTick = GetTickCount();
+  PumpOwed = false;
   MSG msg;
   for (;;) {
     if (wait && !IdleRefreshPending) {
@@ -123,6 +137,7 @@ int PumpMessages(bool wait) {
 }
 
 void BeginBusy(int level) {
+  PumpOwed = true;
   RemoveCaret();
   ++BusyNesting;
   if (level < BusyLevel) return;

@@ -43,6 +43,12 @@ inline bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
 // The main loop (wait true, returns the quit code) or one drain of every pending
 // message (wait false, returns 0 when the queue is empty or the main window is gone).
 int PumpMessages(bool wait);
+// Long operations look at the queue this often at most: a step that takes microseconds
+// (a match, a page) would otherwise spend most of its time asking the window system.
+constexpr DWORD PUMP_INTERVAL_MS = 5;
+// PumpMessages(false) when PUMP_INTERVAL_MS have passed since the queue was last looked at
+// (at once after BeginBusy); returns whether it pumped.
+bool PumpIfDue();
 
 // Brackets a long operation; see the top of this file.
 void BeginBusy(int level);
