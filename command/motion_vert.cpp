@@ -101,7 +101,13 @@ void ShowLastLineAtBottom() {
 
 int GoToLine(MotionState &m) {
   bool counted = m.count != 0;
-  if (counted) {
+  if (counted && !HexMode) {
+    // The pages' line counts lead to line count at once: "G" costs the same on every line.
+    m.target = PosAtLine(m.count - 1);
+    TextPos probe = m.target;
+    bool reached = m.count == 1 || PosLine(&probe) == m.count - 1;
+    if (!reached || (m.count > 1 && PeekChar(&probe) == CODE_END)) counted = false;
+  } else if (counted) {
     m.target = PosAtOffset(0);
     DWORD i = 1;
     for (; i < m.count; ++i)

@@ -247,16 +247,4 @@ DWORD TextLineAt(const TextPos *pos) {
   return before + CountLineEnds(p.page->bytes, p.offset, nullptr);
 }
 
-TextPos TextLineStart(DWORD n) {
-  Page *page = FirstPage;
-  if (!page || n == 0) return TextPos{page, 0};
-  while (page->next && page->lineEnds < n) page = page->next;
-  DWORD seen = page->prev ? page->prev->lineEnds : 0;
-  TextPos p{page, 0};
-  while (seen < n) {
-    int c = GetChar(&p);
-    if (c == CODE_END || c == CODE_FAIL) break;
-    if (CharClass[c] & CC_LINEEND) seen++;
-  }
-  return p;
-}
+TextPos TextLineStart(DWORD n) { return PosAtLine(n); }

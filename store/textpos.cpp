@@ -290,6 +290,20 @@ bool TextEndsWithoutLineEnd() {
   return (CharClass[PeekChar(&last)] & CC_LINEEND) == 0;
 }
 
+TextPos PosAtLine(DWORD n) {
+  Page *page = FirstPage;
+  if (!page || n == 0) return TextPos{page, 0};
+  while (page->next && static_cast<DWORD>(page->lineEnds) < n) page = page->next;
+  DWORD seen = page->prev ? page->prev->lineEnds : 0;
+  TextPos p{page, 0};
+  while (seen < n) {
+    int c = GetChar(&p);
+    if (c == CODE_END || c == CODE_FAIL) break;
+    if (CharClass[c] & CC_LINEEND) seen++;
+  }
+  return p;
+}
+
 TextPos PosAtOffset(DWORD offset) {
   TextPos pos = {FirstPage, 0};
   MoveForward(&pos, offset);

@@ -126,6 +126,10 @@ void ResetTextStore();
 // Helpers beyond the access operations.
 // The position of an absolute offset, walking from FirstPage (the end when beyond it).
 TextPos PosAtOffset(DWORD offset);
+// The position behind the first n line ends (the start of the text's line n + 1), or the end
+// of the text when it has fewer; whole pages are skipped by their line counts, so the cost
+// does not grow with n. A page that cannot be reloaded ends the walk there.
+TextPos PosAtLine(DWORD n);
 // The number of bytes in the whole text.
 DWORD TextLength();
 // Frees every page and leaves the store without pages (shutdown; tests).

@@ -243,6 +243,22 @@ TEST_F(StoreTest, CountLineEndsAgreesWithAPlainCount) {
   }
 }
 
+// PosAtLine skips pages by their counts and lands where a walk from the start lands.
+TEST_F(StoreTest, PosAtLineAgreesWithAWalk) {
+  LoadText({"a\r\nb\n", "", "cc\rdd", "\n\n", std::string("x\0y\x1e", 4), "tail"});
+  DWORD total = static_cast<DWORD>(TotalLineEnds);
+  for (DWORD n = 0; n <= total + 2; ++n) {
+    TextPos walk{FirstPage, 0};
+    for (DWORD seen = 0; seen < n;) {
+      int c = GetChar(&walk);
+      if (c == CODE_END) break;
+      if (CharClass[c] & CC_LINEEND) ++seen;
+    }
+    TextPos at = PosAtLine(n);
+    EXPECT_EQ(PosOffset(&at), PosOffset(&walk)) << "line " << n;
+  }
+}
+
 TEST_F(StoreTest, TextEndsWithoutLineEnd) {
   LoadStorePages({"abc", ""});
   EXPECT_TRUE(TextEndsWithoutLineEnd());
