@@ -222,6 +222,13 @@ constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
 
 inline std::uint64_t ZeroBytes(std::uint64_t t) { return ~(((t & LOW7) + LOW7) | t | LOW7); }
 
+// The line-end bytes among the eight at `at`, as the high bits of a mask.
+inline std::uint64_t LineEndBytes(const BYTE *at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return ZeroBytes(w) | ZeroBytes(w ^ (LF * ONES)) | ZeroBytes(w ^ (CR * ONES)) | ZeroBytes(w ^ (RS * ONES));
+}
+
 // Set bits of a mask; line ends are rare enough that a loop beats a library popcount.
 inline int Bits(std::uint64_t m) {
   int n = 0;
@@ -263,6 +270,8 @@ WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats) {
   WORD lines = 0;
   int n = length;
   for (int i = 0; i < n; ++i) {
+    while (i + 8 <= n && !LineEndBytes(bytes + i)) i += 8; // whole words without a line end
+    if (i >= n) break;
     BYTE c = bytes[i];
     if (!(CharClass[c] & CC_LINEEND)) continue;
     ++lines;

@@ -213,12 +213,13 @@ TEST_F(FilesTest, FileChangedOnDiskAsks) {
 }
 
 TEST_F(FilesTest, FailedWriteLeavesTheOldBytes) {
-  std::string old = std::string(9000, 'o');
+  // Larger than one block of writing (so the failure comes after some bytes went out), and
+  // small enough to stay in memory (no page-file write takes the fault).
+  std::string old = std::string(270000, 'o');
   ASSERT_TRUE(WriteWholeFile("keep.txt", old));
   ASSERT_TRUE(ReadTextFile("keep.txt", false));
   SetModified();
-  // Replace the text's bytes in memory by writing a different file's contents? Simply
-  // fail the second page's write: the disk file must still hold every old byte.
+  // The second block's write fails: the disk file must still hold every old byte.
   FailAfter(FAULT_WRITE, 1, 1, ENOSPC);
   EXPECT_FALSE(WriteCurrent(""));
   EXPECT_EQ(FileBytes("keep.txt"), old);

@@ -245,7 +245,7 @@ TEST_F(StoreTest, CountLineEndsAgreesWithAPlainCount) {
 
 // PosAtLine skips pages by their counts and lands where a walk from the start lands.
 TEST_F(StoreTest, PosAtLineAgreesWithAWalk) {
-  LoadText({"a\r\nb\n", "", "cc\rdd", "\n\n", std::string("x\0y\x1e", 4), "tail"});
+  LoadStorePages({"a\r\nb\n", "", "cc\rdd", "\n\n", std::string("x\0y\x1e", 4), "tail"});
   DWORD total = static_cast<DWORD>(TotalLineEnds);
   for (DWORD n = 0; n <= total + 2; ++n) {
     TextPos walk{FirstPage, 0};
