@@ -149,7 +149,7 @@ bool AskOverwrite(int id) {
 
 // The bytes go out in blocks: one system call per 4000-byte page made writing a gigabyte
 // cost a quarter of a million of them.
-constexpr std::size_t WRITE_BLOCK_BYTES = 256 * 1024;
+constexpr std::size_t WRITE_BLOCK_BYTES = 64 * 1024;
 
 struct WriteBuffer {
   HFILE file;              // the target

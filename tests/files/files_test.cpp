@@ -449,7 +449,7 @@ TEST_F(FilesTest, OpeningAFileWithAnInterruptedRewriteOffersItsBackup) {
 // A failed in-place rewrite (a hard-linked file) puts the old bytes back and leaves no
 // backup behind; a successful one leaves none either.
 TEST_F(FilesTest, InPlaceRewriteFailingOrNotLeavesNoBackup) {
-  std::string old(9000, 'o');
+  std::string old(150000, 'o'); // more than one block of writing
   std::remove("twice.txt");
   std::remove("other-link.txt");
   ASSERT_TRUE(WriteWholeFile("twice.txt", old));
