@@ -147,51 +147,30 @@ bool AskOverwrite(int id) {
   return MessageBox(MainWindow, text, AppTitle, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 
-// The bytes go out in blocks: one system call per 4000-byte page made writing a gigabyte
-// cost a quarter of a million of them.
-constexpr std::size_t WRITE_BLOCK_BYTES = 64 * 1024;
-
-struct WriteBuffer {
-  HFILE file;              // the target
-  std::vector<BYTE> bytes; // WRITE_BLOCK_BYTES
-  std::size_t used = 0;    // bytes waiting
-};
-
-int FlushWrites(WriteBuffer &b) {
-  if (b.used == 0) return WERR_NONE;
-  int written = _lwrite(b.file, b.bytes.data(), static_cast<UINT>(b.used));
-  bool whole = written >= 0 && static_cast<std::size_t>(written) == b.used;
-  b.used = 0;
-  return whole ? WERR_NONE : WERR_WRITE;
-}
-
-// Queues one page's bytes from..to; a WERR_ code.
-int WritePageBytes(WriteBuffer &b, Page *page, WORD from, WORD to) {
+// Writes one page's bytes from..to; a WERR_ code. (Blocks of 64 KB gained little: the
+// write ends with an fsync that dominates.)
+int WritePageBytes(HFILE file, Page *page, WORD from, WORD to) {
   if (!page->bytes && !ReloadPage(page)) return WERR_RELOAD;
   if (to <= from) return WERR_NONE;
-  std::size_t n = to - from;
-  if (b.used + n > b.bytes.size())
-    if (int error = FlushWrites(b)) return error;
-  std::memcpy(b.bytes.data() + b.used, page->bytes + from, n);
-  b.used += n;
+  UINT n = to - from;
+  int written = _lwrite(file, page->bytes + from, n);
+  if (written < 0 || static_cast<UINT>(written) != n) return WERR_WRITE;
   PumpIfDue();
   return WERR_NONE;
 }
 
 int WriteRange(HFILE file, const WriteJob &job) {
-  WriteBuffer b{file, std::vector<BYTE>(WRITE_BLOCK_BYTES)};
   Page *page = job.start.page;
   WORD offset = job.start.offset;
   while (page != job.end.page) {
     if (!page) return WERR_CHAIN;
-    int error = WritePageBytes(b, page, offset, page->count);
+    int error = WritePageBytes(file, page, offset, page->count);
     if (error) return error;
     page = page->next;
     offset = 0;
   }
   if (!page) return WERR_CHAIN;
-  int error = WritePageBytes(b, page, offset, job.end.offset);
-  return error ? error : FlushWrites(b);
+  return WritePageBytes(file, page, offset, job.end.offset);
 }
 
 void ShowWriteError(const WriteJob &job, int error, UINT dosError) {
