@@ -15,6 +15,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "search/regex.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
@@ -76,12 +77,13 @@ int AddMatches(const char *pattern, std::size_t directoryLength) {
   return last;
 }
 
-// True when the text is empty or holds nothing but one CR LF.
+// True when the text is empty or holds nothing but the one line end a new text starts
+// with (LF, or CR LF where the profile asks for it).
 bool TextIsEmpty() {
   TextPos pos{FirstPage, 0};
   int c = GetChar(&pos);
   if (c == CODE_END) return true;
-  return c == CODE_NEWLINE && GetChar(&pos) == CODE_END;
+  return c == NewTextLineEndCode() && GetChar(&pos) == CODE_END;
 }
 
 int AskBox(HWND owner, int id, UINT type) {
@@ -272,7 +274,7 @@ bool NewUntitledText(HWND window, bool remember) {
   PutSingleEmptyLine();
   ChooseModeForNewText();
   DesiredX = DesiredXPos{0, 0}; // no remembered column in a new text
-  NewlineCode = CODE_NEWLINE;
+  NewlineCode = NewTextLineEndCode();
   LineEndSuffix = "";
   ReadOnlyFile = readonly || viewonly;
   RedrawAll();

@@ -8,6 +8,7 @@
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "store/textpos.h"
 
 #include <cstdio>
@@ -99,9 +100,11 @@ void PutSingleEmptyLine() {
   TextLayoutChanged();
   Page *p = FirstPage;
   if (!p || !p->bytes) return;
-  p->bytes[0] = CR;
-  p->bytes[1] = LF;
-  p->count = 2;
+  // The line end of this system, or CR LF where the profile asks for it.
+  WORD count = 0;
+  if (NewTextCrLf) p->bytes[count++] = CR;
+  p->bytes[count++] = LF;
+  p->count = count;
   p->lineEnds = 1;
   p->flags &= static_cast<BYTE>(~PAGE_SAVED);
   TotalLineEnds = 1;

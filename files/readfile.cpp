@@ -307,7 +307,7 @@ void OpenFailureEdit(const char *name, UINT error, bool readOnlyRead) {
   NotEdited = true;
   ChooseModeForNewText();
   PutSingleEmptyLine();
-  NewlineCode = CODE_NEWLINE;
+  NewlineCode = NewTextLineEndCode();
   LineEndSuffix = "";
   if (error == DOSERR_FILE_NOT_FOUND) {
     FormatNameMessage(StatusText, name);

@@ -12,6 +12,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "store/pagefile.h"
+#include "store/textpos.h"
 #include "undo/undo.h"
 
 #include <algorithm>
@@ -211,12 +212,27 @@ void ClampWindowRectangle() {
   WindowY = std::clamp(WindowY, top, top + height - WindowHeight);
 }
 
+RECT ScaledDefaultWindow(int width, int height) {
+  constexpr int X = 40, Y = 60, WIDTH = 400, HEIGHT = 300, SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
+  if (width <= 0 || height <= 0) return RECT{X, Y, X + WIDTH, Y + HEIGHT};
+  auto scale = [](int value, int available, int original) {
+    return static_cast<int>(static_cast<long long>(value) * available / original);
+  };
+  int x = scale(X, width, SCREEN_WIDTH), y = scale(Y, height, SCREEN_HEIGHT);
+  return RECT{x, y, x + scale(WIDTH, width, SCREEN_WIDTH), y + scale(HEIGHT, height, SCREEN_HEIGHT)};
+}
+
+int NewTextLineEndCode() { return NewTextCrLf ? CODE_NEWLINE : 10; }
+
 void LoadSettings() {
   LoadFonts();
-  WindowX = GetProfileInt(ProfileSection, "X-Position", WindowX);
-  WindowY = GetProfileInt(ProfileSection, "Y-Position", WindowY);
-  WindowWidth = GetProfileInt(ProfileSection, "Width", WindowWidth);
-  WindowHeight = GetProfileInt(ProfileSection, "Height", WindowHeight);
+  // What is not stored takes the default rectangle scaled to the screen's available area.
+  RECT scaled = ScaledDefaultWindow(GetSystemMetrics(SM_CXFULLSCREEN),
+                                    GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
+  WindowX = GetProfileInt(ProfileSection, "X-Position", scaled.left);
+  WindowY = GetProfileInt(ProfileSection, "Y-Position", scaled.top);
+  WindowWidth = GetProfileInt(ProfileSection, "Width", scaled.right - scaled.left);
+  WindowHeight = GetProfileInt(ProfileSection, "Height", scaled.bottom - scaled.top);
   ClampWindowRectangle();
   for (const OptionNumberKey &k : OptionNumberKeys) {
     long value = GetProfileInt(ProfileSection, k.key, *k.option);
@@ -242,6 +258,8 @@ void LoadSettings() {
   for (const OptionFlagKey &k : OptionFlagKeys) *k.option = ReadProfileFlag(k.key, k.initial != 0) ? 1 : 0;
   if (ReadProfileFlag("ReadOnly", false)) readonly = 1; // the profile only ever turns it on
   char text[PATH_SIZE];
+  ReadText("NewFileLineEnd", text, sizeof text);
+  NewTextCrLf = lstrcmpi(text, "CRLF") == 0;
   ReadText("HexModeLineNumber", text, sizeof text);
   HexLineNumbers = text[0] == 'h' || text[0] == 'H';
   ReadText("TmpDirectory", text, sizeof text);

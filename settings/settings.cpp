@@ -14,6 +14,7 @@ bool HexLineNumbers = false;
 bool SuppressCaptionAsterisk = false;
 bool Maximized = false;
 bool DetectUtf8 = true;
+bool NewTextCrLf = false;
 
 COLORREF TextColor = RGB(0, 0, 0);
 COLORREF BackgroundColor = RGB(255, 255, 255);

@@ -26,6 +26,10 @@ extern bool SuppressCaptionAsterisk; // leave the "*" out of the caption (No)
 extern bool Maximized;               // start maximised (No)
 extern bool DetectUtf8;              // in a UTF-8 locale, edit valid UTF-8 files as UTF-8 (Yes)
 
+// "NewFileLineEnd": the line end of a new or untitled text, "LF" (the default) or "CRLF".
+extern bool NewTextCrLf;
+int NewTextLineEndCode(); // 10 for LF, CODE_NEWLINE (CR LF) when NewTextCrLf
+
 // Colours (Windows colour values 0x00bbggrr).
 extern COLORREF TextColor;           // text (system window text)
 extern COLORREF BackgroundColor;     // background (system window)
@@ -44,6 +48,11 @@ extern char BitmapFile[260]; // background bitmap file, empty for none
 
 // Window placement: the last normal rectangle.
 extern int WindowX, WindowY, WindowWidth, WindowHeight; // 40, 60, 400, 300
+
+// The default rectangle (40, 60, 400, 300), chosen for a 640 x 480 screen, scaled to an
+// available screen area of width x height; unscaled when either is not positive. The
+// profile's stored values are used as stored.
+RECT ScaledDefaultWindow(int width, int height);
 
 // The search dialog's remembered position.
 extern int SearchBoxX, SearchBoxY; // -500 (unknown) and 50

@@ -29,10 +29,10 @@ std::string FileBytes(const std::string &name) {
 TEST_F(AppTest, WithoutFileShowsAnUntitledTextInInsertMode) {
   Start("");
   EXPECT_EQ(CurrentName[0], '\0');
-  EXPECT_EQ(Text(), "\r\n");    // an untitled text shows one empty line
+  EXPECT_EQ(Text(), "\n");      // an untitled text shows one empty line, with this system's line end
   EXPECT_EQ(Mode, MODE_INSERT); // DefaultInsert is on by default
   Type("hello");
-  EXPECT_EQ(Text(), "hello\r\n");
+  EXPECT_EQ(Text(), "hello\n");
   EXPECT_TRUE(Modified);
 }
 
@@ -49,7 +49,7 @@ TEST_F(AppTest, AMissingFileIsANewFile) {
   Start("absent.txt");
   EXPECT_STREQ(CurrentName, "absent.txt");
   EXPECT_NE(Message().find("[New file]"), std::string::npos) << Message();
-  EXPECT_EQ(Text(), "\r\n");
+  EXPECT_EQ(Text(), "\n");
 }
 
 TEST_F(AppTest, TypedTextIsWrittenByTheWriteCommand) {
@@ -98,6 +98,51 @@ TEST_F(AppTest, ClosingWithChangesAsks) {
   }
 }
 
+// A new text takes the line end the profile gives new texts (LF unless "NewFileLineEnd"
+// says CRLF): its one empty line, what Enter inserts and what is written; a text with
+// nothing typed closes without a question in either setting.
+struct NewTextCase {
+  const char *setting; // the profile's value, null for none
+  const char *lineEnd; // the line end expected
+};
+
+class NewTextLineEnd : public AppTest, public ::testing::WithParamInterface<NewTextCase> {};
+
+TEST_P(NewTextLineEnd, IsUsedForTheEmptyLineEnterAndTheWrite) {
+  const NewTextCase &c = GetParam();
+  if (c.setting) WriteProfileString(ProfileSection, "NewFileLineEnd", c.setting);
+  Start("");
+  std::string end = c.lineEnd;
+  EXPECT_EQ(Text(), end);
+  EXPECT_FALSE(Modified);
+  Type("ab\rcd\x1b:w out.txt\r");
+  EXPECT_EQ(FileBytes("out.txt"), "ab" + end + "cd" + end);
+  Type("\x1b:e new.txt\r");
+  EXPECT_EQ(Text(), end);
+  MessageBoxResetLog();
+  PostMessage(MainWindow, WM_CLOSE, 0, 0);
+  Drain();
+  EXPECT_TRUE(MessageBoxLog().empty()) << "nothing to save in a new text's one empty line";
+  EXPECT_FALSE(MainWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NewTextLineEnd,
+                         ::testing::Values(NewTextCase{nullptr, "\n"}, NewTextCase{"LF", "\n"},
+                                           NewTextCase{"CRLF", "\r\n"}, NewTextCase{"crlf", "\r\n"},
+                                           NewTextCase{"bogus", "\n"}));
+
+// Without a stored rectangle the window takes the default one scaled to the screen.
+TEST_F(AppTest, TheFirstWindowIsScaledToTheScreen) {
+  Start("");
+  RECT scaled = ScaledDefaultWindow(GetSystemMetrics(SM_CXFULLSCREEN),
+                                    GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
+  RECT r;
+  GetWindowRect(MainWindow, &r);
+  EXPECT_EQ(r.right - r.left, scaled.right - scaled.left);
+  EXPECT_EQ(r.bottom - r.top, scaled.bottom - scaled.top);
+  EXPECT_GT(r.right - r.left, 400) << "the offscreen screen is larger than 640 x 480";
+}
+
 TEST_F(AppTest, SettingsFromTheProfileAreUsed) {
   WriteProfileString(ProfileSection, "TabStop", "4");
   WriteProfileString(ProfileSection, "DefaultInsert", "No");
@@ -117,7 +162,7 @@ TEST_F(AppTest, ADamagedProfileGivesTheDefaults) {
   EXPECT_EQ(TabStop, 8);
   EXPECT_EQ(ShiftWidth, 4);
   Type("ok");
-  EXPECT_EQ(Text(), "ok\r\n");
+  EXPECT_EQ(Text(), "ok\n");
 }
 
 TEST_F(AppTest, AClickPlacesTheCursor) {

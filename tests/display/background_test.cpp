@@ -428,6 +428,9 @@ protected:
     picture.colour = Tile;
     std::string file = WriteBmp(picture);
     ASSERT_TRUE(WriteWholeFile("tiles.bmp", file));
+    // The window these cases were measured in (the default rectangle is scaled to the screen).
+    WriteProfileString(ProfileSection, "Width", "400");
+    WriteProfileString(ProfileSection, "Height", "300");
     StartWith("tiles.txt");
     Type("\x1b");
     BackgroundColor = PLAIN;

@@ -83,7 +83,7 @@ const RunCase Cases[] = {
     {"binary_bytes_kept", {"+wq", "f.bin"}, {{"f.bin", Binary, Binary}}, 0},
     {"delete_all_writes_empty_file", {"+%d", "+wq", "f.txt"}, {{"f.txt", "a\nb\n", ""}}, 0},
     {"quit_on_new_file_writes_nothing", {"+q", "new.txt"}, {{"new.txt", Absent, Absent}}, 0},
-    {"write_new_file", {"+wq", "new.txt"}, {{"new.txt", Absent, "\r\n"}}, 0}, // its one empty line
+    {"write_new_file", {"+wq", "new.txt"}, {{"new.txt", Absent, "\n"}}, 0}, // its one empty line, LF
     {"append_to_another_file",
      {"+w >> g.txt", "+q", "f.txt"},
      {{"f.txt", "x\n", "x\n"}, {"g.txt", "g\n", "g\nx\n"}},

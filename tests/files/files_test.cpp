@@ -123,7 +123,7 @@ TEST_F(FilesTest, ReadMessageCountsUnterminatedLastLine) {
 TEST_F(FilesTest, MissingFileIsANewFileWithOneEmptyLine) {
   EXPECT_FALSE(ReadTextFile("nothere.txt", false));
   EXPECT_TRUE(NotEdited);
-  EXPECT_EQ(StoredBytes(), "\r\n");
+  EXPECT_EQ(StoredBytes(), "\n");
   EXPECT_EQ(TotalLineEnds, 1);
   EXPECT_NE(StatusFieldText(FIELD_MESSAGE).find("[New file]"), std::string::npos);
   EXPECT_STREQ(CurrentName, "nothere.txt");
@@ -286,16 +286,32 @@ TEST_F(FilesTest, ReadOnlyOptionProtectsTheCurrentFile) {
   EXPECT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "", WRITE_FORCED));
 }
 
+// Nothing but the line end a new text starts with is nothing to save; the other line end
+// alone is a text of its own.
 TEST_F(FilesTest, SaveQueryAsksNothingForOneEmptyLine) {
-  SetModified();
-  EXPECT_TRUE(QuerySaveChanges(HWND(), 0));
-  EXPECT_TRUE(MessageBoxLog().empty());
-  ASSERT_TRUE(WriteWholeFile("lf.txt", "\n"));
-  ASSERT_TRUE(ReadTextFile("lf.txt", false));
-  SetModified();
-  MessageBoxScriptAnswer(IDCANCEL);
-  EXPECT_FALSE(QuerySaveChanges(HWND(), 0));
-  EXPECT_EQ(MessageBoxLog().size(), 1u);
+  struct Case {
+    bool crlf;         // NewFileLineEnd=CRLF
+    const char *empty; // a text that asks nothing
+    const char *other; // a text that asks
+  } cases[] = {{false, "\n", "\r\n"}, {true, "\r\n", "\n"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.crlf ? "CRLF" : "LF");
+    NewTextCrLf = c.crlf;
+    MessageBoxResetLog();
+    ASSERT_TRUE(WriteWholeFile("one.txt", c.empty));
+    ASSERT_TRUE(ReadTextFile("one.txt", false));
+    SetModified();
+    EXPECT_TRUE(QuerySaveChanges(HWND(), 0));
+    EXPECT_TRUE(MessageBoxLog().empty());
+    ASSERT_TRUE(WriteWholeFile("other.txt", c.other));
+    ASSERT_TRUE(ReadTextFile("other.txt", false));
+    SetModified();
+    MessageBoxScriptAnswer(IDCANCEL);
+    EXPECT_FALSE(QuerySaveChanges(HWND(), 0));
+    EXPECT_EQ(MessageBoxLog().size(), 1u);
+    Modified = false;
+  }
+  NewTextCrLf = false;
 }
 
 TEST_F(FilesTest, ArgListExpandsWildcardsAndKeepsQuotedNames) {

@@ -221,6 +221,45 @@ TEST(Language, TheProfileOrTheSystemChoosesTheBase) {
   EXPECT_EQ(SystemLanguageBase(false), 10000);
 }
 
+// The default rectangle (40, 60, 400, 300) was chosen for 640 x 480: it keeps that part of
+// the available screen area.
+TEST(WindowPlacement, TheDefaultRectangleIsScaledToTheScreen) {
+  struct Case {
+    int width, height;              // the available area
+    int x, y, windowWidth, height2; // the rectangle
+  } cases[] = {
+      {640, 480, 40, 60, 400, 300},  {1280, 1024, 80, 128, 800, 640},    {1920, 1080, 120, 135, 1200, 675},
+      {1024, 768, 64, 96, 640, 480}, {3840, 2160, 240, 270, 2400, 1350}, {320, 240, 20, 30, 200, 150},
+      {0, 0, 40, 60, 400, 300},      {-5, 768, 40, 60, 400, 300},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    RECT r = ScaledDefaultWindow(c.width, c.height);
+    EXPECT_EQ(r.left, c.x);
+    EXPECT_EQ(r.top, c.y);
+    EXPECT_EQ(r.right - r.left, c.windowWidth);
+    EXPECT_EQ(r.bottom - r.top, c.height2);
+  }
+}
+
+// Stored values are used as stored; only what is missing takes the scaled default.
+TEST(WindowPlacement, StoredValuesAreUsedAsStored) {
+  RECT scaled = ScaledDefaultWindow(GetSystemMetrics(SM_CXFULLSCREEN),
+                                    GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
+  ASSERT_NE(scaled.left, 40) << "the offscreen screen is not 640 x 480";
+  Set("X-Position", nullptr);
+  Set("Y-Position", "7");
+  Set("Width", "333");
+  Set("Height", nullptr);
+  LoadSettings();
+  EXPECT_EQ(WindowX, scaled.left);
+  EXPECT_EQ(WindowY, 7);
+  EXPECT_EQ(WindowWidth, 333);
+  EXPECT_EQ(WindowHeight, scaled.bottom - scaled.top);
+  Set("Y-Position", nullptr);
+  Set("Width", nullptr);
+}
+
 TEST(WindowPlacement, WrittenOnlyAfterAChange) {
   Set("Width", nullptr);
   PositionChanged = false;
