@@ -167,11 +167,22 @@ UINT WinExecArgs(const char *const *argv, UINT) {
   return Launch(words, false);
 }
 
+namespace {
+// The user's shell ($SHELL when it names a program that can run), else /bin/sh.
+std::string UserShell() {
+  const char *shell = std::getenv("SHELL");
+  if (shell && *shell == '/' && access(shell, X_OK) == 0) return shell;
+  return "/bin/sh";
+}
+} // namespace
+
 UINT WinExecShell(LPCSTR command, UINT) {
   std::string terminal = FindTerminal();
   std::string text = command ? command : "";
-  if (terminal.empty()) return Launch({"/bin/sh", "-c", text}, true);
-  // The command travels as "$1", never pasted into another command's text.
-  const char *script = "/bin/sh -c \"$1\"; printf '\\n%s' '[Press Enter]'; read reply";
-  return Launch({terminal, "-e", "/bin/sh", "-c", script, "sh", text}, false);
+  std::string shell = UserShell();
+  if (terminal.empty()) return Launch({shell, "-c", text}, true);
+  // The command travels as "$1" and the shell as "$0", never pasted into another
+  // command's text.
+  const char *script = "\"$0\" -c \"$1\"; printf '\\n%s' '[Press Enter]'; read reply";
+  return Launch({terminal, "-e", "/bin/sh", "-c", script, shell, text}, false);
 }

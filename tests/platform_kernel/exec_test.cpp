@@ -68,6 +68,31 @@ TEST_F(Exec, ShellCommandsRunDetachedThroughTheShell) {
   EXPECT_EQ(AwaitFile("shell.txt"), "42\n");
 }
 
+// ":!" runs through the user's $SHELL with -c; without a usable one, through /bin/sh.
+TEST_F(Exec, ShellCommandsRunThroughTheUsersShell) {
+  const char *saved = std::getenv("SHELL");
+  std::string keep = saved ? saved : "";
+  struct Row {
+    const char *shell; // $SHELL, null for none
+    const char *used;  // the shell that ran the command
+  } rows[] = {
+      {"/bin/bash", "/bin/bash"},    {nullptr, "/bin/sh"}, {"", "/bin/sh"},
+      {"/no/such/shell", "/bin/sh"}, {"bash", "/bin/sh"}, // not a path: not looked up
+  };
+  int n = 0;
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.shell ? row.shell : "(unset)");
+    if (row.shell) setenv("SHELL", row.shell, 1);
+    else unsetenv("SHELL");
+    std::string name = "which" + std::to_string(++n) + ".txt";
+    std::string command = "echo \"$0\" > " + name + "; touch " + name + ".done";
+    EXPECT_GE(WinExecShell(command.c_str(), 1), 32u);
+    EXPECT_EQ(AwaitFile(name), std::string(row.used) + "\n");
+  }
+  if (saved) setenv("SHELL", keep.c_str(), 1);
+  else unsetenv("SHELL");
+}
+
 TEST_F(Exec, FailuresGiveTheWin16Results) {
   ASSERT_TRUE(WriteWholeFile("notexec.sh", "#!/bin/sh\n"));
   ASSERT_EQ(chmod("notexec.sh", 0644), 0);
