@@ -1106,3 +1106,11 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data); // the clipboard owns the b
 HGLOBAL GetClipboardData(UINT format);        // a block the clipboard owns (do not free), 0 when absent
 BOOL IsClipboardFormatAvailable(UINT format); // CF_TEXT/CF_OEMTEXT when any text is there
 int CountClipboardFormats();                  // number of formats there
+
+// The PRIMARY selection of X (the selected text other programs paste with the middle
+// button), where the window system has one. The text is CF_TEXT (1252) or CF_OEMTEXT
+// (437), up to its first NUL.
+BOOL SetPrimarySelection(UINT format, const char *bytes, DWORD length); // FALSE without one
+// A new block (the caller frees it) with the text, its length in *length; 0 when there is
+// no text or no PRIMARY selection.
+HGLOBAL GetPrimarySelection(UINT format, DWORD *length);

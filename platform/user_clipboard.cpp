@@ -272,6 +272,32 @@ int CountClipboardFormats() {
   return IsClipboardFormatAvailable(CF_TEXT) ? 2 : 0;
 } // CF_UTF8TEXT is ours, not counted
 
+BOOL SetPrimarySelection(UINT format, const char *bytes, DWORD length) {
+  QClipboard *clipboard = SystemClipboard();
+  if (!IsText(format) || !bytes || !clipboard->supportsSelection()) return FALSE;
+  const void *nul = std::memchr(bytes, 0, length);
+  if (nul) length = static_cast<DWORD>(static_cast<const char *>(nul) - bytes);
+  clipboard->setText(format == CF_TEXT ? AnsiToQString(bytes, static_cast<int>(length))
+                                       : OemToQString(bytes, length),
+                     QClipboard::Selection);
+  return TRUE;
+}
+
+HGLOBAL GetPrimarySelection(UINT format, DWORD *length) {
+  *length = 0;
+  QClipboard *clipboard = SystemClipboard();
+  if (!IsText(format) || !clipboard->supportsSelection()) return HGLOBAL();
+  QString text = clipboard->text(QClipboard::Selection);
+  if (text.isEmpty()) return HGLOBAL();
+  std::string bytes = format == CF_TEXT ? QStringToAnsi(text) : QStringToOem(text);
+  std::size_t nul = bytes.find('\0');
+  if (nul != std::string::npos) bytes.resize(nul);
+  if (bytes.empty()) return HGLOBAL();
+  HGLOBAL block = MakeBlock(bytes);
+  if (block) *length = static_cast<DWORD>(bytes.size());
+  return block;
+}
+
 // --- test support ----------------------------------------------------------------------
 
 std::string ClipboardSystemText() { return SystemClipboard()->text().toStdString(); }

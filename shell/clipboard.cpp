@@ -15,6 +15,7 @@
 // nothing in the block: the marker, the count and the end are checked against its size.
 #include "shell/clipboard.h"
 
+#include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
@@ -31,6 +32,7 @@
 #include "undo/undo.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -224,6 +226,45 @@ int PasteClipboard() {
   if (length) {
     const BYTE *bytes = static_cast<const BYTE *>(GlobalLock(text));
     if (bytes) InsertBlock(bytes, length, IB_FIT);
+    GlobalUnlock(text);
+  }
+  GlobalFree(text);
+  RefreshDesiredX();
+  ShowEditCaret();
+  return 1;
+}
+
+namespace {
+// A larger selection is not offered: it would be copied out at every change.
+constexpr DWORD PRIMARY_LIMIT = 4u << 20;
+TextPos OfferedStart{};
+DWORD OfferedLength = 0;
+} // namespace
+
+void OfferPrimarySelection() {
+  if (SelectionLength == 0 || SelectionLength > PRIMARY_LIMIT || Dragging) return;
+  if (OfferedLength == SelectionLength && OfferedStart.page == SelectionStart.page &&
+      OfferedStart.offset == SelectionStart.offset)
+    return;
+  std::string bytes(SelectionLength, '\0');
+  if (!CopyText(SelectionStart, SelectionLength, reinterpret_cast<BYTE *>(bytes.data()))) return;
+  OfferedStart = SelectionStart;
+  OfferedLength = SelectionLength;
+  SetPrimarySelection(TextFormat(), bytes.data(), SelectionLength);
+}
+
+int PastePrimarySelection() {
+  if (ChangeRefused()) return 0;
+  DWORD length = 0;
+  HGLOBAL text = GetPrimarySelection(TextFormat(), &length);
+  if (!text) {
+    MessageBeep(0);
+    return 0;
+  }
+  StartUndoStep();
+  RemoveCaret();
+  if (const BYTE *bytes = static_cast<const BYTE *>(GlobalLock(text))) {
+    InsertBlock(bytes, length, IB_FIT);
     GlobalUnlock(text);
   }
   GlobalFree(text);

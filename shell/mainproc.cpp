@@ -326,6 +326,19 @@ LRESULT OnSysKeyDown(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
   return DefWindowProc(hwnd, message, vk, lParam);
 }
 
+// The middle button pastes the PRIMARY selection where it is clicked, as in other X programs.
+void OnMiddleButton(LPARAM lParam) {
+  POINT p = MAKEPOINT(lParam);
+  if (p.y < TextTop || p.y >= ClientRect.bottom - StatusLineHeight) return;
+  if (BusyLevel) {
+    MessageBeep(0);
+    return;
+  }
+  MouseMessage(WM_LBUTTONDOWN, 0, lParam);
+  MouseMessage(WM_LBUTTONUP, 0, lParam);
+  PastePrimarySelection();
+}
+
 void OnRightButton(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   POINT p = MAKEPOINT(lParam);
   if (p.y < TextTop) return;
@@ -551,6 +564,7 @@ LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_LBUTTONUP:
   case WM_LBUTTONDBLCLK: MouseMessage(message, wParam, lParam); return 0;
   case WM_RBUTTONDOWN: OnRightButton(hwnd, wParam, lParam); return 0;
+  case WM_MBUTTONDOWN: OnMiddleButton(lParam); return 0;
   case WM_MOUSEWHEEL: OnWheel(message, wParam); return 0;
   case WM_DROPFILES: OnDropMessage(hwnd, FromParam<HDROP>(wParam)); return 0;
   case WM_CLOSE_CMDLINE: CloseCommandLine(static_cast<int>(wParam)); return 0;

@@ -15,6 +15,7 @@
 #include "search/dialog.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
+#include "shell/clipboard.h"
 #include "shell/toolbar.h"
 #include "store/clients.h"
 
@@ -113,6 +114,7 @@ int PumpMessages(bool wait) {
   MSG msg;
   for (;;) {
     if (wait && !IdleRefreshPending) {
+      if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) OfferPrimarySelection(); // the selection settled
       if (!GetMessage(&msg, HWND(), 0, 0)) return static_cast<int>(msg.wParam);
     } else if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
       if (!IdleRefreshPending || !MainWindow) return 0;
