@@ -15,6 +15,10 @@ QApplication *EnsureGuiApp(); // the application, created with device-pixel sett
 void SetAppArguments(int argc, char **argv); // main's arguments, before the first EnsureGuiApp
 bool GuiIsOffscreen();                       // the offscreen platform (no user can answer a box)
 
+class QImage;
+QImage
+ProgramIconImage(); // the program's icon (resource 100) with its transparency, null if it cannot be decoded
+
 QString AnsiToQString(const char *text, int count = -1); // 1252 bytes to Unicode (count -1: to the NUL)
 std::string QStringToAnsi(const QString &text);          // Unicode to 1252, '?' for what 1252 lacks
 char16_t AnsiToUnicode(BYTE c);                          // one 1252 byte

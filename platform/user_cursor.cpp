@@ -121,6 +121,8 @@ QImage SystemIcon(int id) {
 }
 } // namespace
 
+QImage ProgramIconImage() { return DecodeIcon(FindIconResource(RES_ICON_MAIN)); }
+
 void ApplyCurrentCursor(QWidget *frame) {
   if (frame) frame->setCursor(EffectiveCursor());
 }
