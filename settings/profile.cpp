@@ -222,7 +222,7 @@ RECT ScaledDefaultWindow(int width, int height) {
   return RECT{x, y, x + scale(WIDTH, width, SCREEN_WIDTH), y + scale(HEIGHT, height, SCREEN_HEIGHT)};
 }
 
-int NewTextLineEndCode() { return NewTextCrLf ? CODE_NEWLINE : 10; }
+int NewTextLineEndCode() { return NewTextCrLf ? CODE_NEWLINE : LF; }
 
 void LoadSettings() {
   LoadFonts();
