@@ -209,6 +209,12 @@ protected:
     }
   }
 
+  // The window the tables were written for (the default rectangle is scaled to the screen).
+  static void KeepMeasuredWindow() {
+    WriteProfileString(ProfileSection, "Width", "400");
+    WriteProfileString(ProfileSection, "Height", "300");
+  }
+
   // Starts the editor on the 200 lines (or, once it runs, edits them afresh with ":e!"), in
   // hexadecimal mode if asked. (The file is the one every desktop test uses: an editor
   // started again in the same test process keeps the file name of the first.)
@@ -219,6 +225,7 @@ protected:
     ASSERT_TRUE(WriteWholeFile(name, text));
     BreakLine = look.broken;
     if (!MainWindow) {
+      KeepMeasuredWindow();
       StartWith(name);
       SetFocus(MainWindow);
       // On X the window manager may still place the window for a moment after it is shown.
@@ -291,6 +298,7 @@ protected:
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
       if (text[i] == '\n') lineStarts.push_back(static_cast<DWORD>(i + 1));
     ASSERT_TRUE(WriteWholeFile("d.txt", text));
+    KeepMeasuredWindow();
     StartWith("d.txt");
     ASSERT_EQ(Text().size(), text.size());
     SetFocus(MainWindow);
