@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -254,6 +255,46 @@ TEST(InterruptedWrite, KillsDuringAnInPlaceRewriteLoseNothing) {
   std::remove("f.txt");
   std::remove("g.txt");
   std::remove(backup.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// A file we may write in a directory we may not add to is rewritten in place (its inode
+// stays) behind a backup in the private temporary directory, gone once the write is done;
+// nothing new appears in the directory.
+TEST(KeptAttributes, AFileInADirectoryWeCannotAddToIsRewrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  std::string closed = TestDir() + "/closed", temp = TestDir() + "/nobody-tmp";
+  mkdir(closed.c_str(), 0755);
+  mkdir(temp.c_str(), 0777);
+  ASSERT_EQ(chmod(closed.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(temp.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(TestDir().c_str(), 0711), 0);
+  ASSERT_EQ(chmod((TestDir() + "/work").c_str(), 0777), 0);
+  std::string name = closed + "/open.txt";
+  ASSERT_TRUE(WriteWholeFile(name, "a\n"));
+  ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+  struct stat before;
+  ASSERT_EQ(stat(name.c_str(), &before), 0);
+  std::string env = "TMPDIR=" + temp;
+  putenv(env.data());
+  EXPECT_EQ(RunOlmar({"+s/a/b/", "+wq", name}, true), 0) << Output();
+  unsetenv("TMPDIR");
+  EXPECT_EQ(FileOrAbsent(name), "b\n");
+  struct stat after;
+  ASSERT_EQ(stat(name.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  int entries = 0;
+  if (DIR *d = opendir(closed.c_str())) {
+    while (dirent *e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(entries, 1);
+  std::string left = "find " + temp + " -name 'rewrite-*' | grep -q .";
+  EXPECT_NE(std::system(left.c_str()), 0) << "the backup stayed";
 }
 
 } // namespace

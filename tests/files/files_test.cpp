@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -483,6 +484,33 @@ TEST_F(FilesTest, InPlaceRewriteFailingOrNotLeavesNoBackup) {
   ASSERT_TRUE(WriteCurrent(""));
   EXPECT_EQ(FileBytes("other-link.txt"), old.substr(1));
   EXPECT_FALSE(ReadWholeFile(".twice.txt.olmar-backup", bytes));
+}
+
+} // namespace
+
+namespace {
+
+// Where the file's directory allows no new file, the backup of an in-place rewrite lies in
+// the private temporary directory under the file's device and inode; it is found there too.
+TEST_F(FilesTest, ABackupInThePrivateTemporaryDirectoryIsOfferedToo) {
+  ASSERT_TRUE(WriteWholeFile("locked.txt", "half written\n"));
+  struct stat st;
+  ASSERT_EQ(stat("locked.txt", &st), 0);
+  char dir[512];
+  ASSERT_TRUE(GetUserTempDir(dir, sizeof dir));
+  char leaf[64];
+  std::snprintf(leaf, sizeof leaf, "/rewrite-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::string backup = std::string(dir) + leaf;
+  ASSERT_TRUE(WriteWholeFile(backup, "all old bytes\n"));
+  MessageBoxResetLog();
+  MessageBoxScriptAnswer(IDYES);
+  ASSERT_TRUE(ReadTextFile("locked.txt", false));
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_NE(MessageBoxLog()[0].text.find(backup), std::string::npos) << MessageBoxLog()[0].text;
+  EXPECT_EQ(FileBytes("locked.txt"), "all old bytes\n");
+  std::string bytes;
+  EXPECT_FALSE(ReadWholeFile(backup, bytes));
 }
 
 } // namespace
