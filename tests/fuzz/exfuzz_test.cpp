@@ -218,6 +218,19 @@ bool Prepare(const std::string &dir) {
   return ok;
 }
 
+// The program the runs start. Run as root, a copy in the fuzz folder: the runs are nobody's,
+// and the build tree may lie where nobody cannot reach it (a clone under /root).
+std::string FuzzProgram = OLMAR_EXE;
+
+bool CopyProgramFor(const std::string &base) {
+  std::string bytes;
+  std::string copy = base + "/olmar";
+  if (!ReadWholeFile(OLMAR_EXE, bytes) || !WriteWholeFile(copy, bytes) || chmod(copy.c_str(), 0755) != 0)
+    return false;
+  FuzzProgram = copy;
+  return true;
+}
+
 pid_t Start(const FuzzRun &r) {
   pid_t pid = fork();
   if (pid != 0) return pid;
@@ -243,11 +256,11 @@ pid_t Start(const FuzzRun &r) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(122);
   }
   std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(OLMAR_EXE));
+  argv.push_back(const_cast<char *>(FuzzProgram.c_str()));
   for (const std::string &a : r.args) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(const_cast<char *>("text.txt"));
   argv.push_back(nullptr);
-  execv(OLMAR_EXE, argv.data());
+  execv(FuzzProgram.c_str(), argv.data());
   _exit(123);
 }
 
@@ -262,7 +275,10 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
   std::string base = TestDir() + "/fuzz";
   ASSERT_EQ(mkdir(base.c_str(), 0711), 0);
   // nobody must be able to pass through to its run directories.
-  if (getuid() == 0) { ASSERT_EQ(chmod(TestDir().c_str(), 0711), 0); }
+  if (getuid() == 0) {
+    ASSERT_EQ(chmod(TestDir().c_str(), 0711), 0);
+    ASSERT_TRUE(CopyProgramFor(base));
+  }
 
   std::vector<FuzzRun> running;
   std::vector<std::string> failures;
