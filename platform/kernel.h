@@ -237,6 +237,10 @@ bool GetUserRuntimeDir(LPSTR buffer, int size); // the directory name without tr
 void InstallEndSignals();
 void DeleteOnSignal(LPCSTR name); // remove name if a signal ends the program
 void KeepOnSignal(LPCSTR name);   // forget name again (it was removed or closed)
+// Between these the end signals wait (they are delivered at the release): a file created and
+// then named with DeleteOnSignal is never left behind by a signal that came in between.
+void HoldEndSignals();
+void ReleaseEndSignals();
 
 // Removes the files of directory whose names run from prefix to suffix, that are ours and
 // that nobody holds locked (their process ended); returns how many went.

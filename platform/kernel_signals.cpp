@@ -50,6 +50,25 @@ void KeepOnSignal(LPCSTR name) {
     if (Used[i] && std::strcmp(Names[i], host) == 0) Used[i] = 0;
 }
 
+namespace {
+sigset_t EndSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&set, sig);
+  return set;
+}
+} // namespace
+
+void HoldEndSignals() {
+  sigset_t set = EndSignalSet();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseEndSignals() {
+  sigset_t set = EndSignalSet();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void InstallEndSignals() {
   struct sigaction action {};
   action.sa_handler = OnEndSignal;

@@ -486,15 +486,18 @@ void StartInstanceServer() {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   unlink(path.c_str()); // a leftover of an earlier process with our id
+  HoldEndSignals();     // made and named for removal in one step
   if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || listen(fd, 32) != 0) {
+    ReleaseEndSignals();
     close(fd);
     return;
   }
+  DeleteOnSignal(path.c_str());
+  ReleaseEndSignals();
   chmod(path.c_str(), 0600);
   ListenFd = fd;
   ListenPath = path;
   std::atexit(RemoveSocket);
-  DeleteOnSignal(path.c_str());
   EnsureGuiApp();
   Notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
   QObject::connect(Notifier, &QSocketNotifier::activated, [] { ServePending(); });

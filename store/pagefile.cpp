@@ -218,11 +218,15 @@ bool OpenPageFile() {
               static_cast<unsigned>(GetCurrentTask() + attempt), PAGE_FILE_SUFFIX);
     if (lstrlen(name) >= PAGE_FILE_NAME_SIZE) return false;
     OFSTRUCT of;
+    HoldEndSignals(); // created and named for removal in one step
     HFILE file = OpenFile(name, &of, OF_CREATE | OF_CREATE_NEW | OF_READWRITE | OF_SHARE_EXCLUSIVE);
     if (file != HFILE_ERROR) {
       PageFileHandle = file;
       lstrcpyn(PageFileName, name, sizeof PageFileName);
       DeleteOnSignal(PageFileName);
+    }
+    ReleaseEndSignals();
+    if (file != HFILE_ERROR) {
       PageFileNextOffset = 0;
       ForgetSlots();
       return true;
