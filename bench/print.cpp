@@ -60,8 +60,8 @@ void Setup() {
 }
 
 void PrintInto(const std::string &file) {
-  std::string spec = "PDF,PDF," + file;
-  ParsePrinterSpec(spec.c_str(), static_cast<int>(spec.size()));
+  std::string printer = "PDF,PDF," + file;
+  ParsePrinterSpec(printer.c_str(), static_cast<int>(printer.size()));
   PrintDirect(MainWindow);
 }
 

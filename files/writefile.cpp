@@ -22,7 +22,6 @@
 #include "undo/undo.h"
 
 #include <cstring>
-#include <vector>
 
 FileStampInfo CurrentFileStamp;
 bool CurrentStampValid;

@@ -475,14 +475,14 @@ TEST(PrintProgram, StartOptions) {
 
 // In the editor itself: a printer named wrongly shows 248 and the editor starts on the file.
 TEST_F(PrintTest, BadPrinterOptionShowsTheMessageAndStarts) {
-  const char *specs[] = {"-p:PDF,PDF", "-p:a,b,c,d", "-p:nosuchqueue,CUPS,nosuchqueue", "-p:PDF,PDF,"};
-  for (const char *spec : specs) {
+  const char *printers[] = {"-p:PDF,PDF", "-p:a,b,c,d", "-p:nosuchqueue,CUPS,nosuchqueue", "-p:PDF,PDF,"};
+  for (const char *printer : printers) {
     MessageBoxResetLog();
     ASSERT_TRUE(WriteWholeFile("f.txt", "text\n"));
-    StartWith(std::string(spec) + " f.txt");
-    ASSERT_TRUE(MainWindow) << spec;
-    EXPECT_FALSE(PrintOnStart) << spec;
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Printer incorrectly specified!"}) << spec;
+    StartWith(std::string(printer) + " f.txt");
+    ASSERT_TRUE(MainWindow) << printer;
+    EXPECT_FALSE(PrintOnStart) << printer;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Printer incorrectly specified!"}) << printer;
     EXPECT_EQ(Text(), "text\n");
     EditorTest::TearDown();
     ClearArgs();
@@ -492,8 +492,8 @@ TEST_F(PrintTest, BadPrinterOptionShowsTheMessageAndStarts) {
 // Quotes group a part with commas in it, and are dropped.
 TEST_F(PrintTest, QuotedPrinterParts) {
   StartOn("f.txt", "q\n");
-  std::string spec = "PDF,\"PDF\",\"" + TestDir() + "/work/a,b.pdf\"";
-  ASSERT_TRUE(ParsePrinterSpec(spec.c_str(), static_cast<int>(spec.size())));
+  std::string printer = "PDF,\"PDF\",\"" + TestDir() + "/work/a,b.pdf\"";
+  ASSERT_TRUE(ParsePrinterSpec(printer.c_str(), static_cast<int>(printer.size())));
   PrintDirect(MainWindow);
   EXPECT_EQ(ReadPdf("a,b.pdf").size(), 1u);
   std::string three = "PDF,PDF,x.pdf,more";

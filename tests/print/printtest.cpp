@@ -118,8 +118,8 @@ void PrintTest::StartOn(const std::string &name, const std::string &bytes) {
 }
 
 void PrintTest::PrintInto(const std::string &file) {
-  std::string spec = "PDF,PDF," + file;
-  ASSERT_TRUE(ParsePrinterSpec(spec.c_str(), static_cast<int>(spec.size())));
+  std::string printer = "PDF,PDF," + file;
+  ASSERT_TRUE(ParsePrinterSpec(printer.c_str(), static_cast<int>(printer.size())));
   PrintDirect(MainWindow);
   Drain();
 }

@@ -223,8 +223,8 @@ TEST_F(PrintPage, PrinterFontChosenBeforeCancelStays) {
 
   // The job prints in that font.
   ASSERT_TRUE(WriteWholeFile("f.txt", "serif text\n"));
-  std::string spec = "PDF,PDF," + TestDir() + "/work/font.pdf";
-  ASSERT_TRUE(ParsePrinterSpec(spec.c_str(), static_cast<int>(spec.size())));
+  std::string printer = "PDF,PDF," + TestDir() + "/work/font.pdf";
+  ASSERT_TRUE(ParsePrinterSpec(printer.c_str(), static_cast<int>(printer.size())));
   PrintDirect(MainWindow);
   std::string fonts;
   FILE *pipe = popen("pdffonts font.pdf 2>/dev/null", "r");
