@@ -47,6 +47,12 @@ int KeepTopBeforeSelection() {
     ScreenRows[0].start = top;
     ScreenRows[0].startIndex = PosOffset(&top);
   }
+  // Every row now shows other text, also those above the selection.
+  if (MainWindow) {
+    RECT area = ClientRect;
+    TextAreaRect(&area, true);
+    InvalidateRect(MainWindow, &area, TRUE);
+  }
   return SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM;
 }
 

@@ -14,6 +14,8 @@
 #include "shell/shell.h"
 #include "store/charclass.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MOTION_DOWN = 'j'; // the motion that moves the cursor down by rows
@@ -26,6 +28,16 @@ std::uint32_t TopIndex() {
 }
 
 bool RowHasStart(int row) { return (ScreenRows[row].flags & ROW_VALID) && ScreenRows[row].start.page; }
+
+// The row showing the byte at index in hexadecimal mode, counted from the top: every row
+// but the last holds 16 bytes. Right after a change the records of the rows behind it have
+// moved with their bytes (rows that still start every 16 bytes), so they cannot be searched.
+int HexRowOf(std::uint32_t index) {
+  std::uint32_t top = TopIndex();
+  if (index <= top) return 0;
+  std::uint32_t row = (index - top) / HEX_BYTES_PER_ROW;
+  return row > static_cast<std::uint32_t>(RowCount) ? RowCount : static_cast<int>(row);
+}
 
 // The last valid row, from FullRowCount upwards, that starts at or before the cursor and
 // does not begin at the end of the text. The walk stops at row 0.
@@ -312,9 +324,11 @@ void RepaintFromOffset(std::uint32_t offset) {
   // The records of rows whose text was deleted now share the deletion's offset: the rows
   // are repainted from the last one that starts before it.
   int row = 0;
-  while (row + 1 < RowCount && RowHasStart(row + 1) && !(ScreenRows[row + 1].flags & ROW_AT_END) &&
-         ScreenRows[row + 1].startIndex < offset)
-    ++row;
+  if (HexMode) row = std::min(HexRowOf(offset), RowCount - 1);
+  else
+    while (row + 1 < RowCount && RowHasStart(row + 1) && !(ScreenRows[row + 1].flags & ROW_AT_END) &&
+           ScreenRows[row + 1].startIndex < offset)
+      ++row;
   RECT area = ClientRect;
   TextAreaRect(&area, true);
   if (RowTop(row, false) > area.top) area.top = RowTop(row, false);
@@ -327,9 +341,11 @@ void InvalidateSpan(TextPos position, std::uint32_t length, int flags) {
   TextPos from = NormalisedPos(position);
   std::uint32_t fromIndex = PosOffset(&from);
   int row = 0;
-  while (row < RowCount && !(ScreenRows[row].flags & ROW_AT_END) && RowHasStart(row + 1) &&
-         ScreenRows[row + 1].startIndex <= fromIndex)
-    ++row;
+  if (HexMode) row = HexRowOf(fromIndex);
+  else
+    while (row < RowCount && !(ScreenRows[row].flags & ROW_AT_END) && RowHasStart(row + 1) &&
+           ScreenRows[row + 1].startIndex <= fromIndex)
+      ++row;
   if ((ScreenRows[row].flags & ROW_AT_END) && row > 0 && ScreenRows[row - 1].startIndex <= fromIndex) {
     --row;
     flags |= SPAN_WHOLE_LAST;
