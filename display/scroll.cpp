@@ -16,6 +16,7 @@
 #include "shell/shell.h"
 #include "store/charclass.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -121,6 +122,12 @@ void ScrollOneRow(int direction) {
 void ScrollRowsBelowCursor(int delta, int flags) {
   if (ScrollingRefused() || CursorRow >= RowCount) return;
   int size = TableSize();
+  // The column of line numbers does not move: the rows that begin or stop showing text
+  // (at its end) get their numbers painted afresh. The rows that showed the end of the
+  // text are counted before the records move.
+  int endFrom = RowCount;
+  if (LineNumber)
+    while (endFrom - 1 > CursorRow && (ScreenRows[endFrom - 1].flags & ROW_AT_END)) --endFrom;
   if (delta > 0) {
     for (int i = size - 1; i >= CursorRow + 2; --i) ScreenRows[i] = ScreenRows[i - 1];
     ScreenRows[CursorRow + 1].flags = 0;
@@ -129,9 +136,6 @@ void ScrollRowsBelowCursor(int delta, int flags) {
     ScreenRows[size - 1] = ScreenRow{};
   }
   if (!MainWindow) return;
-  int endRows = 0;
-  if (LineNumber)
-    for (int i = RowCount - 1; i > CursorRow && (ScreenRows[i].flags & ROW_AT_END); --i) ++endRows;
   RemoveCaret();
   RECT region = InnerTextArea();
   region.top = RowTop(CursorRow + 1, false);
@@ -152,8 +156,9 @@ void ScrollRowsBelowCursor(int delta, int flags) {
   InvalidateRect(MainWindow, &update, TRUE);
   if (BackgroundInUse()) MarkRowsForRefresh(CursorRow + 1);
   UpdateWindow(MainWindow);
-  if (endRows > 0) {
-    RECT numbers{0, RowTop(RowCount - endRows, false), region.left, InnerTextArea().bottom};
+  int numbersFrom = delta > 0 ? endFrom : std::max(CursorRow + 1, endFrom + delta);
+  if (LineNumber && numbersFrom < RowCount) {
+    RECT numbers{0, RowTop(numbersFrom, false), region.left, InnerTextArea().bottom};
     InvalidateRect(MainWindow, &numbers, TRUE);
     UpdateWindow(MainWindow);
   }
