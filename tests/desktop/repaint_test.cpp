@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -80,6 +81,18 @@ constexpr Look TextLook{"text mode", false, "", false};
 constexpr Look HexLook{"hexadecimal mode", true, "", false};
 constexpr Look NumberedLook{"text mode with line numbers", false, ":set number\r", true};
 constexpr Look BrokenLook{"text mode with long lines broken", false, "", false, true};
+
+// The window the table runs in: the size the first tables were written for, and the one a
+// first start gets on a 1280 x 1024 screen (the default window is scaled to the screen), in
+// which the hexadecimal rows are shown whole and the last row is cut by the status line.
+struct WindowSize {
+  const char *name;
+  int width;
+  int height;
+};
+void PrintTo(const WindowSize &size, std::ostream *os) { *os << size.name; }
+constexpr WindowSize SmallWindow{"400x300", 400, 300};
+constexpr WindowSize WindowSizes[] = {SmallWindow, {"800x640", 800, 640}};
 
 // One edit. Keys as typed; "{...}" names an action that is not a plain key:
 // {drag} selects with the mouse (in insert mode) from the cursor's row over two rows down,
@@ -209,10 +222,10 @@ protected:
     }
   }
 
-  // The window the tables were written for (the default rectangle is scaled to the screen).
-  static void KeepMeasuredWindow() {
-    WriteProfileString(ProfileSection, "Width", "400");
-    WriteProfileString(ProfileSection, "Height", "300");
+  // The window the editor starts in (read from the profile at the start).
+  static void UseWindowSize(const WindowSize &size) {
+    WriteProfileString(ProfileSection, "Width", std::to_string(size.width).c_str());
+    WriteProfileString(ProfileSection, "Height", std::to_string(size.height).c_str());
   }
 
   // Starts the editor on the 200 lines (or, once it runs, edits them afresh with ":e!"), in
@@ -225,7 +238,7 @@ protected:
     ASSERT_TRUE(WriteWholeFile(name, text));
     BreakLine = look.broken;
     if (!MainWindow) {
-      KeepMeasuredWindow();
+      UseWindowSize(windowSize);
       StartWith(name);
       SetFocus(MainWindow);
       // On X the window manager may still place the window for a moment after it is shown.
@@ -247,7 +260,8 @@ protected:
   // Every edit at every place: after the edit, after u and after a second u (the redo).
   void RunTable(const Look &look) {
     bool hex = look.hex;
-    const char *mode = look.name;
+    std::string modeAndSize = std::string(look.name) + " in " + windowSize.name;
+    const char *mode = modeAndSize.c_str();
     for (const Place &place : Places) {
       for (const Edit &edit : Edits) {
         Begin(look);
@@ -275,15 +289,32 @@ protected:
       }
     }
   }
+
+  WindowSize windowSize = SmallWindow;
 };
 
-TEST_F(RepaintFixture, EveryEditInTextModeShowsWhatAFullRepaintShows) { RunTable(TextLook); }
+// The table in each window size (each test starts its editor in the size it is given).
+class RepaintAtSize : public RepaintFixture, public ::testing::WithParamInterface<WindowSize> {
+protected:
+  void SetUp() override {
+    RepaintFixture::SetUp();
+    windowSize = GetParam();
+  }
+};
 
-TEST_F(RepaintFixture, EveryEditInHexadecimalModeShowsWhatAFullRepaintShows) { RunTable(HexLook); }
+TEST_P(RepaintAtSize, EveryEditInTextModeShowsWhatAFullRepaintShows) { RunTable(TextLook); }
 
-TEST_F(RepaintFixture, EveryEditWithLineNumbersShowsWhatAFullRepaintShows) { RunTable(NumberedLook); }
+TEST_P(RepaintAtSize, EveryEditInHexadecimalModeShowsWhatAFullRepaintShows) { RunTable(HexLook); }
 
-TEST_F(RepaintFixture, EveryEditOnBrokenLinesShowsWhatAFullRepaintShows) { RunTable(BrokenLook); }
+TEST_P(RepaintAtSize, EveryEditWithLineNumbersShowsWhatAFullRepaintShows) { RunTable(NumberedLook); }
+
+TEST_P(RepaintAtSize, EveryEditOnBrokenLinesShowsWhatAFullRepaintShows) { RunTable(BrokenLook); }
+
+INSTANTIATE_TEST_SUITE_P(Windows, RepaintAtSize, ::testing::ValuesIn(WindowSizes),
+                         [](const ::testing::TestParamInfo<WindowSize> &info) {
+                           return std::string("W") + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 // The thumb for the view: the first line shifted right by k, where k halves the maximum
 // (lines - wholly visible rows, or the first line when that is larger) until it is at
@@ -298,7 +329,7 @@ protected:
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
       if (text[i] == '\n') lineStarts.push_back(static_cast<DWORD>(i + 1));
     ASSERT_TRUE(WriteWholeFile("d.txt", text));
-    KeepMeasuredWindow();
+    UseWindowSize(SmallWindow);
     StartWith("d.txt");
     ASSERT_EQ(Text().size(), text.size());
     SetFocus(MainWindow);
@@ -355,6 +386,7 @@ class RepaintRole : public RepaintFixture {};
 
 TEST_F(RepaintRole, Table) {
   if (!RoleWanted()) GTEST_SKIP() << "run by RepaintOnX on an X server of its own";
+  windowSize = WindowSizes[1]; // the small window is the offscreen tables' as well
   RunTable(TextLook);
   RunTable(HexLook);
   RunTable(NumberedLook);
