@@ -83,15 +83,18 @@ bool HasLineEndByte(const BYTE *bytes, DWORD n) {
   return false;
 }
 
-// The byte before and the byte at a place (-1 when there is none or it cannot be read).
+// The byte before and the byte at a place (-1 when there is none, -2 when it cannot be
+// read).
 int ByteBefore(TextPos p) {
-  if (MoveBack(&p, 1) == 0 || PeekChar(&p) == CODE_FAIL) return -1;
+  if (MoveBack(&p, 1) == 0) return -1;
+  if (PeekChar(&p) == CODE_FAIL) return -2;
   return p.page->bytes[p.offset];
 }
 
 int ByteAt(TextPos p) {
   int code = PeekChar(&p);
-  if (code == CODE_END || code == CODE_FAIL) return -1;
+  if (code == CODE_END) return -1;
+  if (code == CODE_FAIL) return -2;
   return p.page->bytes[p.offset];
 }
 
@@ -231,6 +234,8 @@ bool ChangeTextAt(TextPos *pos, LONG count, int flags, DWORD abs) {
     if (count > MAX_GAP) return false;
     if (!GapFits(static_cast<DWORD>(count))) return false;
     if (flags & CHANGE_LINEEND) ++TotalLineEnds;
+    // A split of the page must not leave its second half behind the pending point.
+    SettleLineEndsThrough(pos->page->next != nullptr ? pos->page->next : pos->page);
     RecordInsertAt(abs, static_cast<DWORD>(count));
     return OpenGap(pos, count, flags, abs);
   }
@@ -258,18 +263,81 @@ bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n) {
   return InsertBytesAt(pos, bytes, n, PosOffset(pos));
 }
 
+namespace {
+
+// True when a CR LF pair straddles the start or the end of the non-empty page (empty pages
+// do not separate the halves), or when a page needed to tell cannot be had.
+bool PairAcrossPageEnd(Page *page) {
+  if (!Load(page)) return true;
+  bool lf = page->bytes[0] == LF;
+  bool cr = page->bytes[page->count - 1] == CR;
+  if (lf) {
+    Page *prev = page->prev;
+    while (prev != nullptr && prev->count == 0) prev = prev->prev;
+    if (prev != nullptr && (!Load(prev) || prev->bytes[prev->count - 1] == CR)) return true;
+  }
+  if (cr) {
+    Page *next = page->next;
+    while (next != nullptr && next->count == 0) next = next->next;
+    if (next != nullptr && (!Load(next) || next->bytes[0] == LF)) return true;
+  }
+  return false;
+}
+
+// The line counts after one gap of n <= MAX_GAP bytes, written at `at`, was opened without
+// failing between the bytes before and after (-1: none) a place inside `origin` (the page
+// the position addressed; inside: both bytes were in it, so a CR LF pair there counted
+// once). The pages' counts moved with the bytes; what changes is the count of the page
+// that holds the bytes: their line ends, less a pair the first byte completes with the CR
+// before it or the last byte with the LF after it, plus the pair they separate. When the
+// gap went into the second half of a split page, the first half no longer counts that
+// pair as one. With a pair split between the page and its neighbours (the bytes complete
+// one across a page end, or one was there before) nothing is changed and the result is
+// false: the caller recounts, which joins it.
+bool CountInsertedGap(const TextPos &at, const BYTE *bytes, DWORD n, int before, int after, Page *origin,
+                      bool inside, bool split) {
+  Page *page = at.page;
+  if (before == -2 || after == -2) return false;
+  bool atStart = at.offset == 0;
+  bool atEnd = at.offset + n == page->count;
+  if (atStart && before == CR && bytes[0] == LF) return false;
+  if (atEnd && bytes[n - 1] == CR && after == LF) return false;
+  if (PairAcrossPageEnd(page)) return false;
+  LONG delta = static_cast<LONG>(CountLineEnds(bytes, static_cast<WORD>(n), nullptr));
+  if (!atStart && before == CR && bytes[0] == LF) --delta;
+  if (!atEnd && bytes[n - 1] == CR && after == LF) --delta;
+  bool separated = inside && before == CR && after == LF;
+  if (separated) ++delta;
+  if (separated && split && page != origin) {
+    if (page->prev != origin) return false;
+    ++origin->lineEnds; // origin ends with the CR, page holds the bytes and then the LF
+  }
+  page->lineEnds = static_cast<DWORD>(page->lineEnds + delta);
+  CarryLineEnds(page, delta);
+  return true;
+}
+
+} // namespace
+
 bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
   if (pos->page == nullptr) return false;
   if (n == 0) return true;
   if (!GapFits(n)) return false;
   RecordInsertAt(abs, n);
+  // Every page through the one after the position gets exact counts, so a split of the
+  // position's page leaves no page behind the pending point with a count of its own.
+  SettleLineEndsThrough(pos->page->next != nullptr ? pos->page->next : pos->page);
   TextPos start = *pos;
   Page *first = nullptr;
   Page *last = nullptr;
   bool ok = true;
   DWORD done = 0;
-  Page *origin = pos->page->prev != nullptr ? pos->page->prev : pos->page;
-  bool recount = HasLineEndByte(bytes, n) || BetweenCrAndLf(*pos);
+  Page *origin = pos->page;
+  Page *renumberFrom = pos->page->prev != nullptr ? pos->page->prev : pos->page;
+  int before = ByteBefore(*pos);
+  int after = ByteAt(*pos);
+  bool inside = pos->offset > 0 && pos->offset < pos->page->count;
+  bool recount = HasLineEndByte(bytes, n) || (before == CR && after == LF);
   RenumberLater = true;
   SplitWhileLater = false;
   while (done < n) {
@@ -286,18 +354,20 @@ bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
     MoveForward(pos, static_cast<DWORD>(piece));
   }
   RenumberLater = false;
-  if (SplitWhileLater) RenumberAfter(origin);
+  bool split = SplitWhileLater;
+  if (split) RenumberAfter(renumberFrom);
   // Bytes without line ends inserted elsewhere than inside a pair change no count (the
-  // splits moved the counts with the bytes).
-  if (first != nullptr && (recount || !ok)) {
+  // splits moved the counts with the bytes). One gap that completes no pair across a page
+  // end changes its page's count by what it brought; anything else is counted again.
+  if (first != nullptr && (recount || !ok) && !HexMode &&
+      !(ok && n <= static_cast<DWORD>(MAX_GAP) &&
+        CountInsertedGap(start, bytes, n, before, after, origin, inside, split))) {
     // A split may have moved bytes of the first page to a page after the last one.
     Page *end = last->next != nullptr ? last->next : last;
-    if (!HexMode) {
-      // Joining a pair at the start moves the first inserted byte: start moves with it.
-      StoreHeldPosition = &start;
-      RecountPages(first->prev != nullptr ? first->prev : first, end);
-      StoreHeldPosition = nullptr;
-    }
+    // Joining a pair at the start moves the first inserted byte: start moves with it.
+    StoreHeldPosition = &start;
+    RecountPages(first->prev != nullptr ? first->prev : first, end);
+    StoreHeldPosition = nullptr;
   }
   *pos = start;
   return ok;

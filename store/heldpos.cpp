@@ -44,6 +44,31 @@ void EndDeferredCarry() {
   if (LastPage != nullptr) TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
 }
 
+void CarryLineEnds(Page *stop, LONG delta) {
+  if (CarryDeferred) {
+    if (delta != 0 && stop->next != nullptr) {
+      if (CarryAfter == nullptr) {
+        CarryAfter = stop;
+        CarryDelta = delta;
+      } else if (CarryAfter == stop) {
+        CarryDelta += delta;
+      } else {
+        // The pending point lies behind stop (an edit before an earlier one): the pages
+        // between take delta now, those behind the point with the pending amount.
+        for (Page *p = stop->next; p != nullptr && p != CarryAfter->next; p = p->next)
+          p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+        CarryDelta += delta;
+      }
+    }
+    TotalLineEnds = static_cast<LONG>(LastPage->lineEnds + (CarryAfter != nullptr ? CarryDelta : 0));
+    return;
+  }
+  if (delta != 0)
+    for (Page *p = stop->next; p != nullptr; p = p->next)
+      p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+  TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
+}
+
 namespace {
 
 Page *PrevNonEmpty(Page *p) {
@@ -170,28 +195,7 @@ void RecountPages(Page *first, Page *last) {
     p->lineEnds = running;
     if (p == stop) break;
   }
-  if (CarryDeferred) {
-    if (delta != 0 && stop->next != nullptr) {
-      if (CarryAfter == nullptr) {
-        CarryAfter = stop;
-        CarryDelta = delta;
-      } else if (CarryAfter == stop) {
-        CarryDelta += delta;
-      } else {
-        // The pending point lies behind stop (an edit before an earlier one): the pages
-        // between take delta now, those behind the point with the pending amount.
-        for (Page *p = stop->next; p != nullptr && p != CarryAfter->next; p = p->next)
-          p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
-        CarryDelta += delta;
-      }
-    }
-    TotalLineEnds = static_cast<LONG>(LastPage->lineEnds + (CarryAfter != nullptr ? CarryDelta : 0));
-    return;
-  }
-  if (delta != 0)
-    for (Page *p = stop->next; p != nullptr; p = p->next)
-      p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
-  TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
+  CarryLineEnds(stop, delta);
 }
 
 void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {

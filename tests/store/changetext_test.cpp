@@ -335,3 +335,92 @@ TEST_F(ChangeTextTest, ADeletionAtTheCursorThatJoinsAPairMovesTheCursorOnce) {
     EXPECT_TRUE(ChainIsConsistent());
   }
 }
+
+// Insertions next to page ends and inside full pages, with CR, LF or neither on both sides
+// of the place and at both ends of the inserted bytes, with or without a deferred carry
+// pending from a line end made earlier in the same page or in a page behind: the bytes,
+// every page's count and the total must come out as a count from scratch gives them.
+TEST_F(ChangeTextTest, InsertionsAtPageEdgesKeepExactCounts) {
+  struct Place {
+    size_t left, right; // bytes of the two middle pages
+    bool boundary;      // the place is where the two pages meet (else inside the right one)
+    size_t at;          // offset in the right page (boundary: 0)
+    bool atLeftEnd;     // boundary: the position addresses the end of the left page
+  };
+  const Place places[] = {
+      {3990, 3000, true, 0, false}, // the gap is appended to the left page
+      {3990, 3000, true, 0, true},  //
+      {4000, 3000, true, 0, false}, // into the right page, in front
+      {4000, 3000, true, 0, true},  // appended to the full left page: it splits
+      {4000, 4000, true, 0, false}, // both full: the right page splits
+      {3000, 3000, false, 1, false},    {3000, 3000, false, 1500, false}, {3000, 3000, false, 2999, false},
+      {3000, 4000, false, 1, false},    // the full page splits, the gap stays in its first half
+      {3000, 4000, false, 2000, false}, //
+      {3000, 4000, false, 3999, false}, // the gap goes into the second half (two bytes or more)
+  };
+  const char edges[] = {'\r', '\n', 'q'};
+  const std::string inserted[] = {
+      "\n", "\r", "\r\n", "\n\r", "u\r", "\nu", "\r\r\n\n", "v", std::string(1999, 'w') + "\r"};
+  enum Pending { NONE, SAME_PAGE, BEHIND };
+  auto filler = [](size_t n, char seed) {
+    std::string s(n, 'a');
+    for (size_t i = 0; i < n; ++i) s[i] = i % 37 == 36 ? '\n' : static_cast<char>(seed + i % 7);
+    return s;
+  };
+  for (const Place &place : places)
+    for (char l : edges)
+      for (char r : edges)
+        for (const std::string &bytes : inserted)
+          for (Pending pending : {NONE, SAME_PAGE, BEHIND}) {
+            std::string left = filler(place.left, 'a');
+            std::string right = filler(place.right, 'h');
+            if (place.boundary) {
+              left.back() = l;
+              right.front() = r;
+            } else {
+              right[place.at - 1] = l;
+              right[place.at] = r;
+            }
+            std::vector<std::string> pages = {filler(3000, 'm'), left,           right, filler(2000, 'p'),
+                                              filler(50, 's'),   filler(60, 't')};
+            LoadStorePages(pages);
+            std::string model;
+            for (const std::string &p : pages) model += p;
+            size_t at = pages[0].size() + place.left + (place.boundary ? 0 : place.at);
+            std::string what = std::to_string(place.left) + "/" + std::to_string(place.right) + " at " +
+                               std::to_string(at) + (place.atLeftEnd ? " (left end)" : "") +
+                               " l=" + std::to_string(l) + " r=" + std::to_string(r) + " bytes " +
+                               std::to_string(bytes.size()) + " pending " + std::to_string(pending);
+            bool splitPair = place.boundary && l == '\r' && r == '\n'; // as loaded, counted twice
+            ASSERT_TRUE(ChainIsConsistent()) << what;
+            Page *origin = place.boundary && place.atLeftEnd ? Nth(1) : Nth(2);
+            if (pending != NONE) {
+              // A byte of a page replaced by a line end, as a substitution does: its page
+              // keeps its size and the pages behind it wait for the amount.
+              BeginDeferredCarry();
+              TextPos o = {pending == SAME_PAGE ? origin : Nth(4), 3};
+              DWORD other = PosOffset(&o);
+              ASSERT_TRUE(ChangeText(&o, -1, 0));
+              ASSERT_TRUE(InsertBytes(&o, reinterpret_cast<const BYTE *>("\n"), 1));
+              model[other] = '\n';
+            }
+            TextPos pos = PosAtOffset(static_cast<DWORD>(at));
+            if (place.boundary) {
+              // (Joining a loaded split pair moves the LF to the left page.)
+              pos = place.atLeftEnd ? TextPos{Nth(1), Nth(1)->count} : TextPos{Nth(2), 0};
+              at = PosOffset(&pos);
+            }
+            ASSERT_TRUE(InsertBytes(&pos, reinterpret_cast<const BYTE *>(bytes.data()),
+                                    static_cast<DWORD>(bytes.size())))
+                << what;
+            model.insert(at, bytes);
+            EXPECT_EQ(PosOffset(&pos), at) << what;
+            // The bytes always come between the halves of a loaded split pair.
+            EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model))
+                << what << (splitPair ? " split" : "");
+            if (pending != NONE) EndDeferredCarry();
+            ASSERT_TRUE(SameBytes(StoredBytes(), model)) << what;
+            ASSERT_TRUE(ChainIsConsistent()) << what;
+            ASSERT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model)) << what;
+          }
+}
