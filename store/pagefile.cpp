@@ -96,8 +96,51 @@ void UnlinkResident(Page *page) {
   page->residentNext = page->residentPrev = nullptr;
 }
 
+constexpr int WRITE_BATCH = 16; // pages written to new slots with one write
+
+// A page whose first write may go with the victim's.
+bool Batchable(const Page *page, const Page *except) {
+  return page != except && page->pins == 0 && page->bytes != nullptr && page->fileOffset == NO_SLOT;
+}
+
+// A text being read (or grown) evicts pages that were never written, oldest first: the
+// victim and the next pages of that kind in the resident list take consecutive new slots
+// and go out in one write; the others stay in memory with their slot current, so their
+// eviction writes nothing. Only while more than twice the batch is in memory, so the
+// pages a caller has just touched are never among them. NONE when there is no such run;
+// FAILED keeps every page as it was (with the slots taken).
+enum class Batch { NONE, WRITTEN, FAILED };
+
+Batch WriteBatch(Page *victim, const Page *except) {
+  if (PagesInMemory <= 2 * WRITE_BATCH || !FreeSlots.empty() || !Batchable(victim, except))
+    return Batch::NONE;
+  Page *run[WRITE_BATCH];
+  int n = 0;
+  for (Page *p = victim; p != nullptr && n < WRITE_BATCH && Batchable(p, except); p = p->residentPrev)
+    run[n++] = p;
+  if (n < 2 || !TakeSlot(run[0])) return Batch::NONE;
+  std::int64_t start = run[0]->fileOffset;
+  int taken = 1;
+  // A slot that is not the next one (TakeSlot may hand out a given-up slot) ends the run;
+  // its page keeps the slot and is written when it goes.
+  while (taken < n && FreeSlots.empty() && PageFileNextOffset == start + std::int64_t{taken} * PAGE_SIZE &&
+         TakeSlot(run[taken]) && run[taken]->fileOffset == start + std::int64_t{taken} * PAGE_SIZE)
+    ++taken;
+  static std::vector<BYTE> buffer(static_cast<size_t>(WRITE_BATCH) * PAGE_SIZE);
+  for (int i = 0; i < taken; ++i)
+    std::memcpy(buffer.data() + static_cast<size_t>(i) * PAGE_SIZE, run[i]->bytes, PAGE_SIZE);
+  int bytes = taken * PAGE_SIZE;
+  if (_llseek64(PageFileHandle, start, FILE_BEGIN) != start ||
+      _lwrite(PageFileHandle, buffer.data(), static_cast<UINT>(bytes)) != bytes)
+    return Batch::FAILED;
+  for (int i = 1; i < taken; ++i) run[i]->flags |= PAGE_SAVED;
+  return Batch::WRITTEN;
+}
+
 // Writes the victim's buffer to its slot unless the slot is current.
-bool WriteToSlot(Page *victim) {
+bool WriteToSlot(Page *victim, const Page *except) {
+  Batch batch = WriteBatch(victim, except);
+  if (batch != Batch::NONE) return batch == Batch::WRITTEN;
   if (victim->fileOffset == NO_SLOT && !TakeSlot(victim)) return false;
   if (victim->flags & PAGE_SAVED) return true;
   if (_llseek64(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
@@ -117,7 +160,7 @@ void DropBuffer(Page *page) {
 bool SwapOutOne(const Page *except) {
   Page *victim = ChooseVictim(except);
   if (victim == nullptr) return true;
-  if (WriteToSlot(victim)) {
+  if (WriteToSlot(victim, except)) {
     DropBuffer(victim);
     victim->flags |= PAGE_SAVED;
     return true;

@@ -71,7 +71,14 @@ TEST_F(PageFileTest, HundredMegabytesKeepAtMost128BuffersAndOneSlotPerPage) {
   LoadPatternPages(pages);
   EXPECT_EQ(PagesInMemory, 128);
   ASSERT_NE(PageFileHandle, HFILE_ERROR);
-  EXPECT_EQ(FileSize(PageFileName), static_cast<long>(pages - 128) * PAGE_SIZE);
+  // Every page that went out has a slot of its own, and the file is exactly the slots
+  // held: those and the few pages of the last write batch still in memory (16 a write).
+  std::set<LONG> slots;
+  for (Page *p = FirstPage; p != nullptr; p = p->next)
+    if (p->fileOffset != NO_SLOT) { EXPECT_TRUE(slots.insert(p->fileOffset).second) << "slot shared"; }
+  EXPECT_GE(slots.size(), pages - 128);
+  EXPECT_LT(slots.size(), pages - 128 + 16);
+  EXPECT_EQ(FileSize(PageFileName), static_cast<long>(slots.size()) * PAGE_SIZE);
   // Pages went out in the order they were filled, each to its own slot.
   for (DWORD i = 0; i < pages - 128; i += 997)
     EXPECT_EQ(PageAt(i)->fileOffset, static_cast<LONG>(i) * PAGE_SIZE);
@@ -174,6 +181,39 @@ TEST_F(PageFileTest, WriteFailureAskedOnceAndYesKeepsEverythingInMemory) {
   EXPECT_EQ(PagesInMemory, static_cast<LONG>(pages)) << "memory grows beyond the threshold";
   EXPECT_TRUE(StoreHoldsPattern(pages));
   EXPECT_TRUE(ChainIsConsistent());
+}
+
+TEST_F(PageFileTest, OneFailedWriteOfABatchAsksAndLosesNothing) {
+  struct Case {
+    FaultKind fault;
+    int answer;
+  };
+  const Case cases[] = {{FAULT_WRITE, IDYES}, {FAULT_WRITE_SHORT, IDYES}, {FAULT_WRITE, IDNO}};
+  for (const Case &c : cases) {
+    ResetFaults();
+    MessageBoxResetLog();
+    MessageBoxClearScript();
+    WriteErrorAsked = false;
+    ResetTextStore();
+    ClosePageFile();
+    // 64 pages went out in four whole batches: the next eviction writes again, and that
+    // write fails (the ones after it work).
+    LoadPatternPages(192);
+    FailNext(c.fault, 1, ENOSPC);
+    MessageBoxScriptAnswer(c.answer);
+    std::string model;
+    for (DWORD i = 0; i < 192; ++i) model += PatternPage(i);
+    std::string more(3000, 'm');
+    TextPos end = {LastPage, LastPage->count};
+    bool inserted = InsertBytes(&end, reinterpret_cast<const BYTE *>(more.data()), 3000);
+    EXPECT_EQ(FaultsPending(c.fault), 0) << c.fault;
+    ASSERT_GE(MessageBoxLog().size(), 1u) << c.fault;
+    EXPECT_EQ(MessageBoxLog()[0].text, LoadedString(120));
+    if (inserted) model += more;
+    EXPECT_EQ(inserted, c.answer == IDYES) << c.fault;
+    EXPECT_TRUE(SameBytes(StoredBytes(), model)) << c.fault << " " << c.answer;
+    EXPECT_TRUE(ChainIsConsistent());
+  }
 }
 
 TEST_F(PageFileTest, WriteFailureAnsweredNoRefusesEveryLaterBuffer) {
