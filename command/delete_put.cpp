@@ -67,7 +67,7 @@ void DeleteSelection(int flags) {
   TextPos at = SelectionStart;
   DWORD startOffset = SelectionOffset;
   ChangeText(&at, -static_cast<LONG>(SelectionLength), 0);
-  ClearSelection(SEL_QUIET);
+  ClearSelection(SEL_UPDATE_STATE);
   TextPos start = PosAtOffset(startOffset);
   if (flags & DS_DISPLAY) {
     if (MainWindow) UpdateWindow(MainWindow);

@@ -11,6 +11,7 @@
 #include "display/screenrows.h"
 #include "excmd/options.h"
 #include "platform/user.h"
+#include "shell/menus.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
@@ -97,6 +98,7 @@ void ExtendSelection(const MotionState &m) {
     Mode = MODE_INSERT;
     SetPointer(PTR_MODE_CHANGED);
   }
+  UpdateCommandState();
   if (MainWindow) UpdateWindow(MainWindow);
 }
 

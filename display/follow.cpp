@@ -11,6 +11,7 @@
 #include "display/status.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "shell/menus.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 
@@ -189,6 +190,7 @@ void SelectToCursor(std::uint32_t fixedEnd) {
     SetSelection(PosAtOffset(fixedEnd), fixedEnd, cursorAt - fixedEnd);
   }
   if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
+  UpdateCommandState();
   if (MainWindow) UpdateWindow(MainWindow);
 }
 

@@ -15,6 +15,7 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
+#include "shell/menus.h"
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
@@ -136,6 +137,7 @@ int FindAndSelect(int flags) {
     SetSelection(LastMatch, matchAt, PosOffset(&MatchEnd) - matchAt);
     InvalidateSpan(SelectionStart, SelectionLength, 0);
     FollowCursor(Cursor);
+    UpdateCommandState();
   }
   ShowEditCaret();
   return found;
