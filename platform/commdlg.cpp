@@ -27,7 +27,10 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -290,10 +293,18 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
     dialog.selectNameFilter(qtFilters[static_cast<qsizetype>(index - 1)]);
   }
   if (!initialName.empty()) TypeName(&dialog, initialName);
+  // The size, type and date columns as wide as what they show; the name takes the rest.
+  if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
 
   QCheckBox *readOnly = nullptr;
   if (!(ofn->Flags & OFN_HIDEREADONLY)) {
-    readOnly = new QCheckBox(QStringLiteral("&Read only"), &dialog);
+    readOnly = new QCheckBox(ReadOnlyBoxText(), &dialog);
     readOnly->setObjectName(QStringLiteral("readOnlyBox"));
     readOnly->setChecked((ofn->Flags & OFN_READONLY) != 0);
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
@@ -308,6 +319,10 @@ BOOL RunFileDialog(OPENFILENAME *ofn, bool save) {
   for (const Filter &f : filters) record.filters.push_back(f.description);
   if (int selected = SelectedFilter(dialog, filters); selected >= 0)
     record.selectedFilter = filters[static_cast<std::size_t>(selected)].description;
+  for (const QLabel *label : dialog.findChildren<QLabel *>())
+    record.texts.push_back(QStringToAnsi(label->text()));
+  for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+    if (!button->text().isEmpty()) record.texts.push_back(QStringToAnsi(button->text()));
   record.readOnlyShown = readOnly != nullptr;
   record.readOnlyTicked = readOnly && readOnly->isChecked();
   FileLog.push_back(record);

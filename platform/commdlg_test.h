@@ -27,6 +27,7 @@ struct FileDialogRecord {
   std::string selectedFilter;       // the one selected at first
   bool readOnlyShown = false;       // the read-only box is there
   bool readOnlyTicked = false;      // and starts ticked
+  std::vector<std::string> texts;   // the labels, buttons and check box as shown (1252)
 };
 
 void FileDialogScriptAnswer(const FileDialogAnswer &answer); // for the next file dialog shown

@@ -67,6 +67,12 @@ std::string kernel::LanguageFromLocale() {
   }
   if (!locale) return "enu";
   std::string name = locale;
+  // As GNU programs do: the first entry of LANGUAGE comes before the locale's language,
+  // except in the C locale, which keeps every program's own texts.
+  const char *list = std::getenv("LANGUAGE");
+  bool plain = name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
+  if (list && *list && *list != ':' && !plain)
+    name = std::string(list).substr(0, std::string(list).find(':'));
   name = name.substr(0, name.find_first_of(".@"));
   for (const LanguageRow &row : Languages) {
     std::size_t n = std::strlen(row.locale);

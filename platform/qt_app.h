@@ -14,6 +14,7 @@ class QApplication;
 QApplication *EnsureGuiApp(); // the application, created with device-pixel settings on first use
 void SetAppArguments(int argc, char **argv); // main's arguments, before the first EnsureGuiApp
 bool GuiIsOffscreen();                       // the offscreen platform (no user can answer a box)
+QString ReadOnlyBoxText(); // "&Read only" of the file dialogs, in the language of the system texts
 
 class QImage;
 QImage

@@ -730,6 +730,11 @@ constexpr int IDNO = 7;     // No
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL MessageBeep(UINT type); // an audible beep (0, 0xFFFFFFFF or an MB_ICON value); counted for tests
 
+// The language of the texts the system supplies (message-box buttons, the file dialogs'
+// labels and buttons), given as a language base (7000 German, 9000 English, 10000 Spanish,
+// 12000 French); the program calls it whenever it chooses the language of its menus.
+void SetSystemTextLanguage(UINT languageBase);
+
 // ---------------------------------------------------------------------------------------
 // Standard controls: "Edit", "Button", "Static", "ListBox", "ComboBox", "ScrollBar"
 

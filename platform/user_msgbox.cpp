@@ -11,6 +11,7 @@
 #include "platform/user_internal.h"
 #include "platform/user_test.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -20,6 +21,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -32,18 +34,55 @@ std::vector<MessageBoxRecord> Log;
 
 struct BoxButton {
   int id;
-  const char *text;
+  const char *text;   // the English text, with its mnemonic
+  const char *qtText; // the same button in Qt's own translations (context "QPlatformTheme")
 };
+
+constexpr BoxButton OkButton{IDOK, "OK", "OK"};
+constexpr BoxButton CancelButton{IDCANCEL, "Cancel", "Cancel"};
+constexpr BoxButton AbortButton{IDABORT, "&Abort", "Abort"};
+constexpr BoxButton RetryButton{IDRETRY, "&Retry", "Retry"};
+constexpr BoxButton IgnoreButton{IDIGNORE, "&Ignore", "Ignore"};
+constexpr BoxButton YesButton{IDYES, "&Yes", "&Yes"};
+constexpr BoxButton NoButton{IDNO, "&No", "&No"};
 
 std::vector<BoxButton> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-  case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-  case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-  case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-  case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-  case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-  default: return {{IDOK, "OK"}};
+  case MB_OKCANCEL: return {OkButton, CancelButton};
+  case MB_ABORTRETRYIGNORE: return {AbortButton, RetryButton, IgnoreButton};
+  case MB_YESNOCANCEL: return {YesButton, NoButton, CancelButton};
+  case MB_YESNO: return {YesButton, NoButton};
+  case MB_RETRYCANCEL: return {RetryButton, CancelButton};
+  default: return {OkButton};
   }
+}
+
+// The mnemonic of a button text (the letter after a single "&"), lower case; 0 when none.
+QChar MnemonicOf(const QString &text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toLower();
+  }
+  return QChar();
+}
+
+// A button's text in the language of the system texts (SetSystemTextLanguage): Qt's own
+// translation where there is one; a button that has a mnemonic in English gets one there
+// too (its first letter no other button has taken).
+QString ButtonText(const BoxButton &b, const std::vector<QChar> &taken) {
+  QString translated = QCoreApplication::translate("QPlatformTheme", b.qtText);
+  if (translated == QString::fromLatin1(b.qtText)) return QString::fromLatin1(b.text);
+  if (!MnemonicOf(QString::fromLatin1(b.text)).isNull() && MnemonicOf(translated).isNull()) {
+    for (qsizetype i = 0; i < translated.size(); ++i)
+      if (translated[i].isLetter() &&
+          std::find(taken.begin(), taken.end(), translated[i].toLower()) == taken.end())
+        return translated.left(i) + u'&' + translated.mid(i);
+  }
+  return translated;
 }
 
 // The answer of Esc and the close button, 0 when the box has none.
@@ -77,8 +116,22 @@ public:
       PostMessage(HWND(), WM_NULL, 0, 0); // wakes our loop
     }
   }
+  std::vector<std::pair<QChar, int>> mnemonics; // each button's mnemonic and answer
 
 protected:
+  // A button's mnemonic letter presses it, with Alt or without, as in the system's boxes.
+  void keyPressEvent(QKeyEvent *e) override {
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !e->text().isEmpty()) {
+      QChar typed = e->text()[0].toLower();
+      for (const auto &[letter, id] : mnemonics)
+        if (letter == typed) {
+          e->accept();
+          Choose(id);
+          return;
+        }
+    }
+    QDialog::keyPressEvent(e);
+  }
   void reject() override {
     if (cancel) Choose(cancel);
   }
@@ -146,9 +199,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   auto *buttonRow = new QHBoxLayout;
   buttonRow->addStretch(1);
   QPushButton *defaultButton = nullptr;
+  std::vector<QChar> taken;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    auto *b = new QPushButton(QString::fromLatin1(buttons[i].text), &box);
+    QString text = ButtonText(buttons[i], taken);
+    auto *b = new QPushButton(text, &box);
+    record.buttons.push_back(QStringToAnsi(text));
     int id = buttons[i].id;
+    if (QChar letter = MnemonicOf(text); !letter.isNull()) {
+      taken.push_back(letter);
+      box.mnemonics.emplace_back(letter, id);
+    }
     QObject::connect(b, &QPushButton::clicked, &box, [&box, id] { box.Choose(id); });
     if (static_cast<int>(i) == defIndex) {
       b->setDefault(true);

@@ -16,11 +16,12 @@
 
 // One message box that was shown.
 struct MessageBoxRecord {
-  HWND owner;        // the owner given
-  std::string title; // the caption shown ("Error" for a null caption)
-  std::string text;  // the text (1252)
-  UINT type = 0;     // the MB_ type
-  int answer = 0;    // the ID it returned
+  HWND owner;                       // the owner given
+  std::string title;                // the caption shown ("Error" for a null caption)
+  std::string text;                 // the text (1252)
+  UINT type = 0;                    // the MB_ type
+  int answer = 0;                   // the ID it returned
+  std::vector<std::string> buttons; // the buttons' texts as shown (1252, with their "&")
 };
 
 void MessageBoxScriptAnswer(int id);                  // queue an answer (IDOK, IDYES, ...) for the next box

@@ -235,6 +235,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
 int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show) {
   hInst = instance;
   LanguageBase = SystemLanguageBase(false);
+  SetSystemTextLanguage(static_cast<UINT>(LanguageBase));
   UINT mode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
   LoadLibrary("ctl3d.dll"); // never present here: the program runs with plain controls
   SetErrorMode(mode);

@@ -55,6 +55,9 @@ void XSession::StartProgram(const std::string &bytes, bool wm) {
       Spawn({OLMAR_EXE, path}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_PROFILE=" + profile});
   main = WaitWindow("^x.txt - Olmar", 30);
   ASSERT_NE(main, 0ul) << "the main window did not appear";
+  // Keys go where the focus is: wait until the window has it and has painted.
+  for (int i = 0; i < 200 && Focus() != main; ++i) Pause(50);
+  ASSERT_EQ(Focus(), main) << "the main window did not get the keyboard";
   Pause(300);
 }
 

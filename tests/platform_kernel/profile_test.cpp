@@ -206,6 +206,24 @@ TEST_F(Profile, TwoProcessesWritingLoseNoKeys) {
     }
 }
 
+// LANGUAGE's first entry comes before the locale, as in GNU programs, except in the C locale.
+TEST_F(Profile, LanguageListComesBeforeTheLocale) {
+  struct Row {
+    const char *language, *lang, *expect;
+  } rows[] = {
+      {"fr:de", "de_DE.UTF-8", "fra"}, {"de_AT:fr", "en_US.UTF-8", "deu"}, {"es", "C", "enu"},
+      {"es", "C.UTF-8", "enu"},        {"", "de_DE.UTF-8", "deu"},         {":fr", "es_ES.UTF-8", "esn"},
+      {"en_GB", "fr_FR.UTF-8", "eng"}};
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  for (const Row &row : rows) {
+    setenv("LANGUAGE", row.language, 1);
+    setenv("LANG", row.lang, 1);
+    EXPECT_EQ(Get("intl", "sLanguage"), row.expect) << row.language << " " << row.lang;
+  }
+  unsetenv("LANGUAGE");
+}
+
 TEST_F(Profile, LanguageAndPrinterComeFromTheSystemWhenAbsent) {
   struct Row {
     const char *lcAll, *lang, *expect;
@@ -219,6 +237,7 @@ TEST_F(Profile, LanguageAndPrinterComeFromTheSystemWhenAbsent) {
               {"", "pl_PL", "plk"},
               {"", "xx_YY", "xx"}};
   unsetenv("LC_MESSAGES");
+  unsetenv("LANGUAGE");
   for (const Row &row : rows) {
     setenv("LC_ALL", row.lcAll, 1);
     setenv("LANG", row.lang, 1);
