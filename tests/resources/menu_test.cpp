@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -154,6 +156,43 @@ TEST(MainMenu, MnemonicsAreUniquePerPopup) {
   }
 }
 
+// The key names of the shortcut texts in each language (1252, as the templates hold them),
+// with the English name they stand for.
+struct KeyName {
+  UINT base;
+  const char *name, *english;
+};
+constexpr KeyName KeyNames[] = {
+    {LANG_BASE_GERMAN, "Umschalt", "Shift"},
+    {LANG_BASE_GERMAN, "Strg", "Ctrl"},
+    {LANG_BASE_GERMAN, "Entf", "Del"},
+    {LANG_BASE_GERMAN, "Einfg", "Ins"},
+    {LANG_BASE_GERMAN,
+     "R\xfc"
+     "cktaste",
+     "Bksp"},
+    {LANG_BASE_FRENCH, "Maj", "Shift"},
+    {LANG_BASE_FRENCH, "Suppr", "Del"},
+    {LANG_BASE_FRENCH, "Inser", "Ins"},
+    {LANG_BASE_FRENCH, "Retour arri\xe8re", "Bksp"},
+    {LANG_BASE_SPANISH, "May\xfas", "Shift"},
+    {LANG_BASE_SPANISH, "Supr", "Del"},
+    {LANG_BASE_SPANISH, "Insert", "Ins"},
+    {LANG_BASE_SPANISH, "Retroceso", "Bksp"},
+};
+
+// A shortcut text of a language with its key names put back into English.
+std::string InEnglish(UINT base, std::string keys) {
+  for (const KeyName &k : KeyNames) {
+    if (k.base != base) continue;
+    for (std::size_t at; (at = keys.find(k.name)) != std::string::npos;)
+      keys.replace(at, std::strlen(k.name), k.english);
+  }
+  return keys;
+}
+
+// The same keys in every language, each named as that language's keyboards name it: no
+// English key name is left in a translated menu.
 TEST(MainMenu, ShortcutTextsAreTheSameInEveryLanguage) {
   const MenuResource *english = FindMenuTemplate(LANG_BASE_ENGLISH + RES_MENU_MAIN);
   ASSERT_NE(english, nullptr);
@@ -168,7 +207,19 @@ TEST(MainMenu, ShortcutTextsAreTheSameInEveryLanguage) {
       std::string a = english->items[i].text, b = menu->items[i].text;
       std::size_t ta = a.find('\t'), tb = b.find('\t');
       EXPECT_EQ(ta == std::string::npos, tb == std::string::npos) << b;
-      if (ta != std::string::npos && tb != std::string::npos) { EXPECT_EQ(a.substr(ta), b.substr(tb)) << b; }
+      if (ta == std::string::npos || tb == std::string::npos) continue;
+      EXPECT_EQ(a.substr(ta), InEnglish(base, b.substr(tb))) << b;
+      if (base == LANG_BASE_ENGLISH) continue;
+      std::string keys = b.substr(tb + 1);
+      for (std::size_t from = 0; from <= keys.size();) {
+        std::size_t plus = keys.find('+', from);
+        std::string key = keys.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        bool english = key == "Shift" || key == "Del" || key == "Ins" || key == "Bksp" ||
+                       (key == "Ctrl" && base == LANG_BASE_GERMAN);
+        EXPECT_FALSE(english) << b << ": an English key name";
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+      }
     }
   }
 }
