@@ -243,6 +243,7 @@ void FrameWidget::changeEvent(QEvent *e) {
       if (!w->enabled && HandActivationToModal(this)) return;
       if (!w->noActivate && !(w->exStyle & WS_EX_TOOLWINDOW)) TopLevelActivationChanged(w, true);
     } else {
+      LeaveMenuBarMode();
       // Another of our windows taking over sends its own activation, and a message box or
       // file dialog of ours keeps the program active; only the program losing activation
       // altogether is reported here.

@@ -322,6 +322,10 @@ bool TranslateKeyEvent(Window *w, QKeyEvent *e, bool press) {
 
   Window *target = KeyTarget(w);
   if (!target || !WindowTakesInput(target)) return true; // a disabled window drops its keys
+  if (MenuBarModeKey(target, vk, press, e->text())) {
+    if (!press) AltDownAlone = false;
+    return true;
+  }
   bool alt = AltOf(keys) && !altGr;
   bool ctrl = CtrlOf(keys) && !altGr;
   bool shift = ShiftOf(keys);
@@ -410,6 +414,7 @@ bool MouseActivate(Window *target, UINT message) {
 
 bool TranslateMouseEvent(Window *w, QMouseEvent *e) {
   if (!w) return false;
+  if (e->type() == QEvent::MouseButtonPress) LeaveMenuBarMode(); // a click ends the bar's keyboard mode
   QPoint global = e->globalPosition().toPoint();
   NotePointer(global);
   std::array<BYTE, VK_COUNT> &keys = AsyncKeyState();

@@ -147,6 +147,9 @@ void InvertCaretPixels(QImage &part, QPoint origin); // the caret's inversion of
 void AttachMenuBar(Window *w);    // builds the frame's menu bar from w->menu
 void DestroyMenuTree(HMENU menu); // at window destruction (menus set on windows)
 bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam); // F10 / Alt+letter; true when handled
+// While F10 or a lone Alt has given a menu bar the keyboard, its keys (true: taken).
+bool MenuBarModeKey(Window *target, int vk, bool press, const QString &text);
+void LeaveMenuBarMode(); // the bar lets the keyboard go (a click, another window active)
 
 // Controls: creation of the Qt widget for a built-in class and their procedures.
 QWidget *CreateControlWidget(Window *w, QWidget *parentWidget); // null for a plain client widget

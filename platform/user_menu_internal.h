@@ -100,3 +100,5 @@ bool SimulateMenuClick(HMENU menu, int position);   // left click on an item of 
 bool SimulateMenuBarClick(HWND hwnd, int position); // left press on a title of the window's menu bar
 bool ShownMenuItemRect(HMENU menu, int position, RECT *rect); // screen rectangle of an item of an open popup
 void CloseAllMenus();                                         // closes every open popup
+int MenuBarKeyboardTitle(HWND hwnd);    // the title F10 / Alt highlighted while the bar has the keyboard; -1
+int MenuBarHighlightedTitle(HWND hwnd); // the title Qt's bar shows highlighted; -1 none

@@ -25,10 +25,20 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleOption>
 
 #include <vector>
 
 namespace {
+// F10 or a lone Alt gives the menu bar the keyboard: a title highlighted and no popup
+// open, until a key opens a popup or leaves (the system's menu-bar mode).
+struct BarModeState {
+  HWND window;       // the window whose bar has the keyboard; 0: none
+  int index = -1;    // the highlighted title
+  int swallowUp = 0; // the key that left the mode: its release is not the window's
+};
+BarModeState BarMode;
+
 // The Alt key belongs to the window procedure, not to Qt's menu bar navigation.
 class BarStyle : public QProxyStyle {
 public:
@@ -36,6 +46,20 @@ public:
                 QStyleHintReturn *ret) const override {
     if (hint == SH_MenuBar_AltKeyNavigation) return 0;
     return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+  // The title the keyboard highlights is drawn as an open one is (styles draw no highlight
+  // for a title that is only under the pointer).
+  void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                   const QWidget *widget) const override {
+    const Window *w = FindWindowRecord(BarMode.window);
+    if (element == CE_MenuBarItem && w && widget && widget == w->menuBar && (option->state & State_Selected))
+      if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+        QStyleOptionMenuItem shown = *item;
+        shown.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+        return;
+      }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
 
@@ -53,6 +77,7 @@ public:
 
 protected:
   bool event(QEvent *e) override {
+    if (e->type() == QEvent::MouseButtonPress) LeaveMenuBarMode(); // the mouse takes over
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -232,6 +257,27 @@ void HighlightFirst(QMenu *q) {
 
 QWidget *ActivePopup() { return QApplication::activePopupWidget(); }
 
+// Qt's bar shows a title highlighted as under the pointer, without opening it.
+void HighlightTitle(Window *w, int index) {
+  QList<QAction *> actions = w->menuBar->actions();
+  if (index < 0 || index >= actions.size()) return;
+  QPoint at = w->menuBar->actionGeometry(actions[index]).center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->menuBar->mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w->menuBar, &move);
+  BarMode.index = index;
+}
+
+// The next title that can be chosen, from index a step (+1 or -1) at a time, wrapping.
+int NextTitle(const MenuRecord *m, int index, int step) {
+  int n = static_cast<int>(m->items.size());
+  for (int k = 1; k <= n; ++k) {
+    int i = ((index + step * k) % n + n) % n;
+    if (Selectable(m->items[static_cast<std::size_t>(i)])) return i;
+  }
+  return index;
+}
+
 void Describe(QWidget *target, std::vector<ShownMenuItem> *items) {
   items->clear();
   for (QAction *a : target->actions()) {
@@ -339,6 +385,94 @@ void RefreshMenuBar(HWND hwnd) {
   if (w->clientTop != before) ClientGeometryChanged(w);
 }
 
+namespace {
+// Opens the title at index of the window's bar as the keyboard does: its popup with the
+// first item highlighted, or its command.
+void OpenTitle(Window *w, int index) {
+  const MenuRecord *m = FindMenuRecord(w->menu);
+  if (!m || !w->menuBar || index < 0 || index >= static_cast<int>(m->items.size())) return;
+  const MenuItem &item = m->items[static_cast<std::size_t>(index)];
+  if (!(item.flags & MENU_POPUP)) {
+    PostMessage(w->handle, WM_COMMAND, item.id, 0);
+    return;
+  }
+  if (!FindMenuRecord(item.popup)) return; // its popup was destroyed: the title opens nothing
+  QList<QAction *> actions = w->menuBar->actions();
+  if (index >= actions.size()) return;
+  HWND hwnd = w->handle;
+  HMENU popup = item.popup;
+  w->menuBar->setActiveAction(actions[index]);
+  if (FindWindowRecord(hwnd))
+    if (MenuRecord *p = FindMenuRecord(popup)) HighlightFirst(p->qmenu);
+}
+} // namespace
+
+void LeaveMenuBarMode() {
+  Window *w = FindWindowRecord(BarMode.window);
+  BarMode.window = HWND();
+  BarMode.index = -1;
+  if (w && w->menuBar) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w->menuBar, &leave);
+  }
+}
+
+bool MenuBarModeKey(Window *target, int vk, bool press, const QString &text) {
+  if (!BarMode.window) {
+    if (!press && vk && vk == BarMode.swallowUp) {
+      BarMode.swallowUp = 0;
+      return true;
+    }
+    return false;
+  }
+  Window *w = target ? FindWindowRecord(TopLevelOf(target->handle)) : nullptr;
+  const MenuRecord *m = w ? FindMenuRecord(w->menu) : nullptr;
+  if (!w || w->handle != BarMode.window || !m || !w->menuBar) {
+    LeaveMenuBarMode();
+    return false;
+  }
+  if (!press) return true;
+  int index = BarMode.index;
+  switch (vk) {
+  case VK_LEFT:
+  case VK_RIGHT: HighlightTitle(w, NextTitle(m, index, vk == VK_RIGHT ? 1 : -1)); return true;
+  case VK_DOWN:
+  case VK_UP:
+  case VK_RETURN:
+    LeaveMenuBarMode();
+    OpenTitle(w, index);
+    return true;
+  case VK_ESCAPE:
+  case VK_F10:
+  case VK_MENU:
+    LeaveMenuBarMode();
+    BarMode.swallowUp = vk;
+    return true;
+  default: break;
+  }
+  int letter = text.isEmpty() ? -1 : UnicodeToAnsi(text[0].unicode());
+  if (letter <= ' ' && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) letter = vk;
+  if (letter > ' ') {
+    letter = AnsiLowerChar(static_cast<BYTE>(letter));
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+      if (Selectable(m->items[i]) && Mnemonic(m->items[i].text) == letter) {
+        LeaveMenuBarMode();
+        OpenTitle(w, static_cast<int>(i));
+        return true;
+      }
+    MessageBeep(0);
+  }
+  return true; // every other key belongs to the bar while it has the keyboard
+}
+
+int MenuBarKeyboardTitle(HWND hwnd) { return BarMode.window && BarMode.window == hwnd ? BarMode.index : -1; }
+
+int MenuBarHighlightedTitle(HWND hwnd) {
+  Window *w = FindWindowRecord(hwnd);
+  if (!w || !w->menuBar || !w->menuBar->activeAction()) return -1;
+  return static_cast<int>(w->menuBar->actions().indexOf(w->menuBar->activeAction()));
+}
+
 bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!w || msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU) return false;
   const MenuRecord *m = FindMenuRecord(w->menu);
@@ -356,19 +490,13 @@ bool MenuKeyDefault(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageBeep(0);
     return true;
   }
-  const MenuItem &item = m->items[static_cast<std::size_t>(index)];
-  if (!(item.flags & MENU_POPUP)) {
-    PostMessage(w->handle, WM_COMMAND, item.id, 0);
+  if (!letter) { // F10 or a lone Alt: the bar takes the keyboard, nothing opens yet
+    LeaveMenuBarMode();
+    BarMode.window = w->handle;
+    HighlightTitle(w, index);
     return true;
   }
-  if (!FindMenuRecord(item.popup)) return true; // its popup was destroyed: the title opens nothing
-  QList<QAction *> actions = w->menuBar->actions();
-  if (index >= actions.size()) return false;
-  HWND hwnd = w->handle;
-  HMENU popup = item.popup;
-  w->menuBar->setActiveAction(actions[index]);
-  if (FindWindowRecord(hwnd))
-    if (MenuRecord *p = FindMenuRecord(popup)) HighlightFirst(p->qmenu);
+  OpenTitle(w, index);
   return true;
 }
 

@@ -119,23 +119,25 @@ TEST(MenuBar, GoingAwayWhileShown) {
   EXPECT_EQ(ShownPopupMenu(), HMENU());
 }
 
-// Alt+letter and F10 open a popup of the bar; the popup's WM_INITMENUPOPUP carries its handle
-// and its position, and the choice comes back as WM_COMMAND.
+// Alt+letter opens a popup of the bar; F10 and a lone Alt give the bar the keyboard with its
+// first title highlighted, and a key there opens it. The popup's WM_INITMENUPOPUP carries its
+// handle and its position, and the choice comes back as WM_COMMAND.
 struct KeyRow {
   const char *name; // what is pressed
   int vk;           // the key
   const char *text; // its text
   UINT mods;        // modifiers
+  int barKey;       // the key pressed at the highlighted bar (0: the popup opens at once)
   int position;     // the popup that opens
   int downs;        // Down presses before Enter (the first item is highlighted on opening)
   UINT command;     // the command chosen
 };
 const KeyRow KeyRows[] = {
-    {"Alt+F", 'F', "f", TEST_MOD_ALT, 0, 1, 101},                  // File, second item "New &Window"
-    {"Alt+e", 'E', "e", TEST_MOD_ALT, 1, 0, 141},                  // Edit, first item "&Undo"
-    {"Alt+O", 'O', "O", TEST_MOD_ALT | TEST_MOD_SHIFT, 3, 1, 151}, // Options, "&DOS character set"
-    {"F10", VK_F10, "", 0, 0, 0, 100},                             // the first popup, "&New"
-    {"Alt alone", VK_MENU, "", TEST_MOD_ALT, 0, 2, 102},           // as F10; Down, Down: "&Open..."
+    {"Alt+F", 'F', "f", TEST_MOD_ALT, 0, 0, 1, 101},                  // File, second item "New &Window"
+    {"Alt+e", 'E', "e", TEST_MOD_ALT, 0, 1, 0, 141},                  // Edit, first item "&Undo"
+    {"Alt+O", 'O', "O", TEST_MOD_ALT | TEST_MOD_SHIFT, 0, 3, 1, 151}, // Options, "&DOS character set"
+    {"F10", VK_F10, "", 0, VK_DOWN, 0, 0, 100},                       // the first popup, "&New"
+    {"Alt alone", VK_MENU, "", TEST_MOD_ALT, VK_RETURN, 0, 2, 102},   // as F10; Down, Down: "&Open..."
 };
 
 TEST(MenuKeys, OpenByKeyThenChoose) {
@@ -144,6 +146,12 @@ TEST(MenuKeys, OpenByKeyThenChoose) {
     MenuWindow w(LoadMain());
     HMENU bar = GetMenu(w.hwnd);
     PressKey(w.hwnd, row.vk, row.text, row.mods);
+    if (row.barKey) {
+      EXPECT_EQ(ShownPopupMenu(), HMENU()) << "no popup opens yet";
+      EXPECT_EQ(MenuBarKeyboardTitle(w.hwnd), 0) << "the first title is highlighted";
+      EXPECT_TRUE(w.Messages(WM_INITMENUPOPUP).empty());
+      PressKey(w.hwnd, row.barKey, row.barKey == VK_RETURN ? "\r" : "", 0);
+    }
     HMENU popup = GetSubMenu(bar, row.position);
     ASSERT_EQ(ShownPopupMenu(), popup);
     auto init = w.Messages(WM_INITMENUPOPUP);
