@@ -16,6 +16,7 @@
 #include "platform/user.h"
 #include "settings/settings.h"
 #include "shell/clipboard.h"
+#include "shell/mainproc.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
@@ -332,9 +333,17 @@ int DoTilde(int) {
   return KR_DONE;
 }
 
+// The newest diagnostic text: the undo routine's or the main window's input event (the
+// wheel); shown when it is less than 5 s old.
 int DoQuery(int) {
-  if (DebugEnabled() && UndoDebugText[0] && GetTickCount() - UndoDebugTick < 5000)
-    MessageBox(MainWindow, UndoDebugText, "Olmar - Query", MB_ICONINFORMATION);
+  const char *text = UndoDebugText[0] ? UndoDebugText : nullptr;
+  DWORD tick = UndoDebugTick;
+  if (EventText[0] && (!text || static_cast<LONG>(EventTick - tick) > 0)) {
+    text = EventText;
+    tick = EventTick;
+  }
+  if (DebugEnabled() && text && GetTickCount() - tick < 5000)
+    MessageBox(MainWindow, text, "Olmar - Query", MB_ICONINFORMATION);
   else KeyBeep();
   return KR_DONE;
 }

@@ -81,11 +81,21 @@ void PlaceCaretOnScreen(std::uint32_t cursorIndex) {
   }
 }
 
+// The text holds nothing but the one empty line a new text starts with: for the per-cent
+// field it is an empty text (0 lines, "--0%--").
+bool OnlyAnEmptyLine() {
+  if (TotalLineEnds != 1) return false;
+  TextPos p{FirstPage, 0};
+  return (CharClass[GetChar(&p)] & CC_LINEEND) && GetChar(&p) == CODE_END;
+}
+
 void ShowPosition(std::uint32_t cursorIndex, std::uint32_t cursorLine) {
   if (HexMode)
     UpdatePositionFields(cursorIndex / HEX_BYTES_PER_ROW + 1, cursorIndex % HEX_BYTES_PER_ROW,
                          TotalDisplayLines());
-  else UpdatePositionFields(cursorLine + 1, static_cast<std::uint32_t>(ColumnOfCursor), TotalDisplayLines());
+  else
+    UpdatePositionFields(cursorLine + 1, static_cast<std::uint32_t>(ColumnOfCursor),
+                         OnlyAnEmptyLine() ? 0 : TotalDisplayLines());
 }
 
 // Hexadecimal mode: the start of the text moved to offset, then back to a multiple of 16.

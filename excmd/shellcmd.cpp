@@ -40,7 +40,7 @@ void ShowExecError(const char *command, unsigned result) {
   char text[MESSAGE_SIZE];
   if (LoadMessageString(IDS_EXEC_ERROR_BASE + static_cast<int>(result), text, sizeof text))
     ShowMessage(IDS_EXEC_FAILED, command, text);
-  else ShowMessage(IDS_UNEXPECTED_ERROR, command, EXEC_ERROR_BIAS + static_cast<int>(result));
+  else ShowMessage(IDS_EXEC_UNEXPECTED, command, EXEC_ERROR_BIAS + static_cast<int>(result));
 }
 
 int RunShellCommand(char *arg) {

@@ -278,6 +278,7 @@ bool NewUntitledText(HWND window, bool remember) {
   LineEndSuffix = "";
   ReadOnlyFile = readonly || viewonly;
   RedrawAll();
+  FollowCursor(TextPos{FirstPage, 0}); // the line, column and per-cent fields of the new text
   UpdateCaption(true);
   ShowEditCaret();
   return true;

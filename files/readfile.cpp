@@ -617,8 +617,8 @@ void ShowFileError(const char *name, int code, int highest) {
     ShowMessage(IDS_EXEC_FAILED, name, text);
     return;
   }
-  if (LoadMessageString(IDS_UNEXPECTED_ERROR, text, sizeof text) > 0) {
-    ShowMessage(IDS_UNEXPECTED_ERROR, name, code);
+  if (LoadMessageString(IDS_FILE_ERROR, text, sizeof text) > 0) {
+    ShowMessage(IDS_FILE_ERROR, name, code);
     return;
   }
   wsprintf(StatusText, "%s: file error %d", name, code);

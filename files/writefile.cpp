@@ -187,13 +187,14 @@ void ShowWriteError(const WriteJob &job, int error, UINT dosError) {
 }
 
 // Opens, writes and closes the target; a WERR_ code, or 0 with *openError set when the
-// file could not be opened.
-int WriteToDisk(WriteJob &job, const char *openName, UINT *openError) {
+// file could not be opened. Appending to a file that does not exist creates it.
+int WriteToDisk(WriteJob &job, const char *openName, bool existed, UINT *openError) {
   FileReplace replace;
   HFILE file;
   LONG oldSize = 0;
   *openError = 0;
-  if (job.append) {
+  bool append = job.append && existed;
+  if (append) {
     file = _lopen(openName, OF_WRITE);
     if (file == HFILE_ERROR) {
       *openError = LastDosError();
@@ -208,7 +209,7 @@ int WriteToDisk(WriteJob &job, const char *openName, UINT *openError) {
   InterruptRequest = false;
   BeginBusy(job.bytes > BUSY_GREY_SIZE ? 1 : 0);
   int error = WriteRange(file, job);
-  if (job.append) {
+  if (append) {
     if (error && oldSize >= 0) DosTruncate(file, oldSize); // an append that failed leaves the old bytes only
     if (_lclose(file) == HFILE_ERROR && !error) error = WERR_WRITE;
   } else if (error) {
@@ -298,7 +299,7 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
   AppendMessageString(StatusText, 287);
   SetStatusField(FIELD_MESSAGE, StatusText, STYLE_PROGRESS);
   UINT openError = 0;
-  int error = WriteToDisk(job, openName, &openError);
+  int error = WriteToDisk(job, openName, existed, &openError);
   if (error || openError) {
     ShowWriteError(job, error, openError);
     WholeTextWritten = false;

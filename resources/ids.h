@@ -17,7 +17,7 @@ constexpr int IDS_INTERNAL_ERROR = 109;               // "%s: INTERNAL ERROR!"
 constexpr int IDS_READ_ONLY = 112;                    // "%s: file is read-only!"
 constexpr int IDS_NO_ALTERNATE = 113;                 // "No alternate filename"
 constexpr int IDS_EXEC_FAILED = 114;                  // "%s: %s"
-constexpr int IDS_UNEXPECTED_ERROR = 115;             // "%s: unexpected error %d"
+constexpr int IDS_FILE_ERROR = 115;                   // "%s: file error %d"
 constexpr int IDS_PAGE_FILE_ERROR = 120;              // "Error writing temporary intermediate file!\n..."
 constexpr int IDS_NO_VIRTUAL_MEMORY = 121;            // "No more virtual memory available"
 constexpr int IDS_FATAL_TITLE = 123;                  // "Olmar - Fatal Error"
@@ -142,6 +142,7 @@ constexpr int IDS_APT = 913;                             // "APT"
 constexpr int IDS_TEXT_TOO_LARGE = 950;                  // "Text would grow beyond 2 GiB"
 constexpr int IDS_NOT_A_FILE = 951;                      // "%s is not a regular file ...: not written"
 constexpr int IDS_REWRITE_INTERRUPTED = 952; // "The last save of %s did not finish ... Restore ...?"
+constexpr int IDS_EXEC_UNEXPECTED = 953;     // "%s: unexpected error %d" (a start result without a text)
 
 // ---- menu commands (WM_COMMAND ids of the menus, the context menu and the toolbar) -------
 constexpr int IDM_NEW = 100;               // "&New"

@@ -18,7 +18,7 @@ constexpr StringResource kStrings[] = {
     {IDS_READ_ONLY, "%s: Datei ist schreibgeschützt!"},
     {IDS_NO_ALTERNATE, "Kein alternativer Dateiname"},
     {IDS_EXEC_FAILED, "%s: %s"},
-    {IDS_UNEXPECTED_ERROR, "%s: unerwarteter Fehler %d"},
+    {IDS_FILE_ERROR, "%s: Dateifehler %d"},
     {IDS_PAGE_FILE_ERROR,
      "Fehler beim Schreiben der Auslagerungsdatei!\n\nStattdessen virtuellen Speicher verwenden?\nJa "
      "liest weiter,\nNein bricht ab."},
@@ -267,8 +267,9 @@ constexpr StringResource kStrings[] = {
     {IDS_REWRITE_INTERRUPTED,
      "Das letzte Speichern von %s wurde nicht beendet: die Datei kann alte und neue Bytes mischen. Der "
      "frühere Inhalt liegt in %s.\n\nDie Datei daraus wiederherstellen?"},
+    {IDS_EXEC_UNEXPECTED, "%s: unerwarteter Fehler %d"},
 };
-static_assert(std::size(kStrings) == 239);
+static_assert(std::size(kStrings) == 240);
 
 } // namespace
 

@@ -22,9 +22,9 @@ constexpr StringResource kStrings[] = {
     {IDS_READ_ONLY, "%s: file is read-only!"},
     {IDS_NO_ALTERNATE, "No alternate filename"},
     {IDS_EXEC_FAILED, "%s: %s"},
-    // One text for the file errors without a text of their own and for the process-start
-    // results without one: both name the subject and the number.
-    {IDS_UNEXPECTED_ERROR, "%s: unexpected error %d"},
+    // The file errors without a text of their own; the process-start results without one
+    // have their own text (953).
+    {IDS_FILE_ERROR, "%s: file error %d"},
     // text store and page file
     {IDS_PAGE_FILE_ERROR,
      "Error writing temporary intermediate file!\n\nOkay to use virtual memory instead?\nYes continues "
@@ -271,8 +271,9 @@ constexpr StringResource kStrings[] = {
     {IDS_NOT_A_FILE, "%s is not a regular file (a FIFO, socket or block device): not written"},
     {IDS_REWRITE_INTERRUPTED, "The last save of %s did not finish: the file may mix old and new bytes. Its "
                               "earlier contents are kept in %s.\n\nRestore the file from that copy?"},
+    {IDS_EXEC_UNEXPECTED, "%s: unexpected error %d"},
 };
-static_assert(std::size(kStrings) == 239);
+static_assert(std::size(kStrings) == 240);
 
 } // namespace
 

@@ -18,7 +18,7 @@ constexpr StringResource kStrings[] = {
     {IDS_READ_ONLY, "%s: ¡archivo de solo lectura!"},
     {IDS_NO_ALTERNATE, "No hay nombre de archivo alternativo"},
     {IDS_EXEC_FAILED, "%s: %s"},
-    {IDS_UNEXPECTED_ERROR, "%s: error inesperado %d"},
+    {IDS_FILE_ERROR, "%s: error de archivo %d"},
     {IDS_PAGE_FILE_ERROR,
      "¡Error al escribir el archivo temporal!\n\n¿Usar memoria virtual en su lugar?\nSí sigue "
      "leyendo,\nNo cancela."},
@@ -264,8 +264,9 @@ constexpr StringResource kStrings[] = {
     {IDS_REWRITE_INTERRUPTED,
      "El último guardado de %s no terminó: el archivo puede mezclar bytes antiguos y nuevos. El contenido "
      "anterior está en %s.\n\n¿Restaurar el archivo desde esa copia?"},
+    {IDS_EXEC_UNEXPECTED, "%s: error inesperado %d"},
 };
-static_assert(std::size(kStrings) == 239);
+static_assert(std::size(kStrings) == 240);
 
 } // namespace
 

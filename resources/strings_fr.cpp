@@ -18,7 +18,7 @@ constexpr StringResource kStrings[] = {
     {IDS_READ_ONLY, "%s: fichier en lecture seule !"},
     {IDS_NO_ALTERNATE, "Pas de nom de fichier alternatif"},
     {IDS_EXEC_FAILED, "%s: %s"},
-    {IDS_UNEXPECTED_ERROR, "%s: erreur inattendue %d"},
+    {IDS_FILE_ERROR, "%s: erreur de fichier %d"},
     {IDS_PAGE_FILE_ERROR,
      "Erreur d'écriture du fichier temporaire !\n\nUtiliser la mémoire virtuelle à la place ?\nOui "
      "continue la lecture,\nNon l'abandonne."},
@@ -268,8 +268,9 @@ constexpr StringResource kStrings[] = {
     {IDS_REWRITE_INTERRUPTED,
      "Le dernier enregistrement de %s n'a pas abouti : le fichier peut mêler anciens et nouveaux octets. "
      "L'ancien contenu est dans %s.\n\nRestaurer le fichier depuis cette copie ?"},
+    {IDS_EXEC_UNEXPECTED, "%s: erreur inattendue %d"},
 };
-static_assert(std::size(kStrings) == 239);
+static_assert(std::size(kStrings) == 240);
 
 } // namespace
 

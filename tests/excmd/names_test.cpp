@@ -71,6 +71,23 @@ TEST_F(NamesTest, WriteAppendsAndForces) {
   EXPECT_EQ(BoxCount(), 0) << "forced: no overwrite question";
 }
 
+// Appending to a file that does not exist creates it, and says so.
+TEST_F(NamesTest, AppendCreatesAMissingFile) {
+  struct Row {
+    const char *line, *file, *bytes;
+  } rows[] = {{":w >>fresh", "fresh", nullptr}, {":2,3w >> part", "part", "line 2\nline 3\n"}};
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(Run(row.line), 1);
+    EXPECT_EQ(FileBytes(row.file), row.bytes ? std::string(row.bytes) : Lines(1, 10));
+    EXPECT_NE(Message().find(" [New file]"), std::string::npos) << Message();
+    EXPECT_EQ(BoxCount(), 0);
+  }
+  EXPECT_EQ(Run(":2w >>fresh"), 1) << "and appends once it exists";
+  EXPECT_EQ(FileBytes("fresh"), Lines(1, 10) + "line 2\n");
+  EXPECT_EQ(Message().find(" [New file]"), std::string::npos) << Message();
+}
+
 TEST_F(NamesTest, EditReadNextAndFilename) {
   PutFile("a.txt", "alpha\n");
   PutFile("b.txt", "beta\n");

@@ -514,3 +514,18 @@ TEST_F(FilesTest, ABackupInThePrivateTemporaryDirectoryIsOfferedToo) {
 }
 
 } // namespace
+
+// A file error without a text of its own names the file and the number as a file error; a
+// known one gives its text.
+TEST(FileErrors, CodesWithoutATextOfTheirOwn) {
+  struct Row {
+    int code;
+    const char *shown;
+  } rows[] = {{static_cast<int>(DOSERR_FILE_NOT_FOUND), "f.txt: file not found"},
+              {99, "f.txt: file error 99"},
+              {-7, "f.txt: file error -7"}};
+  for (const Row &row : rows) {
+    ShowFileError("f.txt", row.code, DOSERR_HIGHEST);
+    EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), row.shown) << row.code;
+  }
+}

@@ -70,6 +70,7 @@ const std::vector<UINT> &AllStringIds() {
     v.push_back(951); // a write target that is not a regular file
     v.push_back(952); // the backup of an interrupted rewrite
     v.push_back(262); // a Replace All command that does not fit
+    v.push_back(953); // a process-start result without a text of its own
     return v;
   }();
   return ids;
