@@ -217,6 +217,19 @@ bool FrameWidget::event(QEvent *e) {
   return QWidget::event(e);
 }
 
+// A window with WS_BORDER and no caption (a tooltip) has a one-pixel line around its client
+// (the inset LayoutFrame leaves), in the window-frame colour.
+void FrameWidget::paintEvent(QPaintEvent *e) {
+  QWidget::paintEvent(e);
+  const Window *w = LiveWindow(hwnd);
+  if (!w || w->inset <= 0) return;
+  COLORREF c = GetSysColor(COLOR_WINDOWFRAME);
+  QPainter painter(this);
+  painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(0, 0, width() - 1, height() - 1);
+}
+
 void FrameWidget::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
   if (Window *w = LiveWindow(hwnd)) FrameGeometryChanged(w);

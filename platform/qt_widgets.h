@@ -58,6 +58,7 @@ protected:
   void moveEvent(QMoveEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
   void changeEvent(QEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
   bool focusNextPrevChild(bool) override { return false; }
 };
 

@@ -92,6 +92,7 @@ TEST_F(AppTest, EditAgainOnAnUntitledTextAsksForAName) {
   EXPECT_EQ(FileDialogLog().size(), 1u);
   EXPECT_EQ(Text(), "from the dialog\n");
   ClearArgs(); // the name the dialog added must not be the next start's current file
+  WriteProfileString(ProfileSection, "DefaultInsert", nullptr);
 }
 
 } // namespace

@@ -64,6 +64,8 @@ TEST_F(AppTest, NewTextShowsItsOwnPosition) {
   Key(VK_F2);
   EXPECT_EQ(StatusFieldText(FIELD_PERCENT), "--0%--");
   EXPECT_EQ(StatusFieldText(FIELD_LINE), "00001");
+  WriteProfileString(ProfileSection, "DefaultInsert", nullptr); // the next tests start as usual
+  ClearArgs();
 }
 
 } // namespace
