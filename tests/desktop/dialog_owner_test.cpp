@@ -25,15 +25,13 @@ struct DialogCase {
 };
 
 const DialogCase DialogCases[] = {
-    {"About", "key --clearmodifiers alt+h sleep 0.3 key a", "^About Olmar$", "key Return", false},
-    {"About", "key --clearmodifiers alt+h sleep 0.3 key a", "^About Olmar$", "key Return", true},
+    {"About", "key --clearmodifiers alt+h sleep 1 key a", "^About Olmar$", "key Return", false},
+    {"About", "key --clearmodifiers alt+h sleep 1 key a", "^About Olmar$", "key Return", true},
     {"File list", "key shift+F2", "^Olmar - List of Files$", "key Escape", false},
     {"File list", "key shift+F2", "^Olmar - List of Files$", "key Escape", true},
     // The save question of File > New (a message box): Cancel keeps the text.
-    {"message box", "key x sleep 0.2 key --clearmodifiers alt+f sleep 0.3 key n", "^Olmar$", "key Escape",
-     false},
-    {"message box", "key x sleep 0.2 key --clearmodifiers alt+f sleep 0.3 key n", "^Olmar$", "key Escape",
-     true},
+    {"message box", "key x sleep 1 key F2", "^Olmar$", "key Escape", false},
+    {"message box", "key x sleep 1 key F2", "^Olmar$", "key Escape", true},
 };
 
 void PrintTo(const DialogCase &c, std::ostream *out) {

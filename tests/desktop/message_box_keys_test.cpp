@@ -27,8 +27,10 @@ TEST_P(BoxKeys, ALetterPressesItsButton) {
   const BoxKeyCase &c = GetParam();
   StartProgram("one\n", false);
   if (IsSkipped() || HasFatalFailure()) return;
-  // x changes the text; File > New asks whether to write it.
-  ASSERT_TRUE(X("key x sleep 0.2 key --clearmodifiers alt+f sleep 0.3 key n"));
+  // x changes the text; File > New (F2) asks whether to write it.
+  ASSERT_TRUE(X("key x"));
+  ASSERT_NE(WaitWindow("^x.txt\\* - Olmar$"), 0ul) << "x did not change the text";
+  ASSERT_TRUE(X("key F2"));
   ASSERT_NE(WaitWindow("^Olmar$"), 0ul) << "the save question did not appear";
   ASSERT_TRUE(X(std::string("key --clearmodifiers ") + (c.keys[0] == 'N' ? "shift+n" : c.keys)));
   EXPECT_TRUE(WaitGone("^Olmar$", 5)) << c.keys << " did not answer the box";
