@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -417,7 +418,16 @@ constexpr COLORREF PLAIN = RGB(0, 200, 0);
 
 COLORREF Tile(int x, int y) { return RGB((x * 2 + 10) & 255, (y * 5) & 255, (200 - x) & 255); }
 
-class BackgroundScreen : public EditorTest {
+// The window the cases run in: the size they were measured in, and the one a first start
+// gets on a 1280 x 1024 screen (the default rectangle is scaled to the screen).
+struct WindowSize {
+  int width;
+  int height;
+};
+void PrintTo(const WindowSize &size, std::ostream *os) { *os << size.width << "x" << size.height; }
+constexpr WindowSize WindowSizes[] = {{400, 300}, {800, 640}};
+
+class BackgroundScreen : public EditorTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
   void SetUp() override {
     std::string bytes;
@@ -428,9 +438,8 @@ protected:
     picture.colour = Tile;
     std::string file = WriteBmp(picture);
     ASSERT_TRUE(WriteWholeFile("tiles.bmp", file));
-    // The window these cases were measured in (the default rectangle is scaled to the screen).
-    WriteProfileString(ProfileSection, "Width", "400");
-    WriteProfileString(ProfileSection, "Height", "300");
+    WriteProfileString(ProfileSection, "Width", std::to_string(GetParam().width).c_str());
+    WriteProfileString(ProfileSection, "Height", std::to_string(GetParam().height).c_str());
     StartWith("tiles.txt");
     Type("\x1b");
     BackgroundColor = PLAIN;
@@ -478,7 +487,7 @@ protected:
   int pictureW = PICTURE_W, pictureH = PICTURE_H; // the picture shown
 };
 
-TEST_F(BackgroundScreen, ThePictureTilesTheTextAreaAndScrollsWithTheText) {
+TEST_P(BackgroundScreen, ThePictureTilesTheTextAreaAndScrollsWithTheText) {
   ASSERT_TRUE(BackgroundSlots[BACKGROUND_TEXT].loaded);
   ASSERT_TRUE(BackgroundSlots[BACKGROUND_TEXT].tiles) << "a small picture is copied from a repeat";
   EXPECT_EQ(Mismatches(), 0) << "the first screen";
@@ -521,7 +530,7 @@ TEST_F(BackgroundScreen, ThePictureTilesTheTextAreaAndScrollsWithTheText) {
 }
 
 // A picture large enough to be copied from directly (small ones are copied from a repeat).
-TEST_F(BackgroundScreen, ALargePictureTilesAndScrollsTheSameWay) {
+TEST_P(BackgroundScreen, ALargePictureTilesAndScrollsTheSameWay) {
   Bmp large{24, 300, 270};
   large.colour = Tile;
   ASSERT_TRUE(WriteWholeFile("large.bmp", WriteBmp(large)));
@@ -534,7 +543,7 @@ TEST_F(BackgroundScreen, ALargePictureTilesAndScrollsTheSameWay) {
   std::remove("large.bmp");
 }
 
-TEST_F(BackgroundScreen, TextAndSelectionArePaintedOverThePicture) {
+TEST_P(BackgroundScreen, TextAndSelectionArePaintedOverThePicture) {
   Type("121G");
   Key(VK_RIGHT, TEST_MOD_SHIFT);
   Key(VK_RIGHT, TEST_MOD_SHIFT);
@@ -558,7 +567,7 @@ TEST_F(BackgroundScreen, TextAndSelectionArePaintedOverThePicture) {
 
 // Opening a line moves the rows below it with their old piece of the picture; with the
 // refresh setting on, the idle passes repaint them one by one until none is marked.
-TEST_F(BackgroundScreen, MovedRowsAreRefreshedWhenIdleOnlyWithTheSetting) {
+TEST_P(BackgroundScreen, MovedRowsAreRefreshedWhenIdleOnlyWithTheSetting) {
   auto marked = [] {
     int n = 0;
     for (int i = 0; i < RowCount; ++i) n += (ScreenRows[i].flags & ROW_REFRESH_BACKGROUND) != 0;
@@ -585,7 +594,7 @@ TEST_F(BackgroundScreen, MovedRowsAreRefreshedWhenIdleOnlyWithTheSetting) {
   EXPECT_TRUE(CaretShown) << "the caret comes back after the last row";
 }
 
-TEST_F(BackgroundScreen, AFileThatIsNoBitmapIsTriedOnceUntilChosenAgain) {
+TEST_P(BackgroundScreen, AFileThatIsNoBitmapIsTriedOnceUntilChosenAgain) {
   ASSERT_TRUE(WriteWholeFile("later.bmp", "not yet a picture"));
   Choose("later.bmp");
   EXPECT_TRUE(BackgroundSlots[BACKGROUND_TEXT].failed);
@@ -611,7 +620,7 @@ TEST_F(BackgroundScreen, AFileThatIsNoBitmapIsTriedOnceUntilChosenAgain) {
   std::remove("later.bmp");
 }
 
-TEST_F(BackgroundScreen, TheEndOfTheWindowReleasesThePicture) {
+TEST_P(BackgroundScreen, TheEndOfTheWindowReleasesThePicture) {
   ASSERT_TRUE(BackgroundSlots[BACKGROUND_TEXT].bitmap);
   SendMessage(MainWindow, WM_PALETTECHANGED, 0, 0);
   Drain();
@@ -621,5 +630,11 @@ TEST_F(BackgroundScreen, TheEndOfTheWindowReleasesThePicture) {
   EXPECT_FALSE(BackgroundSlots[BACKGROUND_TEXT].bitmap);
   EXPECT_FALSE(BackgroundSlots[BACKGROUND_TEXT].loaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, BackgroundScreen, ::testing::ValuesIn(WindowSizes),
+                         [](const ::testing::TestParamInfo<WindowSize> &info) {
+                           return "W" + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 } // namespace
