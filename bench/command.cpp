@@ -19,6 +19,8 @@
 #include "store/textpos.h"
 #include "undo/undo.h"
 
+#include "bench/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -262,19 +264,4 @@ BENCHMARK(Type10000In1GB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-int main(int argc, char **argv) {
-  char dir[] = "/tmp/olmar-bench-XXXXXX";
-  const char *keep = std::getenv("OLMAR_BENCH_DIR");
-  const char *work = keep ? keep : mkdtemp(dir);
-  setenv("TMPDIR", work, 1);
-  setenv("TMP", work, 1);
-  setenv("TEMP", work, 1);
-  setenv("OLMAR_PROFILE", (std::string(work) + "/win.ini").c_str(), 1);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (chdir(work) != 0) return 2;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!keep) std::system((std::string("rm -rf '") + work + "'").c_str());
-  return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarksInPrivateDir(argc, argv); }

@@ -20,6 +20,8 @@
 #include "store/textpos.h"
 #include "undo/undo.h"
 
+#include "bench/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -256,19 +258,6 @@ BENCHMARK(BM_WOverAsciiLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char **argv) {
-  char dir[] = "/tmp/olmar-bench-XXXXXX";
-  const char *keep = std::getenv("OLMAR_BENCH_DIR");
-  const char *work = keep ? keep : mkdtemp(dir);
-  setenv("TMPDIR", work, 1);
-  setenv("TMP", work, 1);
-  setenv("TEMP", work, 1);
-  setenv("OLMAR_PROFILE", (std::string(work) + "/win.ini").c_str(), 1);
   setenv("LC_CTYPE", "C.UTF-8", 1); // texts are checked for UTF-8 as they are read
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (chdir(work) != 0) return 2;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!keep) std::system((std::string("rm -rf '") + work + "'").c_str());
-  return 0;
+  return RunBenchmarksInPrivateDir(argc, argv);
 }
