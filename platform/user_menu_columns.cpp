@@ -84,7 +84,7 @@ public:
     for (const MenuItem &item : m->items) {
       Entry e;
       e.separator = (item.flags & MENU_SEPARATOR) != 0;
-      e.text = e.separator ? QString() : AnsiToQString(item.text.c_str());
+      e.text = e.separator ? QString() : AnsiToQString(ShownItemText(item.text).c_str());
       e.enabled = !e.separator && !(item.flags & (MENU_GRAYED | MENU_DISABLED | MENU_POPUP));
       e.checked = (item.flags & MENU_CHECKED) != 0;
       e.id = item.id;

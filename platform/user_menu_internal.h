@@ -56,6 +56,13 @@ void MenuRecordChanged(MenuRecord *m); // rebuilds what Qt shows of it, if shown
 void MenuRecordDying(MenuRecord *m);   // drops its Qt objects and detaches its window
 void RefreshMenuBar(HWND hwnd);        // rebuilds a window's bar and lays out the frame
 
+// The text an item shows: its record text, except that a tab after a lone mnemonic
+// ("&1 \tname", as the Windows menu lists the editors) joins the two parts into one text.
+// The system's menus start the part after a tab in a column just past the widest part
+// before it, so such items read as one text there; Qt would move the name to the
+// shortcut column at the far right.
+std::string ShownItemText(const std::string &text);
+
 void MenuItemChosen(HMENU menu, UINT id); // an item of menu was chosen: WM_COMMAND or the tracked choice
 void TrackedPopupClosed(HMENU menu);      // the tracked popup left the screen
 

@@ -159,7 +159,7 @@ void SetUp(QAction *a, const MenuRecord *owner, const MenuItem &item) {
     a->setMenu(sub);
     if (sub) static_cast<PopupMenu *>(sub)->holders.emplace_back(a);
   }
-  QString text = separator ? QString() : AnsiToQString(item.text.c_str());
+  QString text = separator ? QString() : AnsiToQString(ShownItemText(item.text).c_str());
   if (a->text() != text) a->setText(text);
   bool enabled = !(item.flags & (MENU_GRAYED | MENU_DISABLED));
   if (a->isEnabled() != enabled) a->setEnabled(enabled);
@@ -308,6 +308,16 @@ int KeyOf(int vk) {
   }
 }
 } // namespace
+
+std::string ShownItemText(const std::string &text) {
+  std::size_t tab = text.find('\t');
+  if (tab == std::string::npos || tab < 2) return text;
+  std::size_t end = text.find_last_not_of(' ', tab - 1); // the last character before the blanks
+  if (end != 1 || text[0] != '&' || text[1] == '&') return text;
+  std::string shown = text.substr(0, tab);
+  if (shown.back() != ' ') shown += ' ';
+  return shown + text.substr(tab + 1);
+}
 
 // ---------------------------------------------------------------------------------------
 // Records and windows

@@ -341,6 +341,8 @@ TEST(MenuInit, ItemsChangedDuringInitShowChanged) {
   EXPECT_TRUE(shown[static_cast<std::size_t>(selectAll)].checked);
   EXPECT_TRUE(shown[0].enabled);
   EXPECT_FALSE(shown[0].checked);
+  // Shortcut texts stay after their tab (Qt draws them in the shortcut column).
+  EXPECT_EQ(ShownTexts(edit), RecordTexts(edit));
   CloseAllMenus();
   PumpMessages();
 
@@ -348,14 +350,22 @@ TEST(MenuInit, ItemsChangedDuringInitShowChanged) {
   for (int round = 0; round < 2; ++round) {
     PressKey(w.hwnd, 'W', "w", TEST_MOD_ALT);
     ASSERT_EQ(ShownPopupMenu(), windows);
-    EXPECT_EQ(ShownTexts(windows), RecordTexts(windows));
+    // Each "&N \tname" is shown as the one text "&N name", not with the name in the
+    // shortcut column.
+    std::vector<std::string> joined = RecordTexts(windows);
+    for (std::string &text : joined) {
+      std::size_t tab = text.find(" \t");
+      ASSERT_NE(tab, std::string::npos) << text;
+      text.erase(tab + 1, 1);
+    }
+    EXPECT_EQ(ShownTexts(windows), joined);
     CloseAllMenus();
     PumpMessages();
   }
   std::vector<ShownMenuItem> list;
   ASSERT_TRUE(ShownMenuItems(windows, &list));
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[2].text, "&3 \tWindow 3");
+  EXPECT_EQ(list[2].text, "&3 Window 3");
   EXPECT_TRUE(list[0].checked);
   EXPECT_FALSE(list[1].checked);
 }
