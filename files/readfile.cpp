@@ -1,6 +1,6 @@
-// The edit read and the insert read. Both run the same loop: one _lread per page straight
-// into the page buffer, a CR at a page's end held back and written again as the first byte
-// of the next page (so a CR LF pair never straddles pages), line ends counted per page, and
+// The edit read and the insert read. Both run the same loop: the file is read in blocks of
+// 64 KB and copied page by page into the page buffers, a CR at a page's end held back and written again as
+// the first byte of the next page (so a CR LF pair never straddles pages), line ends counted per page, and
 // the message pump run after every page so the user can scroll, interrupt or close.
 #include "files/readfile.h"
 
@@ -33,6 +33,7 @@
 #include "undo/undo.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 char CurrentName[NAME_SIZE];
@@ -52,6 +53,7 @@ char DialogFileName[NAME_SIZE];
 namespace {
 
 constexpr std::int64_t BUSY_GREY_SIZE = 50000; // larger reads grey the toolbar
+constexpr UINT READ_BLOCK = 65536;             // bytes asked of the file at a time
 
 // The line-end style of an edit read.
 struct LineEndStyle {
@@ -80,7 +82,36 @@ struct ReadLoop {
   bool detect;            // the bytes are checked for UTF-8 (an edit read in a UTF-8 locale)
   bool decided;           // the first page has chosen the mode
   Utf8Check utf8;         // the check so far
+  BYTE *block;            // READ_BLOCK bytes read from the file ahead of the pages
+  UINT blockFill;         // bytes in block
+  UINT blockUsed;         // bytes of them given to pages
+  bool readFailed;        // a read of the file failed: no more bytes come
 };
+
+// Up to want bytes of the file into dest through the block buffer; the bytes given, 0 at the
+// end of the file, HFILE_ERROR when a read failed. The bytes given before a failure are
+// given; the call after them reports it (the read ends there, as it did page by page).
+int ReadBytes(ReadLoop &r, BYTE *dest, UINT want) {
+  UINT given = 0;
+  while (given < want) {
+    if (r.blockUsed == r.blockFill) {
+      std::int64_t ask = r.remaining - given < READ_BLOCK ? r.remaining - given : READ_BLOCK;
+      int got = ask > 0 && !r.readFailed ? _lread(r.file, r.block, static_cast<UINT>(ask)) : 0;
+      if (got < 0 || r.readFailed) {
+        r.readFailed = true;
+        got = HFILE_ERROR;
+      }
+      if (got <= 0) return given > 0 ? static_cast<int>(given) : got;
+      r.blockFill = static_cast<UINT>(got);
+      r.blockUsed = 0;
+    }
+    UINT n = r.blockFill - r.blockUsed < want - given ? r.blockFill - r.blockUsed : want - given;
+    std::memcpy(dest + given, r.block + r.blockUsed, n);
+    r.blockUsed += n;
+    given += n;
+  }
+  return static_cast<int>(given);
+}
 
 // True when texts are edited as UTF-8 where their bytes allow it: a UTF-8 locale and the
 // profile's DetectUtf8.
@@ -136,7 +167,7 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   p->flags &= static_cast<BYTE>(~PAGE_SAVED);
   std::int64_t want = PAGE_SIZE - carry;
   if (want > r.remaining) want = r.remaining; // a file that grows while it is read ends where it was
-  int got = _lread(r.file, p->bytes + carry, static_cast<UINT>(want));
+  int got = ReadBytes(r, p->bytes + carry, static_cast<UINT>(want));
   if (got <= 0) {
     // A read error: a CR carried from the page before stays in the text.
     p->count = static_cast<WORD>(carry);
@@ -183,6 +214,10 @@ void RunReadLoop(ReadLoop &r, std::int64_t size) {
   BeginBusy(size > BUSY_GREY_SIZE ? 1 : 0);
   ReadingFile = true;
   int carry = 0;
+  std::unique_ptr<BYTE[]> block = std::make_unique_for_overwrite<BYTE[]>(READ_BLOCK);
+  r.block = block.get();
+  r.blockFill = r.blockUsed = 0;
+  r.readFailed = false;
   while (r.remaining > 0 && ReadOnePage(r, carry)) {}
   if (r.remaining == 0 && !r.decided) FollowUtf8Check(r, nullptr, 0, true); // an empty file
   ReadingFile = false;

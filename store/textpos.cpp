@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/charclass.h"
 #include "store/pagefile.h"
 
@@ -214,20 +218,13 @@ int ComparePos(const TextPos *a, const TextPos *b) {
 }
 
 namespace {
-// Line ends eight bytes at a time: the bytes equal to NUL, LF, CR or RS are found exactly
-// (the high bit of each such byte in a mask), every such byte is a line end, and a CR right
-// before an LF makes one line end with it.
-constexpr std::uint64_t ONES = 0x0101010101010101ull;
-constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
-
-inline std::uint64_t ZeroBytes(std::uint64_t t) { return ~(((t & LOW7) + LOW7) | t | LOW7); }
-
-// The line-end bytes among the eight at `at`, as the high bits of a mask.
-inline std::uint64_t LineEndBytes(const BYTE *at) {
-  std::uint64_t w;
-  std::memcpy(&w, at, sizeof w);
-  return ZeroBytes(w) | ZeroBytes(w ^ (LF * ONES)) | ZeroBytes(w ^ (CR * ONES)) | ZeroBytes(w ^ (RS * ONES));
-}
+// Line ends 64 bytes at a time: the bytes equal to NUL, LF, CR and RS become one bit each in
+// four masks, every such byte is a line end, and a CR right before an LF (inside a block or
+// across two) makes one line end with it. The bytes after the last whole block go one by one.
+struct LineEndTally {
+  int lf = 0, cr = 0, nul = 0, rs = 0; // bytes of each kind
+  int pairs = 0;                       // CR LF pairs
+};
 
 // Set bits of a mask; line ends are rare enough that a loop beats a library popcount.
 inline int Bits(std::uint64_t m) {
@@ -236,59 +233,76 @@ inline int Bits(std::uint64_t m) {
   return n;
 }
 
-WORD CountLineEndsFast(const BYTE *bytes, int n) {
-  static_assert(CHAR_CLASS_SIZE > RS, "the line-end bytes");
-  int count = 0;
-  bool crBefore = false; // the byte before the word is a CR
+#if defined(__SSE2__)
+// Whole blocks of 64 bytes; returns the bytes done, crBefore tells whether the last was CR.
+int TallyBlocks(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
+  const __m128i lfs = _mm_set1_epi8(LF), crs = _mm_set1_epi8(CR), rss = _mm_set1_epi8(RS);
+  const __m128i zero = _mm_setzero_si128();
+  auto bits = [](__m128i eq, int j) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(eq))) << (16 * j);
+  };
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, bytes + i, sizeof w);
-    std::uint64_t lf = ZeroBytes(w ^ (LF * ONES)), cr = ZeroBytes(w ^ (CR * ONES));
-    std::uint64_t ends = ZeroBytes(w) | lf | cr | ZeroBytes(w ^ (RS * ONES));
-    if (!ends) {
+  for (; i + 64 <= n; i += 64) {
+    std::uint64_t lf = 0, cr = 0, nul = 0, rs = 0;
+    for (int j = 0; j < 4; ++j) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16 * j));
+      lf |= bits(_mm_cmpeq_epi8(v, lfs), j);
+      cr |= bits(_mm_cmpeq_epi8(v, crs), j);
+      nul |= bits(_mm_cmpeq_epi8(v, zero), j);
+      rs |= bits(_mm_cmpeq_epi8(v, rss), j);
+    }
+    if ((lf | cr | nul | rs) == 0) {
       crBefore = false;
       continue;
     }
-    count += Bits(ends) - Bits((cr << 8) & lf); // a pair inside the word counts once
-    if (crBefore && (lf & 0x80)) --count;       // and one across words too
+    t.lf += Bits(lf);
+    t.cr += Bits(cr);
+    t.nul += Bits(nul);
+    t.rs += Bits(rs);
+    t.pairs += Bits(((cr << 1) | (crBefore ? 1u : 0u)) & lf);
     crBefore = (cr >> 63) != 0;
   }
-  for (; i < n; ++i) {
+  return i;
+}
+#else
+int TallyBlocks(const BYTE *, int, LineEndTally &, bool &) { return 0; }
+#endif
+
+LineEndTally TallyLineEnds(const BYTE *bytes, int n) {
+  LineEndTally t;
+  bool crBefore = false; // the byte before the next one is a CR
+  for (int i = TallyBlocks(bytes, n, t, crBefore); i < n; ++i) {
     BYTE c = bytes[i];
-    if (CharClass[c] & CC_LINEEND) ++count;
-    if (c == LF && crBefore) --count;
+    if (c == LF) {
+      ++t.lf;
+      if (crBefore) ++t.pairs;
+    } else if (c == CR) {
+      ++t.cr;
+    } else if (c == 0) {
+      ++t.nul;
+    } else if (c == RS) {
+      ++t.rs;
+    }
     crBefore = c == CR;
   }
-  return static_cast<WORD>(count);
+  return t;
 }
 
 } // namespace
 
 WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats) {
-  if (!stats) return CountLineEndsFast(bytes, length);
-  WORD lines = 0;
-  int n = length;
-  for (int i = 0; i < n; ++i) {
-    while (i + 8 <= n && !LineEndBytes(bytes + i)) i += 8; // whole words without a line end
-    if (i >= n) break;
-    BYTE c = bytes[i];
-    if (!(CharClass[c] & CC_LINEEND)) continue;
-    ++lines;
-    if (c == CR && i + 1 < n && bytes[i + 1] == LF) { // a pair is one line end
-      ++stats->crlf;
-      ++i;
-    } else if (c == LF) {
-      if (i > 0) ++stats->lf; // an LF at the start may pair with a CR before the buffer
-    } else if (c == 0) {
-      ++stats->nul;
-    } else if (c == CR) {
-      ++stats->cr;
-    } else {
-      ++stats->rs;
-    }
+  static_assert(CHAR_CLASS_SIZE > RS, "the line-end bytes");
+  LineEndTally t = TallyLineEnds(bytes, length);
+  if (stats) {
+    // An LF at the start may pair with a CR before the buffer: it enters no statistic.
+    bool leadingLf = length > 0 && bytes[0] == LF;
+    stats->crlf += static_cast<DWORD>(t.pairs);
+    stats->cr += static_cast<DWORD>(t.cr - t.pairs);
+    stats->lf += static_cast<DWORD>(t.lf - t.pairs - (leadingLf ? 1 : 0));
+    stats->nul += static_cast<DWORD>(t.nul);
+    stats->rs += static_cast<DWORD>(t.rs);
   }
-  return lines;
+  return static_cast<WORD>(t.lf + t.cr + t.nul + t.rs - t.pairs);
 }
 
 bool TextEndsWithoutLineEnd() {

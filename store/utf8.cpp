@@ -5,6 +5,7 @@
 #include "store/charclass.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -386,6 +387,28 @@ void AlignToCharacter(TextPos *pos) {
   }
 }
 
+namespace {
+
+// The length of the run of bytes below 0x80 at the start of bytes, in whole words of eight
+// (the bytes after the last whole word are left to the caller).
+std::size_t AsciiRun(const BYTE *bytes, std::size_t n) {
+  constexpr std::uint64_t HIGH = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, bytes + i, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) & HIGH) break;
+  }
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + i, sizeof w);
+    if (w & HIGH) break;
+  }
+  return i;
+}
+
+} // namespace
+
 bool FeedUtf8Check(Utf8Check *check, const BYTE *bytes, std::size_t n) {
   if (check->invalid) return false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -410,6 +433,10 @@ bool FeedUtf8Check(Utf8Check *check, const BYTE *bytes, std::size_t n) {
     }
     if (c < 0x80) {
       ++check->ascii;
+      // Runs of ASCII (most of a text) are passed 32 bytes at a time.
+      std::size_t run = AsciiRun(bytes + i + 1, n - i - 1);
+      check->ascii += run;
+      i += run;
       continue;
     }
     int need = LeadLength(c);

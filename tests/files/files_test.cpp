@@ -347,7 +347,7 @@ TEST_F(FilesTest, NextFileWalksTheList) {
 
 TEST_F(FilesTest, InterruptedReadKeepsCountsRight) {
   std::string bytes;
-  for (int i = 0; i < 3000; ++i) bytes += "line of text\n";
+  for (int i = 0; i < 30000; ++i) bytes += "line of text\n"; // several blocks of reading
   ASSERT_TRUE(WriteWholeFile("big.txt", bytes));
   FailAfter(FAULT_READ, 2, 1, EIO);
   EXPECT_TRUE(ReadTextFile("big.txt", false));

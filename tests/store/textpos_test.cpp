@@ -243,6 +243,57 @@ TEST_F(StoreTest, CountLineEndsAgreesWithAPlainCount) {
   }
 }
 
+// Buffers up to a whole page, dense or sparse in line ends, at every start offset: the
+// count and every statistic agree with a byte-by-byte count, including pairs split between
+// two blocks of the wide scan and line ends in the bytes after the last whole block.
+TEST_F(StoreTest, CountLineEndsStatisticsAgreeOverWholePages) {
+  const BYTE dense[] = {'a', LF, CR, RS, 0, 'b', LF, CR};
+  std::uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  auto plain = [](const BYTE *b, int n, LineEndStats &s) {
+    int lines = 0;
+    for (int i = 0; i < n; ++i) {
+      BYTE c = b[i];
+      if (c != LF && c != CR && c != RS && c != 0) continue;
+      ++lines;
+      if (c == CR && i + 1 < n && b[i + 1] == LF) {
+        ++s.crlf;
+        ++i;
+      } else if (c == LF) {
+        if (i > 0) ++s.lf;
+      } else if (c == CR) {
+        ++s.cr;
+      } else if (c == RS) {
+        ++s.rs;
+      } else {
+        ++s.nul;
+      }
+    }
+    return lines;
+  };
+  static BYTE buffer[PAGE_SIZE + 16];
+  for (int round = 0; round < 2000; ++round) {
+    int density = static_cast<int>(next() % 4); // 0: every byte may be a line end, 3: one in ~200
+    for (BYTE &b : buffer) {
+      bool end = density == 0 || next() % (density * 70) == 0;
+      b = end ? dense[next() % sizeof dense] : static_cast<BYTE>('a' + next() % 26);
+    }
+    if (round % 5 == 0) // CR LF pairs exactly across the 64-byte blocks of the scan
+      for (int k = 63; k + 1 < PAGE_SIZE; k += 64) buffer[k] = CR, buffer[k + 1] = LF;
+    int from = static_cast<int>(next() % 16);
+    int length = round < 300 ? round : static_cast<int>(next() % (PAGE_SIZE + 1));
+    LineEndStats got = {}, want = {};
+    int lines = plain(buffer + from, length, want);
+    ASSERT_EQ(CountLineEnds(buffer + from, static_cast<WORD>(length), &got), lines) << "round " << round;
+    ASSERT_EQ(CountLineEnds(buffer + from, static_cast<WORD>(length), nullptr), lines) << "round " << round;
+    ASSERT_EQ(got.crlf, want.crlf) << "round " << round;
+    ASSERT_EQ(got.cr, want.cr) << "round " << round;
+    ASSERT_EQ(got.lf, want.lf) << "round " << round;
+    ASSERT_EQ(got.rs, want.rs) << "round " << round;
+    ASSERT_EQ(got.nul, want.nul) << "round " << round;
+  }
+}
+
 // PosAtLine skips pages by their counts and lands where a walk from the start lands.
 TEST_F(StoreTest, PosAtLineAgreesWithAWalk) {
   LoadStorePages({"a\r\nb\n", "", "cc\rdd", "\n\n", std::string("x\0y\x1e", 4), "tail"});

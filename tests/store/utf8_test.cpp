@@ -200,4 +200,33 @@ TEST(Utf8Check, FedInPiecesAsTheReadGoes) {
   }
 }
 
+// Long ASCII runs with one sequence placed at every offset (so at every place of the
+// check's word-wide skipping), fed whole and in two pieces split around it: valid sequences
+// pass, an invalid lead, a missing or a stray continuation byte fail, and the ASCII bytes
+// are all counted.
+TEST(Utf8Check, SequencesAnywhereInLongAsciiRuns) {
+  struct Case {
+    std::string sequence;
+    bool valid;
+  } cases[] = {
+      {"\xc3\xa9", true}, {"\xe6\x97\xa5", true}, {"\xf0\x9f\x98\x80", true}, {"\xff", false},
+      {"\xc3", false},    {"\x80", false},        {"\xe6\x97", false},        {"\xc0\xaf", false},
+  };
+  for (const Case &c : cases)
+    for (std::size_t at = 0; at < 100; ++at) {
+      std::string text(at, 'a');
+      text += c.sequence;
+      text += std::string(100 - at, 'b');
+      const BYTE *bytes = reinterpret_cast<const BYTE *>(text.data());
+      for (std::size_t split : {std::size_t{0}, at / 2, at + 1, text.size()}) {
+        Utf8Check check;
+        bool ok = FeedUtf8Check(&check, bytes, split);
+        ok = FeedUtf8Check(&check, bytes + split, text.size() - split) && ok;
+        ok = EndUtf8Check(&check) && ok;
+        ASSERT_EQ(ok, c.valid) << "sequence " << c.sequence.size() << " at " << at << " split " << split;
+        if (c.valid) { EXPECT_EQ(check.ascii, 100u) << at; }
+      }
+    }
+}
+
 } // namespace
