@@ -226,15 +226,12 @@ struct LineEndTally {
   int pairs = 0;                       // CR LF pairs
 };
 
-// Set bits of a mask; line ends are rare enough that a loop beats a library popcount.
-inline int Bits(std::uint64_t m) {
-  int n = 0;
-  for (; m; m &= m - 1) ++n;
-  return n;
-}
-
 #if defined(__SSE2__)
 // Whole blocks of 64 bytes; returns the bytes done, crBefore tells whether the last was CR.
+// Built twice, with and without the population-count instruction, chosen at start-up.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 int TallyBlocks(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
   const __m128i lfs = _mm_set1_epi8(LF), crs = _mm_set1_epi8(CR), rss = _mm_set1_epi8(RS);
   const __m128i zero = _mm_setzero_si128();
@@ -255,11 +252,11 @@ int TallyBlocks(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
       crBefore = false;
       continue;
     }
-    t.lf += Bits(lf);
-    t.cr += Bits(cr);
-    t.nul += Bits(nul);
-    t.rs += Bits(rs);
-    t.pairs += Bits(((cr << 1) | (crBefore ? 1u : 0u)) & lf);
+    t.lf += __builtin_popcountll(lf);
+    t.cr += __builtin_popcountll(cr);
+    t.nul += __builtin_popcountll(nul);
+    t.rs += __builtin_popcountll(rs);
+    t.pairs += __builtin_popcountll(((cr << 1) | (crBefore ? 1u : 0u)) & lf);
     crBefore = (cr >> 63) != 0;
   }
   return i;
