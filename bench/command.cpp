@@ -168,7 +168,7 @@ void MillionJ1GB(benchmark::State &state) {
     state.ResumeTiming();
     Keys("1000000j");
   }
-  state.counters["line"] = static_cast<double>(PosLine(&Cursor));
+  state.counters["line"] = static_cast<double>(StepCursor(PosLine));
   PeakMemory(state);
 }
 BENCHMARK(MillionJ1GB)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -107,7 +107,7 @@ void ScrollOne(benchmark::State &state) {
   for (auto _ : state) {
     if (ScreenRows[FullRowCount].flags & ROW_AT_END) {
       state.PauseTiming();
-      ScreenTop = PosAtOffset(0);
+      SetScreenTop(PosAtOffset(0));
       RedrawAll();
       state.ResumeTiming();
     }

@@ -93,7 +93,8 @@ bool BuildText(long long bytes, LONG threshold) {
     done += n;
   }
   TotalLineEnds = static_cast<LONG>(lines);
-  Cursor = ScreenTop = TextPos{FirstPage, 0};
+  SetCursor(TextPos{FirstPage, 0});
+  SetScreenTop(TextPos{FirstPage, 0});
   BuiltBytes = bytes;
   BuiltThreshold = threshold;
   return true;

@@ -208,7 +208,7 @@ void JThrough(benchmark::State &state, const char *name) {
     state.ResumeTiming();
     for (int i = 0; i < 10000; ++i) InterpretKey('j', 0);
   }
-  state.counters["line"] = static_cast<double>(PosLine(&Cursor));
+  state.counters["line"] = static_cast<double>(StepCursor(PosLine));
 }
 
 void BM_JThroughUtf8(benchmark::State &state) { JThrough(state, Utf8File()); }
@@ -222,7 +222,7 @@ void CtrlFThrough(benchmark::State &state, const char *name) {
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) InterpretKey(6, 0); // Ctrl+F
   }
-  state.counters["line"] = static_cast<double>(PosLine(&Cursor));
+  state.counters["line"] = static_cast<double>(StepCursor(PosLine));
 }
 
 void BM_CtrlFThroughUtf8(benchmark::State &state) { CtrlFThrough(state, Utf8File()); }

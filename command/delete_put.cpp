@@ -42,7 +42,7 @@ int KeepTopBeforeSelection() {
   } else {
     BackLines(&top, 3);
   }
-  ScreenTop = top;
+  SetScreenTop(top);
   if (ScreenRows) {
     ScreenRows[0].start = top;
     ScreenRows[0].startIndex = PosOffset(&top);
@@ -72,10 +72,10 @@ void DeleteSelection(int flags) {
   if (flags & DS_DISPLAY) {
     if (MainWindow) UpdateWindow(MainWindow);
     FollowCursor(start);
-    if (!(flags & DS_NO_FIT)) FitCursorToLine(&Cursor, Mode == MODE_INSERT ? FIT_INSERT | FIT_KEEP_END : 0);
+    if (!(flags & DS_NO_FIT)) FitCursor(Mode == MODE_INSERT ? FIT_INSERT | FIT_KEEP_END : 0);
     UpdateScrollBar();
   } else {
-    Cursor = start;
+    SetCursor(start);
   }
   if (!(flags & DS_NO_MODIFY)) SetModified();
 }
@@ -92,7 +92,7 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
     if (!InsertBytes(&pos, data + done, piece)) break;
     MoveForward(&pos, piece); // behind the piece, stepping from its first byte
     done += piece;
-    Cursor = pos;
+    SetCursor(pos);
     if (done < length) {
       if (!busy) {
         BeginBusy(1);
@@ -109,11 +109,10 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
   if (busy) EndBusy();
   SetModified();
   TextPos first = PosAtOffset(at);
-  if (at == 0) ScreenTop = first;
+  if (at == 0) SetScreenTop(first);
   InvalidateSpan(first, done, SPAN_ERASE | SPAN_TO_BOTTOM | SPAN_ALWAYS_BOTTOM);
   if (MainWindow) UpdateWindow(MainWindow);
-  if (flags & IB_FIT)
-    FitCursorToLine(&Cursor, (Mode == MODE_INSERT ? FIT_INSERT : 0) | (HexMode ? FIT_KEEP_END : 0));
+  if (flags & IB_FIT) FitCursor((Mode == MODE_INSERT ? FIT_INSERT : 0) | (HexMode ? FIT_KEEP_END : 0));
   UpdateScrollBar();
   AutoindentPending = false;
   return done > 0 ? 1 : 0;
@@ -137,14 +136,14 @@ int PutRegister(WORD count, int after) {
     ToLineStart(&point);
   }
   DWORD at = PosOffset(&point);
-  Cursor = point;
+  SetCursor(point);
   for (WORD i = 0; i < (count > 1 ? count : 1); ++i)
     if (!InsertBlock(block, reg.length, 0)) break;
   GlobalUnlock(reg.handle);
-  Cursor = PosAtOffset(at);
-  PeekChar(&Cursor);
-  if (linewise) SkipBlanks(&Cursor);
-  FitCursorToLine(&Cursor, 0);
+  SetCursor(PosAtOffset(at));
+  StepCursor(PeekChar);
+  if (linewise) StepCursor(SkipBlanks);
+  FitCursor(0);
   ShowEditCaret();
   return 1;
 }

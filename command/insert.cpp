@@ -69,7 +69,7 @@ void DeleteWordBefore() {
 // Esc after automatic indentation: removes the blanks between the line start and the
 // cursor, at most AutoindentLength of them and never across the line start.
 bool RemoveUnusedIndent() {
-  if (!AutoindentPending || AutoindentLength == 0 || !IsLineEndCode(PeekChar(&Cursor))) return false;
+  if (!AutoindentPending || AutoindentLength == 0 || !IsLineEndCode(StepCursor(PeekChar))) return false;
   WORD n = 0;
   TextPos start = Cursor;
   while (n < AutoindentLength) {
@@ -82,7 +82,7 @@ bool RemoveUnusedIndent() {
   if (n == 0) return false;
   DWORD at = PosOffset(&start);
   ChangeText(&start, -static_cast<LONG>(n), 0);
-  Cursor = PosAtOffset(at);
+  SetCursor(PosAtOffset(at));
   InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
   return true;
 }
@@ -102,13 +102,13 @@ void HexDigit(int ch) {
       RawByte = true;
       InsertChar(v * 16);
       RawByte = false;
-      MoveBack(&Cursor, 1);
+      StepCursor(MoveBack, 1);
     }
   } else {
     TextPos here = Cursor;
     OverwriteByte(&here, static_cast<BYTE>(HexNibble + v));
     InvalidateSpan(here, 1, SPAN_ERASE);
-    MoveForward(&Cursor, 1);
+    StepCursor(MoveForward, 1);
     HexNibble = HEX_NIBBLE_NONE;
   }
   FollowCursor(Cursor);
@@ -127,7 +127,7 @@ int HexFilter(int ch, bool toggle) {
     return IK_HANDLED;
   }
   if (ch == 8 && HexNibble != HEX_NIBBLE_NONE) {
-    MoveForward(&Cursor, 1);
+    StepCursor(MoveForward, 1);
     HexNibble = HEX_NIBBLE_NONE;
     return -1;
   }
@@ -143,7 +143,7 @@ int HexFilter(int ch, bool toggle) {
 void EnterKey() {
   bool ctrlM = CtrlHeld() && (GetKeyState('M') & 0x8000);
   if (ctrlM) return InsertNewline(NL_INSERT_ROWS | NL_CLEAR_BLANKS, 13);
-  if (Mode == MODE_REPLACE && !IsLineEndCode(PeekChar(&Cursor))) DeleteChars(1);
+  if (Mode == MODE_REPLACE && !IsLineEndCode(StepCursor(PeekChar))) DeleteChars(1);
   InsertNewline(NL_INSERT_ROWS | NL_CLEAR_BLANKS, NewlineCode);
 }
 
@@ -224,7 +224,7 @@ int InsertModeKey(int ch, int quiet) {
     } else if (!toggle) {
       DeleteSelection(SelectionByDelete ? DS_DISPLAY | DS_UNDO_KIND : DS_DISPLAY);
       if (ch == 8) {
-        FitCursorToLine(&Cursor, HexMode ? FIT_INSERT : FIT_INSERT | FIT_KEEP_END);
+        FitCursor(HexMode ? FIT_INSERT : FIT_INSERT | FIT_KEEP_END);
         ShowEditCaret();
         LastInsertKey = 0;
         return IK_END_NOW;
@@ -240,25 +240,25 @@ int InsertModeKey(int ch, int quiet) {
 void StartInsert(bool forward, bool wholeLine, bool newLine) {
   if (forward) {
     if (HexMode) {
-      MoveForward(&Cursor, 1);
+      StepCursor(MoveForward, 1);
       if (!wholeLine) return;
     }
     bool moved = false;
-    if (!IsLineEndCode(PeekChar(&Cursor))) {
-      if (wholeLine) ToLineEnd(&Cursor);
-      else NextChar(&Cursor);
+    if (!IsLineEndCode(StepCursor(PeekChar))) {
+      if (wholeLine) StepCursor(ToLineEnd);
+      else StepCursor(NextChar);
       moved = true;
     }
     if (newLine) InsertNewline(moved ? 0 : NL_INSERT_ROWS, NewlineCode);
     return;
   }
   if (!wholeLine) return;
-  ToLineStart(&Cursor);
+  StepCursor(ToLineStart);
   if (newLine) {
     InsertNewline(NL_INSERT_ROWS | NL_ABOVE, NewlineCode);
     return;
   }
-  SkipBlanks(&Cursor);
+  StepCursor(SkipBlanks);
 }
 
 void EndInsert(int quiet) {
@@ -269,9 +269,9 @@ void EndInsert(int quiet) {
     if (!RemoveUnusedIndent()) {
       TextPos back = Cursor;
       int c = HexMode ? StepBack(&back) : StepBackTextChar(&back);
-      if (c != CODE_END && (HexMode || !IsLineEndCode(c))) Cursor = back;
+      if (c != CODE_END && (HexMode || !IsLineEndCode(c))) SetCursor(back);
     }
-    FitCursorToLine(&Cursor, FIT_NO_FOLLOW);
+    FitCursor(FIT_NO_FOLLOW);
   }
   AutoindentPending = false;
   FollowCursor(Cursor);

@@ -40,7 +40,7 @@ bool InsertAtCursor(const BYTE *bytes, DWORD n) {
   TextPos pos = Cursor;
   if (!InsertBytes(&pos, bytes, n)) return false;
   MoveForward(&pos, n); // from the first inserted byte: no walk from the start of the text
-  Cursor = pos;
+  SetCursor(pos);
   return true;
 }
 
@@ -78,7 +78,7 @@ void Autoindent(int flags) {
     bool before = PosOffset(&reference) < cursorAt;
     TextPos at = reference;
     ChangeText(&at, -bytes, 0);
-    Cursor = PosAtOffset(before ? cursorAt - static_cast<DWORD>(bytes) : cursorAt);
+    SetCursor(PosAtOffset(before ? cursorAt - static_cast<DWORD>(bytes) : cursorAt));
   }
   AutoindentLength = 0;
   AutoindentPending = true;
@@ -136,7 +136,7 @@ void InsertUtf8Char(std::uint32_t point) {
     int old = HexMode ? 1 : PeekTextChar(&here).bytes;
     TextPos at = here;
     if (!ChangeText(&at, -old, 0)) return;
-    Cursor = at;
+    SetCursor(at);
   }
   if (!InsertAtCursor(reinterpret_cast<const BYTE *>(bytes), static_cast<DWORD>(n))) return;
   TextPos typed = Cursor;
@@ -163,7 +163,7 @@ void InsertChar(int ch) {
     // An ASCII character over a character of several bytes replaces all of them.
     TextPos at = here;
     if (!ChangeText(&at, -PeekTextChar(&here).bytes, 0)) return;
-    Cursor = at;
+    SetCursor(at);
     overwrite = false;
   }
   if (overwrite) {
@@ -171,8 +171,8 @@ void InsertChar(int ch) {
     RecordInsert(&here, 1);
     here.page->bytes[here.offset] = b;
     MarkPageModified(&here);
-    Cursor = here;
-    MoveForward(&Cursor, 1);
+    SetCursor(here);
+    StepCursor(MoveForward, 1);
     if (!HexMode && IsLineEndCode(b)) RecountLineEnds();
   } else if (!InsertAtCursor(&b, 1)) {
     return;
@@ -197,7 +197,7 @@ int Backspace() {
     if (c == CODE_END) return 0;
     if (IsLineEndCode(c)) {
       if (!WrapPos) return 0;
-      Cursor = back;
+      SetCursor(back);
       TextPos at = back;
       DWORD joined = PosOffset(&back);
       ChangeText(&at, -LineEndLength(back), CHANGE_LINEEND);
@@ -214,14 +214,14 @@ int Backspace() {
   DWORD n = PosOffset(&Cursor) - at;
   if (HexMode) n = 1;
   ChangeText(&back, -static_cast<LONG>(n), 0);
-  Cursor = PosAtOffset(at);
+  SetCursor(PosAtOffset(at));
   // In hexadecimal mode every byte behind moves back: all rows from here on change.
   if (HexMode) RepaintFromOffset(at);
   else InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
-  if (!HexMode && PeekChar(&Cursor) == CODE_END) {
+  if (!HexMode && StepCursor(PeekChar) == CODE_END) {
     TextPos prev = Cursor;
     int c = StepBack(&prev);
-    if (IsLineEndCode(c) && c != CODE_END) Cursor = prev;
+    if (IsLineEndCode(c) && c != CODE_END) SetCursor(prev);
   }
   AfterChange();
   if (AutoindentPending && AutoindentLength > 0) --AutoindentLength;
@@ -242,7 +242,7 @@ void InsertNewline(int flags, int code) {
     BYTE b = static_cast<BYTE>(code);
     InsertAtCursor(&b, 1);
     if (code == CR && next == LF) { // the LF after it now ends a CR LF pair
-      GetChar(&Cursor);
+      StepCursor(GetChar);
       RedrawAll();
       ShowEditCaret();
       return;
@@ -256,13 +256,13 @@ void InsertNewline(int flags, int code) {
   if (!HexMode) ScrollRowsBelowCursor(1, flags & NL_INSERT_ROWS);
   if (!(flags & NL_NO_INDENT) && autoindent) {
     if (flags & NL_ABOVE) {
-      StepBack(&Cursor);
+      StepCursor(StepBack);
       Autoindent(flags);
     } else {
       Autoindent(flags);
     }
   } else if (flags & NL_ABOVE) {
-    StepBack(&Cursor);
+    StepCursor(StepBack);
   }
   FollowCursor(Cursor);
   if (MainWindow) UpdateWindow(MainWindow);
@@ -281,8 +281,8 @@ void ToggleCase(WORD count) {
     if (!here.page || !here.page->bytes) break;
     if (Utf8Text() && !HexMode) {
       TextChar t = PeekTextChar(&here);
-      if (SwapUtf8Case(&here, t, &changed)) Cursor = here;
-      ReadTextChar(&Cursor);
+      if (SwapUtf8Case(&here, t, &changed)) SetCursor(here);
+      StepCursor(ReadTextChar);
       stepped = true;
       continue;
     }
@@ -305,10 +305,10 @@ void ToggleCase(WORD count) {
         InvalidateSpan(here, 1, SPAN_ERASE);
       }
     }
-    GetChar(&Cursor);
+    StepCursor(GetChar);
     stepped = true;
   }
-  if (stepped && !HexMode && IsLineEndCode(PeekChar(&Cursor))) StepBackTextChar(&Cursor);
+  if (stepped && !HexMode && IsLineEndCode(StepCursor(PeekChar))) StepCursor(StepBackTextChar);
   if (changed) SetModified();
   FollowCursor(Cursor);
   ShowEditCaret();
@@ -318,9 +318,9 @@ void ToggleCase(WORD count) {
 void ShowMatch(bool afterTyping) {
   if (!showmatch || Replaying) return;
   TextPos saved = Cursor;
-  if (afterTyping) MoveBack(&Cursor, 1);
+  if (afterTyping) StepCursor(MoveBack, 1);
   if (!Motion(0, '%', MF_MEASURE | MF_NO_CARET | MF_ON_SCREEN)) {
-    Cursor = saved;
+    SetCursor(saved);
     return;
   }
   TextPos match = Cursor;
@@ -331,7 +331,7 @@ void ShowMatch(bool afterTyping) {
   InvalidateSpan(match, 1, SPAN_ERASE);
   if (MainWindow) UpdateWindow(MainWindow);
   ClearSelection(SEL_QUIET);
-  Cursor = saved;
+  SetCursor(saved);
   DWORD start = GetTickCount();
   while (GetTickCount() - start < MATCH_SHOW_MS && ComparePos(&Cursor, &saved) == 0) {
     MSG msg;

@@ -143,7 +143,7 @@ int MarkCharModeKey(int ch) {
   MarkName = static_cast<char>(ch);
   ShowEcho(MarkCommand != 'm');
   if (MarkCommand == 'm') {
-    if (IsMarkLetter(ch)) MarkTable[ch & 31] = Cursor;
+    if (IsMarkLetter(ch)) SetMark(ch & 31, Cursor);
     else KeyBeep();
   } else {
     Motion(Count, MarkCommand, 0);

@@ -195,7 +195,7 @@ int DoPrefix(int ch) {
 }
 
 int DoSearchLine(int ch) {
-  MarkTable[MARK_CONTEXT] = Cursor;
+  SetMark(MARK_CONTEXT, Cursor);
   CountTyping = false;
   SavedCount = Count;
   return OpenCommandWindow(ch) ? KR_PENDING : KR_DONE;
@@ -317,7 +317,7 @@ int DoJoin(int) {
   WORD n = Count == 0 ? 1 : (Count >= 2 ? Count - 1 : 1);
   StartUndoStep();
   for (WORD i = 0; i < n; ++i) JoinLine();
-  FitCursorToLine(&Cursor, 0);
+  FitCursor(0);
   ShowEditCaret();
   return KR_DONE;
 }

@@ -199,6 +199,16 @@ void FitCursorToLine(TextPos *position, int flags) {
   }
 }
 
+void FitCursor(int flags) {
+  TextPos p = Cursor;
+  FitCursorToLine(&p, flags | FIT_NO_FOLLOW);
+  SetCursor(p);
+  if (!(flags & FIT_NO_FOLLOW)) {
+    FollowCursor(p);
+    RefreshDesiredX();
+  }
+}
+
 void RefreshDesiredX() {
   int row = CursorRow;
   DesiredX.row = (ScreenRows && row >= 0 && row < RowCount) ? ScreenRows[row].continuation : 0;

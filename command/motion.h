@@ -49,6 +49,8 @@ int Motion(DWORD count, int type, WORD flags);
 
 // Adjusts a position that stands on a line end (FIT_ flags).
 void FitCursorToLine(TextPos *position, int flags);
+// FitCursorToLine on the cursor itself (the cursor is set before it is followed).
+void FitCursor(int flags);
 
 // Moves a row-start position to the byte under DesiredX (GOX_ flags); returns its character.
 int GoToDesiredX(TextPos *position, int flags);

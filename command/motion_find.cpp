@@ -88,7 +88,7 @@ int MarkMotion(MotionState &m) {
   TextPos mark = index >= 0 ? MarkTable[index] : TextPos{nullptr, 0};
   if (!mark.page) return MR_FAIL_BEEP;
   if (mark.offset > mark.page->count) mark.offset = mark.page->count;
-  if (!(m.flags & MF_MEASURE)) MarkTable[MARK_CONTEXT] = m.origin;
+  if (!(m.flags & MF_MEASURE)) SetMark(MARK_CONTEXT, m.origin);
   m.target = mark;
   m.refresh = true;
   if (m.type == '\'') {

@@ -68,7 +68,7 @@ int Back(MotionState &m, DWORD n) {
   RemoveCaret();
   bool redrawn = moved > static_cast<DWORD>(EffectiveMaxScroll());
   if (redrawn) {
-    ScreenTop = top;
+    SetScreenTop(top);
     RedrawAll();
   } else {
     for (DWORD i = 0; i < moved; ++i) ScrollOneRow(SCROLL_BACK);
@@ -119,7 +119,7 @@ int Forward(MotionState &m, DWORD n) {
         break;
       }
     }
-    ScreenTop = top;
+    SetScreenTop(top);
     RedrawAll();
     LayOutRows();
   } else {

@@ -69,7 +69,7 @@ bool RepeatSearch(MotionState &m, int againFlags) {
 int SearchDone(MotionState &m) {
   m.refresh = true;
   MotionLinewise = true;
-  if (!(m.flags & MF_MEASURE)) MarkTable[MARK_CONTEXT] = m.origin;
+  if (!(m.flags & MF_MEASURE)) SetMark(MARK_CONTEXT, m.origin);
   return MR_END;
 }
 
@@ -101,7 +101,7 @@ int BracketMotion(MotionState &m) {
     } else {
       // The region must take the bracket under the cursor: start behind it.
       GetChar(&at);
-      Cursor = at;
+      SetCursor(at);
       m.origin = at;
     }
   }

@@ -94,7 +94,7 @@ void ShowLastLineAtBottom() {
   }
   if (PosOffset(&top) == PosOffset(&ScreenTop)) return;
   RemoveCaret();
-  ScreenTop = top;
+  SetScreenTop(top);
   RedrawAll();
   UpdateScrollBar();
 }
@@ -122,7 +122,7 @@ int GoToLine(MotionState &m) {
   MotionLinewise = true;
   m.refresh = true;
   m.firstNonBlank = true;
-  if (!(m.flags & MF_MEASURE)) MarkTable[MARK_CONTEXT] = m.origin;
+  if (!(m.flags & MF_MEASURE)) SetMark(MARK_CONTEXT, m.origin);
   return MR_END;
 }
 

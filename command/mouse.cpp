@@ -72,10 +72,10 @@ int GoFlags(bool doubleClick) {
 
 // Puts the cursor on row under x (text-area x, without the left margin).
 void PlaceOnRow(int row, LONG x, bool doubleClick) {
-  Cursor = ScreenRows[row].start;
+  SetCursor(ScreenRows[row].start);
   DesiredX.row = ScreenRows[row].continuation;
   DesiredX.x = HorizontalOffset + x + (Mode == MODE_INSERT && !doubleClick ? AverageWidth / 2 : 0);
-  GoToDesiredX(&Cursor, GoFlags(doubleClick));
+  StepCursor(GoToDesiredX, GoFlags(doubleClick));
 }
 
 // The selection from Anchor to the cursor, whichever comes first.
@@ -121,7 +121,7 @@ bool SelectWord() {
   }
   DWORD startAt = PosOffset(&start);
   SetSelection(start, startAt, PosOffset(&end) - startAt);
-  Cursor = end; // the cursor stands at the end, as after selecting with Shift and the keys
+  SetCursor(end); // the cursor stands at the end, as after selecting with Shift and the keys
   InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   UpdateCommandState();
   return true;
@@ -261,10 +261,10 @@ void DragScroll(UINT message, LONG x, int below) {
   if (target < 0) target = 0;
   KnowRow(target);
   target = LastTextRow(target);
-  Cursor = ScreenRows[target].start;
+  SetCursor(ScreenRows[target].start);
   DesiredX.row = ScreenRows[target].continuation;
   DesiredX.x = DragX + (Mode == MODE_INSERT ? AverageWidth / 2 : 0);
-  GoToDesiredX(&Cursor, GoFlags(false));
+  StepCursor(GoToDesiredX, GoFlags(false));
   FollowCursor(Cursor);
   ShowEditCaret();
   if (SelectDrag) DragSelect();

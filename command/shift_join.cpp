@@ -116,7 +116,7 @@ int ShiftLines(LONG distance, int flags) {
   } else {
     TextPos cursorLine = PosAtOffset(static_cast<DWORD>(static_cast<LONG>(cursorAt) + cursorShift));
     ToLineStart(&cursorLine);
-    Cursor = cursorLine;
+    SetCursor(cursorLine);
     Motion(1, '^', static_cast<WORD>((flags & SL_INSERT_MOTION) | MF_NO_MATCH));
   }
   if (lines > 1)
@@ -151,20 +151,20 @@ void JoinLine() {
   bool emptyFirst = PosOffset(&pos) == PosOffset(&lineStart);
   if (IsStopCode(PeekChar(&pos))) {
     if (!emptyFirst) StepBackTextChar(&pos);
-    Cursor = pos;
+    SetCursor(pos);
     return;
   }
   SetModified();
-  Cursor = pos;
+  SetCursor(pos);
   DeleteLineEnd(true);
-  Cursor = PosAtOffset(PosOffset(&pos));
-  while (IsBlankCode(PeekChar(&Cursor))) {
+  SetCursor(PosAtOffset(PosOffset(&pos)));
+  while (IsBlankCode(StepCursor(PeekChar))) {
     TextPos at = Cursor;
     ChangeText(&at, -1, 0);
-    Cursor = PosAtOffset(PosOffset(&pos));
+    SetCursor(PosAtOffset(PosOffset(&pos)));
   }
   InvalidateSpan(Cursor, 1, SPAN_ERASE | SPAN_WHOLE_LAST);
-  int next = PeekChar(&Cursor);
+  int next = StepCursor(PeekChar);
   bool noBlank = emptyFirst || lastChar == ' ' || lastChar == '\t' || lastChar == '(' || lastChar == '[' ||
                  lastChar == '{' || next == ')' || next == ',' || next == '.' || next == ':' || next == ';' ||
                  next == ']' || next == '}' || IsLineEndCode(next);
@@ -173,29 +173,29 @@ void JoinLine() {
     Mode = MODE_INSERT;
     InsertChar(' ');
     Mode = savedMode;
-    StepBackTextChar(&Cursor);
+    StepCursor(StepBackTextChar);
     return;
   }
   if (IsLineEndCode(next) && !emptyFirst && !IsStopCode(next)) {
     TextPos back = Cursor;
     StepBackTextChar(&back);
-    Cursor = back;
+    SetCursor(back);
   }
 }
 
 void DeleteChars(WORD count) {
   if (count == 0) count = 1;
   for (WORD i = 1; i < count; ++i) {
-    if (IsLineEndCode(PeekChar(&Cursor))) break;
+    if (IsLineEndCode(StepCursor(PeekChar))) break;
     TextPos at = Cursor;
     ChangeText(&at, HexMode ? -1 : -PeekTextChar(&at).bytes, 0); // a whole character in UTF-8 mode
-    Cursor = at;
+    SetCursor(at);
   }
-  if (!IsLineEndCode(PeekChar(&Cursor))) {
+  if (!IsLineEndCode(StepCursor(PeekChar))) {
     TextPos at = Cursor;
     HexMode ? GetChar(&at) : NextChar(&at);
-    Cursor = at;
+    SetCursor(at);
     Backspace();
   }
-  if (HexMode || (Mode == MODE_COMMAND && IsLineEndCode(PeekChar(&Cursor)))) Motion(1, 'h', 0);
+  if (HexMode || (Mode == MODE_COMMAND && IsLineEndCode(StepCursor(PeekChar)))) Motion(1, 'h', 0);
 }

@@ -198,8 +198,8 @@ void Undo(int mode) {
     UpdateScrollBar();
   }
   if (walk.seen) {
-    Cursor = PosAtOffset(walk.firstOffset);
-    FitCursorToLine(&Cursor, (Mode == MODE_INSERT || Mode == MODE_REPLACE) ? FIT_INSERT : 0);
+    SetCursor(PosAtOffset(walk.firstOffset));
+    FitCursor((Mode == MODE_INSERT || Mode == MODE_REPLACE) ? FIT_INSERT : 0);
     RefreshDesiredX();
   }
   if (walk.failed == nullptr && (walk.stop == nullptr || UndoPosition == nullptr)) {

@@ -162,7 +162,7 @@ bool ScrollThumbByPixels(TextPos top, std::int64_t difference) {
   ScrollDC(hdc, 0, -shift * RowHeight, &inner, &inner, HRGN(), &update);
   ReleaseDC(MainWindow, hdc);
   ShiftRowsBy(shift);
-  ScreenTop = top;
+  SetScreenTop(top);
   FirstLineNumber = static_cast<std::uint32_t>(static_cast<std::int64_t>(FirstLineNumber) + difference);
   InvalidateRect(MainWindow, &update, TRUE);
   UpdateWindow(MainWindow);
@@ -183,7 +183,7 @@ bool CursorToOldRow() {
     BeginLayout(&layout, HDC(), 0, RowTop(0, false), 0);
     LayoutRow(&layout);
   }
-  Cursor = ScreenRows[row].start;
+  SetCursor(ScreenRows[row].start);
   if (skipped == 0) return true;
   Motion(static_cast<DWORD>(skipped), MOTION_DOWN, 0);
   ShowEditCaret();
@@ -208,9 +208,9 @@ void SelectToCursor(std::uint32_t fixedEnd) {
 
 void FollowCursor(TextPos position) {
   if (ScrollingRefused()) return;
-  Cursor = position;
+  SetCursor(position);
   std::uint32_t cursorIndex = PosOffset(&Cursor);
-  std::uint32_t cursorLine = PosLine(&Cursor);
+  std::uint32_t cursorLine = StepCursor(PosLine);
   int maxScroll = EffectiveMaxScroll();
   if (cursorIndex < TopIndex()) {
     if (static_cast<std::int64_t>(FirstLineNumber) - cursorLine <= maxScroll) {
@@ -272,7 +272,7 @@ void CentreOn(TextPos position) {
       }
     }
   }
-  ScreenTop = top;
+  SetScreenTop(top);
   RemoveCaret();
   RedrawAll();
 }
@@ -300,7 +300,7 @@ void ScrollToThumb(int position) {
       return;
     }
   } else {
-    ScreenTop = top;
+    SetScreenTop(top);
     RedrawAll();
     CursorToOldRow();
   }
@@ -328,7 +328,7 @@ void RepaintFromOffset(std::uint32_t offset) {
         top = probe;
       }
     }
-    ScreenTop = top;
+    SetScreenTop(top);
     RedrawAll();
     return;
   }

@@ -40,9 +40,9 @@ void ShowUtf8State() {
 // Puts ScreenTop on a multiple of HEX_BYTES_PER_ROW so that the cursor keeps its screen row.
 void EnterHex() {
   DWORD col = PosOffset(&Cursor) % HEX_BYTES_PER_ROW;
-  ScreenTop = Cursor;
+  SetScreenTop(Cursor);
   int row = CursorRow > 0 ? CursorRow : 0;
-  MoveBack(&ScreenTop, HEX_BYTES_PER_ROW * static_cast<DWORD>(row) + col);
+  StepScreenTop(MoveBack, HEX_BYTES_PER_ROW * static_cast<DWORD>(row) + col);
   HorizontalOffset = 0;
   RowHeight = HexRowHeight > 0 ? HexRowHeight : RowHeight;
 }
@@ -52,33 +52,33 @@ void EnterHex() {
 void LeaveHex() {
   // The recount first: it joins split CR LF pairs, so the cursor rules below see them whole.
   RecountLineEnds();
-  int code = PeekChar(&Cursor);
+  int code = StepCursor(PeekChar);
   if (CharClass[code] & CC_LINEEND) {
     if (code == LF) {
       TextPos back = Cursor;
       int before = StepBack(&back);
-      Cursor = back;
-      if (before != CODE_NEWLINE && before != CODE_END) GetChar(&Cursor);
+      SetCursor(back);
+      if (before != CODE_NEWLINE && before != CODE_END) StepCursor(GetChar);
     }
     if (Mode == MODE_COMMAND) {
       TextPos back = Cursor;
       int before = StepBack(&back);
       if (before != CODE_END) {
-        Cursor = back;
-        if (CharClass[before] & CC_LINEEND) GetChar(&Cursor);
+        SetCursor(back);
+        if (CharClass[before] & CC_LINEEND) StepCursor(GetChar);
       }
     }
   }
-  ScreenTop = Cursor;
+  SetScreenTop(Cursor);
   int passed = 0;
   int rows = (CursorRow > 0 ? CursorRow : 0) + 1;
   int code2 = 0;
   while (passed < rows) {
-    code2 = StepBack(&ScreenTop);
+    code2 = StepScreenTop(StepBack);
     if (code2 == CODE_END) break;
     if (CharClass[code2] & CC_LINEEND) ++passed;
   }
-  if (code2 != CODE_END) GetChar(&ScreenTop);
+  if (code2 != CODE_END) StepScreenTop(GetChar);
   RowHeight = TextRowHeight > 0 ? TextRowHeight : RowHeight;
 }
 

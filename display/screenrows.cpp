@@ -85,7 +85,7 @@ int ShiftForCursor() { return CursorRow >= FullRowCount ? CursorRow - FullRowCou
 // Moves ScreenTop forward over shift rows, by their records.
 void ShiftTop(int shift) {
   if (shift <= 0 || !(ScreenRows[shift].flags & ROW_VALID)) return;
-  ScreenTop = ScreenRows[shift].start;
+  SetScreenTop(ScreenRows[shift].start);
   FirstLineNumber += static_cast<std::uint32_t>(shift);
   CursorRow -= shift;
   CaretY -= shift * RowHeight;
@@ -199,7 +199,7 @@ void RedrawAll() {
   if (!ScreenRows) return;
   RemoveCaret();
   ComputeLeftMargin();
-  FirstLineNumber = ScreenTop.page ? PosLine(&ScreenTop) : 0;
+  FirstLineNumber = ScreenTop.page ? StepScreenTop(PosLine) : 0;
   RECT area = ClientRect;
   TextAreaRect(&area, false);
   if (MainWindow) {
@@ -259,7 +259,7 @@ void UpdateScrollBar() {
   std::uint32_t total = TotalDisplayLines();
   std::int64_t maximum = static_cast<std::int64_t>(total) - FullRowCount;
   if (maximum < 0) maximum = 0;
-  FirstLineNumber = TextLength() == 0 ? 0 : PosLine(&ScreenTop);
+  FirstLineNumber = TextLength() == 0 ? 0 : StepScreenTop(PosLine);
   if (FirstLineNumber > maximum) maximum = FirstLineNumber;
   int shift = 0;
   while (maximum > SCROLL_RANGE_LIMIT) {

@@ -97,7 +97,7 @@ void ScrollOneRow(int direction) {
       LayoutRow(&layout);
     }
     std::memmove(&ScreenRows[0], &ScreenRows[1], RowCount * sizeof(ScreenRow));
-    ScreenTop = ScreenRows[0].start;
+    SetScreenTop(ScreenRows[0].start);
     ScreenRows[RowCount].flags = 0;
     ++FirstLineNumber;
     ScrollPixels(-RowHeight, 2);
@@ -106,7 +106,7 @@ void ScrollOneRow(int direction) {
   }
   if (AtTextStart(ScreenTop)) return;
   std::memmove(&ScreenRows[1], &ScreenRows[0], RowCount * sizeof(ScreenRow));
-  ScreenTop = PreviousRowStart(ScreenTop);
+  SetScreenTop(PreviousRowStart(ScreenTop));
   ScreenRows[0].flags = 0;
   ScreenRows[0].continuation = 0;
   ScreenRows[1].flags &= static_cast<BYTE>(~ROW_VALID);

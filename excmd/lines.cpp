@@ -52,7 +52,7 @@ int DeleteLines() {
     DeleteSelection(DS_DISPLAY);
   }
   InterpretKey(27, 0);
-  FitCursorToLine(&Cursor, 0);
+  FitCursor(0);
   Motion(1, '^', 0);
   return 1;
 }

@@ -321,7 +321,7 @@ int TagBack(int go) {
   if (go) {
     if (std::strcmp(entry->name, CurrentName) != 0 && !EditTagFile(entry->name, false)) return 0;
     DWORD length = TextLength();
-    Cursor = PosAtOffset(entry->offset < length ? entry->offset : length);
+    SetCursor(PosAtOffset(entry->offset < length ? entry->offset : length));
     FollowCursor(Cursor);
     if (HexMode) ShowEditCaret();
     else Motion(1, '^', 0);

@@ -512,7 +512,7 @@ bool InsertRead(const char *requested) {
     SetDrops(true);
     return false;
   }
-  Cursor = InsertPoint;
+  SetCursor(InsertPoint);
   bool afterTop = ComparePos(&InsertPoint, &ScreenTop) > 0;
   DWORD before = 0;
   if (!SplitAtInsertPoint(&before)) {
@@ -544,7 +544,7 @@ bool InsertRead(const char *requested) {
     }
     first = rp;
     r.page = rp;
-    Cursor = TextPos{rp, 0};
+    SetCursor(TextPos{rp, 0});
   }
   DWORD startOffset = PosOffset(&Cursor);
   RunReadLoop(r, size);
@@ -580,18 +580,19 @@ void ChooseModeForNewText() {
 bool ReadTextFile(const char *name, bool insert) { return insert ? InsertRead(name) : EditRead(name); }
 
 void PlaceCursorAtOffset(std::uint32_t offset) {
-  Cursor = TextPos{FirstPage, 0};
+  TextPos at = {FirstPage, 0};
   DWORD left = offset;
   for (Page *p = FirstPage; p; p = p->next) {
-    Cursor.page = p;
+    at.page = p;
     if (left < p->count || (left == p->count && !p->next)) {
-      Cursor.offset = static_cast<WORD>(left);
+      at.offset = static_cast<WORD>(left);
       break;
     }
     left -= p->count;
-    Cursor.offset = p->count;
+    at.offset = p->count;
   }
-  if (offset != 0) FitCursorToLine(&Cursor, FIT_NO_FOLLOW);
+  SetCursor(at);
+  if (offset != 0) FitCursor(FIT_NO_FOLLOW);
   CentreOn(Cursor);
 }
 

@@ -131,7 +131,7 @@ int FindAndSelect(int flags) {
     found = SearchAgain(&pos, reverse);
   }
   if (found) {
-    Cursor = pos;
+    SetCursor(pos);
     RefreshDesiredX();
     DWORD matchAt = PosOffset(&LastMatch);
     SetSelection(LastMatch, matchAt, PosOffset(&MatchEnd) - matchAt);

@@ -454,17 +454,17 @@ void ReplaceOne(HWND dialog) {
   WORD mode = Mode;
   Mode = MODE_INSERT;
   StartUndoStep();
-  Cursor = SelectionStart;
+  SetCursor(SelectionStart);
   DeleteSelection(DS_DISPLAY | DS_NO_YANK | DS_UNDO_KIND);
   RemoveCaret();
   TextPos at = Cursor;
   if (length > 0 && InsertBytes(&at, bytes.data(), static_cast<DWORD>(length))) {
-    Cursor = at;
-    MoveForward(&Cursor, static_cast<DWORD>(length));
-    StepBack(&Cursor);
+    SetCursor(at);
+    StepCursor(MoveForward, static_cast<DWORD>(length));
+    StepCursor(StepBack);
   }
   Mode = mode;
-  FitCursorToLine(&Cursor, 0);
+  FitCursor(0);
   RedrawAll();
   ShowEditCaret();
   if (SearchDialog != dialog) return;

@@ -218,7 +218,7 @@ bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs) {
   if (n > 0) run->changed = true;
   run->anchor = at;
   run->anchorAbs = abs;
-  Cursor = at;
+  SetCursor(at);
   run->L = at;
   MoveForward(&run->L, static_cast<DWORD>(n));
   DWORD inserted = LineEndsIn(bytes.data(), n);
@@ -377,7 +377,7 @@ int Substitute(LONG first, LONG last, const char *arg) {
   Report(run, ranged);
   if (run.substitutions > 0) {
     RedrawAll();
-    FitCursorToLine(&Cursor, Mode == MODE_INSERT ? FIT_INSERT : 0);
+    FitCursor(Mode == MODE_INSERT ? FIT_INSERT : 0);
   }
   Finish(nesting);
   return 1;

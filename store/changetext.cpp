@@ -25,11 +25,11 @@ void AddLineEndsFrom(Page *page, LONG delta) {
 // was opened just before that page; they move to the gap so that the inserted bytes
 // become their first characters.
 void AttachRowsToGap(const Page *after, const TextPos &gap) {
-  if (ScreenTop.page == after && ScreenTop.offset == 0) ScreenTop = gap;
+  if (HeldScreenTop.page == after && HeldScreenTop.offset == 0) HeldScreenTop = gap;
   bool top = true;
   ForEachRowStart([&](TextPos &start, DWORD &) {
     if (start.page == after && start.offset == 0) start = gap;
-    if (top) start = ScreenTop; // row 0 is ScreenTop
+    if (top) start = HeldScreenTop; // row 0 is ScreenTop
     top = false;
   });
 }
@@ -37,7 +37,7 @@ void AttachRowsToGap(const Page *after, const TextPos &gap) {
 // Marks at the end of a page denote the same place as the start of the next non-empty
 // page; putting them there first lets an insertion at that place leave them behind it.
 void NormaliseMarks() {
-  for (TextPos &m : MarkTable)
+  for (TextPos &m : HeldMarks)
     if (m.page != nullptr && m.offset >= m.page->count && m.page->next != nullptr) PeekChar(&m);
 }
 
@@ -56,7 +56,7 @@ bool GapFits(DWORD n) {
 // Case A: the gap is appended to the previous page.
 bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
   TextLayoutChanged();
-  PeekChar(&ScreenTop);
+  PeekChar(&HeldScreenTop);
   Page *next = pos->page;
   Page *prev = next->prev;
   if (!Load(prev)) return false;

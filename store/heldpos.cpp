@@ -147,7 +147,7 @@ void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
   });
   bool top = true;
   ForEachRowStart([&](TextPos &row, DWORD &start) {
-    if (top) row = ScreenTop; // row 0 is ScreenTop
+    if (top) row = HeldScreenTop; // row 0 is ScreenTop
     top = false;
     if (start > abs) start = start - run < abs ? abs : start - run;
   });
@@ -199,7 +199,7 @@ void RecountPages(Page *first, Page *last) {
 }
 
 void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
-  for (TextPos &m : MarkTable)
+  for (TextPos &m : HeldMarks)
     if (m.page == oldPage && m.offset >= oldOffset)
       m = TextPos{newPage, static_cast<WORD>(m.offset + newOffset - oldOffset)};
 }
@@ -210,15 +210,15 @@ void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffs
   ForEachRowStart([&](TextPos &start, DWORD &startIndex) {
     bool top = !rows; // row 0 is ScreenTop
     rows = true;
-    if (top) start = ScreenTop;
+    if (top) start = HeldScreenTop;
     if (oldPage != nullptr && start.page == oldPage && start.offset >= oldOffset) {
       start = TextPos{newPage, static_cast<WORD>(start.offset + newOffset - oldOffset)};
-      if (top) ScreenTop = start;
+      if (top) HeldScreenTop = start;
     }
     if (startIndex > absOffset) startIndex = static_cast<DWORD>(startIndex + delta);
   });
-  if (!rows && oldPage != nullptr && ScreenTop.page == oldPage && ScreenTop.offset >= oldOffset)
-    ScreenTop = TextPos{newPage, static_cast<WORD>(ScreenTop.offset + newOffset - oldOffset)};
+  if (!rows && oldPage != nullptr && HeldScreenTop.page == oldPage && HeldScreenTop.offset >= oldOffset)
+    HeldScreenTop = TextPos{newPage, static_cast<WORD>(HeldScreenTop.offset + newOffset - oldOffset)};
 }
 
 void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {

@@ -5,6 +5,12 @@
 
 #include "store/textpos.h"
 
+// The store's own, writable names of Cursor, ScreenTop and MarkTable (store/textpos.h);
+// only the store includes this header.
+extern TextPos HeldCursor;
+extern TextPos HeldScreenTop;
+extern TextPos HeldMarks[MARK_COUNT];
+
 // A position of the store's own that moves with the held ones while it is set (the
 // result of InsertBytes across the recount that may join a CR LF pair at its start).
 extern TextPos *StoreHeldPosition;
@@ -33,12 +39,12 @@ Page *JoinSplitPair(Page *prev, Page *next);
 template <class F> void ForEachHeldPosition(bool withCursor, F f) {
   bool extra = StoreHeldPosition != nullptr; // visited unless it is one of the others
   if (withCursor) {
-    f(Cursor);
-    extra = extra && StoreHeldPosition != &Cursor;
+    f(HeldCursor);
+    extra = extra && StoreHeldPosition != &HeldCursor;
   }
-  f(ScreenTop);
-  extra = extra && StoreHeldPosition != &ScreenTop;
-  for (TextPos &m : MarkTable) {
+  f(HeldScreenTop);
+  extra = extra && StoreHeldPosition != &HeldScreenTop;
+  for (TextPos &m : HeldMarks) {
     f(m);
     extra = extra && StoreHeldPosition != &m;
   }

@@ -5,6 +5,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "store/clients.h"
+#include "store/heldpos.h"
 #include "store/pagefile.h"
 
 #include <cstdlib>
@@ -67,8 +68,8 @@ void FreeTextStore() {
     page = next;
   }
   FirstPage = LastPage = nullptr;
-  Cursor = ScreenTop = TextPos{nullptr, 0};
-  std::memset(MarkTable, 0, sizeof MarkTable);
+  HeldCursor = HeldScreenTop = TextPos{nullptr, 0};
+  std::memset(HeldMarks, 0, sizeof HeldMarks);
 }
 
 void LinkPageAfter(Page *page, Page *after) {
@@ -97,9 +98,9 @@ void ResetTextStore() {
   Page *page = NewPage();
   FirstPage = LastPage = page;
   if (page != nullptr) page->ordinal = 1;
-  Cursor = ScreenTop = TextPos{page, 0};
+  HeldCursor = HeldScreenTop = TextPos{page, 0};
   TotalLineEnds = 0;
   if (StoreClient.selectionReset) StoreClient.selectionReset();
   if (StoreClient.rowsReset) StoreClient.rowsReset();
-  std::memset(MarkTable, 0, sizeof MarkTable);
+  std::memset(HeldMarks, 0, sizeof HeldMarks);
 }

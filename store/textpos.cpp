@@ -11,15 +11,23 @@
 #endif
 
 #include "store/charclass.h"
+#include "store/heldpos.h"
 #include "store/pagefile.h"
 
 Page *FirstPage = nullptr;
 Page *LastPage = nullptr;
 DWORD AccessCounter = 0;
 LONG TotalLineEnds = 0;
-TextPos Cursor = {nullptr, 0};
-TextPos ScreenTop = {nullptr, 0};
-TextPos MarkTable[MARK_COUNT] = {};
+TextPos HeldCursor = {nullptr, 0};
+TextPos HeldScreenTop = {nullptr, 0};
+TextPos HeldMarks[MARK_COUNT] = {};
+const TextPos &Cursor = HeldCursor;
+const TextPos &ScreenTop = HeldScreenTop;
+const TextPos (&MarkTable)[MARK_COUNT] = HeldMarks;
+
+void SetCursor(TextPos pos) { HeldCursor = pos; }
+void SetScreenTop(TextPos pos) { HeldScreenTop = pos; }
+void SetMark(int index, TextPos pos) { HeldMarks[index] = pos; }
 
 namespace {
 

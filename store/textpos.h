@@ -18,6 +18,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <type_traits>
 
 constexpr int PAGE_SIZE = 4000;             // bytes in one page buffer
 constexpr DWORD MAX_TEXT_SIZE = 0x7FFFFFFF; // largest text in bytes (2 GiB - 1)
@@ -71,13 +72,25 @@ struct LineEndStats {
   DWORD nul;  // NUL bytes
 };
 
-extern Page *FirstPage;               // head of the chain
-extern Page *LastPage;                // tail of the chain
-extern DWORD AccessCounter;           // use counter for page stamps
-extern LONG TotalLineEnds;            // line ends in the whole text
-extern TextPos Cursor;                // where commands act
-extern TextPos ScreenTop;             // first byte of the top screen row
-extern TextPos MarkTable[MARK_COUNT]; // 1-26 the marks a-z, 0 the previous-context mark
+extern Page *FirstPage;     // head of the chain
+extern Page *LastPage;      // tail of the chain
+extern DWORD AccessCounter; // use counter for page stamps
+extern LONG TotalLineEnds;  // line ends in the whole text
+
+// The positions the store holds for the others and moves with their bytes. The store owns
+// them: every other part reads them here and changes them only through the setters (the
+// store's own moves go through store/heldpos.h).
+extern const TextPos &Cursor;                  // where commands act
+extern const TextPos &ScreenTop;               // first byte of the top screen row
+extern const TextPos (&MarkTable)[MARK_COUNT]; // 1-26 the marks a-z, 0 the previous-context mark
+void SetCursor(TextPos pos);
+void SetScreenTop(TextPos pos);
+void SetMark(int index, TextPos pos); // index 0 to MARK_COUNT - 1
+// Calls step(&position, args...) on a copy of the cursor (or of the top row's start), stores
+// where it leaves the copy and returns its result: for the walks that move or normalise a
+// position in place, e.g. StepCursor(MoveForward, 1), StepCursor(PeekChar).
+template <class Step, class... Args> auto StepCursor(Step step, Args... args);
+template <class Step, class... Args> auto StepScreenTop(Step step, Args... args);
 
 // Texts loaded once by ResetTextStore for the page file and NewPage (strings 120, 121,
 // 123, 124 at the language base).
@@ -134,3 +147,28 @@ TextPos PosAtLine(DWORD n);
 DWORD TextLength();
 // Frees every page and leaves the store without pages (shutdown; tests).
 void FreeTextStore();
+
+// ---- implementation of the templates ----
+template <class Step, class... Args> auto StepCursor(Step step, Args... args) {
+  TextPos pos = Cursor;
+  if constexpr (std::is_void_v<decltype(step(&pos, args...))>) {
+    step(&pos, args...);
+    SetCursor(pos);
+  } else {
+    auto result = step(&pos, args...);
+    SetCursor(pos);
+    return result;
+  }
+}
+
+template <class Step, class... Args> auto StepScreenTop(Step step, Args... args) {
+  TextPos pos = ScreenTop;
+  if constexpr (std::is_void_v<decltype(step(&pos, args...))>) {
+    step(&pos, args...);
+    SetScreenTop(pos);
+  } else {
+    auto result = step(&pos, args...);
+    SetScreenTop(pos);
+    return result;
+  }
+}

@@ -171,7 +171,7 @@ TEST_F(AppTest, AClickPlacesTheCursor) {
   Type("\x1b");
   int y = RowTop(2, false) + RowHeight / 2;
   Click(LeftMargin + 1, y);
-  EXPECT_EQ(PosLine(&Cursor), 2u);
+  EXPECT_EQ(StepCursor(PosLine), 2u);
 }
 
 // A long read keeps the window responsive: Ctrl+C typed during it stops the read, and what

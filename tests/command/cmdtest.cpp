@@ -102,7 +102,7 @@ void LoadFile(const std::string &bytes) {
   Modified = false; // a new file for every case: no question about the old text
   ASSERT_TRUE(ReadTextFile(name.c_str(), false));
   ResetUndo();
-  Cursor = TextPos{FirstPage, 0};
+  SetCursor(TextPos{FirstPage, 0});
   FollowCursor(Cursor);
   RedrawAll();
   DesiredX = {0, 0};
@@ -118,8 +118,8 @@ std::string Text() { return StoredBytes(); }
 DWORD CursorAt() { return PosOffset(&Cursor); }
 
 void PutCursor(DWORD offset) {
-  Cursor = PosAtOffset(offset);
-  PeekChar(&Cursor);
+  SetCursor(PosAtOffset(offset));
+  StepCursor(PeekChar);
   FollowCursor(Cursor);
   RefreshDesiredX();
 }

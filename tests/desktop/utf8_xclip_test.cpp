@@ -54,7 +54,7 @@ TEST_F(Utf8ClipRole, Editor) {
   ASSERT_TRUE(WriteWholeFile(shared + "/copied", ""));
   ASSERT_TRUE(Await(shared + "/offered"));
   ClearSelection();
-  Cursor = PosAtOffset(0);
+  SetCursor(PosAtOffset(0));
   Menu(IDM_PASTE);
   RunFor(100);
   ASSERT_TRUE(WriteWholeFile(shared + "/text", Text()));

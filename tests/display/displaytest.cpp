@@ -190,8 +190,8 @@ void DisplayTest::Load(const std::string &bytes) {
   ASSERT_TRUE(WriteWholeFile("text.bin", bytes));
   Modified = false;
   ASSERT_TRUE(ReadTextFile("text.bin", false));
-  ScreenTop = PosAtOffset(0);
-  Cursor = ScreenTop;
+  SetScreenTop(PosAtOffset(0));
+  SetCursor(ScreenTop);
   LayOut();
 }
 

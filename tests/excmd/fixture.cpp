@@ -94,8 +94,8 @@ void ExFixture::LoadText(const std::string &bytes) {
     ASSERT_TRUE(
         InsertBytes(&pos, reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size())));
   }
-  Cursor = {FirstPage, 0};
-  PeekChar(&Cursor);
+  SetCursor({FirstPage, 0});
+  StepCursor(PeekChar);
   ClearSelection(SEL_QUIET);
   ResetUndo();
   Modified = false;
@@ -126,7 +126,7 @@ void ExFixture::GoToLine(long n) {
   for (long i = 1; i < n; ++i)
     while (!(CharClass[GetChar(&pos)] & CC_LINEEND)) {}
   PeekChar(&pos);
-  Cursor = pos;
+  SetCursor(pos);
 }
 
 std::string ExFixture::Message() const { return StatusFieldText(FIELD_MESSAGE); }
@@ -134,8 +134,8 @@ std::string ExFixture::Message() const { return StatusFieldText(FIELD_MESSAGE); 
 void ExFixture::SetMark(char letter, long n) {
   TextPos keep = Cursor;
   GoToLine(n);
-  MarkTable[letter & 31] = Cursor;
-  Cursor = keep;
+  ::SetMark(letter & 31, Cursor);
+  SetCursor(keep);
 }
 
 std::string NumberedLines(int n, const char *end) {

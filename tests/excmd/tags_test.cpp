@@ -264,13 +264,13 @@ TEST_F(TagsTest, InterruptAbandonsTheLookup) {
 
 TEST_F(TagsTest, WordAtTheCursorIsTheTag) {
   LoadText("call libfn here\n\n");
-  Cursor = PosAtOffset(6);
+  SetCursor(PosAtOffset(6));
   EXPECT_EQ(TagJumpAtCursor(), 1);
   EXPECT_STREQ(CurrentName, "sub/lib.c");
   EXPECT_EQ(CursorLine(), 42);
   EXPECT_EQ(StatusFieldText(FIELD_COMMAND), ":tag libfn");
   LoadText("\n\n");
-  Cursor = PosAtOffset(1);
+  SetCursor(PosAtOffset(1));
   EXPECT_EQ(TagJumpAtCursor(), 0) << "no word at the cursor";
 }
 

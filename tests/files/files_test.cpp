@@ -381,8 +381,8 @@ TEST_F(FilesTest, InsertReadKeepsMarksOnTheirBytes) {
   ASSERT_TRUE(WriteWholeFile("base.txt", "one\ntwo\nthree\n"));
   ASSERT_TRUE(WriteWholeFile("ins.txt", std::string(9000, 'x') + "\n"));
   ASSERT_TRUE(ReadTextFile("base.txt", false));
-  MarkTable[2] = PosAtOffset(4); // 'b': "two"
-  MarkTable[3] = PosAtOffset(8); // 'c': "three"
+  SetMark(2, PosAtOffset(4)); // 'b': "two"
+  SetMark(3, PosAtOffset(8)); // 'c': "three"
   ASSERT_TRUE(ReadIntoText(1, "ins.txt"));
   for (int mark : {2, 3}) {
     TextPos at = MarkTable[mark];

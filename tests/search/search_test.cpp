@@ -22,7 +22,7 @@ class SearchingTest : public SearchTest {};
 
 // "n"/"N" from the cursor: the result offset, NO_MATCH when not found.
 long Again(unsigned long cursor, int flags) {
-  Cursor = At(cursor);
+  SetCursor(At(cursor));
   TextPos pos = Cursor;
   if (!SearchAgain(&pos, flags)) return NO_MATCH;
   return OffsetOf(pos);
@@ -217,7 +217,7 @@ TEST_F(SearchingTest, PatternTextFollowsTheDirection) {
 TEST_F(SearchingTest, FindAndSelectPassesOverTheSelectedMatch) {
   LoadText("foo foo foo");
   ASSERT_TRUE(Compile("foo"));
-  Cursor = At(0);
+  SetCursor(At(0));
   // The first F3 selects the match at the cursor, the next ones move on.
   ASSERT_EQ(FindAndSelect(0), 1);
   EXPECT_EQ(OffsetOf(Cursor), 0);
@@ -231,7 +231,7 @@ TEST_F(SearchingTest, FindAndSelectPassesOverTheSelectedMatch) {
   ASSERT_EQ(FindAndSelect(AGAIN_REVERSE), 1);
   EXPECT_EQ(OffsetOf(Cursor), 4);
   // A match right at the cursor without a selection counts (it is a new match).
-  Cursor = At(0);
+  SetCursor(At(0));
   ClearSelection(SEL_QUIET);
   Mode = MODE_INSERT;
   ASSERT_EQ(FindAndSelect(0), 1);
@@ -251,7 +251,7 @@ TEST_F(SearchingTest, WordAtCursor) {
   };
   for (const WordCase &c : cases) {
     LoadText(c.text);
-    Cursor = At(c.at);
+    SetCursor(At(c.at));
     TextPos start{};
     char *word = WordAtCursor(&start);
     if (!c.word) {
@@ -263,7 +263,7 @@ TEST_F(SearchingTest, WordAtCursor) {
     EXPECT_EQ(OffsetOf(start), c.start);
   }
   LoadText(std::string(300, 'w'));
-  Cursor = At(100);
+  SetCursor(At(100));
   ASSERT_NE(WordAtCursor(nullptr), nullptr);
   EXPECT_EQ(std::string(WordBuffer).size(), 263u);
 }

@@ -6,6 +6,7 @@
 #include "display/status.h"
 #include "resources/ids.h"
 #include "store/charclass.h"
+#include "store/heldpos.h"
 #include "store/pagefile.h"
 #include "tests/store/storetest.h"
 
@@ -43,7 +44,7 @@ protected:
     rows[i].start = PosAtOffset(at);
     rows[i].startIndex = at;
     rows[i].flags = ROW_VALID;
-    if (i == 0) ScreenTop = rows[0].start;
+    if (i == 0) SetScreenTop(rows[0].start);
   }
 };
 
@@ -240,7 +241,7 @@ TEST_F(ChangeTextTest, MarksFollowTheTextTheyMark) {
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
   LoadStoreBytes(text);
   const DWORD marked[] = {5000, 12003, 20000, 30001};
-  for (int i = 0; i < 4; ++i) MarkTable[i + 1] = PosAtOffset(marked[i]);
+  for (int i = 0; i < 4; ++i) SetMark(i + 1, PosAtOffset(marked[i]));
   std::string model = text;
   auto check = [&](const char *what) {
     for (int i = 0; i < 4; ++i) {
@@ -320,9 +321,9 @@ TEST_F(ChangeTextTest, ADeletionAtTheCursorThatJoinsAPairMovesTheCursorOnce) {
   for (bool fullFirst : {false, true}) {
     std::string first = fullFirst ? std::string(PAGE_SIZE - 1, 'a') + "\r" : "ab\r";
     LoadStorePages({first, "xy\ncd"});
-    Cursor = TextPos{FirstPage->next, 0};
-    MarkTable[1] = TextPos{FirstPage->next, 4}; // the 'd'
-    ASSERT_TRUE(ChangeText(&Cursor, -2, 0));
+    SetCursor(TextPos{FirstPage->next, 0});
+    SetMark(1, TextPos{FirstPage->next, 4});     // the 'd'
+    ASSERT_TRUE(ChangeText(&HeldCursor, -2, 0)); // the held cursor itself
     std::string expected = first + "\ncd";
     EXPECT_EQ(StoredBytes(), expected);
     EXPECT_EQ(PosOffset(&Cursor), first.size()) << "full first page: " << fullFirst;

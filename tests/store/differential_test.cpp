@@ -58,7 +58,7 @@ protected:
   void PlaceMarks() {
     for (int i = 0; i < MARKS; ++i) {
       marks[i] = Pick(static_cast<DWORD>(Model().size()) + 1);
-      MarkTable[i + 1] = PosAtOffset(marks[i]);
+      SetMark(i + 1, PosAtOffset(marks[i]));
     }
   }
 

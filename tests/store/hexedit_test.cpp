@@ -118,9 +118,9 @@ TEST_F(HexEditTest, TheRecountJoinsASplitPairAndHeldPositionsKeepTheirBytes) {
     // Positions on the CR, before it, on the LF and behind it.
     const TextPos held[] = {
         {first, static_cast<WORD>(cr - 1)}, {first, cr}, {second, 0}, {second, 1}, {second, 2}};
-    Cursor = held[3];
-    ScreenTop = held[2];
-    for (int i = 0; i < 5; ++i) MarkTable[i + 1] = held[i];
+    SetCursor(held[3]);
+    SetScreenTop(held[2]);
+    for (int i = 0; i < 5; ++i) SetMark(i + 1, held[i]);
     std::vector<DWORD> offsets;
     std::vector<int> bytes;
     for (const TextPos &h : held) {
@@ -162,7 +162,7 @@ TEST_F(HexEditTest, LeavingTakesTheCursorOffTheLfOfAPair) {
     LoadStorePages(c.pages);
     for (Page *p = FirstPage; p != nullptr; p = p->next) p->flags |= PAGE_RECOUNT;
     HexMode = 1;
-    Cursor = PosAtOffset(c.cursor);
+    SetCursor(PosAtOffset(c.cursor));
     CursorRow = 0;
     SetHexMode(false);
     EXPECT_EQ(HexMode, 0);

@@ -94,7 +94,8 @@ void LoadPatternPages(DWORD pages) {
     page->lineEnds = lines;
   }
   TotalLineEnds = static_cast<LONG>(lines);
-  Cursor = ScreenTop = TextPos{FirstPage, 0};
+  SetCursor(TextPos{FirstPage, 0});
+  SetScreenTop(TextPos{FirstPage, 0});
 }
 
 ::testing::AssertionResult StoreHoldsPattern(DWORD pages) {

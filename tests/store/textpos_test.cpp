@@ -321,14 +321,14 @@ TEST_F(StoreTest, TextEndsWithoutLineEnd) {
 
 TEST_F(StoreTest, ResetLeavesOneEmptyPage) {
   LoadStorePages({"abc", "def"});
-  MarkTable[3] = TextPos{LastPage, 1};
+  SetMark(3, TextPos{LastPage, 1});
   ResetTextStore();
   ASSERT_NE(FirstPage, nullptr);
   EXPECT_EQ(FirstPage, LastPage);
   EXPECT_EQ(FirstPage->ordinal, 1u);
   EXPECT_EQ(FirstPage->fileOffset, NO_SLOT);
   EXPECT_EQ(PosOffset(&Cursor), 0u);
-  EXPECT_EQ(PeekChar(&Cursor), CODE_END);
+  EXPECT_EQ(StepCursor(PeekChar), CODE_END);
   EXPECT_EQ(MarkTable[3].page, nullptr);
 }
 

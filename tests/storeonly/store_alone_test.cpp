@@ -101,7 +101,7 @@ TEST_F(StoreAlone, MarksStayOnTheirBytesWhilePagesSplitAndJoin) {
   ASSERT_TRUE(
       InsertBytes(&at, reinterpret_cast<const BYTE *>(model.data()), static_cast<DWORD>(model.size())));
   const DWORD kMarked[] = {0, 3999, 4000, 4001, 8999};
-  for (int i = 0; i < 5; ++i) MarkTable[i + 1] = PosAtOffset(kMarked[i]);
+  for (int i = 0; i < 5; ++i) SetMark(i + 1, PosAtOffset(kMarked[i]));
   std::string insert = Pattern(5000, 'y');
   TextPos front = PosAtOffset(0);
   ASSERT_TRUE(

@@ -30,7 +30,8 @@ void LoadStorePages(const std::vector<std::string> &pieces) {
     page->lineEnds = lines;
   }
   TotalLineEnds = static_cast<LONG>(lines);
-  Cursor = ScreenTop = TextPos{FirstPage, 0};
+  SetCursor(TextPos{FirstPage, 0});
+  SetScreenTop(TextPos{FirstPage, 0});
 }
 
 void LoadStoreBytes(const std::string &bytes, std::size_t pageSize) {
