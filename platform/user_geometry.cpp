@@ -226,6 +226,7 @@ BOOL GetClientRect(HWND hwnd, RECT *rect) {
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT *rect) {
+  if (IsForeignHandle(hwnd)) return ForeignWindowRect(hwnd, rect); // other instances: user_instances.cpp
   Window *w = FindWindowRecord(hwnd);
   if (!w || !rect) return FALSE;
   QRect g;

@@ -11,8 +11,9 @@
 //
 // Only what is meaningful across processes is carried: registered messages (0xC000 and
 // above), WM_NULL, WM_CLOSE and the window text; other messages to a foreign window return
-// 0. A parameter equal to the target's handle is turned into that window's handle in its
-// own process, since a handle names the same window in every process on the system.
+// 0; GetWindowRect reads a foreign window's rectangle. A parameter equal to the target's handle is turned
+// into that window's handle in its own process, since a handle names the same window in every process on the
+// system.
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
 #include "platform/user_internal.h"
@@ -60,7 +61,8 @@ enum Op : std::uint32_t {
   OP_GETTEXT,
   OP_SHOW,
   OP_ACTIVATE,
-  OP_TOTOP
+  OP_TOTOP,
+  OP_RECT // the window's rectangle (an instance that does not know it answers nothing)
 };
 
 struct Request {
@@ -372,6 +374,18 @@ void Handle(const Request &req, const std::string &payload, Reply *reply, std::s
   case OP_TOTOP:
     if (own) reply->result = BringWindowToTop(hwnd);
     break;
+  case OP_RECT: {
+    RECT r;
+    if (own && GetWindowRect(hwnd, &r)) {
+      for (LONG v : {r.left, r.top, r.right, r.bottom}) {
+        auto u = static_cast<std::uint32_t>(v);
+        PutWord(*out, u & 0xFFFF);
+        PutWord(*out, u >> 16);
+      }
+      reply->result = TRUE;
+    }
+    break;
+  }
   default: break;
   }
   (void)payload;
@@ -564,6 +578,21 @@ BOOL ForeignActivate(HWND hwnd, bool bringToTop) {
   std::string answer;
   return Ask(hwnd, bringToTop ? OP_TOTOP : OP_ACTIVATE, 0, 0, 0, &reply, &answer) && reply.result ? TRUE
                                                                                                   : FALSE;
+}
+
+BOOL ForeignWindowRect(HWND hwnd, RECT *rect) {
+  Reply reply;
+  std::string answer;
+  if (!rect || !Ask(hwnd, OP_RECT, 0, 0, 0, &reply, &answer) || !reply.result || answer.size() != 16)
+    return FALSE;
+  std::size_t at = 0;
+  LONG v[4];
+  for (LONG &x : v) {
+    std::uint32_t low = GetWord(answer, at);
+    x = static_cast<LONG>(static_cast<std::int32_t>(low | (GetWord(answer, at) << 16)));
+  }
+  *rect = RECT{v[0], v[1], v[2], v[3]};
+  return TRUE;
 }
 
 bool EnumForeignWindows(WNDENUMPROC proc, LPARAM lParam) {

@@ -173,8 +173,8 @@ void NotifyParent(Window *w, WORD code);
 // processes reached through one socket each in the per-user runtime directory. Their
 // top-level windows get handles HWND_FOREIGN_FIRST .. HWND_FOREIGN_LAST here, a range our
 // own windows never use. IsWindow, GetClassName, SendMessage (and so GetWindowText),
-// PostMessage, ShowWindow, IsIconic, IsWindowVisible, BringWindowToTop and
-// SetActiveWindow hand such handles to these functions first; EnumWindows and FindWindow
+// PostMessage, ShowWindow, IsIconic, IsWindowVisible, BringWindowToTop, SetActiveWindow
+// and GetWindowRect hand such handles to these functions first; EnumWindows and FindWindow
 // go on to the other instances after our own windows; RegisterWindowMessage starts the
 // listening socket so the others can reach this instance.
 constexpr WORD HWND_FOREIGN_FIRST = 0xFF00;
@@ -190,6 +190,7 @@ BOOL ForeignPostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL ForeignShowWindow(HWND hwnd, int cmd); // as ShowWindow there
 BOOL ForeignIsIconic(HWND hwnd);
 BOOL ForeignIsWindowVisible(HWND hwnd);
+BOOL ForeignWindowRect(HWND hwnd, RECT *rect);               // as GetWindowRect there
 BOOL ForeignActivate(HWND hwnd, bool bringToTop);            // SetActiveWindow / BringWindowToTop there
 bool EnumForeignWindows(WNDENUMPROC proc, LPARAM lParam);    // false when proc stopped the walk
 HWND FindForeignWindow(LPCSTR className, LPCSTR windowName); // FindWindow over the others

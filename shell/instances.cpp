@@ -7,8 +7,10 @@
 #include "shell/shell.h"
 #include "shell/startup.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 UINT InstanceMessage;
 int InstanceNumber = INSTANCE_NONE;
@@ -26,10 +28,14 @@ constexpr int NUMBERING_ANSWER_MS = 150; // the time another instance has to ans
 HWND Slots[INSTANCE_SLOTS];
 int Unnumbered; // windows that answered without a number during the pass
 
-BOOL EnumProc(HWND hwnd, LPARAM) {
+bool IsMainClass(HWND hwnd) {
   char name[CLASS_NAME_SIZE];
   int length = GetClassName(hwnd, name, sizeof name);
-  if (length <= 0 || std::strncmp(name, MainClassName, CLASS_NAME_SIZE - 1) != 0) return TRUE;
+  return length > 0 && std::strncmp(name, MainClassName, CLASS_NAME_SIZE - 1) == 0;
+}
+
+BOOL EnumProc(HWND hwnd, LPARAM) {
+  if (!IsMainClass(hwnd)) return TRUE;
   LRESULT answer = SendMessage(hwnd, InstanceMessage, ToParam(hwnd), 0);
   if (answer >= 0 && answer < INSTANCE_SLOTS) {
     // Another window that claims our own number is kept, so a clash shows.
@@ -37,6 +43,13 @@ BOOL EnumProc(HWND hwnd, LPARAM) {
   } else {
     ++Unnumbered;
   }
+  return TRUE;
+}
+
+BOOL CollectCorner(HWND hwnd, LPARAM lParam) {
+  RECT r;
+  if (IsMainClass(hwnd) && GetWindowRect(hwnd, &r))
+    reinterpret_cast<std::vector<POINT> *>(lParam)->push_back(POINT{r.left, r.top});
   return TRUE;
 }
 
@@ -149,4 +162,31 @@ void StepInstance(bool backwards) {
     if (!backwards) break;
   }
   if (chosen) SetActiveWindow(chosen);
+}
+
+void CascadeFromOtherInstances(int *x, int *y, int width, int height) {
+  std::vector<POINT> corners;
+  EnumWindows(CollectCorner, reinterpret_cast<LPARAM>(&corners));
+  if (corners.empty()) return;
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int bottom = top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  auto taken = [&](int px, int py) {
+    for (const POINT &c : corners)
+      if (std::abs(c.x - px) < step / 2 + 1 && std::abs(c.y - py) < step / 2 + 1) return true;
+    return false;
+  };
+  int px = *x, py = *y;
+  // Every instance has one place at most, so this many steps find a free one if there is any.
+  for (int tries = 0; tries < 2 * INSTANCE_SLOTS + 2 && taken(px, py); ++tries) {
+    px += step;
+    py += step;
+    if (px + width > right || py + height > bottom) { // back to the top left of the screen
+      px = left;
+      py = top;
+    }
+  }
+  *x = px;
+  *y = py;
 }

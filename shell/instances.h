@@ -17,3 +17,8 @@ void NumberThisInstance();                  // takes a free number (end of start
 void FillWindowsMenu(HWND own, HMENU menu); // the "&Windows" popup
 int ActivateInstance(int command);          // 2000-2019; 0 for other ids
 void StepInstance(bool backwards);          // Ctrl+F6 / Ctrl+Shift+F6
+// A new main window at x, y does not open exactly over another editor's: it moves down and
+// right by a caption's height (and the frame) while another editor's main window starts
+// there, back at the top left of the screen when the window would leave it (the cascade
+// new windows get on the system's desktop).
+void CascadeFromOtherInstances(int *x, int *y, int width, int height);

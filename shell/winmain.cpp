@@ -207,6 +207,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   }
   const char *caption = UpdateCaption(false);
   CurrentName[0] = 0; // the read takes the name again
+  CascadeFromOtherInstances(&WindowX, &WindowY, WindowWidth, WindowHeight);
   MainWindow = CreateWindow(MainClassName, caption, WS_OVERLAPPEDWINDOW, WindowX, WindowY, WindowWidth,
                             WindowHeight, HWND(), HMENU(), instance, nullptr);
   if (!MainWindow) {

@@ -53,6 +53,8 @@ TEST(InstancePeer, DISABLED_Peer) {
     }
     return false;
   };
+  MoveWindow(w.hwnd, 123, 145, 321, 234, TRUE); // read back there as {123, 145, 444, 379}
+  PumpAll();
   TellParent("ready");
   MSG msg;
   while (GetMessage(&msg, HWND(), 0, 0)) {
@@ -171,6 +173,13 @@ TEST(Instances, AnotherProcessesWindowAnswersAndEnds) {
   EXPECT_TRUE(BringWindowToTop(other));
   SetActiveWindow(other);
   EXPECT_TRUE(IsWindow(other));
+  // Its rectangle, as that process reads it (one screen for all).
+  RECT rect{0, 0, 0, 0};
+  ASSERT_TRUE(GetWindowRect(other, &rect));
+  EXPECT_EQ(rect.left, 123);
+  EXPECT_EQ(rect.top, 145);
+  EXPECT_EQ(rect.right, 444);
+  EXPECT_EQ(rect.bottom, 379);
 
   // Its end: the window is gone everywhere.
   ASSERT_TRUE(PostMessage(other, m.quit, 0, 0));
@@ -182,6 +191,7 @@ TEST(Instances, AnotherProcessesWindowAnswersAndEnds) {
   EXPECT_EQ(SendMessage(other, m.query, 0, 0), 0);
   EXPECT_FALSE(PostMessage(other, m.post, 0, 0));
   EXPECT_FALSE(GetClassName(other, name, sizeof name));
+  EXPECT_FALSE(GetWindowRect(other, &rect));
 }
 
 TEST(Instances, WithoutOthersOnlyOwnWindowsAreFound) {
