@@ -46,6 +46,24 @@ void MakeStarredLiteral(CompileState *cs, int value, int flags) {
   SetSetBit(node->ebcdicSet, convert ? EbcdicCodeOf(value) : static_cast<unsigned>(value));
   if (flags & LIT_FOLD) node->exactSet[value >> 3] = 0;
   node->starred = 1;
+  if (value < 0x80) return;
+  if (convert)
+    AddPointSpan(cs, node, AnsiCharToPoint(static_cast<BYTE>(value)),
+                 AnsiCharToPoint(static_cast<BYTE>(value)), (flags & LIT_FOLD) != 0);
+  else SetSetBit(node->rawSet, static_cast<unsigned>(value));
+}
+
+// A starred character of a UTF-8 text: one member by code point (and its ANSI code when
+// 1252 has it, for the other modes).
+void MakeStarredPoint(CompileState *cs, std::uint32_t point, bool fold) {
+  PatternNode *node = AppendNode(NODE_CLASS);
+  if (!node) {
+    cs->ended = true;
+    return;
+  }
+  std::memset(node->exactSet, 0xFF, sizeof node->exactSet);
+  node->starred = 1;
+  AddPointSpan(cs, node, point, point, fold);
 }
 
 // A new run; the first run outside every group becomes the anchor run.
@@ -76,12 +94,32 @@ void AppendToRun(CompileState *cs, int value, int flags) {
   if (i == 0) ComputeRunFirst(run);
 }
 
-// UTF-8 mode: a character of the command line (1252) beyond ASCII is its UTF-8 bytes,
-// matched exactly.
-void EmitUtf8Literal(CompileState *cs, BYTE c) {
+// True when point has another case that ignorecase may match.
+bool HasOtherCase(std::uint32_t point) {
+  return SwapCasePoint(point) != point || FoldCasePoint(point) != point;
+}
+
+// UTF-8 mode: a character beyond ASCII is its UTF-8 bytes, kept together in one run; a
+// letter with another case may fold as a whole (utf8Fold). Starred, it is a class.
+void EmitUtf8Literal(CompileState *cs, std::uint32_t point, bool escaped) {
+  bool fold = !escaped && HasOtherCase(point);
+  if (TakeStar(cs)) return MakeStarredPoint(cs, point, fold);
   char bytes[4];
-  int n = EncodeUtf8(AnsiCharToPoint(c), bytes);
+  int n = EncodeUtf8(point, bytes);
+  PatternNode *run = PatternTail;
+  if (run && run->kind == NODE_RUN && run->length + n > RUN_MAX) {
+    if (!NewRun()) {
+      cs->ended = true;
+      return;
+    }
+  }
   for (int i = 0; i < n && !cs->ended; ++i) AppendToRun(cs, static_cast<BYTE>(bytes[i]), 0);
+  if (cs->ended || !fold) return;
+  run = PatternTail;
+  unsigned lead = run->length - static_cast<unsigned>(n);
+  SetSetBit(run->foldBits, lead);
+  run->utf8Fold = 1;
+  if (lead == 0) ComputeRunFirst(run);
 }
 
 void EmitLiteral(CompileState *cs, int value, int flags) {
@@ -100,6 +138,7 @@ void EmitAnyChar(CompileState *cs) {
   FillAnyCharSet(node->oemSet);
   FillAnyCharSet(node->ebcdicSet);
   std::memset(node->exactSet, 0xFF, sizeof node->exactSet);
+  node->anyPoint = 1;
   if (TakeStar(cs)) node->starred = 1;
 }
 
@@ -173,8 +212,8 @@ void CompileEscape(CompileState *cs) {
   }
   int value;
   if (ReadByteEscape(cs, &value)) return EmitLiteral(cs, value, 0);
+  if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, TakePoint(cs), true);
   Take(cs);
-  if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, static_cast<BYTE>(c));
   EmitLiteral(cs, static_cast<BYTE>(c), LIT_CONVERT);
 }
 
@@ -205,8 +244,8 @@ void CompileElement(CompileState *cs) {
     AppendPatternText(c);
     return EmitLiteral(cs, c, LIT_CONVERT);
   }
+  if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, TakePoint(cs), false);
   Take(cs);
-  if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, static_cast<BYTE>(c));
   int flags = (c == '$' || c == '.' || c == '[') ? LIT_CONVERT : LIT_CONVERT | LIT_FOLD;
   EmitLiteral(cs, static_cast<BYTE>(c), flags);
 }
@@ -233,6 +272,31 @@ char Take(CompileState *cs) {
   char c = *cs->p++;
   AppendPatternText(c);
   return c;
+}
+
+std::uint32_t TakePoint(CompileState *cs) { return AnsiCharToPoint(static_cast<BYTE>(Take(cs))); }
+
+bool AddPointSpan(CompileState *cs, PatternNode *node, std::uint32_t first, std::uint32_t last, bool fold) {
+  if (node->pointCount == node->pointRoom) {
+    if (node->pointRoom >= 0x4000) return FailCompile(cs, IDS_NO_VIRTUAL_MEMORY), false;
+    WORD room = node->pointRoom ? static_cast<WORD>(node->pointRoom * 2) : WORD{4};
+    HLOCAL h = LocalAlloc(LPTR, room * sizeof(PointSpan));
+    auto *grown = h ? static_cast<PointSpan *>(LocalLock(h)) : nullptr;
+    if (!grown) {
+      if (h) LocalFree(h);
+      PatternValid = 0;
+      cs->ended = true;
+      return false;
+    }
+    if (node->points) {
+      std::memcpy(grown, node->points, node->pointCount * sizeof(PointSpan));
+      LocalFree(LocalHandle(node->points));
+    }
+    node->points = grown;
+    node->pointRoom = room;
+  }
+  node->points[node->pointCount++] = PointSpan{first, last, fold};
+  return true;
 }
 
 bool ReadByteEscape(CompileState *cs, int *value) {

@@ -21,17 +21,22 @@ struct CompileState {
   PatternNode *chainEnd[MAX_GROUP_DEPTH + 1];  // last node of the level's alternative chain
 };
 
-// A member or literal read from the pattern: its ANSI value and how it was written.
+// A member or literal read from the pattern: its ANSI value, its code point and how it
+// was written.
 struct PatternChar {
-  int value;    // 0..255
-  bool raw;     // an octal or "\%" hexadecimal byte: no conversion, no folding
-  bool escaped; // written with a backslash
+  int value;           // 0..255; -1 for a character code page 1252 lacks
+  std::uint32_t point; // the code point (a byte value: the byte)
+  bool raw;            // an octal or "\%" hexadecimal byte: no conversion, no folding
+  bool escaped;        // written with a backslash
 };
 
 // Appends one character to PatternText (96 kept, then "..." once, then nothing).
 void AppendPatternText(char c);
 // Consumes one character of the pattern, keeping it in PatternText.
 char Take(CompileState *cs);
+// Consumes one character of the pattern (kept in PatternText) and returns its code point;
+// first is the byte at cs->p.
+std::uint32_t TakePoint(CompileState *cs);
 // Empties PatternText; StartPatternText empties it and appends the introducer.
 void ClearPatternText();
 void StartPatternText(char introducer);
@@ -52,6 +57,10 @@ bool ReadByteEscape(CompileState *cs, int *value);
 
 // Compiles a bracket expression; cs->p is behind the "[". Returns the node or null.
 PatternNode *CompileBracket(CompileState *cs);
+
+// Adds the code points first..last (fold: ignorecase may match them in the other case) to
+// a class node; false when memory ran out (the compilation has ended).
+bool AddPointSpan(CompileState *cs, PatternNode *node, std::uint32_t first, std::uint32_t last, bool fold);
 
 // The any-character set: every code but NUL, LF, CR and RS.
 void FillAnyCharSet(BYTE *set);

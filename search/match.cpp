@@ -210,19 +210,129 @@ int MatchRunChar(const PatternNode *run, unsigned i, int c) {
   if (CharSetMode != CHARSET_ANSI && TestSetBit(run->convertBits, i)) c = FileToAnsi(static_cast<BYTE>(c));
   int want = static_cast<BYTE>(run->chars[i]);
   if (c == want) return 1;
+  if (run->utf8Fold && want >= 0x80) return 0; // a byte of a UTF-8 character folds only as a whole
   return TestSetBit(run->foldBits, i) && ignorecase && AnsiLowerChar(c) == AnsiLowerChar(want);
 }
 
+// A run of a UTF-8 text with ignorecase: its folding characters beyond ASCII match the
+// whole character of the text in either case (both cases have the same length).
+int MatchFoldingRunForward(TextPos *pos, const PatternNode *run) {
+  const auto *chars = reinterpret_cast<const BYTE *>(run->chars);
+  for (unsigned i = 0; i < run->length;) {
+    if (chars[i] >= 0xC0 && TestSetBit(run->foldBits, i)) {
+      std::uint32_t wanted, found;
+      int n = DecodeUtf8(chars + i, static_cast<int>(run->length - i), &wanted);
+      if (n > 0) {
+        if (SequenceAtPos(pos, &found) != n || FoldCasePoint(found) != FoldCasePoint(wanted)) return 0;
+        MoveForward(pos, static_cast<DWORD>(n));
+        i += static_cast<unsigned>(n);
+        continue;
+      }
+    }
+    if (!MatchRunChar(run, i, NextMatchChar(pos))) return 0;
+    ++i;
+  }
+  return 1;
+}
+
+bool FoldingRun(const PatternNode *run) { return run->utf8Fold && ignorecase && Utf8Text(); }
+
 int MatchRunForward(TextPos *pos, const PatternNode *run) {
+  if (FoldingRun(run)) return MatchFoldingRunForward(pos, run);
   for (unsigned i = 0; i < run->length; i++)
     if (!MatchRunChar(run, i, NextMatchChar(pos))) return 0;
   return 1;
 }
 
 int MatchRunBackward(TextPos *pos, const PatternNode *run) {
+  if (FoldingRun(run)) {
+    // Every character of the run takes its own length in bytes: match it forward from there.
+    if (MoveBack(pos, run->length) != run->length) return 0;
+    TextPos t = *pos;
+    return MatchFoldingRunForward(&t, run);
+  }
   for (unsigned i = run->length; i-- > 0;)
     if (!MatchRunChar(run, i, PrevMatchChar(pos))) return 0;
   return 1;
+}
+
+// Whether a code point beyond ASCII is listed in a class, folded by ignorecase where the
+// member allows it.
+bool PointListed(const PatternNode *node, std::uint32_t point) {
+  std::uint32_t lower = 0, other = 0;
+  bool folded = false;
+  for (WORD i = 0; i < node->pointCount; ++i) {
+    const PointSpan &span = node->points[i];
+    if (point >= span.first && point <= span.last) return true;
+    if (!span.fold || !ignorecase) continue;
+    if (!folded) {
+      lower = FoldCasePoint(point);
+      other = SwapCasePoint(point);
+      folded = true;
+    }
+    if ((lower >= span.first && lower <= span.last) || (other >= span.first && other <= span.last))
+      return true;
+    if (span.first == span.last && FoldCasePoint(span.first) == lower) return true;
+  }
+  return false;
+}
+
+// UTF-8 mode: a class against a character beyond ASCII (point), or against a byte that is
+// no part of a character (point NOT_A_CHARACTER).
+bool Utf8ClassHolds(const PatternNode *node, std::uint32_t point, int byte) {
+  if (node->anyPoint) return true;
+  bool listed = point == NOT_A_CHARACTER ? TestSetBit(node->rawSet, static_cast<unsigned>(byte))
+                                         : PointListed(node, point);
+  return listed != (node->negated != 0);
+}
+
+// The bytes a class takes at pos, 0 when it does not match there. In UTF-8 mode a
+// character beyond ASCII is taken whole, and never from inside.
+int ClassLengthAt(const PatternNode *node, const TextPos *pos) {
+  TextPos t = *pos;
+  int c = PeekMatchChar(&t);
+  if (c < 0x80 || c > 255 || !Utf8Text()) return ClassTest(node, c) ? 1 : 0;
+  std::uint32_t point;
+  int n = SequenceAtPos(pos, &point);
+  if (n > 0) return Utf8ClassHolds(node, point, c) ? n : 0;
+  if (InsideSequence(pos)) return 0;
+  return Utf8ClassHolds(node, NOT_A_CHARACTER, c) ? 1 : 0;
+}
+
+// The bytes a class takes ending at pos, 0 when it does not match there.
+int ClassLengthBefore(const PatternNode *node, const TextPos *pos) {
+  int c = ByteBefore(pos);
+  if (c < 0x80 || c > 255 || !Utf8Text()) return ClassTest(node, c) ? 1 : 0;
+  if (InsideSequence(pos)) return 0;
+  std::uint32_t point;
+  int n = SequenceBefore(pos, &point);
+  if (n > 0) return Utf8ClassHolds(node, point, c) ? n : 0;
+  return Utf8ClassHolds(node, NOT_A_CHARACTER, c) ? 1 : 0;
+}
+
+// One character forward or back inside a run of a starred class (one byte outside UTF-8
+// mode; the places of such a run lie between characters).
+void StepForwardChar(TextPos *pos) {
+  TextPos t = *pos;
+  int c = PeekMatchChar(&t);
+  std::uint32_t point;
+  int n = c >= 0x80 && c < 256 && Utf8Text() ? SequenceAtPos(pos, &point) : 0;
+  MoveForward(pos, n > 0 ? static_cast<DWORD>(n) : 1);
+}
+
+void StepBackChar(TextPos *pos) {
+  int c = ByteBefore(pos);
+  std::uint32_t point;
+  int n = c >= 0x80 && c < 256 && Utf8Text() ? SequenceBefore(pos, &point) : 0;
+  MoveBack(pos, n > 0 ? static_cast<DWORD>(n) : 1);
+}
+
+// A star at a place inside a UTF-8 character takes nothing (it never splits a character).
+bool InsideCharacter(const TextPos *pos) { return Utf8Text() && InsideSequence(pos); }
+
+// A run whose first byte is a continuation byte: only a byte value writes one.
+bool StartsWithStrayByte(const PatternNode *node) {
+  return node->kind == NODE_RUN && (static_cast<BYTE>(node->chars[0]) & 0xC0) == 0x80;
 }
 
 // The ")" of the group that holds an alternative separator.
@@ -288,8 +398,9 @@ std::uint64_t RunEndForward(TextPos *pos, const PatternNode *node, std::uint64_t
       *pos = run->edge;
       break;
     }
-    if (!ClassTest(node, PeekMatchChar(pos))) break;
-    MoveForward(pos, 1);
+    int n = ClassLengthAt(node, pos);
+    if (!n) break;
+    MoveForward(pos, static_cast<DWORD>(n));
     Step();
   }
   std::uint64_t end = PlaceKey(*pos);
@@ -311,11 +422,10 @@ std::uint64_t RunStartBackward(TextPos *pos, const PatternNode *node, std::uint6
       *pos = run->edge;
       break;
     }
-    int c = PrevMatchChar(pos);
+    int n = ClassLengthBefore(node, pos);
     Step();
-    if (ClassTest(node, c)) continue;
-    if (c != CODE_END) MoveForward(pos, 1);
-    break;
+    if (!n) break;
+    MoveBack(pos, static_cast<DWORD>(n));
   }
   std::uint64_t start = PlaceKey(*pos);
   if (!Memo.stopped) Memo.backwardRuns[node] = StarRun{start, from, *pos};
@@ -324,6 +434,8 @@ std::uint64_t RunStartBackward(TextPos *pos, const PatternNode *node, std::uint6
 
 // Greedy: the longest run first, then one character fewer at a time.
 int StarForward(TextPos *pos, PatternNode *node) {
+  if (InsideCharacter(pos))
+    return node->next ? MatchForward(pos, node->next) : !AnchorEnd || EndAnchorHolds(pos);
   TextPos start = *pos;
   std::uint64_t from = PlaceKey(start);
   const StarSpan *span = SpanOf(Memo.forwardSpans, node);
@@ -334,7 +446,7 @@ int StarForward(TextPos *pos, PatternNode *node) {
     // The places from the span's start to the run's end failed already: start below it.
     failedTo = span->hi;
     *pos = span->inner;
-    MoveBack(pos, 1);
+    StepBackChar(pos);
   }
   for (;;) {
     if (Memo.stopped) return 0;
@@ -345,8 +457,8 @@ int StarForward(TextPos *pos, PatternNode *node) {
       return 1;
     }
     *pos = save;
-    if (PlaceKey(*pos) == from) break;
-    MoveBack(pos, 1);
+    if (PlaceKey(*pos) <= from) break;
+    StepBackChar(pos);
     Step();
   }
   SetSpan(Memo.forwardSpans, node, StarSpan{from, failedTo, start});
@@ -355,6 +467,7 @@ int StarForward(TextPos *pos, PatternNode *node) {
 
 // Backward, lazy: the shortest run first (pos itself), then one character more at a time.
 int StarBackwardLazy(TextPos *pos, PatternNode *node) {
+  if (InsideCharacter(pos)) return MatchBackward(pos, node);
   TextPos start = *pos;
   std::uint64_t from = PlaceKey(start);
   const StarSpan *span = SpanOf(Memo.backwardSpans, node);
@@ -371,10 +484,12 @@ int StarBackwardLazy(TextPos *pos, PatternNode *node) {
     if (MatchBackward(pos, node)) return 1;
     *pos = save;
     Step();
-    if (!ClassTest(node, PrevMatchChar(pos))) {
+    int n = ClassLengthBefore(node, pos);
+    if (!n) {
       failedFrom = PlaceKey(save);
       break;
     }
+    MoveBack(pos, static_cast<DWORD>(n));
   }
   SetSpan(Memo.backwardSpans, node, StarSpan{failedFrom, from, start});
   return 0;
@@ -382,6 +497,7 @@ int StarBackwardLazy(TextPos *pos, PatternNode *node) {
 
 // Backward, greedy: the longest run first, then one character fewer at a time.
 int StarBackwardGreedy(TextPos *pos, PatternNode *node) {
+  if (InsideCharacter(pos)) return MatchBackward(pos, node);
   TextPos start = *pos;
   std::uint64_t from = PlaceKey(start);
   const StarSpan *span = SpanOf(Memo.backwardSpans, node);
@@ -392,15 +508,15 @@ int StarBackwardGreedy(TextPos *pos, PatternNode *node) {
     // The places from the run's start to the span's end failed already: start above it.
     failedFrom = span->lo;
     *pos = span->inner;
-    MoveForward(pos, 1);
+    StepForwardChar(pos);
   }
   for (;;) {
     if (Memo.stopped) return 0;
     TextPos save = *pos;
     if (MatchBackward(pos, node)) return 1;
     *pos = save;
-    if (PlaceKey(*pos) == from) break;
-    MoveForward(pos, 1);
+    if (PlaceKey(*pos) >= from) break;
+    StepForwardChar(pos);
     Step();
   }
   SetSpan(Memo.backwardSpans, node, StarSpan{failedFrom, from, start});
@@ -440,7 +556,13 @@ int ForwardNodes(TextPos *pos, PatternNode *node) {
   for (PatternNode *n = node; n; n = n->next) {
     if (n->kind == NODE_CLASS) {
       if (n->starred) return StarForward(pos, n);
-      if (!ClassTest(n, NextMatchChar(pos))) return 0;
+      if (!Utf8Text()) {
+        if (!ClassTest(n, NextMatchChar(pos))) return 0;
+        continue;
+      }
+      int length = ClassLengthAt(n, pos);
+      if (!length) return 0;
+      MoveForward(pos, static_cast<DWORD>(length));
     } else if (n->kind == NODE_RUN) {
       if (!MatchRunForward(pos, n)) return 0;
     } else {
@@ -456,7 +578,13 @@ int BackwardNodes(TextPos *pos, PatternNode *node) {
   for (PatternNode *n = node ? node->prev : nullptr; n; n = n->prev) {
     if (n->kind == NODE_CLASS) {
       if (n->starred) return LazyBackStar ? StarBackwardLazy(pos, n) : StarBackwardGreedy(pos, n);
-      if (!ClassTest(n, PrevMatchChar(pos))) return 0;
+      if (!Utf8Text()) {
+        if (!ClassTest(n, PrevMatchChar(pos))) return 0;
+        continue;
+      }
+      int length = ClassLengthBefore(n, pos);
+      if (!length) return 0;
+      MoveBack(pos, static_cast<DWORD>(length));
     } else if (n->kind == NODE_RUN) {
       if (!MatchRunBackward(pos, n)) return 0;
     } else {
@@ -476,6 +604,8 @@ int MatchForward(TextPos *pos, PatternNode *node) {
   MatchLevel level;
   if (Memo.stopped) return 0;
   if (!node) return ForwardNodes(pos, node);
+  // In UTF-8 mode a match begins inside a character only where a byte value is its start.
+  if (Memo.level == 1 && node == PatternHead && InsideCharacter(pos) && !StartsWithStrayByte(node)) return 0;
   bool nested = Memo.level > 1;
   std::uint64_t place = nested ? PlaceKey(*pos) : 0;
   if (nested && Known(Memo.failedForward, node, place)) return 0;

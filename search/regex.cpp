@@ -6,6 +6,7 @@
 #include "resources/ids.h"
 #include "search/compile_impl.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <cstring>
 
@@ -28,7 +29,10 @@ namespace {
 int PatternTextLength = 0;   // characters in PatternText
 bool PatternTextCut = false; // "..." has been appended
 
-void FreeNode(PatternNode *node) { LocalFree(LocalHandle(node)); }
+void FreeNode(PatternNode *node) {
+  if (node->points) LocalFree(LocalHandle(node->points));
+  LocalFree(LocalHandle(node));
+}
 
 void FreeNodeList(PatternNode *head) {
   while (head) {
@@ -108,6 +112,18 @@ BYTE EbcdicCodeOf(int ansi) { return ReverseLookup(EbcdicToAnsiTable, static_cas
 
 void ComputeRunFirst(PatternNode *run) {
   int c = static_cast<BYTE>(run->chars[0]);
+  std::uint32_t point;
+  if (run->utf8Fold && TestSetBit(run->foldBits, 0) &&
+      DecodeUtf8(reinterpret_cast<const BYTE *>(run->chars), run->length, &point) > 1) {
+    // A folding UTF-8 character: the first bytes of its lower and upper case.
+    std::uint32_t lower = FoldCasePoint(point);
+    char a[4], b[4];
+    EncodeUtf8(SwapCasePoint(lower), a);
+    EncodeUtf8(lower, b);
+    run->firstA = static_cast<BYTE>(a[0]);
+    run->firstB = static_cast<BYTE>(b[0]);
+    return;
+  }
   int a = c, b = c;
   if (TestSetBit(run->foldBits, 0)) {
     a = AnsiUpperChar(c);

@@ -5,7 +5,9 @@
 //   NODE_CLASS   one character out of a set (also a single starred literal): three
 //                264-bit member sets, one per character-set mode, so the special codes
 //                256..263 are members of none; exactSet says which members may not be
-//                case-folded; negated/starred.
+//                case-folded; negated/starred. For a text in UTF-8 mode the characters
+//                beyond ASCII are members by code point (points, anyPoint) and bytes
+//                that are no part of a character by rawSet; ASCII is read from ansiSet.
 //   NODE_RUN     up to RUN_MAX literal characters as typed (ANSI), with per-character
 //                convert (compare after FileToAnsi) and fold (ignorecase may apply) bits,
 //                and the two forms of the first character in the current character set
@@ -20,6 +22,8 @@
 
 #include "platform/types.h"
 #include "store/textpos.h"
+
+#include <cstdint>
 
 constexpr WORD NODE_CLASS = 0;   // one character out of a set
 constexpr WORD NODE_RUN = 1;     // a run of literal characters
@@ -37,6 +41,13 @@ constexpr int DELIM_TO_END = 1; // delimiter value: the pattern runs to the end 
 
 // String ids of the compiler's failures (relative to the language base).
 
+// Code points first..last of a class; fold: ignorecase may match them in the other case.
+struct PointSpan {
+  std::uint32_t first;
+  std::uint32_t last;
+  bool fold;
+};
+
 struct PatternNode {
   PatternNode *next; // following node, null at the end
   PatternNode *prev; // preceding node, null at the head
@@ -48,12 +59,18 @@ struct PatternNode {
   BYTE exactSet[EXACT_BYTES]; // set bit: must match exactly; clear: may fold with ignorecase
   BYTE negated;               // 1 for a bracket expression beginning with "^"
   BYTE starred;               // 1 when followed by "*" (zero or more)
+  BYTE anyPoint;              // "." : in UTF-8 mode every character and every stray byte
+  BYTE rawSet[EXACT_BYTES];   // UTF-8 mode: bytes written as byte values (stray bytes only)
+  WORD pointCount;            // spans in points
+  WORD pointRoom;             // spans the block of points holds
+  PointSpan *points;          // UTF-8 mode: the characters beyond ASCII listed (own block)
   // NODE_RUN
   BYTE convertBits[RUN_BIT_BYTES]; // bit i: compare character i after FileToAnsi
   BYTE foldBits[RUN_BIT_BYTES];    // bit i: character i may match in the other case
   BYTE firstA;                     // first character, upper-case form, in the current character set
   BYTE firstB;                     // the same, lower-case form (equal to firstA without a case variant)
   BYTE length;                     // number of characters, 1..RUN_MAX
+  BYTE utf8Fold;                   // 1 when a UTF-8 character in chars may fold (see above)
   char chars[RUN_MAX + 1];         // the characters as typed (ANSI), NUL-terminated
   // NODE_SPECIAL
   BYTE op;           // '(' ')' '<' '>' '|'

@@ -277,6 +277,38 @@ int PointToAnsiChar(std::uint32_t point) {
 
 bool Utf8Text() { return CharSetMode == CHARSET_UTF8; }
 
+int SequenceAtPos(const TextPos *pos, std::uint32_t *point) { return SequenceAt(pos, point); }
+
+int SequenceBefore(const TextPos *pos, std::uint32_t *point) {
+  TextPos t = *pos;
+  for (int k = 1; k <= 4; ++k) {
+    if (MoveBack(&t, 1) == 0) return 0;
+    TextPos probe = t;
+    int b = PeekChar(&probe);
+    if (b >= 256) return 0;
+    if ((b & 0xC0) == 0x80) continue;
+    if (LeadLength(static_cast<BYTE>(b)) != k) return 0;
+    return SequenceAt(&t, point) == k ? k : 0;
+  }
+  return 0;
+}
+
+bool InsideSequence(const TextPos *pos) {
+  TextPos t = *pos;
+  int c = PeekChar(&t);
+  if (c >= 256 || (c & 0xC0) != 0x80) return false;
+  for (int k = 1; k <= 3; ++k) {
+    if (MoveBack(&t, 1) == 0) return false;
+    TextPos probe = t;
+    int b = PeekChar(&probe);
+    if (b >= 256) return false;
+    if ((b & 0xC0) == 0x80) continue;
+    std::uint32_t point;
+    return SequenceAt(&t, &point) > k;
+  }
+  return false;
+}
+
 TextChar ReadTextChar(TextPos *pos) {
   TextChar t{};
   t.code = GetChar(pos);

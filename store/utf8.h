@@ -45,6 +45,18 @@ struct TextChar {
   int cells;           // screen cells of the character and its marks
 };
 
+// The valid UTF-8 sequence at pos (pos does not move): its length, 0 when pos starts none;
+// *point gets its code point. Reads bytes in every mode.
+int SequenceAtPos(const TextPos *pos, std::uint32_t *point);
+
+// The valid UTF-8 sequence that ends at pos: its length, 0 when the bytes before pos end
+// none; *point gets its code point.
+int SequenceBefore(const TextPos *pos, std::uint32_t *point);
+
+// True when pos is on a continuation byte of a valid sequence that begins before it (so
+// pos lies inside one code point).
+bool InsideSequence(const TextPos *pos);
+
 // Reads the character at pos and moves past it (a single byte outside UTF-8 mode).
 TextChar ReadTextChar(TextPos *pos);
 
