@@ -20,16 +20,6 @@ char DecimalSeparator = '.';
 
 namespace {
 
-constexpr int ID_LEFT = CTL_PAGE_PRINT_LEFT, ID_TOP = CTL_PAGE_PRINT_TOP, ID_RIGHT = CTL_PAGE_PRINT_RIGHT,
-              ID_BOTTOM = CTL_PAGE_PRINT_BOTTOM;
-constexpr int ID_UNIT_FIRST = CTL_PAGE_PRINT_LEFT_UNIT, ID_UNIT_LAST = CTL_PAGE_PRINT_BOTTOM_UNIT;
-constexpr int ID_HEADER = CTL_PAGE_PRINT_HEADER, ID_FOOTER = CTL_PAGE_PRINT_FOOTER;
-constexpr int ID_FRAME = CTL_PAGE_PRINT_BORDER, ID_FRAME2 = CTL_PAGE_PRINT_BOXED,
-              ID_FRAME3 = CTL_PAGE_PRINT_SEPARATOR;
-constexpr int ID_NUMBERS = CTL_PAGE_PRINT_NUMBERS;
-constexpr int ID_DEFAULT = CTL_PAGE_PRINT_DEFAULT_LAYOUT, ID_PORTRAIT = CTL_PAGE_PRINT_PORTRAIT,
-              ID_LANDSCAPE = CTL_PAGE_PRINT_LANDSCAPE, ID_DOUBLE = CTL_PAGE_PRINT_DOUBLE_COLUMN;
-constexpr int ID_FONT_LABEL = CTL_PAGE_PRINT_FONT_NAME, ID_CHANGE_FONT = CTL_PAGE_PRINT_CHANGE_FONT;
 constexpr int TEMPLATE_LIMIT = 80;  // characters of a header or footer
 constexpr int MEASURE_TEXT = 83;    // a margin field: at most 82 characters
 constexpr int MEASURE_GUARD = 3200; // number and divisor stop growing beyond this
@@ -42,7 +32,7 @@ bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHE
 void ShowFontLabel(HWND page) {
   char label[LF_FACESIZE + 24] = "";
   if (Print.font.lfFaceName[0]) wsprintf(label, "%s,  %d pt.", Print.font.lfFaceName, Print.fontSize2 / 10);
-  SetDlgItemText(page, ID_FONT_LABEL, label);
+  SetDlgItemText(page, CTL_PAGE_PRINT_FONT_NAME, label);
 }
 
 void ReadTemplate(HWND page, int id, char *stored, int size) {
@@ -52,24 +42,24 @@ void ReadTemplate(HWND page, int id, char *stored, int size) {
 }
 
 void TakeControls(HWND page) {
-  Print.numbers = Checked(page, ID_NUMBERS);
-  Print.borderLeft = ParseMeasure(page, ID_LEFT);
-  Print.borderTop = ParseMeasure(page, ID_TOP);
-  Print.borderRight = ParseMeasure(page, ID_RIGHT);
-  Print.borderBottom = ParseMeasure(page, ID_BOTTOM);
-  Print.frame[0] = Checked(page, ID_FRAME);
-  Print.frame[1] = Checked(page, ID_FRAME2);
-  Print.frame[2] = Checked(page, ID_FRAME3);
-  if (Checked(page, ID_DEFAULT)) {
+  Print.numbers = Checked(page, CTL_PAGE_PRINT_NUMBERS);
+  Print.borderLeft = ParseMeasure(page, CTL_PAGE_PRINT_LEFT);
+  Print.borderTop = ParseMeasure(page, CTL_PAGE_PRINT_TOP);
+  Print.borderRight = ParseMeasure(page, CTL_PAGE_PRINT_RIGHT);
+  Print.borderBottom = ParseMeasure(page, CTL_PAGE_PRINT_BOTTOM);
+  Print.frame[0] = Checked(page, CTL_PAGE_PRINT_BORDER);
+  Print.frame[1] = Checked(page, CTL_PAGE_PRINT_BOXED);
+  Print.frame[2] = Checked(page, CTL_PAGE_PRINT_SEPARATOR);
+  if (Checked(page, CTL_PAGE_PRINT_DEFAULT_LAYOUT)) {
     Print.orientationSet = false;
     Print.landscape = false;
   } else {
     Print.orientationSet = true;
-    Print.landscape = !Checked(page, ID_PORTRAIT);
+    Print.landscape = !Checked(page, CTL_PAGE_PRINT_PORTRAIT);
   }
-  Print.doubleColumn = Checked(page, ID_DOUBLE);
-  ReadTemplate(page, ID_HEADER, Print.header, sizeof Print.header);
-  ReadTemplate(page, ID_FOOTER, Print.footer, sizeof Print.footer);
+  Print.doubleColumn = Checked(page, CTL_PAGE_PRINT_DOUBLE_COLUMN);
+  ReadTemplate(page, CTL_PAGE_PRINT_HEADER, Print.header, sizeof Print.header);
+  ReadTemplate(page, CTL_PAGE_PRINT_FOOTER, Print.footer, sizeof Print.footer);
 }
 
 void InitPage(HWND page) {
@@ -80,28 +70,32 @@ void InitPage(HWND page) {
   DecimalSeparator = separator[0] ? separator[0] : '.';
   char inch[STRING_SIZE];
   if (MeasureInches && LoadMessageString(IDS_INCH, inch, sizeof inch))
-    for (int id = ID_UNIT_FIRST; id <= ID_UNIT_LAST; ++id) SetDlgItemText(page, id, inch);
-  ShowMeasure(page, ID_LEFT, Print.borderLeft);
-  ShowMeasure(page, ID_TOP, Print.borderTop);
-  ShowMeasure(page, ID_RIGHT, Print.borderRight);
-  ShowMeasure(page, ID_BOTTOM, Print.borderBottom);
+    for (int id = CTL_PAGE_PRINT_LEFT_UNIT; id <= CTL_PAGE_PRINT_BOTTOM_UNIT; ++id)
+      SetDlgItemText(page, id, inch);
+  ShowMeasure(page, CTL_PAGE_PRINT_LEFT, Print.borderLeft);
+  ShowMeasure(page, CTL_PAGE_PRINT_TOP, Print.borderTop);
+  ShowMeasure(page, CTL_PAGE_PRINT_RIGHT, Print.borderRight);
+  ShowMeasure(page, CTL_PAGE_PRINT_BOTTOM, Print.borderBottom);
   if (Print.doubleColumn) {
-    CheckDlgButton(page, ID_DOUBLE, BST_CHECKED);
+    CheckDlgButton(page, CTL_PAGE_PRINT_DOUBLE_COLUMN, BST_CHECKED);
     Print.landscape = true;
   } else {
-    EnableWindow(GetDlgItem(page, ID_FRAME3), FALSE);
-    CheckDlgButton(page, Print.orientationSet ? (Print.landscape ? ID_LANDSCAPE : ID_PORTRAIT) : ID_DEFAULT,
+    EnableWindow(GetDlgItem(page, CTL_PAGE_PRINT_SEPARATOR), FALSE);
+    CheckDlgButton(page,
+                   Print.orientationSet
+                       ? (Print.landscape ? CTL_PAGE_PRINT_LANDSCAPE : CTL_PAGE_PRINT_PORTRAIT)
+                       : CTL_PAGE_PRINT_DEFAULT_LAYOUT,
                    BST_CHECKED);
   }
-  SetDlgItemText(page, ID_HEADER, Print.header);
-  SetDlgItemText(page, ID_FOOTER, Print.footer);
-  SendDlgItemMessage(page, ID_HEADER, EM_LIMITTEXT, TEMPLATE_LIMIT, 0);
-  SendDlgItemMessage(page, ID_FOOTER, EM_LIMITTEXT, TEMPLATE_LIMIT, 0);
-  CheckDlgButton(page, ID_NUMBERS, Print.numbers ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(page, CTL_PAGE_PRINT_HEADER, Print.header);
+  SetDlgItemText(page, CTL_PAGE_PRINT_FOOTER, Print.footer);
+  SendDlgItemMessage(page, CTL_PAGE_PRINT_HEADER, EM_LIMITTEXT, TEMPLATE_LIMIT, 0);
+  SendDlgItemMessage(page, CTL_PAGE_PRINT_FOOTER, EM_LIMITTEXT, TEMPLATE_LIMIT, 0);
+  CheckDlgButton(page, CTL_PAGE_PRINT_NUMBERS, Print.numbers ? BST_CHECKED : BST_UNCHECKED);
   ShowFontLabel(page);
-  CheckDlgButton(page, ID_FRAME, Print.frame[0] ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(page, ID_FRAME2, Print.frame[1] ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(page, ID_FRAME3, Print.frame[2] ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, CTL_PAGE_PRINT_BORDER, Print.frame[0] ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, CTL_PAGE_PRINT_BOXED, Print.frame[1] ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, CTL_PAGE_PRINT_SEPARATOR, Print.frame[2] ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // The printer's information context: the print state's printer, else the default one.
@@ -183,7 +177,7 @@ BOOL PrintPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message != WM_COMMAND) return FALSE;
   int command = FrameCommand(wParam, lParam);
-  if (command == IDOK || command == ID_APPLY || command == ID_STORE) {
+  if (command == IDOK || command == CTL_SETTINGS_APPLY || command == ID_STORE) {
     TakeControls(page);
     PageAccepted = true;
     if (command == ID_STORE) SavePrintSettings();
@@ -194,14 +188,16 @@ BOOL PrintPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   switch (LOWORD(wParam)) {
-  case ID_PORTRAIT:
-  case ID_LANDSCAPE:
-  case ID_DEFAULT:
-    CheckDlgButton(page, ID_FRAME3, BST_UNCHECKED);
-    EnableWindow(GetDlgItem(page, ID_FRAME3), FALSE);
+  case CTL_PAGE_PRINT_PORTRAIT:
+  case CTL_PAGE_PRINT_LANDSCAPE:
+  case CTL_PAGE_PRINT_DEFAULT_LAYOUT:
+    CheckDlgButton(page, CTL_PAGE_PRINT_SEPARATOR, BST_UNCHECKED);
+    EnableWindow(GetDlgItem(page, CTL_PAGE_PRINT_SEPARATOR), FALSE);
     return TRUE;
-  case ID_DOUBLE: EnableWindow(GetDlgItem(page, ID_FRAME3), TRUE); return TRUE;
-  case ID_CHANGE_FONT:
+  case CTL_PAGE_PRINT_DOUBLE_COLUMN:
+    EnableWindow(GetDlgItem(page, CTL_PAGE_PRINT_SEPARATOR), TRUE);
+    return TRUE;
+  case CTL_PAGE_PRINT_CHANGE_FONT:
     if (HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) ChangeFont(page);
     return TRUE;
   default: return TRUE;

@@ -29,8 +29,6 @@ extern HWND PrintDialogWindow; // the cancel dialog of the running job, 0 when n
 extern bool PrintFailed;       // the last job ended with an error message (not a cancel)
 extern bool PrintRunning;      // a job is running
 
-constexpr int PRINT_PAGE_CONTROL = CTL_PRINT_CANCEL_PAGE; // its page number
-
 // Prints the text, asking with the print dialog first when showDialog; true when a job was
 // started (or reported its own failure), false when the dialog was cancelled or the printer
 // state could not be had.

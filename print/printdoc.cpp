@@ -475,7 +475,7 @@ void PrintDocument(HDC dc, int copies, bool startDocument, bool endDocument) {
         failed = true;
         break;
       }
-      if (PrintDialogWindow) SetDlgItemInt(PrintDialogWindow, PRINT_PAGE_CONTROL, PageNumber, FALSE);
+      if (PrintDialogWindow) SetDlgItemInt(PrintDialogWindow, CTL_PRINT_CANCEL_PAGE, PageNumber, FALSE);
       LayPage(&job, &flow, PageNumber == 1 && copy == 0);
       if (job.stop) break;
       if (printed) {

@@ -79,7 +79,7 @@ struct SettingsTexts {
   const char *temporary; // CTL_SETTINGS_TEMPORARY
   const char *ok;        // 1
   const char *cancel;    // 2
-  const char *apply;     // 3
+  const char *apply;     // CTL_SETTINGS_APPLY
   const char *profile;   // CTL_SETTINGS_PROFILE_LABEL (hidden)
 };
 constexpr std::array<DialogControlResource, 12> SettingsControls(const SettingsTexts &t) {
@@ -91,7 +91,7 @@ constexpr std::array<DialogControlResource, 12> SettingsControls(const SettingsT
       Radio(CTL_SETTINGS_TEMPORARY, t.temporary, 8, 212, 200, false),
       Grouped(DefPush(1, t.ok, 138, 226, 50)),
       Push(2, t.cancel, 192, 226, 50),
-      Push(3, t.apply, 246, 226, 50),
+      Push(CTL_SETTINGS_APPLY, t.apply, 246, 226, 50),
       {"Button", CTL_NO_DEFAULT, "", kChild | BS_PUSHBUTTON, 0, 0, 0, 0},
       Hidden(Label(t.profile, 212, 200, 84, CTL_SETTINGS_PROFILE_LABEL)),
       Hidden({"ComboBox", CTL_SETTINGS_PROFILE, "", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 212,

@@ -204,6 +204,7 @@ constexpr int CTL_NO_DEFAULT = 102; // settings frame: the invisible push button
 constexpr int CTL_SETTINGS_TAB_STRIP = 1108;
 constexpr int CTL_SETTINGS_PERMANENT = 1112;
 constexpr int CTL_SETTINGS_TEMPORARY = 1113;
+constexpr int CTL_SETTINGS_APPLY = 3; // the Apply button, beside IDOK and IDCANCEL
 constexpr int CTL_SETTINGS_PROFILE_LABEL = 1148;
 constexpr int CTL_SETTINGS_PROFILE = 1111;
 constexpr int CTL_SETTINGS_PROFILE_TEXT = 1110;

@@ -36,16 +36,9 @@ constexpr int PAGE_LANGUAGE = 6;
 constexpr int PAGE_KEEP = -1; // OpenSettingsDialogAt: the page last shown
 
 // Commands and controls of the frame.
-constexpr int ID_STRIP = CTL_SETTINGS_TAB_STRIP;     // the tab strip
-constexpr int ID_PERMANENT = CTL_SETTINGS_PERMANENT; // "Permanent setting"
-constexpr int ID_TEMPORARY = CTL_SETTINGS_TEMPORARY; // "Temporary setting"
-constexpr int ID_APPLY = 3;                          // Apply
-constexpr int ID_STORE = 1012;                       // to a page: apply and store in the profile
-constexpr int ID_SENTINEL_FIRST = 100;               // the invisible edit before the first control
-constexpr int ID_SENTINEL_LAST = 101;                // the invisible edit after the last control
-constexpr int ID_NO_DEFAULT = 102;                   // the invisible push button: Enter with no other default
-constexpr int CMD_FOCUS_PAGE = 4567;                 // posted to the frame: lParam the control to focus
-constexpr int CMD_DEFAULT_BUTTON = 4568;             // posted to the frame: re-evaluate the default button
+constexpr int ID_STORE = 1012;           // to a page: apply and store in the profile
+constexpr int CMD_FOCUS_PAGE = 4567;     // posted to the frame: lParam the control to focus
+constexpr int CMD_DEFAULT_BUTTON = 4568; // posted to the frame: re-evaluate the default button
 
 // The tab strip's messages and notification.
 constexpr UINT TCM_GETCURSEL = 4881;               // the current tab

@@ -115,7 +115,8 @@ void FocusControl(HWND control) {
 }
 
 void FocusChoiceButton() {
-  int id = IsDlgButtonChecked(SettingsDialog, ID_PERMANENT) ? ID_PERMANENT : ID_TEMPORARY;
+  int id = IsDlgButtonChecked(SettingsDialog, CTL_SETTINGS_PERMANENT) ? CTL_SETTINGS_PERMANENT
+                                                                      : CTL_SETTINGS_TEMPORARY;
   FocusControl(GetDlgItem(SettingsDialog, id));
 }
 
@@ -135,7 +136,7 @@ bool CreatePage(int index) {
 
 // Puts the page's sub-dialog buttons back to plain ones and its default to 102.
 void RestorePageDefaults(HWND page) {
-  SendMessage(page, DM_SETDEFID, ID_NO_DEFAULT, 0);
+  SendMessage(page, DM_SETDEFID, CTL_NO_DEFAULT, 0);
   for (int id : PAGE_BUTTONS)
     if (HWND b = GetDlgItem(page, id)) SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
 }
@@ -143,7 +144,7 @@ void RestorePageDefaults(HWND page) {
 // Shows the page at index (creating it), selected in the strip; the focus goes into it
 // unless the strip has it.
 void ShowPage(int index) {
-  HWND strip = GetDlgItem(SettingsDialog, ID_STRIP);
+  HWND strip = GetDlgItem(SettingsDialog, CTL_SETTINGS_TAB_STRIP);
   bool stripFocused = GetFocus() == strip;
   if (HWND old = PageWindow(); old && index != CurrentPage) ShowWindow(old, SW_HIDE);
   CurrentPage = index;
@@ -199,10 +200,10 @@ void ClosePages(int command) {
 }
 
 void Confirm(int command) {
-  if (IsDlgButtonChecked(SettingsDialog, ID_PERMANENT) && !SendToPages(ID_STORE)) return;
+  if (IsDlgButtonChecked(SettingsDialog, CTL_SETTINGS_PERMANENT) && !SendToPages(ID_STORE)) return;
   if (!SendToPages(command)) return;
-  if (command == ID_APPLY) {
-    HWND apply = GetDlgItem(SettingsDialog, ID_APPLY);
+  if (command == CTL_SETTINGS_APPLY) {
+    HWND apply = GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY);
     if (GetFocus() == apply) FocusControl(GetDlgItem(SettingsDialog, IDOK));
     EnableWindow(apply, FALSE);
     PostMessage(SettingsDialog, WM_COMMAND, CMD_DEFAULT_BUTTON, 0);
@@ -229,18 +230,18 @@ void UpdateDefaultButton() {
   FocusSeen = focus;
   int id = GetDlgCtrlID(focus);
   HWND parent = GetParent(focus);
-  if (parent == SettingsDialog && id >= IDOK && id <= ID_APPLY) {
-    if (page) SendMessage(page, DM_SETDEFID, ID_NO_DEFAULT, 0);
+  if (parent == SettingsDialog && id >= IDOK && id <= CTL_SETTINGS_APPLY) {
+    if (page) SendMessage(page, DM_SETDEFID, CTL_NO_DEFAULT, 0);
     SetDefault(SettingsDialog, id);
     EnterWindow = SettingsDialog;
     EnterId = id;
   } else if (page && parent == page && IsPageButton(id)) {
-    SetDefault(SettingsDialog, ID_NO_DEFAULT);
+    SetDefault(SettingsDialog, CTL_NO_DEFAULT);
     SetDefault(page, id);
     EnterWindow = page;
     EnterId = id;
   } else {
-    if (page) SendMessage(page, DM_SETDEFID, ID_NO_DEFAULT, 0);
+    if (page) SendMessage(page, DM_SETDEFID, CTL_NO_DEFAULT, 0);
     SetDefault(SettingsDialog, IDOK);
     EnterWindow = SettingsDialog;
     EnterId = IDOK;
@@ -254,7 +255,7 @@ void PressEnter() {
   HWND page = PageWindow();
   LRESULT def = SendMessage(SettingsDialog, DM_GETDEFID, 0, 0);
   int id = LOWORD(static_cast<std::uintptr_t>(def));
-  if (id == ID_NO_DEFAULT && page)
+  if (id == CTL_NO_DEFAULT && page)
     id = LOWORD(static_cast<std::uintptr_t>(SendMessage(page, DM_GETDEFID, 0, 0)));
   if (page && IsPageButton(id)) {
     HWND b = GetDlgItem(page, id);
@@ -273,18 +274,18 @@ void PressEnter() {
 
 void OnInitDialog(HWND dialog) {
   SettingsDialog = dialog; // the pages are created before CreateDialog returns
-  SendMessage(GetDlgItem(dialog, ID_STRIP), TCM_DELETEALLITEMS, 0, 0);
+  SendMessage(GetDlgItem(dialog, CTL_SETTINGS_TAB_STRIP), TCM_DELETEALLITEMS, 0, 0);
   if (SettingsPosition.x != SETTINGS_NOT_PLACED)
     SetWindowPos(dialog, HWND(), SettingsPosition.x, SettingsPosition.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   for (int id : {CTL_SETTINGS_PROFILE_LABEL, CTL_SETTINGS_PROFILE, CTL_SETTINGS_PROFILE_TEXT})
     ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   LoadLabels();
-  HWND strip = GetDlgItem(dialog, ID_STRIP);
+  HWND strip = GetDlgItem(dialog, CTL_SETTINGS_TAB_STRIP);
   for (int i = 0; SettingsPages[i].handler; ++i)
     SendMessage(strip, TCM_INSERTITEM, static_cast<WPARAM>(i),
                 reinterpret_cast<LPARAM>(SettingsPages[i].label));
   SendMessage(strip, TCM_SETCURSEL, static_cast<WPARAM>(CurrentPage), 0);
-  CheckRadioButton(dialog, ID_PERMANENT, ID_TEMPORARY, ID_TEMPORARY);
+  CheckRadioButton(dialog, CTL_SETTINGS_PERMANENT, CTL_SETTINGS_TEMPORARY, CTL_SETTINGS_TEMPORARY);
   if (CreatePage(CurrentPage)) {
     HWND page = SettingsPages[CurrentPage].window;
     ShowWindow(page, SW_SHOW);
@@ -292,7 +293,7 @@ void OnInitDialog(HWND dialog) {
     HWND first = WalkFrom(page, SettingsPages[CurrentPage].forwardStart, 1);
     PostMessage(dialog, WM_COMMAND, CMD_FOCUS_PAGE, static_cast<LPARAM>(ToParam(first)));
   }
-  EnableWindow(GetDlgItem(dialog, ID_APPLY), FALSE);
+  EnableWindow(GetDlgItem(dialog, CTL_SETTINGS_APPLY), FALSE);
 }
 
 void OnClose(HWND dialog) {
@@ -319,20 +320,20 @@ void OnCommand(HWND dialog, int id, WORD code, LPARAM lParam) {
   switch (id) {
   case CMD_FOCUS_PAGE: FocusControl(FromParam<HWND>(static_cast<std::uintptr_t>(lParam))); return;
   case CMD_DEFAULT_BUTTON: UpdateDefaultButton(); return;
-  case ID_SENTINEL_FIRST:
-  case ID_SENTINEL_LAST:
+  case CTL_SENTINEL_FIRST:
+  case CTL_SENTINEL_LAST:
     if (code == EN_SETFOCUS && PageWindow()) {
       const SettingsPage &p = SettingsPages[CurrentPage];
-      FocusControl(id == ID_SENTINEL_FIRST ? WalkFrom(p.window, p.backwardStart, -1)
-                                           : WalkFrom(p.window, p.forwardStart, 1));
+      FocusControl(id == CTL_SENTINEL_FIRST ? WalkFrom(p.window, p.backwardStart, -1)
+                                            : WalkFrom(p.window, p.forwardStart, 1));
     }
     return;
-  case ID_NO_DEFAULT:
+  case CTL_NO_DEFAULT:
   case IDOK:
     if (code == BN_CLICKED && !Closing) Confirm(IDOK);
     return;
-  case ID_APPLY:
-    if (code == BN_CLICKED && !Closing) Confirm(ID_APPLY);
+  case CTL_SETTINGS_APPLY:
+    if (code == BN_CLICKED && !Closing) Confirm(CTL_SETTINGS_APPLY);
     return;
   case IDCANCEL:
     if (code == BN_CLICKED && !Closing) ClosePages(IDCANCEL);
@@ -354,11 +355,11 @@ BOOL SUBSETCALLBACK(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   WORD code = HIWORD(static_cast<std::uintptr_t>(lParam));
   bool fromControl = LOWORD(static_cast<std::uintptr_t>(lParam)) != 0;
   if (!fromControl) return result;
-  if (code == EN_SETFOCUS && id == ID_SENTINEL_FIRST) {
-    FocusControl(GetDlgItem(SettingsDialog, ID_STRIP));
+  if (code == EN_SETFOCUS && id == CTL_SENTINEL_FIRST) {
+    FocusControl(GetDlgItem(SettingsDialog, CTL_SETTINGS_TAB_STRIP));
     return TRUE;
   }
-  if (code == EN_SETFOCUS && id == ID_SENTINEL_LAST) {
+  if (code == EN_SETFOCUS && id == CTL_SENTINEL_LAST) {
     FocusChoiceButton();
     return TRUE;
   }
@@ -393,7 +394,7 @@ BOOL SETTINGSCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void EnableApply() {
-  if (SettingsDialog) EnableWindow(GetDlgItem(SettingsDialog, ID_APPLY), TRUE);
+  if (SettingsDialog) EnableWindow(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY), TRUE);
 }
 
 void OpenSettingsDialogAt(int page) {

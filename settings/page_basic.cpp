@@ -62,18 +62,17 @@ constexpr CheckRow DisplayChecks[] = {
 };
 constexpr unsigned CHANGED_LINE_NUMBERS = 1u << 3;
 constexpr unsigned CHANGED_HEX_ADDRESSES = 1u << 5;
-constexpr int ID_TABSTOP = CTL_PAGE_DISPLAY_TAB_STOP, ID_MAXSCROLL = CTL_PAGE_DISPLAY_MAX_SCROLL;
 
 bool ApplyDisplay(HWND page, int command) {
   unsigned changed = TakeChecks(page, DisplayChecks, std::size(DisplayChecks));
   bool repaint =
       ((changed & CHANGED_LINE_NUMBERS) && !HexMode) || ((changed & CHANGED_HEX_ADDRESSES) && HexMode);
   long tab, scroll;
-  bool ok = ReadNumericField(page, ID_TABSTOP, 1, 80, &tab);
+  bool ok = ReadNumericField(page, CTL_PAGE_DISPLAY_TAB_STOP, 1, 80, &tab);
   if (ok) {
     if (tab != TabStop) repaint = true;
     TabStop = static_cast<OptionValue>(tab);
-    ok = ReadNumericField(page, ID_MAXSCROLL, 0, 80, &scroll);
+    ok = ReadNumericField(page, CTL_PAGE_DISPLAY_MAX_SCROLL, 0, 80, &scroll);
     if (ok) MaxScroll = static_cast<OptionValue>(scroll);
   }
   if (repaint) RepaintWholeText();
@@ -96,20 +95,19 @@ constexpr CheckRow EditChecks[] = {
     {CTL_PAGE_EDIT_MAGIC, &magic, nullptr},
 };
 constexpr unsigned CHANGED_READONLY = 1u << 5;
-constexpr int ID_UNDO = CTL_PAGE_EDIT_UNDO_MEMORY, ID_SHIFTWIDTH = CTL_PAGE_EDIT_SHIFT_WIDTH;
 constexpr long UNDO_KB_LIMIT = 64L * 65536L; // a number of KB from here on is unlimited
 
 void ShowUndoLimit(HWND page) {
   char text[40];
   if (UndoLimit == UNDO_UNLIMITED) LoadMessageString(IDS_UNLIMITED, text, sizeof text);
   else wsprintf(text, "%lu", static_cast<unsigned long>(static_cast<DWORD>(UndoLimit)) / 1024);
-  SetDlgItemText(page, ID_UNDO, text);
+  SetDlgItemText(page, CTL_PAGE_EDIT_UNDO_MEMORY, text);
 }
 
 // The undo memory as typed: a number of KB below 4194304, anything else unlimited.
 LONG ReadUndoLimit(HWND page) {
   char text[64];
-  GetDlgItemText(page, ID_UNDO, text, sizeof text);
+  GetDlgItemText(page, CTL_PAGE_EDIT_UNDO_MEMORY, text, sizeof text);
   const char *p = text;
   while (*p == ' ' || *p == '\t') ++p;
   if (*p < '0' || *p > '9') return UNDO_UNLIMITED;
@@ -125,7 +123,7 @@ bool ApplyEdit(HWND page, int command) {
   UndoLimit = ReadUndoLimit(page);
   ShowUndoLimit(page);
   long shift;
-  if (!ReadNumericField(page, ID_SHIFTWIDTH, 1, 80, &shift)) return false;
+  if (!ReadNumericField(page, CTL_PAGE_EDIT_SHIFT_WIDTH, 1, 80, &shift)) return false;
   ShiftWidth = static_cast<OptionValue>(shift);
   if (command == ID_STORE) SaveEditPage();
   return true;
@@ -135,9 +133,6 @@ bool ApplyEdit(HWND page, int command) {
 
 constexpr CheckRow FilesChecks[] = {{CTL_PAGE_FILES_LOWER_CASE, nullptr, &LowerCaseFnames},
                                     {CTL_PAGE_FILES_QUIT, nullptr, &QuitIfMoreFiles}};
-constexpr int ID_SYSTEM_TEMP = CTL_PAGE_FILES_SYSTEM_TEMP, ID_FOLDER_LABEL = CTL_PAGE_FILES_FOLDER_LABEL,
-              ID_FOLDER = CTL_PAGE_FILES_FOLDER, ID_TAGS = CTL_PAGE_FILES_TAGS;
-constexpr int ID_THRESHOLD = CTL_PAGE_FILES_THRESHOLD, ID_LOWER_CASE = CTL_PAGE_FILES_LOWER_CASE;
 constexpr int FilesHidden[] = {CTL_PAGE_FILES_BACKUP, CTL_PAGE_FILES_BACKUP_EXT_LABEL,
                                CTL_PAGE_FILES_BACKUP_EXT, CTL_PAGE_FILES_SERVER_EXPAND,
                                CTL_PAGE_FILES_SERVER_NAME_LABEL};
@@ -147,21 +142,21 @@ constexpr int PATH_SIZE = 260;
 // The folder controls follow 1064: disabled with the system's folder shown, or enabled
 // with the chosen one.
 void ShowFolderState(HWND page) {
-  bool system = Checked(page, ID_SYSTEM_TEMP);
-  EnableWindow(GetDlgItem(page, ID_FOLDER_LABEL), !system);
-  EnableWindow(GetDlgItem(page, ID_FOLDER), !system);
+  bool system = Checked(page, CTL_PAGE_FILES_SYSTEM_TEMP);
+  EnableWindow(GetDlgItem(page, CTL_PAGE_FILES_FOLDER_LABEL), !system);
+  EnableWindow(GetDlgItem(page, CTL_PAGE_FILES_FOLDER), !system);
   char dir[PATH_SIZE] = "";
   if (system) {
     if (!GetUserTempDir(dir, sizeof dir)) dir[0] = 0;
   } else if (TmpDirectory) {
     lstrcpyn(dir, TmpDirectory, sizeof dir);
   }
-  SetDlgItemText(page, ID_FOLDER, dir);
+  SetDlgItemText(page, CTL_PAGE_FILES_FOLDER, dir);
 }
 
 void InitFiles(HWND page) {
   for (int id : FilesHidden) ShowWindow(GetDlgItem(page, id), SW_HIDE);
-  HWND lower = GetDlgItem(page, ID_LOWER_CASE);
+  HWND lower = GetDlgItem(page, CTL_PAGE_FILES_LOWER_CASE);
   RECT place{LOWER_CASE_X, LOWER_CASE_Y, 0, 0};
   MapDialogRect(page, &place);
   RECT r;
@@ -169,27 +164,28 @@ void InitFiles(HWND page) {
   MoveWindow(lower, place.left, place.top, r.right - r.left, r.bottom - r.top, TRUE);
   FillChecks(page, FilesChecks, std::size(FilesChecks));
   bool system = UseSystemTempFolder || !TmpDirectory || !*TmpDirectory;
-  CheckDlgButton(page, ID_SYSTEM_TEMP, system ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, CTL_PAGE_FILES_SYSTEM_TEMP, system ? BST_CHECKED : BST_UNCHECKED);
   ShowFolderState(page);
-  SetDlgItemText(page, ID_TAGS, Tags ? Tags : "");
-  SetDlgItemInt(page, ID_THRESHOLD, static_cast<UINT>(PageThreshold), TRUE);
+  SetDlgItemText(page, CTL_PAGE_FILES_TAGS, Tags ? Tags : "");
+  SetDlgItemInt(page, CTL_PAGE_FILES_THRESHOLD, static_cast<UINT>(PageThreshold), TRUE);
 }
 
 bool ApplyFiles(HWND page, int command) {
   TakeChecks(page, FilesChecks, std::size(FilesChecks));
   char text[PATH_SIZE];
-  if (Checked(page, ID_SYSTEM_TEMP)) {
+  if (Checked(page, CTL_PAGE_FILES_SYSTEM_TEMP)) {
     SetStringOption(&TmpDirectory, "");
     UseSystemTempFolder = true;
   } else {
-    GetDlgItemText(page, ID_FOLDER, text, sizeof text);
+    GetDlgItemText(page, CTL_PAGE_FILES_FOLDER, text, sizeof text);
     SetStringOption(&TmpDirectory, text);
     UseSystemTempFolder = !TmpDirectory || !*TmpDirectory;
   }
-  GetDlgItemText(page, ID_TAGS, text, sizeof text);
+  GetDlgItemText(page, CTL_PAGE_FILES_TAGS, text, sizeof text);
   SetStringOption(&Tags, text);
   long threshold;
-  if (!ReadNumericField(page, ID_THRESHOLD, PAGE_THRESHOLD_MIN, PAGE_THRESHOLD_MAX, &threshold)) return false;
+  if (!ReadNumericField(page, CTL_PAGE_FILES_THRESHOLD, PAGE_THRESHOLD_MIN, PAGE_THRESHOLD_MAX, &threshold))
+    return false;
   PageThreshold = static_cast<LONG>(threshold);
   if (command == ID_STORE) SaveFilesPage();
   return true;
@@ -209,8 +205,8 @@ BOOL DisplayPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_INITDIALOG:
     FillChecks(page, DisplayChecks, std::size(DisplayChecks));
-    SetDlgItemInt(page, ID_TABSTOP, static_cast<UINT>(TabStop), TRUE);
-    SetDlgItemInt(page, ID_MAXSCROLL, static_cast<UINT>(MaxScroll), TRUE);
+    SetDlgItemInt(page, CTL_PAGE_DISPLAY_TAB_STOP, static_cast<UINT>(TabStop), TRUE);
+    SetDlgItemInt(page, CTL_PAGE_DISPLAY_MAX_SCROLL, static_cast<UINT>(MaxScroll), TRUE);
     return TRUE;
   case WM_COMMAND: return Answer(page, wParam, lParam, ApplyDisplay);
   default: return FALSE;
@@ -222,7 +218,7 @@ BOOL EditPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_INITDIALOG:
     FillChecks(page, EditChecks, std::size(EditChecks));
     ShowUndoLimit(page);
-    SetDlgItemInt(page, ID_SHIFTWIDTH, static_cast<UINT>(ShiftWidth), TRUE);
+    SetDlgItemInt(page, CTL_PAGE_EDIT_SHIFT_WIDTH, static_cast<UINT>(ShiftWidth), TRUE);
     return TRUE;
   case WM_COMMAND: return Answer(page, wParam, lParam, ApplyEdit);
   default: return FALSE;
@@ -233,7 +229,8 @@ BOOL FilesPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_INITDIALOG: InitFiles(page); return TRUE;
   case WM_COMMAND:
-    if (LOWORD(wParam) == ID_SYSTEM_TEMP && HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) {
+    if (LOWORD(wParam) == CTL_PAGE_FILES_SYSTEM_TEMP &&
+        HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) {
       ShowFolderState(page);
       return TRUE;
     }

@@ -27,14 +27,7 @@ namespace {
 constexpr int SLOTS = 23;
 constexpr int FIRST_EDITABLE = 16;
 constexpr int EDITABLE = 7;
-constexpr int FOLLOWING = 4;                            // slots 16 to 19 may follow the system
-constexpr int ID_SQUARE = CTL_PAGE_COLORS_FIRST_SQUARE; // + slot
-constexpr int ID_FRAME = CTL_PAGE_COLORS_FIRST_FRAME;   // + slot - 16
-constexpr int ID_BASIC = CTL_PAGE_COLORS_BASIC, ID_SYSTEM = CTL_PAGE_COLORS_SYSTEM,
-              ID_USER = CTL_PAGE_COLORS_USER, ID_BITMAP = CTL_PAGE_COLORS_BITMAP;
-constexpr int ID_PREVIEW = CTL_PAGE_COLORS_PREVIEW, ID_NAME = CTL_PAGE_COLORS_NAME,
-              ID_BROWSE = CTL_PAGE_COLORS_BROWSE, ID_CHOOSE = CTL_PAGE_COLORS_CHOOSE,
-              ID_SYSTEM_NAME = CTL_PAGE_COLORS_SYSTEM_NAME;
+constexpr int FOLLOWING = 4; // slots 16 to 19 may follow the system
 constexpr int NAME_SIZE = 260;
 
 // Notifications of a square to the page (WM_COMMAND, high word of lParam).
@@ -100,7 +93,7 @@ int SlotOfSquare(HWND square) {
   return static_cast<int>(std::strtol(text, nullptr, 16));
 }
 
-HWND Square(int slot) { return GetDlgItem(ThePage, ID_SQUARE + slot); }
+HWND Square(int slot) { return GetDlgItem(ThePage, CTL_PAGE_COLORS_FIRST_SQUARE + slot); }
 
 void InvalidateSlot(int slot) {
   if (HWND s = Square(slot)) InvalidateRect(s, nullptr, TRUE);
@@ -143,28 +136,29 @@ int BasicMatch(COLORREF colour) {
 // Checks the radio button that describes the current slot.
 void ShowSlotKind() {
   int slot = CurrentSlot;
-  int id = slot == FIRST_EDITABLE && Work.bitmap[0] ? ID_BITMAP
-           : Follows(slot)                          ? ID_SYSTEM
-           : BasicMatch(SlotColour(slot)) >= 0      ? ID_BASIC
-                                                    : ID_USER;
-  CheckRadioButton(ThePage, ID_BASIC, ID_BITMAP, id);
+  int id = slot == FIRST_EDITABLE && Work.bitmap[0] ? CTL_PAGE_COLORS_BITMAP
+           : Follows(slot)                          ? CTL_PAGE_COLORS_SYSTEM
+           : BasicMatch(SlotColour(slot)) >= 0      ? CTL_PAGE_COLORS_BASIC
+                                                    : CTL_PAGE_COLORS_USER;
+  CheckRadioButton(ThePage, CTL_PAGE_COLORS_BASIC, CTL_PAGE_COLORS_BITMAP, id);
 }
 
 void SelectSlot(int slot) {
   if (slot != CurrentSlot) {
     HWND old = Square(CurrentSlot);
     SetWindowLong(old, GWL_STYLE, GetWindowLong(old, GWL_STYLE) & ~static_cast<LONG>(WS_TABSTOP));
-    ShowWindow(GetDlgItem(ThePage, ID_FRAME + CurrentSlot - FIRST_EDITABLE), SW_HIDE);
+    ShowWindow(GetDlgItem(ThePage, CTL_PAGE_COLORS_FIRST_FRAME + CurrentSlot - FIRST_EDITABLE), SW_HIDE);
   }
   HWND now = Square(slot);
   SetWindowLong(now, GWL_STYLE, GetWindowLong(now, GWL_STYLE) | static_cast<LONG>(WS_TABSTOP));
-  ShowWindow(GetDlgItem(ThePage, ID_FRAME + slot - FIRST_EDITABLE), SW_SHOW);
+  ShowWindow(GetDlgItem(ThePage, CTL_PAGE_COLORS_FIRST_FRAME + slot - FIRST_EDITABLE), SW_SHOW);
   CurrentSlot = slot;
   int bit = slot - FIRST_EDITABLE;
   bool system = bit < FOLLOWING;
-  SetDlgItemText(ThePage, ID_SYSTEM_NAME, system ? SystemNames[bit] : "");
-  EnableWindow(GetDlgItem(ThePage, ID_SYSTEM), system);
-  for (int id : {ID_BITMAP, ID_PREVIEW, ID_NAME, ID_BROWSE})
+  SetDlgItemText(ThePage, CTL_PAGE_COLORS_SYSTEM_NAME, system ? SystemNames[bit] : "");
+  EnableWindow(GetDlgItem(ThePage, CTL_PAGE_COLORS_SYSTEM), system);
+  for (int id :
+       {CTL_PAGE_COLORS_BITMAP, CTL_PAGE_COLORS_PREVIEW, CTL_PAGE_COLORS_NAME, CTL_PAGE_COLORS_BROWSE})
     EnableWindow(GetDlgItem(ThePage, id), slot == FIRST_EDITABLE);
   ShowSlotKind();
 }
@@ -211,9 +205,9 @@ void Browse() {
   if (IsWindow(focus)) SetFocus(focus);
   if (!ok) return;
   // The name keeps its case: it names a file.
-  SetDlgItemText(ThePage, ID_NAME, name);
+  SetDlgItemText(ThePage, CTL_PAGE_COLORS_NAME, name);
   SetBitmap(name);
-  CheckRadioButton(ThePage, ID_BASIC, ID_BITMAP, ID_BITMAP);
+  CheckRadioButton(ThePage, CTL_PAGE_COLORS_BASIC, CTL_PAGE_COLORS_BITMAP, CTL_PAGE_COLORS_BITMAP);
   EnableApply();
 }
 
@@ -225,31 +219,31 @@ void FocusBasicSquare(int slot) {
 void OnRadio(int id) {
   int slot = CurrentSlot;
   switch (id) {
-  case ID_BASIC: {
+  case CTL_PAGE_COLORS_BASIC: {
     SetFollows(slot, false);
     if (slot == FIRST_EDITABLE) SetBitmap("");
     int match = BasicMatch(SlotColour(slot));
     FocusBasicSquare(match >= 0 ? match : 0);
     break;
   }
-  case ID_SYSTEM:
+  case CTL_PAGE_COLORS_SYSTEM:
     if (slot - FIRST_EDITABLE >= FOLLOWING) break;
     SetFollows(slot, true);
     if (slot == FIRST_EDITABLE) SetBitmap("");
     Work.colours[slot - FIRST_EDITABLE] = GetSysColor(SystemIndexes[slot - FIRST_EDITABLE]);
     InvalidateSlot(slot);
     break;
-  case ID_USER:
+  case CTL_PAGE_COLORS_USER:
     SetFollows(slot, false);
     if (slot == FIRST_EDITABLE) SetBitmap("");
-    SendMessage(ThePage, WM_NEXTDLGCTL, ToParam(GetDlgItem(ThePage, ID_CHOOSE)), TRUE);
+    SendMessage(ThePage, WM_NEXTDLGCTL, ToParam(GetDlgItem(ThePage, CTL_PAGE_COLORS_CHOOSE)), TRUE);
     break;
-  case ID_BITMAP: {
+  case CTL_PAGE_COLORS_BITMAP: {
     char name[NAME_SIZE];
-    GetDlgItemText(ThePage, ID_NAME, name, sizeof name);
+    GetDlgItemText(ThePage, CTL_PAGE_COLORS_NAME, name, sizeof name);
     SetBitmap(name);
     if (name[0]) SetFollows(slot, false);
-    SendMessage(ThePage, WM_NEXTDLGCTL, ToParam(GetDlgItem(ThePage, ID_BROWSE)), TRUE);
+    SendMessage(ThePage, WM_NEXTDLGCTL, ToParam(GetDlgItem(ThePage, CTL_PAGE_COLORS_BROWSE)), TRUE);
     if (!name[0]) ShowSlotKind(); // no name: the button that describes the slot again
     break;
   }
@@ -265,7 +259,7 @@ void OnSquare(HWND square, WORD code) {
     return;
   }
   // A basic square: the current slot takes its colour.
-  CheckRadioButton(ThePage, ID_BASIC, ID_BITMAP, ID_BASIC);
+  CheckRadioButton(ThePage, CTL_PAGE_COLORS_BASIC, CTL_PAGE_COLORS_BITMAP, CTL_PAGE_COLORS_BASIC);
   if (PagesBeingCreated == 0) EnableApply();
   TakeColour(CurrentSlot, BasicColours[slot]);
 }
@@ -312,7 +306,7 @@ void MakePreviewWindow(HWND page) {
     wc.lpszClassName = PREVIEW_CLASS;
     RegisterClass(&wc);
   }
-  HWND frame = GetDlgItem(page, ID_PREVIEW);
+  HWND frame = GetDlgItem(page, CTL_PAGE_COLORS_PREVIEW);
   RECT r;
   GetWindowRect(frame, &r);
   POINT corner{r.left, r.top};
@@ -331,7 +325,7 @@ void Init(HWND page) {
   }
   Saved = Work;
   CurrentSlot = FIRST_EDITABLE;
-  SetDlgItemText(page, ID_NAME, Work.bitmap);
+  SetDlgItemText(page, CTL_PAGE_COLORS_NAME, Work.bitmap);
   SetBackgroundPreview(BACKGROUND_PREVIEW, Work.bitmap);
   MakePreviewWindow(page);
   SelectSlot(FIRST_EDITABLE);
@@ -340,7 +334,7 @@ void Init(HWND page) {
 bool Apply(int command) {
   MakeLive(Work);
   Saved = Work;
-  if (command == ID_APPLY) Applied = true;
+  if (command == CTL_SETTINGS_APPLY) Applied = true;
   if (command == ID_STORE) SaveColours();
   return true;
 }
@@ -398,7 +392,7 @@ LRESULT COLORPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                                                          : nullptr;
     int slot = SlotOfSquare(hwnd);
     if (!moves || slot < 0 || slot >= SLOTS || moves[slot] == 0) return 0;
-    HWND next = GetDlgItem(GetParent(hwnd), ID_SQUARE + slot + moves[slot]);
+    HWND next = GetDlgItem(GetParent(hwnd), CTL_PAGE_COLORS_FIRST_SQUARE + slot + moves[slot]);
     if (next) SendMessage(GetParent(hwnd), WM_NEXTDLGCTL, ToParam(next), TRUE);
     return 0;
   }
@@ -431,15 +425,15 @@ BOOL ColorsPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
       PageAccepted = true;
       return TRUE;
     }
-    if (id >= ID_SQUARE && id < ID_SQUARE + SLOTS &&
+    if (id >= CTL_PAGE_COLORS_FIRST_SQUARE && id < CTL_PAGE_COLORS_FIRST_SQUARE + SLOTS &&
         (code == SQUARE_FOCUS || code == SQUARE_DOUBLE || code == SQUARE_CLICK)) {
       OnSquare(FromParam<HWND>(static_cast<std::uintptr_t>(lParam)), code);
       return TRUE;
     }
     if (code == BN_CLICKED) {
-      if (id >= ID_BASIC && id <= ID_BITMAP) OnRadio(id);
-      else if (id == ID_CHOOSE) ChooseSlotColour(CurrentSlot);
-      else if (id == ID_BROWSE) Browse();
+      if (id >= CTL_PAGE_COLORS_BASIC && id <= CTL_PAGE_COLORS_BITMAP) OnRadio(id);
+      else if (id == CTL_PAGE_COLORS_CHOOSE) ChooseSlotColour(CurrentSlot);
+      else if (id == CTL_PAGE_COLORS_BROWSE) Browse();
       return TRUE;
     }
     return FALSE;

@@ -63,7 +63,7 @@ bool ReadNumericField(HWND page, int id, long minimum, long maximum, long *value
 int FrameCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) return 0;
   int id = LOWORD(wParam);
-  return id == IDOK || id == IDCANCEL || id == ID_APPLY || id == ID_STORE ? id : 0;
+  return id == IDOK || id == IDCANCEL || id == CTL_SETTINGS_APPLY || id == ID_STORE ? id : 0;
 }
 
 void RepaintWholeText() {

@@ -29,9 +29,6 @@ bool TextColourPending;
 
 namespace {
 
-constexpr int ID_TEXT_LABEL = CTL_PAGE_FONTS_TEXT_LABEL, ID_HEX_LABEL = CTL_PAGE_FONTS_HEX_LABEL,
-              ID_TEXT_SAMPLE = CTL_PAGE_FONTS_TEXT_SAMPLE, ID_HEX_SAMPLE = CTL_PAGE_FONTS_HEX_SAMPLE;
-constexpr int ID_TEXT_CHANGE = CTL_PAGE_FONTS_TEXT_CHANGE, ID_HEX_CHANGE = CTL_PAGE_FONTS_HEX_CHANGE;
 constexpr int FACE_SHOWN = 43; // characters of the face name in the label
 constexpr const char *NO_FACE_START = "Fixedsys";
 constexpr int NO_FACE_HEIGHT = 12;
@@ -66,10 +63,10 @@ void FillSamples(HWND page) {
   LoadMessageString(IDS_FONT_SAMPLE, sample, sizeof sample);
   char text[3 * STRING_SIZE];
   wsprintf(text, "%s  AaBbCcXxYyZz\r\nThe quick brown fox jumps over a lazy dog.", sample);
-  SetDlgItemText(page, ID_TEXT_SAMPLE, text);
+  SetDlgItemText(page, CTL_PAGE_FONTS_TEXT_SAMPLE, text);
   wsprintf(text, "%s  AaBbCcXxYyZz\r\n14 38 7c ff  |.8|.|\r\n25 49 8d 00  |%%I..|\r\n36 5a 9e 11  |6Z..|",
            sample);
-  SetDlgItemText(page, ID_HEX_SAMPLE, text);
+  SetDlgItemText(page, CTL_PAGE_FONTS_HEX_SAMPLE, text);
 }
 
 bool IsChooserColour(COLORREF c) {
@@ -177,17 +174,19 @@ void ForgetPendingTextColour() { TextColourPending = false; }
 BOOL FontsPageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_INITDIALOG:
-    Fonts[0] = PageFont{TextLogFont, HFONT(), 0, ID_TEXT_LABEL, ID_TEXT_SAMPLE, IDS_FONT_TEXT, false};
-    Fonts[1] = PageFont{HexLogFont, HFONT(), 0, ID_HEX_LABEL, ID_HEX_SAMPLE, IDS_FONT_HEX, true};
+    Fonts[0] = PageFont{TextLogFont,   HFONT(), 0, CTL_PAGE_FONTS_TEXT_LABEL, CTL_PAGE_FONTS_TEXT_SAMPLE,
+                        IDS_FONT_TEXT, false};
+    Fonts[1] = PageFont{HexLogFont,   HFONT(), 0, CTL_PAGE_FONTS_HEX_LABEL, CTL_PAGE_FONTS_HEX_SAMPLE,
+                        IDS_FONT_HEX, true};
     if (!TextColourPending) PendingTextColour = TextColor;
     FillSamples(page);
     for (const PageFont &f : Fonts) ShowFont(page, f);
     return TRUE;
   case WM_COMMAND: {
     int id = LOWORD(wParam);
-    if ((id == ID_TEXT_CHANGE || id == ID_HEX_CHANGE) &&
+    if ((id == CTL_PAGE_FONTS_TEXT_CHANGE || id == CTL_PAGE_FONTS_HEX_CHANGE) &&
         HIWORD(static_cast<std::uintptr_t>(lParam)) == BN_CLICKED) {
-      Choose(page, Fonts[id == ID_HEX_CHANGE ? 1 : 0]);
+      Choose(page, Fonts[id == CTL_PAGE_FONTS_HEX_CHANGE ? 1 : 0]);
       return TRUE;
     }
     int command = FrameCommand(wParam, lParam);

@@ -30,7 +30,6 @@ constexpr LanguageRow Languages[] = {
     {CTL_PAGE_LANGUAGE_GERMAN, LANG_GERMAN_BASE, "de"},
     {CTL_PAGE_LANGUAGE_AUTOMATIC, 0, ""},
 };
-constexpr int ID_FIRST = CTL_PAGE_LANGUAGE_ENGLISH, ID_LAST = CTL_PAGE_LANGUAGE_AUTOMATIC;
 constexpr int MENU_ID = 100; // the menu bar, relative to the base
 
 char LanguageCode[8]; // the current code ("" automatic)
@@ -51,7 +50,7 @@ int CheckedFor(const char *code) {
   char a = static_cast<char>(code[0] | 0x20), b = code[0] ? static_cast<char>(code[1] | 0x20) : 0;
   for (const LanguageRow &row : Languages)
     if (row.base && a == row.code[0] && b == row.code[1]) return row.id;
-  return ID_LAST;
+  return CTL_PAGE_LANGUAGE_AUTOMATIC;
 }
 
 void ChangeLanguage(int base) {
@@ -93,7 +92,7 @@ BOOL LanguagePageHandler(HWND page, UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
   case WM_INITDIALOG:
     KnowCode();
-    CheckRadioButton(page, ID_FIRST, ID_LAST, CheckedFor(LanguageCode));
+    CheckRadioButton(page, CTL_PAGE_LANGUAGE_ENGLISH, CTL_PAGE_LANGUAGE_AUTOMATIC, CheckedFor(LanguageCode));
     return TRUE;
   case WM_COMMAND: {
     int command = FrameCommand(wParam, lParam);

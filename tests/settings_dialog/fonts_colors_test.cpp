@@ -50,7 +50,7 @@ TEST_F(SettingsTest, TheFontChooserIsTitledByTheHookAndStartsFromTheMappedFamily
     // "Courier" of the profile shows the fixed-pitch family it is drawn with.
     EXPECT_EQ(rec.family, DefaultFixedFace()) << r.title;
     EXPECT_EQ(rec.points, 10) << r.title;
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)))
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)))
         << "a cancelled chooser changes nothing";
   }
 }
@@ -122,13 +122,13 @@ TEST_F(SettingsTest, ANewFontChangesTheRowHeightAndTheRowTableOnApplyAndIsStored
   a.bold = 1;
   FontDialogScriptAnswer(a);
   ClickPage(1144);
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   EXPECT_EQ(RowHeight, oldHeight) << "nothing changes before Apply";
   char label[80];
   GetDlgItemText(PageAt(PAGE_FONTS), 1146, label, sizeof label);
   EXPECT_EQ(std::string(label), std::string(DefaultFixedFace()) + ",  24 pt.");
-  ClickFrame(ID_PERMANENT);
-  ClickFrame(ID_APPLY);
+  ClickFrame(CTL_SETTINGS_PERMANENT);
+  ClickFrame(CTL_SETTINGS_APPLY);
   EXPECT_GT(RowHeight, oldHeight);
   EXPECT_EQ(RowHeight, TextRowHeight);
   EXPECT_LT(RowCount, oldRows);
@@ -155,12 +155,12 @@ TEST_F(SettingsTest, CancelDropsAChosenFontAndEnterOrEscInTheChooserReachItsOwnB
   FontDialogScriptAnswer(a);
   ClickPage(1144);
   EXPECT_TRUE(SettingsDialog) << "Esc in the chooser does not reach the settings";
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   a.finish = FONT_FINISH_ENTER; // the chooser's own OK
   FontDialogScriptAnswer(a);
   ClickPage(1144);
   EXPECT_TRUE(SettingsDialog) << "Enter in the chooser does not reach the settings";
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   ClickFrame(IDCANCEL);
   EXPECT_EQ(TextFont, font);
   EXPECT_EQ(RowHeight, height);
@@ -260,7 +260,7 @@ TEST_F(SettingsTest, CancelAfterApplyKeepsWhatWasAppliedAndDropsTheRest) {
   CurrentPage = PAGE_COLORS;
   Open();
   ClickPage(1027 + 4); // slot 16 takes 0x800000
-  ClickFrame(ID_APPLY);
+  ClickFrame(CTL_SETTINGS_APPLY);
   EXPECT_EQ(BackgroundColor, 0x800000u);
   ColorDialogResetLog();
   ColorDialogAnswer c;
@@ -328,7 +328,7 @@ TEST_F(SettingsTest, BrowseTakesTheBitmapNameAsItIsAndCancelForgetsIt) {
   f.name = name;
   FileDialogScriptAnswer(f);
   ClickPage(1062);
-  ClickFrame(ID_PERMANENT);
+  ClickFrame(CTL_SETTINGS_PERMANENT);
   ClickFrame(IDOK);
   EXPECT_EQ(std::string(BitmapFile), name);
   EXPECT_EQ(ProfileKey("Bitmap"), name);
@@ -343,7 +343,7 @@ TEST_F(SettingsTest, ApplyAfterChoosingGermanClosesTheDialogAndReopensItInGerman
   Open();
   HWND old = SettingsDialog;
   ClickPage(1096);
-  ClickFrame(ID_APPLY);
+  ClickFrame(CTL_SETTINGS_APPLY);
   ASSERT_TRUE(SettingsDialog);
   EXPECT_NE(SettingsDialog, old);
   EXPECT_EQ(LanguageBase, LANG_GERMAN_BASE);
@@ -360,7 +360,7 @@ TEST_F(SettingsTest, ApplyAfterChoosingGermanClosesTheDialogAndReopensItInGerman
   EXPECT_FALSE(IsWindowEnabled(MainWindow)) << "the reopened dialog holds the main window";
   // German's Alt letters reach the frame: "ÜDT" (Übernehmen, Dauerhaft, Temporär).
   AltKey('D');
-  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, ID_PERMANENT), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, CTL_SETTINGS_PERMANENT), BST_CHECKED);
   ClickPage(1093);
   ClickFrame(IDOK);
   EXPECT_EQ(LanguageBase, LANG_ENGLISH_BASE);
@@ -388,7 +388,7 @@ TEST_F(SettingsTest, ADoubleClickOnAnEditableSquareOpensTheColourChooserOnItsCol
   ASSERT_EQ(ColorDialogLog().size(), 1u);
   EXPECT_EQ(ColorDialogLog()[0].initial, 0x405060u);
   EXPECT_EQ(IsDlgButtonChecked(page, 1050), BST_CHECKED);
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   ClickFrame(IDOK);
   EXPECT_EQ(SelectedBackground, 0x00FF00u);
 }

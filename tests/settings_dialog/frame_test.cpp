@@ -13,8 +13,8 @@ TEST_F(SettingsTest, OpensModelessOnTheLastPageWithTheMainWindowDisabledUntilItC
   Open();
   EXPECT_FALSE(IsWindowEnabled(MainWindow));
   EXPECT_TRUE(IsWindowVisible(SettingsDialog));
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
-  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, ID_TEMPORARY), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
+  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, CTL_SETTINGS_TEMPORARY), BST_CHECKED);
   for (int id : {1148, 1111, 1110}) EXPECT_FALSE(IsWindowVisible(GetDlgItem(SettingsDialog, id))) << id;
   // Only the page shown exists; its first control has the focus.
   for (int i = 0; i < SETTINGS_PAGES; ++i) EXPECT_EQ(PageAt(i) != HWND(), i == CurrentPage) << i;
@@ -31,7 +31,7 @@ TEST_F(SettingsTest, PageSetupOpensOnPrintAndSettingsAfterItToo) {
   CurrentPage = PAGE_DISPLAY;
   Open(109);
   EXPECT_EQ(CurrentPage, PAGE_PRINT);
-  EXPECT_EQ(SendDlgItemMessage(SettingsDialog, ID_STRIP, TCM_GETCURSEL, 0, 0), PAGE_PRINT);
+  EXPECT_EQ(SendDlgItemMessage(SettingsDialog, CTL_SETTINGS_TAB_STRIP, TCM_GETCURSEL, 0, 0), PAGE_PRINT);
   EXPECT_TRUE(IsWindowVisible(PageAt(PAGE_PRINT)));
   ClickFrame(IDCANCEL);
   Open(133);
@@ -69,7 +69,7 @@ TEST_F(SettingsTest, ApplyIsDisabledAfterUseAndGivesTheFocusToOK) {
   StartWith("");
   CurrentPage = PAGE_DISPLAY;
   Open();
-  HWND apply = GetDlgItem(SettingsDialog, ID_APPLY);
+  HWND apply = GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY);
   EXPECT_FALSE(IsWindowEnabled(apply)) << "set-up notifications of the page do not enable it";
   ClickPage(1002);
   ASSERT_TRUE(IsWindowEnabled(apply));
@@ -90,7 +90,7 @@ TEST_F(SettingsTest, LineNumbersRepaintWithTheWiderMarginOnApply) {
   Open();
   int margin = LeftMargin;
   ClickPage(1090);
-  ClickFrame(ID_APPLY);
+  ClickFrame(CTL_SETTINGS_APPLY);
   EXPECT_EQ(LineNumber, 1);
   EXPECT_GT(LeftMargin, margin);
 }

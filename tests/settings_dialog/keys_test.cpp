@@ -38,18 +38,18 @@ TEST_F(SettingsTest, TabFromTheLastControlReachesTheChoiceAndShiftTabFromTheFirs
     SendMessage(page, WM_NEXTDLGCTL, ToParam(GetDlgItem(page, e.last)), TRUE);
     ASSERT_EQ(FocusId(), e.last) << e.page;
     Key(VK_TAB);
-    EXPECT_EQ(FocusId(), ID_TEMPORARY) << "page " << e.page;
+    EXPECT_EQ(FocusId(), CTL_SETTINGS_TEMPORARY) << "page " << e.page;
     EXPECT_EQ(FocusParent(), SettingsDialog);
     // From the choice back into the page: Shift+Tab passes Permanent and reaches its last control.
     Key(VK_TAB, TEST_MOD_SHIFT);
-    EXPECT_EQ(FocusId(), ID_PERMANENT) << "page " << e.page;
+    EXPECT_EQ(FocusId(), CTL_SETTINGS_PERMANENT) << "page " << e.page;
     Key(VK_TAB, TEST_MOD_SHIFT);
     EXPECT_EQ(FocusId(), e.last) << "page " << e.page;
     EXPECT_EQ(FocusParent(), page);
     SendMessage(page, WM_NEXTDLGCTL, ToParam(GetDlgItem(page, e.first)), TRUE);
     ASSERT_EQ(FocusId(), e.first) << e.page;
     Key(VK_TAB, TEST_MOD_SHIFT);
-    EXPECT_EQ(FocusId(), ID_STRIP) << "page " << e.page;
+    EXPECT_EQ(FocusId(), CTL_SETTINGS_TAB_STRIP) << "page " << e.page;
     // And Tab from the strip goes into the page where its forward walk starts.
     Key(VK_TAB);
     EXPECT_EQ(FocusId(), e.walked) << "page " << e.page;
@@ -62,11 +62,11 @@ TEST_F(SettingsTest, PermanentIsReachedFromThePageWhenItIsChecked) {
   StartWith("");
   CurrentPage = PAGE_DISPLAY;
   Open();
-  ClickFrame(ID_PERMANENT);
+  ClickFrame(CTL_SETTINGS_PERMANENT);
   HWND page = PageAt(CurrentPage);
   SendMessage(page, WM_NEXTDLGCTL, ToParam(GetDlgItem(page, 1123)), TRUE);
   Key(VK_TAB);
-  EXPECT_EQ(FocusId(), ID_PERMANENT);
+  EXPECT_EQ(FocusId(), CTL_SETTINGS_PERMANENT);
 }
 
 TEST_F(SettingsTest, CtrlTabAndCtrlPageKeysSwitchPagesWrappingAtBothEnds) {
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, CtrlTabAndCtrlPageKeysSwitchPagesWrappingAtBothEnds) {
   for (const Step &s : steps) {
     Key(s.vk, s.mods);
     EXPECT_EQ(CurrentPage, s.page);
-    EXPECT_EQ(SendDlgItemMessage(SettingsDialog, ID_STRIP, TCM_GETCURSEL, 0, 0), s.page);
+    EXPECT_EQ(SendDlgItemMessage(SettingsDialog, CTL_SETTINGS_TAB_STRIP, TCM_GETCURSEL, 0, 0), s.page);
     for (int i = 0; i < SETTINGS_PAGES; ++i)
       if (PageAt(i)) { EXPECT_EQ(IsWindowVisible(PageAt(i)) != 0, i == s.page) << i; }
     EXPECT_EQ(FocusParent(), PageAt(s.page)) << "the focus goes into the new page";
@@ -107,7 +107,7 @@ TEST_F(SettingsTest, TheStripTakesArrowsWithoutWrappingAndClicksOnTabs) {
   StartWith("");
   CurrentPage = PAGE_EDIT;
   Open();
-  HWND strip = GetDlgItem(SettingsDialog, ID_STRIP);
+  HWND strip = GetDlgItem(SettingsDialog, CTL_SETTINGS_TAB_STRIP);
   EXPECT_EQ(SendMessage(strip, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
   SendMessage(SettingsDialog, WM_NEXTDLGCTL, ToParam(strip), TRUE);
   Key(VK_LEFT);
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, TheStripTakesArrowsWithoutWrappingAndClicksOnTabs) {
 
 TEST_F(SettingsTest, TabsAreLaidOutFromTheLabelsOfTheLanguage) {
   Open();
-  HWND strip = GetDlgItem(SettingsDialog, ID_STRIP);
+  HWND strip = GetDlgItem(SettingsDialog, CTL_SETTINGS_TAB_STRIP);
   RECT previous{0, 0, 2, 0};
   for (int i = 0; i < SETTINGS_PAGES; ++i) {
     RECT r;
@@ -195,7 +195,7 @@ TEST_F(SettingsTest, EnterPressesTheDefaultTheFocusImplies) {
   SendMessage(page, WM_NEXTDLGCTL, ToParam(GetDlgItem(page, 1145)), TRUE);
   Key(VK_SHIFT);
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(SendMessage(SettingsDialog, DM_GETDEFID, 0, 0))),
-            ID_NO_DEFAULT);
+            CTL_NO_DEFAULT);
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(SendMessage(page, DM_GETDEFID, 0, 0))), 1145);
   FontDialogResetLog();
   Key(VK_RETURN); // opens the chooser, which nobody answers here
@@ -217,20 +217,20 @@ TEST_F(SettingsTest, AltLettersOfTheFrameAndOfThePage) {
   Open();
   HWND page = PageAt(PAGE_DISPLAY);
   AltKey('P');
-  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, ID_PERMANENT), BST_CHECKED);
-  EXPECT_EQ(FocusId(), ID_PERMANENT);
+  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, CTL_SETTINGS_PERMANENT), BST_CHECKED);
+  EXPECT_EQ(FocusId(), CTL_SETTINGS_PERMANENT);
   AltKey('T');
-  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, ID_TEMPORARY), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(SettingsDialog, CTL_SETTINGS_TEMPORARY), BST_CHECKED);
   // A letter of the page ("T&erse"), typed while the frame has the focus, reaches the page.
   OptionValue before = terse;
   AltKey('E');
   EXPECT_EQ(FocusParent(), page);
   EXPECT_EQ(FocusId(), 1002);
   EXPECT_NE(IsDlgButtonChecked(page, 1002) != 0, before != 0);
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   AltKey('A'); // Apply, from the page
   EXPECT_EQ(terse != 0, before == 0);
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   EXPECT_TRUE(SettingsDialog);
 }
 
@@ -238,7 +238,7 @@ TEST_F(SettingsTest, TheStripDrawsTheCurrentTabRaisedAndItsLabelFocusedWhenTheSt
   StartWith("");
   CurrentPage = PAGE_EDIT;
   Open();
-  HWND strip = GetDlgItem(SettingsDialog, ID_STRIP);
+  HWND strip = GetDlgItem(SettingsDialog, CTL_SETTINGS_TAB_STRIP);
   auto topEdge = [strip](int tab) {
     RECT r;
     SendMessage(strip, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));

@@ -101,10 +101,11 @@ TEST_F(SettingsTest, AFieldThatFailsStopsThePageBeforeTheFieldsAfterIt) {
   ClickPage(1023); // ShowMatch, a check box: taken before the fields
   SetField(1008, "x");
   SetField(1123, "7");
-  ClickFrame(ID_APPLY);
+  ClickFrame(CTL_SETTINGS_APPLY);
   EXPECT_EQ(MaxScroll, scroll);
   EXPECT_EQ(showmatch != 0, match == 0);
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY))) << "a refused Apply stays available";
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)))
+      << "a refused Apply stays available";
 }
 
 TEST_F(SettingsTest, ARefusingPageBecomesCurrentAndStopsOKForTheOthers) {
@@ -117,7 +118,7 @@ TEST_F(SettingsTest, ARefusingPageBecomesCurrentAndStopsOKForTheOthers) {
   ASSERT_EQ(CurrentPage, PAGE_FILES);
   SetField(1006, "64");
   long threshold = PageThreshold;
-  ClickFrame(ID_PERMANENT);
+  ClickFrame(CTL_SETTINGS_PERMANENT);
   ClickFrame(IDOK);
   ASSERT_TRUE(SettingsDialog);
   EXPECT_EQ(CurrentPage, PAGE_EDIT);
@@ -134,7 +135,7 @@ struct EffectCase {
   const char *what;
   int page;
   void (*change)(SettingsTest &t); // through the page's controls
-  int button;                      // IDOK or ID_APPLY
+  int button;                      // IDOK or CTL_SETTINGS_APPLY
   bool permanent;
   bool (*effect)();  // on the running editor
   const char *key;   // a profile key, "" none
@@ -143,8 +144,8 @@ struct EffectCase {
 
 TEST_F(SettingsTest, EachPageChangesTheEditorAndStoresItsKeysOnlyWhenPermanent) {
   const EffectCase cases[] = {
-      {"line numbers, temporary", PAGE_DISPLAY, [](SettingsTest &t) { t.ClickPage(1090); }, ID_APPLY, false,
-       [] { return LineNumber == 1; }, "LineNumber", nullptr},
+      {"line numbers, temporary", PAGE_DISPLAY, [](SettingsTest &t) { t.ClickPage(1090); },
+       CTL_SETTINGS_APPLY, false, [] { return LineNumber == 1; }, "LineNumber", nullptr},
       {"line numbers, permanent", PAGE_DISPLAY, [](SettingsTest &t) { t.ClickPage(1090); }, IDOK, true,
        [] { return LineNumber == 1; }, "LineNumber", "Yes"},
       {"tab stop", PAGE_DISPLAY, [](SettingsTest &t) { t.SetField(1008, "4"); }, IDOK, true,
@@ -190,7 +191,7 @@ TEST_F(SettingsTest, EachPageChangesTheEditorAndStoresItsKeysOnlyWhenPermanent) 
     CurrentPage = c.page;
     Open();
     c.change(*this);
-    if (c.permanent) ClickFrame(ID_PERMANENT);
+    if (c.permanent) ClickFrame(CTL_SETTINGS_PERMANENT);
     ClickFrame(c.button);
     EXPECT_TRUE(c.effect()) << c.what;
     if (!c.permanent) {
@@ -214,7 +215,7 @@ TEST_F(SettingsTest, APageNeverShownReceivesNothingAndItsKeysStay) {
   OptionValue tab = TabStop;
   CurrentPage = PAGE_EDIT;
   Open();
-  ClickFrame(ID_PERMANENT);
+  ClickFrame(CTL_SETTINGS_PERMANENT);
   ClickFrame(IDOK);
   EXPECT_FALSE(SettingsDialog);
   EXPECT_EQ(ProfileKey("TabStop"), "7");

@@ -156,7 +156,7 @@ TEST_F(PrintPage, PermanentStoreOfTheOrientation) {
   for (const Row &row : rows) {
     OpenPage();
     ClickBox(row.radio);
-    ClickBox(ID_PERMANENT, SettingsDialog);
+    ClickBox(CTL_SETTINGS_PERMANENT, SettingsDialog);
     ClickFrame(IDOK);
     ASSERT_FALSE(SettingsDialog);
     if (row.stored) {
@@ -212,7 +212,7 @@ TEST_F(PrintPage, PrinterFontChosenBeforeCancelStays) {
   EXPECT_EQ(FontDialogLog()[0].points, 10) << "starts at 10 points";
   EXPECT_EQ(FontDialogLog()[0].dpi, 1200) << "the PDF device's resolution";
   EXPECT_EQ(Field(1085), "DejaVu Serif,  12 pt.");
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, ID_APPLY)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(SettingsDialog, CTL_SETTINGS_APPLY)));
   ClickFrame(IDCANCEL);
   EXPECT_STREQ(Print.font.lfFaceName, "DejaVu Serif");
   EXPECT_EQ(Print.fontSize2, 120);
