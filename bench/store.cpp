@@ -202,7 +202,7 @@ void BM_InsertCharInMiddle(benchmark::State &state) {
     p.page->bytes[p.offset] = '#';
   }
   // Outside the timed loop: take the characters out again for the benchmarks after this.
-  while (UndoPosition != nullptr) Undo(UNDO_ONE_STEP);
+  while (UndoPosition != UNDO_NONE) Undo(UNDO_ONE_STEP);
   if (TextLength() != static_cast<DWORD>(Bytes(state))) state.SkipWithError("undo left the text changed");
   ResetUndo();
   Memory(state);

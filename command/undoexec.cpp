@@ -24,32 +24,49 @@
 #include "shell/toolbar.h"
 #include "store/changetext.h"
 
-#include <cstdlib>
-
 namespace {
 
 constexpr DWORD UNDO_NO_CHANGE = 0xFFFFFFFFu; // UndoWalk::lowest before any change
 
 // What the walk found.
 struct UndoWalk {
-  UndoRecord *stop;   // the record the walk stopped at, null when it ran past the oldest
-  bool seen;          // a record with an offset was met
-  DWORD firstOffset;  // the offset of the first such record (the newest change undone)
-  bool changed;       // the text was changed
-  UndoRecord *failed; // the record that could not be undone (it stays in effect), or null
-  DWORD lowest;       // the lowest offset changed: the text before it is as it was
+  UndoRef stop;      // the record the walk stopped at, UNDO_NONE when it ran past the oldest
+  bool seen;         // a record with an offset was met
+  DWORD firstOffset; // the offset of the first such record (the newest change undone)
+  bool changed;      // the text was changed
+  UndoRef failed;    // the record that could not be undone (it stays in effect), or UNDO_NONE
+  DWORD lowest;      // the lowest offset changed: the text before it is as it was
 };
 
-UndoRecord *ChooseStart(int mode) {
-  if (mode == UNDO_ONE_RECORD || mode == UNDO_ONE_STEP) return UndoPosition;
+// Sets the flags of the record (false when it cannot be had).
+bool AddFlags(UndoRef ref, BYTE flags) {
+  UndoRecord r;
+  if (!GetUndoRecord(ref, &r)) return false;
+  r.flags |= flags;
+  return PutUndoRecord(ref, r);
+}
+
+void SetTailResume(UndoRef resume) {
+  UndoRecord tail;
+  if (!GetUndoRecord(UndoTail, &tail)) return;
+  tail.resume = resume;
+  PutUndoRecord(UndoTail, tail);
+}
+
+UndoRef ChooseStart(int mode, UndoRecord *record) {
+  if (mode == UNDO_ONE_RECORD || mode == UNDO_ONE_STEP) {
+    if (UndoPosition != UNDO_NONE && !GetUndoRecord(UndoPosition, record)) return UNDO_NONE;
+    return UndoPosition;
+  }
   UndoPosition = UndoTail;
-  UndoRecord *start = UndoTail;
-  if (start == nullptr) return nullptr;
-  start->flags |= UNDO_TOGGLED;
-  if (start->flags & UNDO_BYUNDO) {
-    if (RedoToggle && start->resume != nullptr && UndoHead != nullptr &&
-        start->resumeSerial >= UndoHead->serial)
-      start = start->resume;
+  UndoRef start = UndoTail;
+  if (start == UNDO_NONE) return UNDO_NONE;
+  if (!AddFlags(start, UNDO_TOGGLED) || !GetUndoRecord(start, record)) return UNDO_NONE;
+  if (record->flags & UNDO_BYUNDO) {
+    if (RedoToggle && record->resume != UNDO_NONE && UndoInLog(record->resume)) {
+      start = record->resume;
+      if (!GetUndoRecord(start, record)) return UNDO_NONE;
+    }
     RedoToggle = !RedoToggle;
   } else {
     RedoToggle = false;
@@ -57,75 +74,102 @@ UndoRecord *ChooseStart(int mode) {
   return start;
 }
 
-void StoreDebugText(const UndoRecord *start) {
+void StoreDebugText(const UndoRecord &start) {
   wsnprintf(UndoDebugText, sizeof UndoDebugText, "%s %s, used mem %lu", RedoToggle ? "redoing" : "undoing",
-            (start->flags & UNDO_BYUNDO) ? "undo" : "non-undo", static_cast<unsigned long>(UndoMemory));
+            (start.flags & UNDO_BYUNDO) ? "undo" : "non-undo", static_cast<unsigned long>(UndoMemory));
   UndoDebugTick = GetTickCount();
 }
 
 void DropSelection() { ClearSelection(SEL_ERASE | SEL_UPDATE_WINDOW); }
 
-// Undoes one record at pos (its offset); false when the text store failed (the record
-// stays in effect). pos is left at the record's offset.
-bool UndoRecordChange(UndoRecord *r, TextPos &pos, int mode, UndoWalk *walk) {
-  DWORD offset = static_cast<DWORD>(r->offset);
+// Puts the record's saved bytes back at pos (its offset), a piece at a time as they are read
+// back from the log; pos is left at the first byte put back. On a failure nothing of the
+// record's bytes stays in the text (what was put back is taken out again).
+bool PutBackSaved(const UndoRecord &r, TextPos &pos, DWORD offset) {
+  static BYTE piece[UNDO_COPY_PIECE];
+  TextPos first = pos;
+  TextPos at = pos;
+  DWORD done = 0;
+  while (done < r.deleted) {
+    DWORD n = r.deleted - done < UNDO_COPY_PIECE ? r.deleted - done : UNDO_COPY_PIECE;
+    bool ok = ReadUndoBytes(r, done, piece, n);
+    if (ok) ok = InsertBytesAt(&at, piece, n, offset + done); // at: the first byte of the piece
+    if (!ok) {
+      if (done > 0) {
+        TextPos back = PosAtOffset(offset);
+        ChangeTextAt(&back, -static_cast<LONG>(done), 0, offset);
+      }
+      pos = PosAtOffset(offset);
+      return false;
+    }
+    if (done == 0) first = at;
+    done += n;
+    if (done < r.deleted) MoveForward(&at, n);
+  }
+  pos = first;
+  return true;
+}
+
+// Undoes one record at pos (its offset); false when the text store failed or the saved
+// bytes could not be read back (the record stays in effect). pos is left at the record's
+// offset.
+bool UndoRecordChange(const UndoRecord &r, TextPos &pos, int mode, UndoWalk *walk) {
+  DWORD offset = static_cast<DWORD>(r.offset);
   DropSelection();
-  if (r->inserted != 0) {
-    if (!ChangeTextAt(&pos, -static_cast<LONG>(r->inserted), 0, offset)) return false;
+  if (r.inserted != 0) {
+    if (!ChangeTextAt(&pos, -static_cast<LONG>(r.inserted), 0, offset)) return false;
     walk->changed = true;
     AutoindentPending = false;
   }
-  if (r->deleted != 0) {
-    BYTE *bytes = LockUndoBytes(r);
-    if (bytes == nullptr) {
-      MessageBoxId(MB_ICONERROR, IDS_NOT_ENOUGH_MEMORY);
-      return true;
-    }
-    bool ok = InsertBytesAt(&pos, bytes, r->deleted, offset); // pos: the first byte put back
-    UnlockUndoBytes(r);
-    if (!ok) return false;
+  if (r.deleted != 0) {
+    if (!PutBackSaved(r, pos, offset)) return false;
     walk->changed = true;
-    if (mode == UNDO_ONE_RECORD && (r->flags & UNDO_BACKWARD)) {
-      SetSelection(pos, offset, r->deleted);
-      InvalidateSpan(pos, r->deleted, 0);
+    if (mode == UNDO_ONE_RECORD && (r.flags & UNDO_BACKWARD)) {
+      SetSelection(pos, offset, r.deleted);
+      InvalidateSpan(pos, r.deleted, 0);
     }
   }
   return true;
 }
 
 // Walks from start towards older records; the result says where it stopped.
-UndoWalk WalkBack(UndoRecord *start, int mode) {
-  UndoWalk walk = {nullptr, false, 0, false, nullptr, UNDO_NO_CHANGE};
+UndoWalk WalkBack(UndoRef start, int mode) {
+  UndoWalk walk = {UNDO_NONE, false, 0, false, UNDO_NONE, UNDO_NO_CHANGE};
   // The place of the record undone last: the next record's place is found from there,
   // walking only the pages between them (the records of one step lie close together).
   TextPos anchor = {FirstPage, 0};
   DWORD anchorAbs = 0;
-  for (UndoRecord *r = start; r != nullptr; r = r->prev) {
-    if (r->offset != UNDO_NO_OFFSET) {
-      DWORD target = static_cast<DWORD>(r->offset);
+  for (UndoRef ref = start; ref != UNDO_NONE; ref = UndoPrev(ref)) {
+    UndoRecord r;
+    if (!GetUndoRecord(ref, &r)) {
+      walk.failed = ref; // cannot be read back from the page file
+      return walk;
+    }
+    if (r.offset != UNDO_NO_OFFSET) {
+      DWORD target = static_cast<DWORD>(r.offset);
       TextPos pos = anchor;
       if (target <= anchorAbs) {
         MoveBack(&pos, anchorAbs - target);
       } else if (MoveForward(&pos, target - anchorAbs) != target - anchorAbs) {
-        walk.failed = r; // beyond the end of the text
+        walk.failed = ref; // beyond the end of the text
         return walk;
       }
-      if (!walk.seen) walk.firstOffset = static_cast<DWORD>(r->offset);
+      if (!walk.seen) walk.firstOffset = static_cast<DWORD>(r.offset);
       walk.seen = true;
       if (target < walk.lowest) walk.lowest = target;
       if (!UndoRecordChange(r, pos, mode, &walk)) {
-        walk.failed = r;
+        walk.failed = ref;
         return walk;
       }
       anchor = pos;
       anchorAbs = target;
       if (mode == UNDO_ONE_RECORD) {
-        walk.stop = r;
+        walk.stop = ref;
         return walk;
       }
     }
-    if ((r->flags & UNDO_STEP) && walk.seen) {
-      walk.stop = r;
+    if ((r.flags & UNDO_STEP) && walk.seen) {
+      walk.stop = ref;
       return walk;
     }
   }
@@ -135,42 +179,39 @@ UndoWalk WalkBack(UndoRecord *start, int mode) {
 // Step 6: the log and the modified state after the walk.
 void Settle(const UndoWalk &walk) {
   UndoFlags = 0;
-  if (walk.failed != nullptr) {
+  if (walk.failed != UNDO_NONE) {
     // Nothing of the failed record is given up: it stays in effect, and the records
     // undone before it stay undone, so the next undo starts at it again.
     if (walk.changed) SetModified();
     UndoPosition = walk.failed;
-    if (UndoTail != nullptr) {
-      UndoTail->resume = walk.failed;
-      UndoTail->resumeSerial = walk.failed->serial;
-    }
+    SetTailResume(walk.failed);
     return;
   }
-  if (walk.stop != nullptr) {
-    if (walk.stop->flags & UNDO_SAVED) {
+  if (walk.stop != UNDO_NONE) {
+    UndoRecord stop;
+    bool saved = GetUndoRecord(walk.stop, &stop) && (stop.flags & UNDO_SAVED);
+    if (saved) {
       SetButtonDisabled(BTN_SAVE, true);
       ClearModified(false);
       UndoFlags = UNDO_SAVED;
     } else if (walk.changed) {
       SetModified();
     }
-    UndoRecord *before = walk.stop->prev;
+    UndoRef before = UndoPrev(walk.stop);
     UndoPosition = before;
-    if (UndoTail != nullptr) {
-      UndoTail->resume = before;
-      UndoTail->resumeSerial = before != nullptr ? before->serial : 0;
-    }
+    SetTailResume(before);
   } else {
     if (walk.changed) SetModified();
-    UndoPosition = nullptr;
+    UndoPosition = UNDO_NONE;
   }
 }
 
 } // namespace
 
 void Undo(int mode) {
-  UndoRecord *start = ChooseStart(mode);
-  if (start == nullptr || (RedoToggle && !(start->flags & UNDO_BYUNDO))) {
+  UndoRecord first = {};
+  UndoRef start = ChooseStart(mode, &first);
+  if (start == UNDO_NONE || (RedoToggle && !(first.flags & UNDO_BYUNDO))) {
     ShowMessage(IDS_NOTHING_TO_UNDO);
     return;
   }
@@ -179,18 +220,18 @@ void Undo(int mode) {
     return;
   }
   RemoveCaret();
-  StoreDebugText(start);
-  DWORD startSerial = start->serial;
-  bool toggled = (start->flags & UNDO_TOGGLED) != 0;
+  StoreDebugText(first);
+  bool toggled = (first.flags & UNDO_TOGGLED) != 0;
   UndoFlags |= UNDO_BYUNDO;
   DiscardPending = toggled;
   StartUndoStep();
   DiscardPending = true;
-  bool present = UndoHead != nullptr && startSerial >= UndoHead->serial;
-  UndoWalk walk = {nullptr, false, 0, false, nullptr, UNDO_NO_CHANGE};
+  bool present = UndoInLog(start);
+  UndoWalk walk = {UNDO_NONE, false, 0, false, UNDO_NONE, UNDO_NO_CHANGE};
   if (present) walk = WalkBack(start, mode);
   Settle(walk);
-  if (RedoToggle && walk.failed == nullptr) DiscardUndone(false);
+  if (RedoToggle && walk.failed == UNDO_NONE) DiscardUndone(false);
+  if (!UndoInLog(UndoPosition)) UndoPosition = UNDO_NONE; // the log was given up on the way
   // The records were undone in the store alone: the screen is brought up to date once,
   // from the lowest change on, before the cursor is placed.
   if (walk.changed) {
@@ -202,9 +243,9 @@ void Undo(int mode) {
     FitCursor((Mode == MODE_INSERT || Mode == MODE_REPLACE) ? FIT_INSERT : 0);
     RefreshDesiredX();
   }
-  if (walk.failed == nullptr && (walk.stop == nullptr || UndoPosition == nullptr)) {
-    UndoAvailable = UndoPosition != nullptr;
-    if (UndoPosition == nullptr) SetButtonDisabled(BTN_UNDO, true);
+  if (walk.failed == UNDO_NONE && (walk.stop == UNDO_NONE || UndoPosition == UNDO_NONE)) {
+    UndoAvailable = UndoPosition != UNDO_NONE;
+    if (UndoPosition == UNDO_NONE) SetButtonDisabled(BTN_UNDO, true);
   }
   ShowEditCaret();
 }

@@ -18,6 +18,7 @@ std::int64_t PageFileNextOffset = 0;
 bool WriteErrorAsked = false;
 int WriteErrorAnswer = 0;
 bool ReloadErrorShown = false;
+DWORD PageFileSerial = 0;
 
 namespace {
 
@@ -25,7 +26,8 @@ Page *ResidentTail = nullptr; // the least recently used page holding a buffer
 
 // Slots given up by pages that became empty, for new pages to take before the file grows.
 std::vector<std::int64_t> FreeSlots;
-std::int64_t ReclaimMark = 0; // the file's end at which the chain is next searched for empty pages
+std::vector<std::int64_t> FreeRuns; // runs of SLOT_RUN_SLOTS slots given back by the undo log
+std::int64_t ReclaimMark = 0;       // the file's end at which the chain is next searched for empty pages
 
 constexpr std::int64_t RECLAIM_STEP = std::int64_t{1}
                                       << 20; // at least this much growth between searches (and half the file)
@@ -61,6 +63,7 @@ bool TakeSlot(Page *page) {
 
 void ForgetSlots() {
   FreeSlots.clear();
+  FreeRuns.clear();
   ReclaimMark = 0;
 }
 
@@ -165,11 +168,7 @@ bool SwapOutOne(const Page *except) {
     victim->flags |= PAGE_SAVED;
     return true;
   }
-  if (!WriteErrorAsked) {
-    WriteErrorAnswer = MessageBox(StoreBoxOwner(), PageFileErrorText, "Olmar", MB_YESNO | MB_ICONQUESTION);
-    WriteErrorAsked = true;
-  }
-  return WriteErrorAnswer == IDYES;
+  return PageFileWriteFailed();
 }
 
 // The directory of the page file with a trailing separator (or "" for the current one).
@@ -186,6 +185,49 @@ void PageFileDirectory(char *dir, int size) {
 }
 
 } // namespace
+
+bool PageFileWriteFailed() {
+  if (!WriteErrorAsked) {
+    WriteErrorAnswer = MessageBox(StoreBoxOwner(), PageFileErrorText, "Olmar", MB_YESNO | MB_ICONQUESTION);
+    WriteErrorAsked = true;
+  }
+  return WriteErrorAnswer == IDYES;
+}
+
+void PageFileReadFailed() {
+  if (!ReloadErrorShown && !StorePagingDisabled()) {
+    ReloadErrorShown = true;
+    MessageBox(StoreBoxOwner(), FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
+  }
+}
+
+std::int64_t TakeSlotRun() {
+  if (PageFileHandle == HFILE_ERROR && !OpenPageFile()) return NO_SLOT;
+  if (!FreeRuns.empty()) {
+    std::int64_t at = FreeRuns.back();
+    FreeRuns.pop_back();
+    return at;
+  }
+  if (PageFileNextOffset > PAGE_FILE_LIMIT - static_cast<std::int64_t>(SLOT_RUN_BYTES)) return NO_SLOT;
+  std::int64_t at = PageFileNextOffset;
+  PageFileNextOffset += SLOT_RUN_BYTES;
+  return at;
+}
+
+bool WriteSlotRun(std::int64_t at, const BYTE *bytes) {
+  return PageFileHandle != HFILE_ERROR && _llseek64(PageFileHandle, at, FILE_BEGIN) == at &&
+         _lwrite(PageFileHandle, bytes, SLOT_RUN_BYTES) == static_cast<int>(SLOT_RUN_BYTES);
+}
+
+bool ReadSlotRun(std::int64_t at, BYTE *bytes, DWORD n) {
+  return PageFileHandle != HFILE_ERROR && n <= SLOT_RUN_BYTES &&
+         _llseek64(PageFileHandle, at, FILE_BEGIN) == at &&
+         _lread(PageFileHandle, bytes, n) == static_cast<int>(n);
+}
+
+void GiveUpSlotRun(std::int64_t at, DWORD serial) {
+  if (at != NO_SLOT && serial == PageFileSerial && PageFileHandle != HFILE_ERROR) FreeRuns.push_back(at);
+}
 
 void PromoteResident(Page *page) {
   if (page->bytes == nullptr || ResidentPages == page) return;
@@ -218,10 +260,7 @@ bool ReloadPage(Page *page) {
     return AllocPageBuffer(page); // an empty page whose slot went to another page
 
   if (page->fileOffset == NO_SLOT || PageFileHandle == HFILE_ERROR || !AllocPageBuffer(page)) {
-    if (!ReloadErrorShown && !StorePagingDisabled()) {
-      ReloadErrorShown = true;
-      MessageBox(StoreBoxOwner(), FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
-    }
+    PageFileReadFailed();
     return false;
   }
   if (_llseek64(PageFileHandle, page->fileOffset, FILE_BEGIN) == page->fileOffset &&
@@ -230,10 +269,7 @@ bool ReloadPage(Page *page) {
   // A buffer that does not hold the page's bytes must not be read as text: drop it so
   // that every access gives CODE_FAIL (and a write reports it) instead of zeros.
   DropBuffer(page);
-  if (!ReloadErrorShown && !StorePagingDisabled()) {
-    ReloadErrorShown = true;
-    MessageBox(StoreBoxOwner(), FatalReloadText, FatalCaptionText, MB_OK | MB_ICONERROR);
-  }
+  PageFileReadFailed();
   return false;
 }
 
@@ -271,6 +307,7 @@ bool OpenPageFile() {
     ReleaseEndSignals();
     if (file != HFILE_ERROR) {
       PageFileNextOffset = 0;
+      ++PageFileSerial;
       ForgetSlots();
       return true;
     }
@@ -294,5 +331,6 @@ void ClosePageFile() {
     PageFileName[0] = '\0';
   }
   PageFileNextOffset = 0;
+  ++PageFileSerial;
   ForgetSlots();
 }

@@ -7,8 +7,10 @@
 // its first eviction and keeps it while it holds text. Slots of pages that became empty
 // are given up when the file has grown by half since the last search (at least 1 MB) and
 // taken by the next pages written, so deleting and inserting again does not grow the file
-// without end. No header or index: the descriptors in memory are the only record of
-// which slot holds which page. The file is created exclusively, mode 0600, never through
+// without end. Runs of SLOT_RUN_SLOTS consecutive slots hold the undo log's data when it
+// outgrows its buffers (undo/undostream.h); a run given back is taken by the next run.
+// No header or index: the descriptors in memory (and the log's chunks) are the only
+// record of which slot holds what. The file is created exclusively, mode 0600, never through
 // a link, in the per-user temporary directory or the `tmpdirectory` setting.
 #pragma once
 
@@ -49,6 +51,27 @@ void ClosePageFile();
 // Removes the page files in the page-file directory that no running editor holds (their
 // lock is free: the process that made them ended without removing them); how many went.
 int RemoveStalePageFiles();
+// Runs of consecutive slots for data other than pages (the undo log's saved bytes and
+// records): SLOT_RUN_BYTES each, taken from runs given back or at the end of the file, and
+// written and read whole. A run belongs to the page file it was taken from: PageFileSerial
+// changes whenever the file is opened, and a run of an earlier file is gone.
+constexpr int SLOT_RUN_SLOTS = 16;
+constexpr DWORD SLOT_RUN_BYTES = static_cast<DWORD>(SLOT_RUN_SLOTS) * PAGE_SIZE;
+extern DWORD PageFileSerial; // changes at every OpenPageFile and ClosePageFile
+// A run for SLOT_RUN_BYTES of data, opening the page file when none is open; NO_SLOT when
+// none can be had (no page file can be made, or it is full).
+std::int64_t TakeSlotRun();
+// Writes SLOT_RUN_BYTES to the run (its whole length) / reads n of them back from its start.
+bool WriteSlotRun(std::int64_t at, const BYTE *bytes);
+bool ReadSlotRun(std::int64_t at, BYTE *bytes, DWORD n);
+// The run holds nothing any more; the next TakeSlotRun may hand it out again.
+void GiveUpSlotRun(std::int64_t at, DWORD serial);
+// After a failed write to the page file: asks the write-error question once per run; true
+// when the answer lets memory grow instead (Yes).
+bool PageFileWriteFailed();
+// After a failed read from the page file: the fatal message, once per run.
+void PageFileReadFailed();
+
 // Frees the page's buffer without writing it (the page is being freed or emptied).
 void FreePageBuffer(Page *page);
 // Keeps the buffers of the pages (null ones ignored) from being evicted while it lives, for

@@ -32,8 +32,12 @@ TEST_F(PageFileReuseTest, DeletingAndInsertingAgainReusesTheSlots) {
     ASSERT_TRUE(SameBytes(StoredBytes(), text));
     ASSERT_TRUE(ChainIsConsistent());
   }
-  // Six rounds without reuse would have written about seven texts' worth of slots.
-  EXPECT_LT(PageFileNextOffset, 3 * static_cast<LONG>(text.size()));
+  // Six rounds without reuse would have written about seven texts' worth of slots. The undo
+  // log keeps every text deleted, and its saved bytes go to the page file beside the text's
+  // slots: they are counted apart.
+  EXPECT_GE(UndoMemory, 6 * text.size());
+  EXPECT_LT(PageFileNextOffset,
+            3 * static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(UndoMemory));
 }
 
 } // namespace

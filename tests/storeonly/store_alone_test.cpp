@@ -116,11 +116,11 @@ TEST_F(StoreAlone, MarksStayOnTheirBytesWhilePagesSplitAndJoin) {
 
 TEST_F(StoreAlone, TheUndoLogRecordsEveryChange) {
   ResetUndo();
-  ASSERT_EQ(UndoHead, nullptr);
+  ASSERT_EQ(UndoHead, UNDO_NONE);
   StartUndoStep();
   TextPos at{FirstPage, 0};
   ASSERT_TRUE(InsertBytes(&at, reinterpret_cast<const BYTE *>("hello"), 5));
-  ASSERT_NE(UndoHead, nullptr);
+  ASSERT_NE(UndoHead, UNDO_NONE);
   EXPECT_TRUE(UndoAvailable);
   EXPECT_GT(UndoMemory, 0u);
 }
