@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# ":%d" then "u", and ":%s/x/y/g" then "u", on a generated text of about one "x" per line:
+# Olmar (bench_undo_scale: the editor's reading, command line, key interpreter and writing
+# in one process) beside vim -u NONE, each run under /usr/bin/time for the peak resident
+# set, and the text written after the undo compared byte for byte with the original.
+# Usage: bench/undo_editors.sh [size-in-MB] [build-dir] [runs]   (default 100 MB, build/, 1)
+set -euo pipefail
+mb=${1:-100}
+build=${2:-build}
+runs=${3:-1}
+bench=$(cd "$build" && pwd)/bench/bench_undo_scale
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export TMPDIR=$tmp QT_QPA_PLATFORM=offscreen OLMAR_PROFILE=$tmp/win.ini
+text=$tmp/text.txt
+out=$tmp/out.txt
+
+# About 80 bytes a line, one "x" in each (as bench/compare_editors.sh makes it).
+awk -v bytes=$((mb * 1048576)) 'BEGIN {
+  srand(7); n = 0; w[0] = "alpha"; w[1] = "beta"; w[2] = "gamma"; w[3] = "delta"; w[4] = "omega"
+  while (n < bytes) {
+    line = ""; while (length(line) < 70) line = line w[int(rand() * 5)] " "
+    line = line "x" int(rand() * 1000); print line; n += length(line) + 1
+  }
+}' > "$text"
+echo "text: $(stat -c %s "$text") bytes, $(wc -l < "$text") lines; $runs run(s) each"
+echo
+echo "| $mb MB | editor | command | u | whole run | peak RSS | undo result |"
+echo "|---|---|---|---|---|---|---|"
+
+# peak <time file>: "seconds MB" from /usr/bin/time -f "%e %M"
+peak() { grep -E '^[0-9.]+ [0-9]+$' "$1" | awk '{ printf "%.2f s | %d MB", $1, $2 / 1024 }'; }
+same() { if cmp -s "$text" "$out"; then echo "identical (cmp)"; else echo "DIFFERS"; fi; }
+
+for op in d s; do
+  cmd=':%d'
+  [ $op = s ] && cmd=':%s/x/y/g'
+  for i in $(seq "$runs"); do
+    rm -f "$out"
+    /usr/bin/time -f "%e %M" -o "$tmp/time" "$bench" "$text" $op "$out" > "$tmp/log" 2> "$tmp/err" || true
+    c=$(awk -v c="$cmd" '$1 == c { print $2 " s" }' "$tmp/log")
+    u=$(awk '$1 == "u" { print $2 " s" }' "$tmp/log")
+    echo "| $cmd | Olmar | $c | $u | $(peak "$tmp/time") | $(same) |"
+    rm -f "$out" "$tmp"/~olm*.tmp
+    if command -v vim > /dev/null; then
+      /usr/bin/time -f "%e %M" -o "$tmp/time" vim -u NONE -es "+${cmd#:}" '+u' "+w! $out" '+q!' "$text" \
+        > /dev/null 2>&1 < /dev/null || true
+      echo "| $cmd | vim -u NONE | - | - | $(peak "$tmp/time") | $(same) |"
+    fi
+  done
+done

@@ -1,0 +1,104 @@
+// A whole change of a large file and its undo, as the editor does them, in a process of its
+// own so that /usr/bin/time gives the peak of that one operation: the file is read with the
+// editor's reading, the ex command runs through the command line (":%d" or ":%s/x/y/g"),
+// "u" goes through the key interpreter, and the text is written with the editor's writing
+// for a byte comparison with the original. Default settings (page threshold 500 KB,
+// unlimited undo), Qt's offscreen platform, the page file in a private directory.
+//
+// Usage: bench_undo_scale <file> d|s <out>     (bench/undo_editors.sh runs it beside vim)
+// Prints: "<op> <seconds>" for reading, the command, the undo and the writing, and the
+// log's size after the command and after the undo.
+#include "command/interp.h"
+#include "display/fonts.h"
+#include "display/paint.h"
+#include "display/screenrows.h"
+#include "display/status.h"
+#include "excmd/excmd.h"
+#include "files/readfile.h"
+#include "files/writefile.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "shell/shell.h"
+#include "store/pagefile.h"
+#include "store/textpos.h"
+#include "undo/undo.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char CLASS_NAME[] = "UndoScaleBench";
+
+LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    PaintRows(hdc, &ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void OpenWindow() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = BenchWindowProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = CLASS_NAME;
+  RegisterClass(&wc);
+  LOGFONT lf;
+  lf.lfHeight = -13;
+  MakeFont(&TextFont, &lf, &TextRowHeight);
+  RowHeight = TextRowHeight;
+  StatusLineHeight = 25;
+  MainWindow = CreateWindow(CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                            50 * RowHeight + 100, HWND(), HMENU(), hInst, nullptr);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  SetClientSize(client.right, 50 * RowHeight + 4 + StatusLineHeight);
+  CreateScreenRows();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 4 || (std::strcmp(argv[2], "d") != 0 && std::strcmp(argv[2], "s") != 0)) {
+    std::fprintf(stderr, "usage: %s <file> d|s <out>\n", argv[0]);
+    return 2;
+  }
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  OpenWindow();
+  auto t = std::chrono::steady_clock::now();
+  if (!ReadTextFile(argv[1], false)) {
+    std::fprintf(stderr, "the file was not read\n");
+    return 1;
+  }
+  std::printf("read %.2f\n", Seconds(t));
+  char command[64];
+  std::strcpy(command, argv[2][0] == 'd' ? ":%d" : ":%s/x/y/g");
+  t = std::chrono::steady_clock::now();
+  ExecuteCommandLine(command);
+  std::printf("%s %.2f\n", command, Seconds(t));
+  std::printf("log %.1f MB, text %lu bytes\n", static_cast<double>(UndoMemory) / 1e6,
+              static_cast<unsigned long>(TextLength()));
+  Mode = MODE_COMMAND;
+  t = std::chrono::steady_clock::now();
+  InterpretKey('u', 0);
+  std::printf("u %.2f\n", Seconds(t));
+  std::printf("log %.1f MB, text %lu bytes, page file %.1f MB\n", static_cast<double>(UndoMemory) / 1e6,
+              static_cast<unsigned long>(TextLength()), static_cast<double>(PageFileNextOffset) / 1e6);
+  t = std::chrono::steady_clock::now();
+  bool written = WriteText(WHOLE_TEXT, TO_TEXT_END, argv[3], 0);
+  std::printf("write %.2f\n", Seconds(t));
+  ClosePageFile();
+  return written ? 0 : 1;
+}
