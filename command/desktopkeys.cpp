@@ -4,6 +4,7 @@
 // scrolling motions.
 #include "command/desktopkeys.h"
 
+#include "app/app.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/interp_impl.h"
@@ -21,7 +22,6 @@
 #include "settings/settings.h"
 #include "shell/clipboard.h"
 #include "shell/instances.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 
 #include <cstdio>

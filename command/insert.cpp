@@ -2,6 +2,8 @@
 // indentation, Esc, and the start-of-insertion rule.
 #include "command/insert.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/interp_impl.h"
 #include "command/motion.h"
 #include "command/motion_impl.h"
@@ -10,13 +12,11 @@
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/user.h"
 #include "settings/settings.h"
 #include "shell/clipboard.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "undo/undo.h"

@@ -2,6 +2,8 @@
 // indentation, the case toggle and the timed display of a matching bracket.
 #include "command/insert.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/interp_impl.h"
 #include "command/motion.h"
 #include "command/registers.h"
@@ -9,12 +11,10 @@
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/utf8.h"

@@ -9,10 +9,10 @@
 //   E5 ApplyOperator's motion character; E7 " p" / " P"; fixed texts "^O", "^S", ...
 #include "command/interp_impl.h"
 
+#include "app/options.h"
 #include "command/insert.h"
 #include "command/motion.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/user.h"

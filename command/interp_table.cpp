@@ -2,6 +2,7 @@
 // and what the row asks of the echo.
 #include "command/interp_impl.h"
 
+#include "app/app.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -17,7 +18,6 @@
 #include "settings/settings.h"
 #include "shell/clipboard.h"
 #include "shell/mainproc.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
 

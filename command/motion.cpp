@@ -2,6 +2,8 @@
 // and the two companions FitCursorToLine and GoToDesiredX.
 #include "command/motion_impl.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -9,10 +11,8 @@
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "platform/user.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
 

@@ -1,11 +1,11 @@
 // GoToDesiredX: the byte of a screen row under the remembered horizontal position.
+#include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion_impl.h"
 #include "command/textwalk.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "store/charclass.h"
 #include "store/utf8.h"
 

@@ -1,9 +1,9 @@
 // The horizontal motions: h, Ctrl+H, l, blank, 0, ^, $ and |.
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion_impl.h"
 #include "command/textwalk.h"
 #include "display/paint.h"
-#include "excmd/options.h"
 #include "store/charclass.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The matching bracket (%), the sections ([[ and ]]) and the search motions n, N, * and #.
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion_impl.h"
 #include "command/textwalk.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "search/regex.h"
 #include "search/searching.h"
 #include "shell/shell.h"

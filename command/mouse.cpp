@@ -7,6 +7,7 @@
 // previous drag step, so that each step repaints only the span that changed.
 #include "command/desktopkeys.h"
 
+#include "app/app.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -18,7 +19,6 @@
 #include "excmd/cmdline.h"
 #include "platform/user.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 bool Dragging;

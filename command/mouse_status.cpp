@@ -4,6 +4,7 @@
 // its context menu and the tooltip that shows a message too long for the field.
 #include "command/desktopkeys.h"
 
+#include "app/app.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
@@ -13,7 +14,6 @@
 #include "platform/user.h"
 #include "shell/mainproc.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // ApplyOperator: an operator and a motion become a region, and the region work runs.
 #include "command/interp_impl.h"
 
+#include "app/app.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
@@ -13,7 +14,6 @@
 #include "files/readfile.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
 

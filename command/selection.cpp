@@ -1,9 +1,9 @@
 #include "command/selection.h"
 
+#include "app/app.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/clients.h"
 
 TextPos SelectionStart = {nullptr, 0};

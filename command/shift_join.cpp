@@ -1,6 +1,8 @@
 // Shifting lines by a shiftwidth, joining lines, and the small deletions of replace mode.
 #include "command/registers.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -8,12 +10,10 @@
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/writefile.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 
 #include <string>

@@ -8,6 +8,8 @@
 // stops with UndoPosition still at that record, and no saved text can be lost.
 #include "undo/undo.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -15,12 +17,10 @@
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/changetext.h"
 

@@ -7,11 +7,11 @@
 //   The colour table (4 bytes per colour: blue, green, red, 0) follows the masks.
 #include "display/background.h"
 
+#include "app/app.h"
 #include "display/screenrows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 #include <cstring>
 #include <string>

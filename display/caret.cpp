@@ -1,10 +1,10 @@
 // The caret and the mouse pointer.
 #include "display/caret.h"
 
+#include "app/app.h"
 #include "command/interp.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 
 std::int32_t CaretX = 0;
 int CaretY = 0;

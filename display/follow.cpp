@@ -2,6 +2,7 @@
 // scroll-bar position, and invalidating the rows that show a span of text.
 #include "display/screenrows.h"
 
+#include "app/app.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
@@ -12,7 +13,6 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The fonts of the text area and the row heights derived from them.
 #include "display/fonts.h"
 
+#include "app/app.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstring>

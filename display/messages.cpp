@@ -1,11 +1,11 @@
 // The message functions: numbered strings formatted into the message field or a box.
 #include "display/status.h"
 
+#include "app/app.h"
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "store/clients.h"
 
 #include <cstring>

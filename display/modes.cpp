@@ -1,6 +1,7 @@
 // The two display switches: the character-set mode and hexadecimal mode.
 #include "display/modes.h"
 
+#include "app/app.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -11,7 +12,6 @@
 #include "files/writefile.h"
 #include "platform/user.h"
 #include "search/regex.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/changetext.h"
 #include "store/charclass.h"

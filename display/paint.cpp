@@ -1,6 +1,7 @@
 // The paint loop, the layout steps shared by both row formats, and the drawing helpers.
 #include "display/paint.h"
 
+#include "app/app.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -12,7 +13,6 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/utf8.h"

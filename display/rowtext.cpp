@@ -1,10 +1,10 @@
 // The text-mode row format: characters in runs, tabs, escaped control characters, the
 // selection, the line-end marks and the "~" rows after the end of the text.
+#include "app/options.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/fonts.h"
 #include "display/rowlayout.h"
-#include "excmd/options.h"
 #include "files/readfile.h"
 #include "platform/gdi.h"
 #include "settings/settings.h"

@@ -2,15 +2,15 @@
 // table, the full redraw, the vertical scroll bar's range.
 #include "display/screenrows.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
-#include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/clients.h"

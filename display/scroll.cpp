@@ -4,16 +4,16 @@
 #include "display/background.h"
 #include "display/screenrows.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/rowlayout.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <algorithm>

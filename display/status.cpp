@@ -7,6 +7,7 @@
 // per cent, line and column, the command; the message field always stays.
 #include "display/status.h"
 
+#include "app/app.h"
 #include "command/desktopkeys.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
@@ -16,7 +17,6 @@
 #include "platform/session.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstdio>

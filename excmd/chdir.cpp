@@ -4,17 +4,17 @@
 // then no longer holds "the file CurrentName names", so NotEdited is set and the next
 // write under that name asks first. Names are handed to the system as the bytes they are
 // (no OEM conversion: that would change a name's bytes), and there are no drives here.
+#include "app/options.h"
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
-#include "excmd/options.h"
 
+#include "app/app.h"
 #include "display/status.h"
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstring>

@@ -3,9 +3,9 @@
 #include "excmd/cmdline.h"
 #include "excmd/cmdline_internal.h"
 
+#include "app/app.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 
 #include <algorithm>
 

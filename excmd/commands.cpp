@@ -5,6 +5,7 @@
 #include "excmd/options.h"
 #include "excmd/tags.h"
 
+#include "app/app.h"
 #include "display/status.h"
 #include "files/arglist.h"
 #include "files/readfile.h"
@@ -12,7 +13,6 @@
 #include "platform/kernel.h"
 #include "resources/ids.h"
 #include "search/substitute.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
 
+#include "app/app.h"
 #include "display/status.h"
 #include "files/arglist.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 bool QuitInProgress = false;
 

@@ -3,12 +3,12 @@
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
 
+#include "app/app.h"
 #include "display/status.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,9 +5,9 @@
 // EditFile: no "%"/"#" expansion, never parsed as a command), and its address is run only
 // when it is a line number or a closed search pattern; anything else is refused.
 #include "excmd/tags.h"
+#include "app/options.h"
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
-#include "excmd/options.h"
 
 #include "command/motion.h"
 #include "display/caret.h"

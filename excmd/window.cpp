@@ -4,6 +4,7 @@
 #include "excmd/excmd_internal.h"
 #include "excmd/options.h"
 
+#include "app/app.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/kernel.h"
@@ -11,7 +12,6 @@
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 namespace {

@@ -1,13 +1,14 @@
 // The argument list, the save query, and the ex entry points that switch files.
 #include "files/arglist.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
-#include "excmd/options.h"
 #include "files/filemsg.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
@@ -16,7 +17,6 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "undo/undo.h"

@@ -1,8 +1,8 @@
 // The Open, Insert File and Save As dialogs.
 #include "files/readfile.h"
 
+#include "app/options.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

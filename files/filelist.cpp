@@ -2,10 +2,10 @@
 // "&Edit File" (or a double click) edits the selected file.
 #include "files/arglist.h"
 
+#include "app/app.h"
 #include "files/readfile.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 namespace {
 

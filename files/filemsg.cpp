@@ -2,8 +2,8 @@
 
 #include "store/utf8.h"
 
+#include "app/options.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"

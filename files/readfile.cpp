@@ -4,6 +4,7 @@
 // the message pump run after every page so the user can scroll, interrupt or close.
 #include "files/readfile.h"
 
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
@@ -12,7 +13,6 @@
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
-#include "excmd/options.h"
 #include "files/arglist.h"
 #include "files/filemsg.h"
 #include "files/writefile.h"

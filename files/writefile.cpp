@@ -4,10 +4,10 @@
 // a failed write always leaves the file as it was.
 #include "files/writefile.h"
 
+#include "app/options.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/filemsg.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"

@@ -9,8 +9,8 @@
 // the next row, unless it is the row's first, which is placed anyway.
 #include "print/print.h"
 
+#include "app/options.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"

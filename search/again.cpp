@@ -2,13 +2,13 @@
 // (SearchAgain), F3 (FindAndSelect) and the word under the cursor.
 #include "search/searching.h"
 
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"

@@ -6,7 +6,7 @@
 // whether the character is converted between character sets and whether it folds.
 #include "search/regex.h"
 
-#include "excmd/options.h"
+#include "app/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"

@@ -2,9 +2,9 @@
 // reopened where its last button press left it.
 #include "search/substitute.h"
 
+#include "app/app.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 int (*ConfirmReplaceHook)() = nullptr;
 

@@ -1,6 +1,7 @@
 // The search and replace dialog.
 #include "search/dialog.h"
 
+#include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -10,7 +11,6 @@
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
-#include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"

@@ -19,7 +19,7 @@
 // link). The first alternative that matches is final for this start position.
 #include "search/match.h"
 
-#include "excmd/options.h"
+#include "app/options.h"
 #include "platform/kernel.h"
 #include "search/searching.h"
 #include "store/charclass.h"

@@ -5,8 +5,8 @@
 // zero-filled as the output grows. ReplacementLength bytes are valid, in chunk order.
 #include "search/substitute.h"
 
+#include "app/options.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "search/regex.h"

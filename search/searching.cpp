@@ -9,12 +9,12 @@
 // never as pointers into the buffer).
 #include "search/searching.h"
 
-#include "excmd/options.h"
+#include "app/app.h"
+#include "app/options.h"
 #include "platform/kernel.h"
 #include "search/match.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstring>

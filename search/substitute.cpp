@@ -7,13 +7,13 @@
 // The range end moves with the line ends that replacements add or remove (lineDelta).
 #include "search/substitute.h"
 
+#include "app/options.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/options.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"

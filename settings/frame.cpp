@@ -3,12 +3,12 @@
 #include "settings/dialog.h"
 #include "settings/pages_internal.h"
 
+#include "app/app.h"
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "print/print.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 #include <cstring>
 

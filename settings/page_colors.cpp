@@ -9,6 +9,7 @@
 #include "settings/dialog.h"
 #include "settings/pages_internal.h"
 
+#include "app/app.h"
 #include "display/background.h"
 #include "display/paint.h"
 #include "display/status.h"
@@ -17,7 +18,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 #include <cstdlib>
 #include <cstring>

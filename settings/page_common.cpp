@@ -3,13 +3,13 @@
 #include "settings/dialog.h"
 #include "settings/pages_internal.h"
 
+#include "app/app.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 #include <cctype>
 #include <climits>

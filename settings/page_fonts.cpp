@@ -6,6 +6,7 @@
 #include "settings/dialog.h"
 #include "settings/pages_internal.h"
 
+#include "app/app.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/fonts.h"
@@ -17,7 +18,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 

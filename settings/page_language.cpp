@@ -4,6 +4,7 @@
 #include "settings/dialog.h"
 #include "settings/pages_internal.h"
 
+#include "app/app.h"
 #include "display/status.h"
 #include "files/writefile.h"
 #include "platform/kernel.h"
@@ -11,7 +12,6 @@
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 
 #include <cstring>

@@ -5,10 +5,10 @@
 // the used slots, most recent first, separated by commas ("2,0,1").
 #include "settings/settings.h"
 
+#include "app/app.h"
 #include "shell/mainproc.h"
-#include "shell/shell.h"
 
-#include "excmd/options.h"
+#include "app/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "store/pagefile.h"

@@ -2,15 +2,15 @@
 // page's group of keys.
 #include "settings/settings.h"
 
+#include "app/app.h"
+#include "app/options.h"
 #include "display/fonts.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"

@@ -3,12 +3,12 @@
 // the File menu.
 #include "shell/menus.h"
 
+#include "app/options.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
-#include "excmd/options.h"
 #include "excmd/tags.h"
 #include "files/arglist.h"
 #include "files/filemsg.h"

@@ -17,23 +17,6 @@
 #include "settings/settings.h"
 #include "shell/clipboard.h"
 #include "shell/toolbar.h"
-#include "store/clients.h"
-
-HINSTANCE hInst;
-HWND MainWindow;
-int LanguageBase = LANG_ENGLISH_BASE;
-WORD VersionWord = VERSION_NEW_LOOK;
-int BusyLevel;
-int BusyNesting;
-bool InterruptRequest;
-bool IdleRefreshPending;
-bool QuoteNextChar;
-bool CompletionRunning;
-bool CaretHiddenForErase;
-bool PagingDisabled;
-bool PrintOnStart;
-bool OpenReadOnly;
-HGLOBAL MemoryReserve;
 
 namespace {
 
@@ -164,14 +147,3 @@ bool ReleaseMemoryReserve() {
   MessageBoxId(MB_OK | MB_ICONEXCLAMATION, IDS_NOT_ENOUGH_MEMORY);
   return true;
 }
-
-namespace {
-
-// The store's boxes belong to the main window; the end of the session stops its paging.
-[[maybe_unused]] const bool ShellRegistered = [] {
-  StoreClient.boxOwner = [] { return MainWindow; };
-  StoreClient.pagingDisabled = [] { return PagingDisabled; };
-  return true;
-}();
-
-} // namespace

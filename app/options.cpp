@@ -1,5 +1,5 @@
 // The option variables, the option table and the helpers that keep values within limits.
-#include "excmd/options.h"
+#include "app/options.h"
 #include "store/clients.h"
 
 #include <cstdlib>
