@@ -709,6 +709,39 @@ TEST(TrackPopup, ColumnPopupEscapeAndDestruction) {
   EXPECT_TRUE(w.Messages(WM_COMMAND).empty());
 }
 
+// An item whose text before the tab is a lone mnemonic ("&1 \tname", as the Windows menu
+// lists the editors) shows as one text, in a QMenu and in the column popup alike; other
+// tabs keep the shortcut text after them, and the mnemonic still chooses.
+TEST(TrackPopup, ALoneMnemonicsTabJoinsTheText) {
+  for (bool columns : {false, true}) {
+    SCOPED_TRACE(columns ? "column popup" : "QMenu");
+    MenuWindow w(LoadMain());
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MENU_STRING, 4000, "&1 \tfirst");
+    AppendMenu(menu, MENU_STRING, 4001, "&b\tsecond");
+    AppendMenu(menu, MENU_STRING | (columns ? MENU_MENUBREAK : 0), 4002, "&Copy\tCtrl+Ins");
+    AppendMenu(menu, MENU_STRING, 4003, "&&\tamp");
+    AppendMenu(menu, MENU_STRING, 4004, "&xy\tz");
+    std::vector<ShownMenuItem> shown;
+    bool pressed = false;
+    w.onTimer = [&](UINT) {
+      if (pressed || ShownPopupMenu() != menu) return;
+      pressed = true;
+      ShownMenuItems(menu, &shown);
+      SimulateMenuKey('1', "1");
+    };
+    ASSERT_TRUE(SetTimer(w.hwnd, 1, 5, nullptr));
+    UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, w.hwnd, nullptr));
+    KillTimer(w.hwnd, 1);
+    EXPECT_EQ(chosen, 4000u);
+    std::vector<std::string> texts;
+    for (const ShownMenuItem &i : shown) texts.push_back(i.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"&1 first", "&b second", "&Copy\tCtrl+Ins", "&&\tamp", "&xy\tz"}));
+    DestroyMenu(menu);
+  }
+}
+
 TEST(TrackPopup, NestedPopupAnnouncesItsPosition) {
   MenuWindow w(LoadMain());
   HMENU menu = CreatePopupMenu();
