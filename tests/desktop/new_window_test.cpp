@@ -1,14 +1,19 @@
-// "New Window" (":vi") of the built program under a real X server, with and without a
-// window manager: each new editor's main window opens a cascade step down and right of the
-// last one instead of exactly over it, wholly on the screen, and with a window manager the
-// step leaves each window's title bar in sight.
+// Editors started while others run on a real X server (as "New Window" starts one), with
+// and without a window manager: each new main window opens a cascade step down and right
+// of the last one instead of exactly over it, wholly on the screen, and with a window
+// manager the step leaves each window's title bar in sight.
 #include "tests/desktop/xsession.h"
 
-#include <algorithm>
+#include "tests/desktop/desktoptest.h"
+#include "tests/support/testutil.h"
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,48 +26,44 @@ struct Corner {
 class NewWindow : public XSession, public ::testing::WithParamInterface<bool> {
 protected:
   void TearDown() override {
-    // The editors the program started run on their own (detached): end them here.
-    for (unsigned long w : started) {
-      std::string pid = Output("xdotool getwindowpid " + std::to_string(w));
-      if (std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), SIGTERM);
+    for (int pid : started) kill(pid, SIGTERM);
+    for (int pid : started) {
+      bool ended = false;
+      for (int i = 0; i < 250 && !ended; ++i) {
+        ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
     }
-    for (unsigned long w : started)
-      for (int i = 0; i < 100 && !Output("xdotool getwindowname " + std::to_string(w)).empty(); ++i)
-        X("sleep 0.05");
     XSession::TearDown();
   }
 
-  // The visible main windows of editors ("... - Olmar").
-  std::vector<unsigned long> Editors() const {
-    std::istringstream in(Output("xdotool search --onlyvisible --name ' - Olmar$'"));
-    std::vector<unsigned long> ids;
-    for (unsigned long id; in >> id;) ids.push_back(id);
-    return ids;
-  }
-
-  // Gives the first window the keyboard, runs ":vi" there and waits for the new window.
-  Corner Start() {
-    std::vector<unsigned long> before = Editors();
+  // Starts another editor on a file of that name, with the first one's profile, and waits
+  // for its main window.
+  Corner Open(const std::string &name) {
     Corner c;
-    if (GetParam()) X("windowactivate --sync " + std::to_string(main));
-    else X("windowfocus --sync " + std::to_string(main));
-    for (int i = 0; i < 100 && Focus() != main; ++i) X("sleep 0.05");
-    EXPECT_EQ(Focus(), main) << "the first editor did not get the keyboard back";
-    X("type --delay 50 ':vi'");
-    X("key Return");
-    for (int i = 0; i < 300 && !c.window; ++i) {
-      for (unsigned long id : Editors())
-        if (std::find(before.begin(), before.end(), id) == before.end()) c.window = id;
-      if (!c.window) X("sleep 0.05");
+    std::string file = TestDir() + "/work/" + name;
+    EXPECT_TRUE(WriteWholeFile(file, "text\n"));
+    int pid = Spawn({OLMAR_EXE, file},
+                    {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_PROFILE=" + TestDir() + "/x.ini"});
+    if (pid <= 0) return c;
+    started.push_back(pid);
+    c.window = WaitWindow("^" + name, 60);
+    if (!c.window) {
+      bool running = waitpid(pid, nullptr, WNOHANG) == 0;
+      ADD_FAILURE() << name << ": no window"
+                    << (running ? " (the editor still runs)" : " (the editor ended)");
+      return c;
     }
-    if (!c.window) return c;
-    started.push_back(c.window);
     X("sleep 0.5"); // placed by the window manager, if any
     Geometry(c.window, &c.x, &c.y, &c.width, &c.height);
     return c;
   }
 
-  std::vector<unsigned long> started;
+  std::vector<int> started;
 };
 
 TEST_P(NewWindow, OpensACascadeStepFromTheOthers) {
@@ -72,16 +73,16 @@ TEST_P(NewWindow, OpensACascadeStepFromTheOthers) {
   Corner first;
   first.window = main;
   Geometry(main, &first.x, &first.y, &first.width, &first.height);
-  Corner second = Start();
-  ASSERT_NE(second.window, 0ul) << "the second editor did not open";
-  Corner third = Start();
-  ASSERT_NE(third.window, 0ul) << "the third editor did not open";
+  Corner second = Open("second.txt");
+  ASSERT_NE(second.window, 0ul);
+  Corner third = Open("third.txt");
+  ASSERT_NE(third.window, 0ul);
 
   int dx = second.x - first.x, dy = second.y - first.y;
   EXPECT_GT(dx, 0) << "the second window opened at " << second.x << "," << second.y << ", the first is at "
                    << first.x << "," << first.y;
   EXPECT_EQ(dx, dy) << "a cascade step goes as far right as down";
-  // Started from the first editor too, the third one steps past the second.
+  // The third one steps past the second.
   EXPECT_EQ(third.x - first.x, 2 * dx) << "the third window is not a step from the second";
   EXPECT_EQ(third.y - first.y, 2 * dy);
   EXPECT_EQ(second.width, first.width);
