@@ -15,6 +15,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
+#include "store/utf8.h"
 
 #include <cstring>
 
@@ -26,6 +27,7 @@ HMENU CompletionMenu;                        // the open completion popup, or 0
 UINT CompletionNextId = COMPLETION_FIRST;    // the first id not handed out
 std::vector<CompletionItem> CompletionItems; // what the menu's items stand for
 CompletionState MenuState;                   // the text the menu's choice completes
+bool CommandLineUtf8 = false;                // the open field gives its line as UTF-8
 
 void SetFieldText(HWND window, const std::string &text, int caret) {
   SetWindowText(window, text.c_str());
@@ -77,7 +79,10 @@ void TypeQuoted(const MSG *msg) {
   QuoteNextChar = false;
   unsigned ch = static_cast<unsigned>(msg->wParam) & 0xFF;
   char text[8];
-  if ((ch >= 0x20 && ch <= 0x7E) || msg->hwnd != CommandLineWindow) {
+  if (msg->hwnd == CommandLineWindow && CommandLineUtf8 && msg->wParam >= 0x80 && msg->wParam <= 0x10FFFF) {
+    // A character of a UTF-8 line: itself (a byte value is typed as "\\%xx").
+    text[EncodeUtf8(static_cast<std::uint32_t>(msg->wParam), text)] = '\0';
+  } else if ((ch >= 0x20 && ch <= 0x7E) || msg->hwnd != CommandLineWindow) {
     text[0] = static_cast<char>(ch);
     text[1] = '\0';
   } else {
@@ -110,6 +115,9 @@ void OpenCommandLine(int first) {
     }
   }
   CommandLineWindow = window;
+  // A UTF-8 text: the field takes every character and gives the line as UTF-8.
+  if (Utf8Text()) SetWindowUnicodeChars(window, TRUE);
+  CommandLineUtf8 = Utf8Text();
   SendMessage(window, EM_LIMITTEXT, CMDLINE_SIZE - 1, 0);
   if (StatusFont) SendMessage(window, WM_SETFONT, ToParam(StatusFont), 0);
   SendMessage(window, EM_SETSEL, 0, MAKELPARAM(1, 1));
@@ -133,8 +141,10 @@ void CloseCommandLine(int cancel) {
     if (SelectionLength) ClearSelection();
   } else if (text[0]) {
     TypedCommandLine = true;
+    CommandTextUtf8 = CommandLineUtf8;
     ExecuteCommandLine(text);
     TypedCommandLine = false;
+    CommandTextUtf8 = false;
   }
   // The line as typed: ExecuteCommandLine may have cut its copy.
   SearchEntered(cancel != 0, typed);

@@ -131,7 +131,7 @@ char *FileArgument(char *arg, bool forShell) {
   while (end > arg && IsBlankChar(end[-1])) *--end = '\0';
   bool wide = false;
   for (const char *p = arg; *p; ++p) wide = wide || static_cast<BYTE>(*p) >= 0x80;
-  if (wide && TypedCommandLine && LocaleIsUtf8()) {
+  if (wide && TypedCommandLine && !CommandTextUtf8 && LocaleIsUtf8()) {
     arg = TypedNameAsUtf8(arg);
     if (!arg) {
       PendingError = IDS_RUBBISH_AFTER;

@@ -14,30 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-std::string ShownFileName(const char *name) {
-  if (!LocaleIsUtf8()) return name;
-  std::string shown;
-  const BYTE *p = reinterpret_cast<const BYTE *>(name);
-  int left = static_cast<int>(std::strlen(name));
-  while (left > 0) {
-    std::uint32_t point = 0;
-    int n = DecodeUtf8(p, left, &point);
-    int ansi = n > 0 ? PointToAnsiChar(point) : -1;
-    if (ansi >= 0x20) {
-      shown += static_cast<char>(ansi);
-    } else {
-      if (n <= 0) n = 1;
-      for (int i = 0; i < n; ++i) {
-        char escape[4];
-        std::snprintf(escape, sizeof escape, "\\%02X", static_cast<unsigned>(p[i]));
-        shown += escape;
-      }
-    }
-    p += n;
-    left -= n;
-  }
-  return shown;
-}
+std::string ShownFileName(const char *name) { return LocaleIsUtf8() ? ShownUtf8(name) : std::string(name); }
 
 void FormatNameMessage(char *text, const char *raw) {
   // "«" and "»" in code page 1252.

@@ -4,6 +4,10 @@
 // paste, cut and undo), so a program sending WM_CHAR gets what typing gives. Positions
 // are counted in the program's text: a multi-line edit's lines end in "\r\n" there.
 //
+// An edit whose window takes Unicode characters (SetWindowUnicodeChars) exchanges its text
+// with the program as UTF-8, positions and the limit counted in those bytes; WM_CHAR then
+// carries code points. Otherwise the text is code page 1252, a byte per character.
+//
 // EN_CHANGE follows every change of the text after creation (typing, EM_REPLACESEL,
 // WM_SETTEXT); EN_SETFOCUS/EN_KILLFOCUS follow the focus; EN_MAXTEXT reports an
 // insertion refused at the limit (EM_LIMITTEXT) or, without ES_AUTOHSCROLL, at the
@@ -29,6 +33,7 @@ namespace {
 constexpr int DEFAULT_LIMIT = 30000;
 
 struct EditState {
+  Window *owner = nullptr;         // the edit's window record
   QLineEdit *line = nullptr;       // single-line widget
   QPlainTextEdit *multi = nullptr; // multi-line widget
   int limit = DEFAULT_LIMIT;       // most characters
@@ -46,6 +51,26 @@ QWidget *WidgetOf(EditState *st) {
   return st->line ? static_cast<QWidget *>(st->line) : static_cast<QWidget *>(st->multi);
 }
 
+// The text is exchanged as UTF-8 (see the top).
+bool Utf8Edit(const EditState *st) { return st->owner && st->owner->unicodeChars; }
+
+// The bytes the program counts for one character of the widget's text at i.
+int ProgramUnits(const EditState *st, const QString &t, int i) {
+  QChar c = t[i];
+  if (c == QLatin1Char('\n') && st->multi) return 2;
+  if (!Utf8Edit(st)) return 1;
+  if (c.unicode() < 0x80) return 1;
+  if (c.unicode() < 0x800) return 2;
+  if (c.isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) return 4;
+  if (c.isLowSurrogate() && i > 0 && t[i - 1].isHighSurrogate()) return 0; // counted with its pair
+  return 3;
+}
+
+// The text in the program's coding.
+std::string ToProgram(const EditState *st, const QString &t) {
+  return Utf8Edit(st) ? t.toUtf8().toStdString() : QStringToAnsi(t);
+}
+
 // The text as the program sees it ("\r\n" line ends).
 QString ProgramText(EditState *st) {
   if (st->line) return st->line->text();
@@ -56,23 +81,27 @@ QString ProgramText(EditState *st) {
 
 // Program positions and widget positions (multi-line: "\r\n" is two, '\n' one).
 int ToWidgetPos(EditState *st, int pos) {
-  if (st->line) return std::clamp(pos, 0, static_cast<int>(st->line->text().size()));
-  QString t = st->multi->toPlainText();
+  if (st->line && !Utf8Edit(st)) return std::clamp(pos, 0, static_cast<int>(st->line->text().size()));
+  QString t = st->line ? st->line->text() : st->multi->toPlainText();
   int program = 0;
   int i = 0;
-  for (; i < t.size() && program < pos; ++i) program += t[i] == QLatin1Char('\n') ? 2 : 1;
+  for (; i < t.size() && program < pos; ++i) program += ProgramUnits(st, t, i);
+  if (i < t.size() && t[i].isLowSurrogate() && i > 0 && t[i - 1].isHighSurrogate()) ++i;
   return i;
 }
 
 int ToProgramPos(EditState *st, int pos) {
-  if (st->line) return pos;
-  QString t = st->multi->toPlainText();
+  if (st->line && !Utf8Edit(st)) return pos;
+  QString t = st->line ? st->line->text() : st->multi->toPlainText();
   int program = 0;
-  for (int i = 0; i < pos && i < t.size(); ++i) program += t[i] == QLatin1Char('\n') ? 2 : 1;
+  for (int i = 0; i < pos && i < t.size(); ++i) program += ProgramUnits(st, t, i);
   return program;
 }
 
-int TextLength(EditState *st) { return static_cast<int>(ProgramText(st).size()); }
+int TextLength(EditState *st) {
+  if (!Utf8Edit(st)) return static_cast<int>(ProgramText(st).size());
+  return static_cast<int>(ToProgram(st, ProgramText(st)).size());
+}
 
 void GetSelection(EditState *st, int *start, int *end) {
   int a;
@@ -119,7 +148,7 @@ void SetSelection(EditState *st, int start, int end) {
 }
 
 QString FromProgram(EditState *st, const char *text) {
-  QString t = AnsiToQString(text ? text : "");
+  QString t = Utf8Edit(st) ? QString::fromUtf8(text ? text : "") : AnsiToQString(text ? text : "");
   if (st->multi) t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   else t.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   return t;
@@ -156,14 +185,15 @@ bool InsertText(Window *w, EditState *st, QString text) {
   HWND hwnd = w->handle;
   int room = st->limit - (TextLength(st) - SelectedLength(st));
   bool cut = false;
-  if (st->multi) {
-    // Count "\r\n" as two against the limit.
+  if (st->multi || Utf8Edit(st)) {
+    // Count "\r\n" as two and a UTF-8 character as its bytes against the limit.
     int need = 0;
     int keep = 0;
     for (; keep < text.size(); ++keep) {
-      need += text[keep] == QLatin1Char('\n') ? 2 : 1;
+      need += ProgramUnits(st, text, keep);
       if (need > room) break;
     }
+    if (keep > 0 && keep < text.size() && text[keep].isLowSurrogate()) --keep; // never half a pair
     cut = keep < text.size();
     text.truncate(keep);
   } else if (text.size() > room) {
@@ -241,7 +271,7 @@ void Paste(Window *w, EditState *st) {
   QString before = st->line->text();
   st->line->paste(); // EN_CHANGE: the parent may destroy the edit meanwhile
   if (!(w = FindWindowRecord(hwnd)) || !(st = StateOf(w))) return;
-  if (st->line->text().size() > st->limit) {
+  if (TextLength(st) > st->limit) {
     st->line->setText(before);
     if ((w = FindWindowRecord(hwnd)) != nullptr) NotifyParent(w, EN_MAXTEXT);
   }
@@ -253,6 +283,7 @@ void Undo(EditState *st) {
 
 LRESULT Char(Window *w, EditState *st, WPARAM ch) {
   HWND hwnd = w->handle;
+  auto ch32 = static_cast<char32_t>(ch);
   switch (ch) {
   case 3: Copy(st); return 0;
   case 22: Paste(w, st); return 0;
@@ -273,8 +304,10 @@ LRESULT Char(Window *w, EditState *st, WPARAM ch) {
   } else if (ch == 9) {
     if (!st->multi) return 0;
     text = QStringLiteral("\t");
-  } else if (ch < 32 || ch > 255) {
+  } else if (ch < 32 || (ch > 255 && !Utf8Edit(st)) || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
     return 0;
+  } else if (Utf8Edit(st) && ch >= 0x80) {
+    text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&ch32), 1);
   } else {
     BYTE b = static_cast<BYTE>(ch);
     if (w->style & ES_UPPERCASE) b = static_cast<BYTE>(AnsiUpperChar(b));
@@ -314,7 +347,7 @@ void ChangeNotified(HWND hwnd) {
   Window *w = FindWindowRecord(hwnd);
   EditState *st = StateOf(w);
   if (!st) return;
-  w->text = QStringToAnsi(ProgramText(st));
+  w->text = ToProgram(st, ProgramText(st));
   if (!st->ready) return;
   if (!st->settingText) st->modified = true;
   NotifyParent(w, EN_UPDATE);
@@ -324,6 +357,7 @@ void ChangeNotified(HWND hwnd) {
 
 QWidget *CreateEditWidget(Window *w, QWidget *parentWidget) {
   auto *st = new EditState;
+  st->owner = w;
   w->control = st;
   HWND hwnd = w->handle;
   QWidget *widget;
@@ -361,7 +395,7 @@ QWidget *CreateEditWidget(Window *w, QWidget *parentWidget) {
   widget->setFocusPolicy(Qt::ClickFocus); // Tab is the dialog manager's, never Qt's
   widget->setAttribute(Qt::WA_InputMethodEnabled);
   RouteControlInput(w, widget);
-  w->text = QStringToAnsi(ProgramText(st));
+  w->text = ToProgram(st, ProgramText(st));
   st->ready = true;
   return widget;
 }
@@ -401,7 +435,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   case WM_GETTEXT:
   case WM_GETTEXTLENGTH:
-    w->text = QStringToAnsi(ProgramText(st));
+    w->text = ToProgram(st, ProgramText(st));
     return DefWindowProc(hwnd, msg, wParam, lParam);
   case WM_SETFONT: {
     w->font = FromParam<HFONT>(wParam);
@@ -450,9 +484,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       int s;
       int e;
       GetSelection(st, &s, &e);
-      return static_cast<LRESULT>(LineText(st, LineFromChar(st, s)).size()) - (e - s);
+      return static_cast<LRESULT>(ToProgram(st, LineText(st, LineFromChar(st, s))).size()) - (e - s);
     }
-    return static_cast<LRESULT>(LineText(st, LineFromChar(st, pos)).size());
+    return static_cast<LRESULT>(ToProgram(st, LineText(st, LineFromChar(st, pos))).size());
   }
   case EM_LINEFROMCHAR: return LineFromChar(st, static_cast<std::int16_t>(wParam));
   case EM_GETLINE: {
@@ -460,7 +494,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!buffer) return 0;
     WORD size;
     std::memcpy(&size, buffer, sizeof size);
-    std::string t = QStringToAnsi(LineText(st, static_cast<int>(wParam)));
+    std::string t = ToProgram(st, LineText(st, static_cast<int>(wParam)));
     std::size_t n = std::min<std::size_t>(t.size(), size);
     std::memcpy(buffer, t.data(), n); // no NUL, as the system's
     return static_cast<LRESULT>(n);

@@ -19,7 +19,9 @@
 #include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
+#include <cstdio>
 #include <cstring>
 
 char WordBuffer[WORD_BUFFER_SIZE] = "";
@@ -85,11 +87,24 @@ int HavePattern() {
   return 0;
 }
 
+namespace {
+
+// PatternText as the status line shows it (a UTF-8 pattern in code page 1252); the field
+// keeps the pointer.
+const char *ShownPatternText() {
+  static char shown[3 * PATTERN_TEXT_SIZE + 1];
+  if (!PatternTextUtf8) return PatternText;
+  std::snprintf(shown, sizeof shown, "%s", ShownUtf8(PatternText).c_str());
+  return shown;
+}
+
+} // namespace
+
 int SearchAgain(TextPos *pos, int flags) {
   bool forward = ((flags & AGAIN_REVERSE) != 0) != (PatternForward != 0);
   if (!HavePattern()) return 0;
   TurnPatternText(forward ? '/' : '?');
-  SetStatusField(FIELD_MESSAGE, PatternText, STYLE_NORMAL);
+  SetStatusField(FIELD_MESSAGE, ShownPatternText(), STYLE_NORMAL);
   int searchFlags = (flags & AGAIN_HERE) ? SEARCH_HERE : 0;
   if (forward) searchFlags |= SEARCH_FORWARD | (Mode == MODE_INSERT ? SEARCH_KEEPEOL : 0);
   int nesting = BusyNesting;

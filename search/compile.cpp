@@ -274,7 +274,17 @@ char Take(CompileState *cs) {
   return c;
 }
 
-std::uint32_t TakePoint(CompileState *cs) { return AnsiCharToPoint(static_cast<BYTE>(Take(cs))); }
+std::uint32_t TakePoint(CompileState *cs) {
+  std::uint32_t point;
+  if (CommandTextUtf8 && static_cast<BYTE>(*cs->p) >= 0x80) {
+    int n = DecodeUtf8(reinterpret_cast<const BYTE *>(cs->p), static_cast<int>(strnlen(cs->p, 4)), &point);
+    if (n > 1) {
+      for (int i = 0; i < n; ++i) Take(cs);
+      return point;
+    }
+  }
+  return AnsiCharToPoint(static_cast<BYTE>(Take(cs)));
+}
 
 bool AddPointSpan(CompileState *cs, PatternNode *node, std::uint32_t first, std::uint32_t last, bool fold) {
   if (node->pointCount == node->pointRoom) {
@@ -325,6 +335,7 @@ const char *CompilePattern(const char *text, int delimiter, int *errorOut) {
   AnchorRun = nullptr;
   FixedBeforeAnchor = StarBeforeAnchor = AnchorStart = AnchorEnd = 0;
   StartPatternText(introducer);
+  PatternTextUtf8 = CommandTextUtf8;
   CompileState cs{};
   cs.p = p;
   cs.delimiter = delimiter;

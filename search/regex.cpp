@@ -21,6 +21,7 @@ PatternNode *AnchorRun = nullptr;
 WORD FixedBeforeAnchor = 0;
 WORD StarBeforeAnchor = 0;
 char PatternText[PATTERN_TEXT_SIZE] = "";
+bool PatternTextUtf8 = false;
 WORD GroupDepth = 0;
 SavedPatternRecord *SavedPattern = nullptr;
 
@@ -165,6 +166,7 @@ int SavePattern() {
   rec->anchorRun = AnchorRun;
   rec->tail = PatternTail;
   std::memcpy(rec->text, PatternText, sizeof PatternText);
+  rec->textUtf8 = PatternTextUtf8;
   SavedPattern = rec;
   PatternHead = PatternTail = AnchorRun = nullptr;
   PatternValid = 0;
@@ -187,6 +189,7 @@ int RestorePattern() {
   AnchorRun = rec->anchorRun;
   PatternTail = rec->tail;
   std::memcpy(PatternText, rec->text, sizeof PatternText);
+  PatternTextUtf8 = rec->textUtf8;
   PatternTextLength = static_cast<int>(std::strlen(PatternText));
   PatternTextCut = PatternTextLength > PATTERN_TEXT_KEEP;
   LocalFree(LocalHandle(rec));
@@ -243,4 +246,5 @@ void ResetPatternState() {
   FixedBeforeAnchor = StarBeforeAnchor = 0;
   GroupDepth = 0;
   ClearPatternText();
+  PatternTextUtf8 = false;
 }

@@ -91,6 +91,7 @@ struct SavedPatternRecord {
   PatternNode *anchorRun;       // AnchorRun
   PatternNode *tail;            // PatternTail
   char text[PATTERN_TEXT_SIZE]; // PatternText
+  bool textUtf8;                // PatternTextUtf8
 };
 
 extern PatternNode *PatternHead;            // first node of the compiled pattern, null if none
@@ -104,6 +105,7 @@ extern PatternNode *AnchorRun;              // first NODE_RUN outside every grou
 extern WORD FixedBeforeAnchor;              // unstarred nodes before AnchorRun
 extern WORD StarBeforeAnchor;               // 1 when a starred node precedes AnchorRun
 extern char PatternText[PATTERN_TEXT_SIZE]; // the pattern as typed, introducer first
+extern bool PatternTextUtf8;                // PatternText is UTF-8 (else code page 1252)
 extern WORD GroupDepth;                     // nesting of "\(" while compiling
 extern SavedPatternRecord *SavedPattern;    // see SavePattern, null when nothing is saved
 

@@ -88,9 +88,12 @@ void OutGroup(int n) {
 }
 
 // UTF-8 mode: a replacement character of the command line (1252) beyond ASCII goes out
-// as its UTF-8 bytes; true when it did.
+// as its UTF-8 bytes (a UTF-8 replacement text's bytes go out as they are); true when it did.
+bool ReplacementUtf8 = false; // the text being expanded is UTF-8
+
 bool OutUtf8(BYTE c) {
   if (!Utf8Text() || c < 0x80) return false;
+  if (ReplacementUtf8) return Out(c), true;
   char bytes[4];
   int n = EncodeUtf8(AnsiCharToPoint(c), bytes);
   for (int i = 0; i < n; ++i) Out(static_cast<BYTE>(bytes[i]));
@@ -156,6 +159,7 @@ int ReplaceHexChar(const char *&s, int flags) {
 
 int BuildReplacement(const char *text, LONG *lengthOut, TextPos matchStart, LONG matchLength, int flags) {
   ResetOutput();
+  ReplacementUtf8 = (flags & REPL_UTF8) != 0;
   DWORD length = matchLength > 0 ? static_cast<DWORD>(matchLength) : 0;
   bool literal = flags & REPL_LITERAL;
   for (const char *s = text; *s;) {

@@ -24,12 +24,14 @@
 #include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 #include "undo/undo.h"
 
 #include <cstring>
 #include <vector>
 
 char *LastReplacement = nullptr;
+bool LastReplacementUtf8 = false;
 
 namespace {
 
@@ -123,6 +125,7 @@ bool KeepReplacement(const std::vector<char> &text) {
   std::memcpy(copy, text.data(), text.size());
   if (LastReplacement) LocalFree(LocalHandle(LastReplacement));
   LastReplacement = copy;
+  LastReplacementUtf8 = CommandTextUtf8;
   return true;
 }
 
@@ -285,7 +288,8 @@ Pass SubstitutePass(SubstRun *run) {
     ClearSelection(SEL_QUIET);
   }
   LONG length;
-  if (!BuildReplacement(LastReplacement, &length, m, matchLength, 0)) return Pass::FAIL;
+  if (!BuildReplacement(LastReplacement, &length, m, matchLength, LastReplacementUtf8 ? REPL_UTF8 : 0))
+    return Pass::FAIL;
   run->substitutions++;
   LONG spanned = SpannedLines(run, line);
   if (spanned != 0) continueOnLine = true;

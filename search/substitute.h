@@ -12,6 +12,7 @@
 constexpr int REPL_HEX = 0x01;     // the text is hexadecimal digits (dialog)
 constexpr int REPL_MSGBOX = 0x02;  // errors also in a message box (dialog)
 constexpr int REPL_LITERAL = 0x04; // "&" and backslash are ordinary (dialog without regex)
+constexpr int REPL_UTF8 = 0x08;    // the text is UTF-8 (typed on the command line of a UTF-8 text)
 
 constexpr int REPL_CHUNK_BYTES = 80;
 
@@ -28,6 +29,7 @@ struct ReplChunk {
 };
 
 extern char *LastReplacement;     // replacement text of the last substitution, null before one
+extern bool LastReplacementUtf8;  // LastReplacement is UTF-8 (else code page 1252)
 extern WORD GroupCount;           // number of "(" nodes in the pattern, set by CountGroups
 extern ReplChunk ReplacementHead; // the static first chunk of the built replacement
 extern LONG ReplacementLength;    // bytes in the built replacement

@@ -5,6 +5,7 @@
 #include "store/charclass.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -276,6 +277,32 @@ int PointToAnsiChar(std::uint32_t point) {
 }
 
 bool Utf8Text() { return CharSetMode == CHARSET_UTF8; }
+
+bool CommandTextUtf8 = false;
+
+std::string ShownUtf8(const char *text) {
+  std::string shown;
+  const BYTE *p = reinterpret_cast<const BYTE *>(text);
+  int left = static_cast<int>(std::strlen(text));
+  while (left > 0) {
+    std::uint32_t point = 0;
+    int n = DecodeUtf8(p, left, &point);
+    int ansi = n > 0 ? PointToAnsiChar(point) : -1;
+    if (ansi >= 0x20) {
+      shown += static_cast<char>(ansi);
+    } else {
+      if (n <= 0) n = 1;
+      for (int i = 0; i < n; ++i) {
+        char escape[4];
+        std::snprintf(escape, sizeof escape, "\\%02X", static_cast<unsigned>(p[i]));
+        shown += escape;
+      }
+    }
+    p += n;
+    left -= n;
+  }
+  return shown;
+}
 
 int SequenceAtPos(const TextPos *pos, std::uint32_t *point) { return SequenceAt(pos, point); }
 

@@ -12,6 +12,7 @@
 #include "store/textpos.h"
 
 #include <cstdint>
+#include <string>
 
 constexpr std::uint32_t NOT_A_CHARACTER = 0xFFFFFFFF;      // an invalid byte, taken on its own
 constexpr int MOST_MARKS = 15;                             // zero-width marks kept with one character
@@ -73,6 +74,14 @@ void AlignToCharacter(TextPos *pos);
 // themselves), and the 1252 byte of a code point, -1 when 1252 has none.
 std::uint32_t AnsiCharToPoint(BYTE c);
 int PointToAnsiChar(std::uint32_t point);
+
+// True while the command being run came from the command line of a UTF-8 text: its
+// characters beyond ASCII are UTF-8 (else they are code page 1252, one byte each).
+extern bool CommandTextUtf8;
+
+// UTF-8 text shown in code page 1252: each character 1252 has as its byte, every other
+// byte (of characters 1252 lacks, of invalid sequences, controls) as a "\XX" escape.
+std::string ShownUtf8(const char *text);
 
 // True when the text is edited as UTF-8 (CharSetMode is CHARSET_UTF8).
 bool Utf8Text();

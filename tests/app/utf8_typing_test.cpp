@@ -13,6 +13,7 @@
 #include "shell/menus.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
+#include "store/textpos.h"
 #include "tests/support/testutil.h"
 
 #include <cstdlib>
@@ -103,6 +104,63 @@ TEST_F(Utf8TypingTest, TypedFileNamesAreUtf8) {
                                             "e.txt") != std::string::npos;
   }
   EXPECT_TRUE(found) << "a recent entry shows the name";
+}
+
+// The command line of a UTF-8 text takes every character, also those code page 1252
+// lacks: typed or committed there they reach the command as UTF-8 (a search, a
+// substitution with Greek letters and ignorecase, a file name in CJK), and the pattern
+// shown again by "n" reads as typed where 1252 has the characters.
+TEST_F(Utf8TypingTest, CommandLineTakesCharactersCodePage1252Lacks) {
+  const std::string name = "\xe6\x97\xa5\xe6\x9c\xac.txt"; // 日本.txt
+  ASSERT_TRUE(WriteWholeFile(name, "nihon\n"));
+  ASSERT_TRUE(WriteWholeFile(
+      "start.txt",
+      "ab \xe6\x97\xa5\xe6\x9c\xac \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 caf\xc3\xa9 \xc3\xa9\n"));
+  Start("start.txt");
+  ASSERT_EQ(CharSetMode, CHARSET_UTF8);
+  Type("/");
+  SimulateText(GetFocus(), "\xe6\x9c\xac"); // 本
+  Drain();
+  Type("\r");
+  EXPECT_EQ(PosOffset(&Cursor), 6u) << "the cursor on 本";
+  // ":s/ΛΌΓ/λογ/" with ignorecase: the Greek capitals find the small letters.
+  Type(":set ic\r");
+  Type(":s/");
+  SimulateText(GetFocus(), "\xce\x9b\xce\x8c\xce\x93"); // ΛΌΓ
+  Type("/");
+  SimulateText(GetFocus(), "\xce\xbb\xce\xbf\xce\xb3"); // λογ
+  Drain();
+  Type("/\r");
+  EXPECT_EQ(Text(),
+            "ab \xe6\x97\xa5\xe6\x9c\xac \xce\xbb\xce\xbf\xce\xb3\xce\xbf\xcf\x82 caf\xc3\xa9 \xc3\xa9\n");
+  Type(":set noic\r");
+  // "/é" then "n": the message field shows the pattern as typed.
+  Type("/");
+  SimulateText(GetFocus(), "\xc3\xa9");
+  Drain();
+  Type("\r");
+  Type("n");
+  EXPECT_EQ(Message(), "/\xe9");
+  Type(":e ");
+  SimulateText(GetFocus(), "\xe6\x97\xa5\xe6\x9c\xac");
+  Drain();
+  Type(".txt\r");
+  EXPECT_EQ(std::string(CurrentName), name);
+  EXPECT_EQ(Text(), "nihon\n");
+}
+
+// In ANSI mode the command line stays code page 1252.
+TEST_F(Utf8TypingTest, AnsiModeCommandLineStaysCodePage1252) {
+  ASSERT_TRUE(WriteWholeFile("ansi.txt", "caf\xe9 x\n")); // not UTF-8: ANSI mode
+  Start("ansi.txt");
+  ASSERT_EQ(CharSetMode, CHARSET_ANSI);
+  Type(":s/");
+  SimulateText(GetFocus(), "\xc3\xa9"); // é: 1252 e9
+  Type("/");
+  SimulateText(GetFocus(), "\xe6\x97\xa5"); // 日: 1252 lacks it
+  Drain();
+  Type("/\r");
+  EXPECT_EQ(Text(), "caf? x\n");
 }
 
 } // namespace

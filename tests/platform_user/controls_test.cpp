@@ -83,6 +83,43 @@ TEST_F(ControlTest, EditLimitRefusesAndReports) {
   EXPECT_EQ(Text(edit), "XYcde"); // as much as fits
 }
 
+// An edit that takes Unicode characters gives and takes its text as UTF-8: every
+// character, also those code page 1252 lacks; positions and the limit count its bytes.
+TEST_F(ControlTest, UnicodeEditExchangesUtf8) {
+  HWND edit = MakeEdit(ES_AUTOHSCROLL, "");
+  SetWindowUnicodeChars(edit, TRUE);
+  SendMessage(edit, WM_CHAR, '/', 1);
+  SendMessage(edit, WM_CHAR, 0x65E5, 1);  // 日
+  SendMessage(edit, WM_CHAR, 0xE9, 1);    // é
+  SendMessage(edit, WM_CHAR, 0x1F600, 1); // 😀
+  EXPECT_EQ(Text(edit), "/\xe6\x97\xa5\xc3\xa9\xf0\x9f\x98\x80");
+  EXPECT_EQ(GetWindowTextLength(edit), 10);
+  LRESULT sel = SendMessage(edit, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(sel)), 10) << "the caret after the last byte";
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(4, 6));                         // the é
+  SendMessage(edit, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>("\xce\xbb")); // λ
+  EXPECT_EQ(Text(edit), "/\xe6\x97\xa5\xce\xbb\xf0\x9f\x98\x80");
+  sel = SendMessage(edit, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(sel)), 6);
+  SetWindowText(edit, "Gr\xc3\xbc\xc3\x9f");
+  EXPECT_EQ(Text(edit), "Gr\xc3\xbc\xc3\x9f");
+  // The limit counts bytes: a character that does not fit whole is refused.
+  SendMessage(edit, EM_LIMITTEXT, 8, 0);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(6, 6));
+  SendMessage(edit, WM_CHAR, 0x65E5, 1);
+  EXPECT_EQ(Text(edit), "Gr\xc3\xbc\xc3\x9f");
+  EXPECT_EQ(Count(EN_MAXTEXT), 1);
+  SendMessage(edit, WM_CHAR, 0xE9, 1);
+  EXPECT_EQ(Text(edit), "Gr\xc3\xbc\xc3\x9f\xc3\xa9");
+  // Switched back, the same characters are 1252 again ('?' where 1252 has none).
+  SetWindowUnicodeChars(edit, FALSE);
+  EXPECT_EQ(Text(edit), "Gr\xfc\xdf\xe9");
+  SetWindowUnicodeChars(edit, TRUE);
+  SetWindowText(edit, "\xe6\x97\xa5");
+  SetWindowUnicodeChars(edit, FALSE);
+  EXPECT_EQ(Text(edit), "?");
+}
+
 TEST_F(ControlTest, EditWithoutAutoScrollStopsAtItsWidth) {
   HWND edit = MakeEdit(0, "", 40);
   for (int i = 0; i < 40; ++i) SendMessage(edit, WM_CHAR, 'W', 1);
