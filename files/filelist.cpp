@@ -3,9 +3,12 @@
 #include "files/arglist.h"
 
 #include "app/app.h"
+#include "files/filemsg.h"
 #include "files/readfile.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+
+#include <string>
 
 namespace {
 
@@ -21,8 +24,11 @@ void EditSelected(HWND dialog) {
 
 BOOL ARGSCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    for (int i = 0; i < ArgCount; ++i)
-      SendDlgItemMessage(dialog, CTL_FILE_LIST_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ArgName(i)));
+    for (int i = 0; i < ArgCount; ++i) {
+      std::string shown = ShownFileName(ArgName(i)); // UTF-8 names in 1252, other bytes escaped
+      SendDlgItemMessage(dialog, CTL_FILE_LIST_LIST, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(shown.c_str()));
+    }
     SendDlgItemMessage(dialog, CTL_FILE_LIST_LIST, LB_SETCURSEL, static_cast<WPARAM>(ArgCurrent), 0);
     return TRUE;
   }

@@ -277,9 +277,7 @@ BOOL SetPrimarySelection(UINT format, const char *bytes, DWORD length) {
   if (!IsText(format) || !bytes || !clipboard->supportsSelection()) return FALSE;
   const void *nul = std::memchr(bytes, 0, length);
   if (nul) length = static_cast<DWORD>(static_cast<const char *>(nul) - bytes);
-  clipboard->setText(format == CF_TEXT ? AnsiToQString(bytes, static_cast<int>(length))
-                                       : OemToQString(bytes, length),
-                     QClipboard::Selection);
+  clipboard->setText(FormatToQString(bytes, length, format), QClipboard::Selection);
   return TRUE;
 }
 
@@ -289,7 +287,7 @@ HGLOBAL GetPrimarySelection(UINT format, DWORD *length) {
   if (!IsText(format) || !clipboard->supportsSelection()) return HGLOBAL();
   QString text = clipboard->text(QClipboard::Selection);
   if (text.isEmpty()) return HGLOBAL();
-  std::string bytes = format == CF_TEXT ? QStringToAnsi(text) : QStringToOem(text);
+  std::string bytes = QStringToFormat(text, format);
   std::size_t nul = bytes.find('\0');
   if (nul != std::string::npos) bytes.resize(nul);
   if (bytes.empty()) return HGLOBAL();

@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
@@ -17,6 +18,8 @@
 #include "tests/support/testutil.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,43 @@ TEST_F(Utf8TypingTest, CommandLineTakesCharactersCodePage1252Lacks) {
   Drain();
   Type(".txt\r");
   EXPECT_EQ(std::string(CurrentName), name);
+  EXPECT_EQ(Text(), "nihon\n");
+}
+
+// The File list shows UTF-8 names as the caption does (1252 where it has the characters,
+// "\XX" escapes for the rest), and still edits the one chosen.
+std::vector<std::string> ListedNames;
+void CALLBACK ReadFileList(HWND, UINT, UINT id, DWORD) {
+  HWND dialog = FindWindow(nullptr, "Olmar - List of Files");
+  if (!dialog || !IsWindowVisible(dialog)) return;
+  KillTimer(HWND(), id);
+  HWND list = GetDlgItem(dialog, CTL_FILE_LIST_LIST);
+  ListedNames.clear();
+  for (LRESULT i = 0, n = SendMessage(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+    char text[300] = "";
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    ListedNames.push_back(text);
+  }
+  SimulateKey(list, VK_DOWN, "", 0);
+  SimulateKey(list, VK_RETURN, "\r", 0);
+}
+
+TEST_F(Utf8TypingTest, FileListShowsUtf8Names) {
+  const std::string first = "Gr\xc3\xbc\xc3\x9f"
+                            "e.txt";
+  const std::string second = "\xe6\x97\xa5\xe6\x9c\xac.txt";
+  ASSERT_TRUE(WriteWholeFile(first, "umlaut\n"));
+  ASSERT_TRUE(WriteWholeFile(second, "nihon\n"));
+  Start(first + " " + second);
+  ASSERT_EQ(std::string(CurrentName), first);
+  SetTimer(HWND(), 0, 50, ReadFileList);
+  PostMessage(MainWindow, WM_COMMAND, 107, 0); // File, File List
+  Drain();
+  ASSERT_EQ(ListedNames.size(), 2u);
+  EXPECT_EQ(ListedNames[0], "Gr\xfc\xdf"
+                            "e.txt");
+  EXPECT_EQ(ListedNames[1], "\\E6\\97\\A5\\E6\\9C\\AC.txt");
+  EXPECT_EQ(std::string(CurrentName), second) << "the chosen entry is edited under its own name";
   EXPECT_EQ(Text(), "nihon\n");
 }
 

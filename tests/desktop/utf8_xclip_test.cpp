@@ -1,11 +1,12 @@
-// The clipboard of a UTF-8 text with another program, xclip, on an Xvfb display: a copy of
-// this test program runs the editor there (Utf8ClipRole); the test puts text on the
-// clipboard with xclip and reads the editor's copies back with it.
+// The clipboard and the PRIMARY selection of a UTF-8 text with another program, xclip, on
+// an Xvfb display: a copy of this test program runs the editor there (Utf8ClipRole); the
+// test puts text on the clipboard or PRIMARY with xclip and reads the editor's back.
 #include "tests/desktop/desktoptest.h"
 
 #include "command/selection.h"
 #include "display/modes.h"
 #include "platform/user.h"
+#include "shell/clipboard.h"
 #include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
@@ -68,9 +69,37 @@ TEST_F(Utf8ClipRole, Editor) {
   Await(shared + "/quit");
 }
 
-// xclip's output of the clipboard on display.
-std::string ClipOut(const std::string &display) {
-  std::string command = "DISPLAY=" + display + " xclip -o -selection clipboard";
+// The PRIMARY half: the selection offered, then another program's PRIMARY pasted.
+TEST_F(Utf8ClipRole, PrimaryEditor) {
+  const char *dir = std::getenv("OLMAR_CLIP_DIR");
+  if (!dir) GTEST_SKIP() << "the editor of Utf8Xclip.PrimaryExactBytesBothWays";
+  std::string shared = dir;
+  setenv("LC_CTYPE", "C.UTF-8", 1);
+  Start(CLIP_TEXT);
+  SetCharSetMode(CHARSET_UTF8, CHARSET_REPAINT | CHARSET_TOOLBAR);
+  ASSERT_EQ(CharSetMode, CHARSET_UTF8);
+  SetSelection(PosAtOffset(0), 0, 7);
+  OfferPrimarySelection();
+  RunFor(200);
+  ASSERT_TRUE(WriteWholeFile(shared + "/copied", ""));
+  ASSERT_TRUE(Await(shared + "/offered"));
+  ClearSelection();
+  SetCursor(PosAtOffset(0));
+  ASSERT_EQ(PastePrimarySelection(), 1);
+  RunFor(100);
+  ASSERT_TRUE(WriteWholeFile(shared + "/text", Text()));
+  SetCharSetMode(CHARSET_ANSI, CHARSET_REPAINT);
+  constexpr DWORD PASTED = 19;
+  SetSelection(PosAtOffset(PASTED), PASTED, 3);
+  OfferPrimarySelection();
+  RunFor(200);
+  ASSERT_TRUE(WriteWholeFile(shared + "/copied-ansi", ""));
+  Await(shared + "/quit");
+}
+
+// xclip's output of a selection (clipboard or primary) on display.
+std::string ClipOut(const std::string &display, const std::string &selection = "clipboard") {
+  std::string command = "DISPLAY=" + display + " xclip -o -selection " + selection;
   std::string out;
   if (FILE *f = popen(command.c_str(), "r")) {
     char buffer[256];
@@ -81,24 +110,23 @@ std::string ClipOut(const std::string &display) {
   return out;
 }
 
-TEST(Utf8Xclip, ExactBytesBothWays) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xclip", X_OK) != 0)
-    GTEST_SKIP() << "Xvfb and xclip are needed";
-  std::string shared = TestDir() + "/utf8clip";
+// Runs one editor role and checks the bytes that went out and came in through selection.
+void CheckBothWays(const std::string &role, const std::string &selection) {
+  std::string shared = TestDir() + "/utf8clip-" + selection;
   ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
   std::string display;
   int server = StartXvfb(&display);
   ASSERT_GT(server, 0);
-  int editor = Spawn({SelfPath(), "--gtest_filter=Utf8ClipRole.Editor"},
+  int editor = Spawn({SelfPath(), "--gtest_filter=Utf8ClipRole." + role},
                      {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "OLMAR_CLIP_DIR=" + shared});
   std::string out, ansiOut, text;
   bool copied = WaitForFile(shared + "/copied", 30);
   if (copied) {
-    out = ClipOut(display);
+    out = ClipOut(display, selection);
     // Another program's text: xclip keeps serving it in the background until it is replaced.
     std::string command =
         "printf 'Gr\\303\\274\\303\\237e \\346\\227\\245\\346\\234\\254 \\360\\237\\230\\200' | DISPLAY=" +
-        display + " xclip -selection clipboard -i";
+        display + " xclip -selection " + selection + " -i";
     EXPECT_EQ(std::system(command.c_str()), 0);
     usleep(200000);
     WriteWholeFile(shared + "/offered", "");
@@ -108,7 +136,7 @@ TEST(Utf8Xclip, ExactBytesBothWays) {
     usleep(100000);
     ReadWholeFile(shared + "/text", text);
   }
-  if (pasted && WaitForFile(shared + "/copied-ansi", 30)) ansiOut = ClipOut(display);
+  if (pasted && WaitForFile(shared + "/copied-ansi", 30)) ansiOut = ClipOut(display, selection);
   WriteWholeFile(shared + "/quit", "");
   waitpid(editor, nullptr, 0);
   kill(server, SIGTERM);
@@ -121,6 +149,18 @@ TEST(Utf8Xclip, ExactBytesBothWays) {
                       CLIP_TEXT)
       << "another program's text arrives as its UTF-8 bytes";
   EXPECT_EQ(ansiOut, "a\xc3\x83\xc2\xa9") << "in ANSI mode c3 a9 are the 1252 characters they always were";
+}
+
+TEST(Utf8Xclip, ExactBytesBothWays) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xclip", X_OK) != 0)
+    GTEST_SKIP() << "Xvfb and xclip are needed";
+  CheckBothWays("Editor", "clipboard");
+}
+
+TEST(Utf8Xclip, PrimaryExactBytesBothWays) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xclip", X_OK) != 0)
+    GTEST_SKIP() << "Xvfb and xclip are needed";
+  CheckBothWays("PrimaryEditor", "primary");
 }
 
 } // namespace
