@@ -2,8 +2,8 @@
 // language base, the look, the busy state of long operations and the flags of the session.
 // It sits above the store (it tells the store who owns its message boxes, store/clients.h)
 // and below the folders that read it (files/ and up). The shell sets it at start-up and
-// keeps it (shell/winmain.cpp, shell/mainproc.cpp); the busy bracket and the message pump
-// that use it are in shell/shell.h.
+// keeps it (shell/winmain.cpp, shell/mainproc.cpp); the message pump and the busy bracket
+// that use it are app/pump.h.
 #pragma once
 
 #include "platform/types.h"

@@ -4,11 +4,11 @@
 // 16 picture and a 1920 x 1080 one (argument: the picture's width; 0 for none). Key
 // auto-repeat sends about 30 keys a second, so a "j" must stay well under 33 ms.
 #include "display/background.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 #include "store/textpos.h"
 

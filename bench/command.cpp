@@ -5,6 +5,7 @@
 // reports the process's peak resident set (peak_rss_MB): run one at a time
 // (--benchmark_filter) to see each one's own peak. The page file only grows (its slots are
 // never reused) and its offsets are 32-bit, so each 1 GB benchmark runs few iterations.
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
@@ -15,7 +16,6 @@
 #include "files/readfile.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "store/textpos.h"
 #include "undo/undo.h"
 

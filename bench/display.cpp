@@ -2,6 +2,7 @@
 // through a 100 MB file with Ctrl+F, and "j" on a 1 GB file (auto-repeat sends 30 a
 // second, so one must take well under 33 ms). Runs under the offscreen platform in a
 // private temporary directory.
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/fonts.h"
@@ -11,7 +12,6 @@
 #include "files/readfile.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "store/textpos.h"
 
 #include "bench/benchmain.h"

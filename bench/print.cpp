@@ -2,11 +2,11 @@
 // the time from Cancel to the end of the job on a 100 MB text. The editor runs in this
 // process under the offscreen platform, in a private temporary directory.
 #include "print/print.h"
+#include "app/pump.h"
 #include "excmd/excmd.h"
 #include "files/readfile.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 #include "store/textpos.h"
 

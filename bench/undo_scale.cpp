@@ -8,6 +8,7 @@
 // Usage: bench_undo_scale <file> d|s <out>     (bench/undo_editors.sh runs it beside vim)
 // Prints: "<op> <seconds>" for reading, the command, the undo and the writing, and the
 // log's size after the command and after the undo.
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/fonts.h"
 #include "display/paint.h"
@@ -18,7 +19,6 @@
 #include "files/writefile.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
 #include "undo/undo.h"

@@ -2,6 +2,7 @@
 // opening a 100 MB UTF-8 text of mixed scripts beside the same size of ASCII (the read with
 // its UTF-8 check, to the first screen), a failing search and ":%s/é/e/g" over each, j and
 // Ctrl+F through the UTF-8 text, and w across a 1 MB line of CJK.
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/fonts.h"
 #include "display/paint.h"
@@ -14,7 +15,6 @@
 #include "search/regex.h"
 #include "search/searching.h"
 #include "search/substitute.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"

@@ -1,6 +1,7 @@
 // Deleting the selection, putting a register and inserting a block of bytes.
 #include "command/registers.h"
 
+#include "app/pump.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -13,7 +14,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The matching bracket (%), the sections ([[ and ]]) and the search motions n, N, * and #.
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/motion_impl.h"
 #include "command/textwalk.h"
@@ -7,7 +8,6 @@
 #include "display/screenrows.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstdio>

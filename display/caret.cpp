@@ -2,6 +2,7 @@
 #include "display/caret.h"
 
 #include "app/app.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
@@ -96,3 +97,15 @@ void SetPointer(int flags) {
   SetCursor(shape);
   PointerLastSet = shape;
 }
+
+namespace {
+
+// Long operations hide the caret and show the wait pointer; the pump shows the caret again.
+[[maybe_unused]] const bool CaretPumped = [] {
+  PumpClient.removeCaret = [] { RemoveCaret(); };
+  PumpClient.showCaret = ShowEditCaret;
+  PumpClient.waitPointer = [](bool begin) { SetPointer(begin ? PTR_BEGIN_WAIT : PTR_END_WAIT); };
+  return true;
+}();
+
+} // namespace

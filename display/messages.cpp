@@ -94,3 +94,11 @@ namespace {
 }();
 
 } // namespace
+
+bool ReleaseMemoryReserve() {
+  if (!MemoryReserve) return false;
+  GlobalFree(MemoryReserve);
+  MemoryReserve = HGLOBAL();
+  MessageBoxId(MB_OK | MB_ICONEXCLAMATION, IDS_NOT_ENOUGH_MEMORY);
+  return true;
+}

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/pump.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/status.h"
@@ -11,6 +12,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/clients.h"
@@ -301,6 +303,29 @@ void ResetRows() {
 [[maybe_unused]] const bool RowsRegistered = [] {
   StoreClient.visitRowStarts = VisitRowStarts;
   StoreClient.rowsReset = ResetRows;
+  return true;
+}();
+
+} // namespace
+
+namespace {
+
+// Refreshes the background of one marked row in idle time; false when no row is left.
+bool IdleRefreshStep() {
+  for (int i = 0; ScreenRows && i < RowCount; ++i) {
+    if (!(ScreenRows[i].flags & ROW_REFRESH_BACKGROUND)) continue;
+    ScreenRows[i].flags &= static_cast<BYTE>(~ROW_REFRESH_BACKGROUND);
+    if (!RefreshBackground) return false;
+    int top = i * RowHeight + TextTop + 2;
+    RECT r{0, top, ClientRect.right, top + RowHeight};
+    InvalidateRect(MainWindow, &r, TRUE);
+    return i != RowCount - 1;
+  }
+  return false;
+}
+
+[[maybe_unused]] const bool RowsPumped = [] {
+  PumpClient.idleRefreshStep = IdleRefreshStep;
   return true;
 }();
 

@@ -75,6 +75,10 @@ void ShowMessage(int id, ...);
 // STRING_MISSING_RESULT when the string does not exist.
 int MessageBoxId(UINT type, int id, ...);
 
+// Frees the memory reserve once and tells the user to save (string 313); returns
+// true when it did, false when the reserve was already gone.
+bool ReleaseMemoryReserve();
+
 // Shows string id (formatted) in the message field in a chosen style (progress texts,
 // information); returns 0 when the string does not exist.
 int ShowStatusMessage(int style, int id, ...);

@@ -5,13 +5,13 @@
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/status.h"
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 

@@ -6,6 +6,7 @@
 #include "excmd/cmdline_internal.h"
 #include "excmd/excmd_internal.h"
 
+#include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -14,7 +15,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "store/utf8.h"
 
 #include <cstring>
@@ -236,3 +236,15 @@ bool FilterCommandLineMessage(MSG *msg) {
   default: return false;
   }
 }
+
+namespace {
+
+// The open command-line window takes its keys before the pump translates them.
+[[maybe_unused]] const bool CommandLinePumped = [] {
+  PumpClient.filter[PUMP_FILTER_COMMAND_LINE] = [](MSG *msg) {
+    return CommandLineWindow && FilterCommandLineMessage(msg);
+  };
+  return true;
+}();
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
 
+#include "app/pump.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -19,7 +20,6 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 

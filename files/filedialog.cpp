@@ -2,12 +2,12 @@
 #include "files/readfile.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "display/status.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 #include <cstring>
 

@@ -5,6 +5,7 @@
 #include "files/readfile.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
@@ -24,7 +25,6 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/changetext.h"
 #include "store/charclass.h"

@@ -5,6 +5,7 @@
 #include "files/writefile.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/status.h"
@@ -15,7 +16,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"

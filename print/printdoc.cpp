@@ -10,6 +10,7 @@
 #include "print/print.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "display/status.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
@@ -17,7 +18,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 #include "store/utf8.h"

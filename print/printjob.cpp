@@ -2,12 +2,12 @@
 // from the command line, the printer context and the cancel dialog.
 #include "print/print.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 #include <cstring>
 #include <string>
@@ -268,3 +268,12 @@ void PrintDirect(HWND owner) {
     MessageBoxId(MB_OK | MB_ICONSTOP, IDS_PRINT_NO_MEMORY);
   }
 }
+
+namespace {
+
+[[maybe_unused]] const bool PrintDialogPumped = [] {
+  PumpClient.filter[PUMP_FILTER_PRINT] = FilterPrintMessage;
+  return true;
+}();
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "search/searching.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
@@ -16,7 +17,6 @@
 #include "search/regex.h"
 #include "search/search_impl.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/utf8.h"

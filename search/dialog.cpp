@@ -2,6 +2,7 @@
 #include "search/dialog.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -18,8 +19,8 @@
 #include "search/regex.h"
 #include "search/searching.h"
 #include "search/substitute.h"
+#include "settings/dialog.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
@@ -520,3 +521,27 @@ void ResetSearchDialogState() {
   SearchString[0] = 0;
   SearchReplaceShown = ReplaceAllRunning = false;
 }
+
+namespace {
+
+// Ctrl+Tab moves between the search dialog and the main window (or the settings dialog,
+// which keeps Ctrl+Tab for its pages unless the key comes from the search dialog's controls).
+bool SwitchToOrFromSearchDialog(MSG *msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || !SearchDialog || !IsWindow(SearchDialog))
+    return false;
+  if (!(GetKeyState(VK_CONTROL) & 0x8000)) return false;
+  bool settingsOpen = SettingsDialog && IsWindow(SettingsDialog);
+  if (settingsOpen && GetParent(msg->hwnd) != SearchDialog) return false;
+  if (GetActiveWindow() != SearchDialog) SetActiveWindow(SearchDialog);
+  else SetActiveWindow(settingsOpen ? SettingsDialog : MainWindow);
+  return true;
+}
+
+[[maybe_unused]] const bool SearchDialogPumped = [] {
+  PumpClient.filter[PUMP_FILTER_SEARCH] = [](MSG *msg) {
+    return SwitchToOrFromSearchDialog(msg) || FilterSearchMessage(msg);
+  };
+  return true;
+}();
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "search/substitute.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
@@ -21,7 +22,6 @@
 #include "search/regex.h"
 #include "search/search_impl.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/utf8.h"

@@ -4,6 +4,7 @@
 #include "settings/pages_internal.h"
 
 #include "app/app.h"
+#include "app/pump.h"
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -486,3 +487,12 @@ bool FilterSettingsMessage(MSG *msg) {
   IsDialogMessage(dialog, msg);
   return true;
 }
+
+namespace {
+
+[[maybe_unused]] const bool SettingsPumped = [] {
+  PumpClient.filter[PUMP_FILTER_SETTINGS] = FilterSettingsMessage;
+  return true;
+}();
+
+} // namespace

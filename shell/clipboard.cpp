@@ -15,6 +15,7 @@
 // nothing in the block: the marker, the count and the end are checked against its size.
 #include "shell/clipboard.h"
 
+#include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -26,7 +27,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 #include "undo/undo.h"
@@ -297,3 +297,13 @@ int CopyStatusField(int command) {
   GlobalUnlock(block);
   return Publish(block, CF_TEXT);
 }
+
+namespace {
+
+// When the queue has settled before a wait, the selection is offered as PRIMARY.
+[[maybe_unused]] const bool ClipboardPumped = [] {
+  PumpClient.queueSettled = OfferPrimarySelection;
+  return true;
+}();
+
+} // namespace

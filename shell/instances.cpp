@@ -3,8 +3,8 @@
 // through them with Ctrl+F6.
 #include "shell/instances.h"
 
+#include "app/pump.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 
 #include <cstdlib>

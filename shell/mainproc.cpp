@@ -3,6 +3,7 @@
 // command interpreter, mouse messages to the mouse code, commands to their operations.
 #include "shell/mainproc.h"
 
+#include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -30,7 +31,6 @@
 #include "shell/clipboard.h"
 #include "shell/instances.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"

@@ -4,6 +4,7 @@
 #include "shell/menus.h"
 
 #include "app/options.h"
+#include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -20,7 +21,6 @@
 #include "search/dialog.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/textpos.h"

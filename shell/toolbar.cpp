@@ -7,6 +7,8 @@
 // one toggle per row.
 #include "shell/toolbar.h"
 
+#include "app/pump.h"
+#include "display/paint.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
@@ -16,7 +18,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/dialog.h"
-#include "shell/shell.h"
 
 #include <cstring>
 #include <string>
@@ -454,3 +455,17 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
+
+namespace {
+
+// Long operations grey the strip at busy level 2 and draw it again at their end.
+[[maybe_unused]] const bool ToolbarPumped = [] {
+  PumpClient.repaintToolbar = [] {
+    if (!MainWindow) return;
+    RECT strip{0, 0, ClientRect.right, ToolbarHeight()};
+    RepaintStrip(&strip);
+  };
+  return true;
+}();
+
+} // namespace

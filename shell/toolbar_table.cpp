@@ -1,9 +1,9 @@
 #include "shell/toolbar.h"
 
+#include "app/pump.h"
 #include "display/paint.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 #include "store/clients.h"
 
 ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1] = {

@@ -2,6 +2,7 @@
 // window and the first file; then the message loop until the main window is destroyed.
 #include "shell/startup.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -22,7 +23,6 @@
 #include "shell/instances.h"
 #include "shell/mainproc.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"

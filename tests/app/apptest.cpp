@@ -1,9 +1,9 @@
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 
 void AppTest::Click(int x, int y, unsigned mods) {
   SimulateMouseDown(MainWindow, VK_LBUTTON, x, y, mods);

@@ -4,6 +4,7 @@
 // other command in between.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "command/selection.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
@@ -12,7 +13,6 @@
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "tests/support/testutil.h"
 

@@ -3,6 +3,7 @@
 // goes on taking keys.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "platform/commdlg_test.h"
@@ -10,7 +11,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 #include "undo/undo.h"
 

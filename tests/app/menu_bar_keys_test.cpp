@@ -4,13 +4,13 @@
 // the editor takes its keys again afterwards.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_menu_internal.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 
 #include <ostream>

@@ -2,6 +2,7 @@
 // closing with unsaved changes, settings kept between runs, a damaged profile, the mouse.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/screenrows.h"
 #include "excmd/options.h"
@@ -10,7 +11,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"

@@ -2,6 +2,7 @@
 // wheel's, with the Debug setting on; without it, or with no recent text, it beeps.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "files/arglist.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
@@ -9,7 +10,6 @@
 #include "platform/user_test.h"
 #include "settings/settings.h"
 #include "shell/mainproc.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 #include "undo/undo.h"
 

@@ -1,11 +1,11 @@
 // What the running editor shows after scrolling is what a full repaint shows.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "display/modes.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"

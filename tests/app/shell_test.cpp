@@ -2,6 +2,7 @@
 // running editor.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
 #include "files/arglist.h"
@@ -17,7 +18,6 @@
 #include "settings/settings.h"
 #include "shell/instances.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/textpos.h"

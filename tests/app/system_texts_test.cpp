@@ -3,6 +3,7 @@
 // labels and buttons, and the key names in the menu items.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "files/readfile.h"
 #include "platform/commdlg_test.h"
 #include "platform/kernel.h"
@@ -10,7 +11,6 @@
 #include "platform/user_test.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 
 #include <algorithm>

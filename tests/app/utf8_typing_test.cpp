@@ -3,6 +3,7 @@
 // comparison, in ANSI mode where the same keys give code page 1252.
 #include "tests/app/apptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/modes.h"
 #include "files/readfile.h"
@@ -12,7 +13,6 @@
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"

@@ -2,6 +2,7 @@
 // through the real Qt event path, the pump's look at the field's keys, the "Edit" control
 // and the main window procedure; Tab completes, Ctrl+V quotes, Enter runs the line and
 // Escape or Ctrl+C drop it; the completion menu is answered through the real popup.
+#include "app/pump.h"
 #include "display/status.h"
 #include "excmd/cmdline.h"
 #include "excmd/excmd.h"
@@ -10,7 +11,6 @@
 #include "platform/user.h"
 #include "platform/user_menu_internal.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 #include "store/textpos.h"
 #include "tests/support/editortest.h"

@@ -1,6 +1,7 @@
 // The command-mode fixture: see cmdtest.h.
 #include "tests/command/cmdtest.h"
 
+#include "app/pump.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -14,7 +15,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "tests/support/editorstate.h"

@@ -2,6 +2,7 @@
 // Ctrl+W, automatic indentation, hexadecimal input and the character sets.
 #include "tests/command/cmdtest.h"
 
+#include "app/pump.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/registers.h"
@@ -11,7 +12,6 @@
 #include "files/readfile.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 

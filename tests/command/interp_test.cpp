@@ -2,6 +2,7 @@
 // without an action, and the refusals under viewonly.
 #include "tests/command/cmdtest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/registers.h"
 #include "command/selection.h"
@@ -13,7 +14,6 @@
 #include "platform/kernel.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"
 #include "undo/undo.h"

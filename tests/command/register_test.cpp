@@ -2,6 +2,7 @@
 // deletions into letter registers, name validation and counts.
 #include "tests/command/cmdtest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/registers.h"
 #include "command/selection.h"
@@ -11,7 +12,6 @@
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 
 #include <string>
 

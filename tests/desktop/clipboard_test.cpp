@@ -3,6 +3,7 @@
 // programs, forged and cut-off trailers, large pastes, undo, the status-field commands.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/registers.h"
 #include "command/selection.h"
@@ -12,7 +13,6 @@
 #include "platform/user.h"
 #include "platform/user_clipboard_test.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/paint.h"
@@ -9,7 +10,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 #include "tests/support/testutil.h"
 

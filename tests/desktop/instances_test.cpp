@@ -4,13 +4,13 @@
 // program, which play the two instances (InstanceRole below; it does nothing by itself).
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
 #include "platform/user_clipboard_test.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 
 #include <chrono>

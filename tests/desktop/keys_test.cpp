@@ -3,6 +3,7 @@
 // keys refused in the middle of a command.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -14,7 +15,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
 

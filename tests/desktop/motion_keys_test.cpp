@@ -3,10 +3,10 @@
 // busy level left behind, no pending state, the view where it was).
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "shell/shell.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"
 

@@ -2,6 +2,7 @@
 // through the real window procedure and the real Qt event path.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -11,7 +12,6 @@
 #include "excmd/cmdline.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 // the real thumb), a wheel scroll, G and a search.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/modes.h"
 #include "display/screenrows.h"
@@ -18,7 +19,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
 

@@ -3,6 +3,7 @@
 // bytes alone (line starts, or 16-byte rows in hexadecimal mode).
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -12,7 +13,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstdio>

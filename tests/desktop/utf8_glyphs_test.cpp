@@ -4,9 +4,9 @@
 // the display with ImageMagick and looks at each character's cells.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
 

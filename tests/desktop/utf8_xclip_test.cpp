@@ -3,11 +3,11 @@
 // test puts text on the clipboard or PRIMARY with xclip and reads the editor's back.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/selection.h"
 #include "display/modes.h"
 #include "platform/user.h"
 #include "shell/clipboard.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
 

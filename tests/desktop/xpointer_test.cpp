@@ -4,6 +4,7 @@
 // editor reports its selection, cursor, first line and whether the selection is painted.
 #include "tests/desktop/desktoptest.h"
 
+#include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
 #include "command/selection.h"
@@ -12,7 +13,6 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 
 #include <chrono>

@@ -3,6 +3,7 @@
 // text, compared pixel by pixel with the tiles computed from the picture.
 #include "display/background.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -13,7 +14,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/editortest.h"
 #include "tests/support/testutil.h"
 

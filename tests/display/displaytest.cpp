@@ -1,6 +1,7 @@
 // The display fixture and the independent row model.
 #include "tests/display/displaytest.h"
 
+#include "app/pump.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "display/caret.h"
@@ -12,7 +13,6 @@
 #include "platform/faults.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 #include "tests/support/testutil.h"

@@ -2,11 +2,11 @@
 // the font cannot draw shown in their escaped form.
 #include "tests/display/painttest.h"
 
+#include "app/pump.h"
 #include "display/fonts.h"
 #include "display/paint.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cstring>

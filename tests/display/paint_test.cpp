@@ -3,6 +3,7 @@
 // that moves pixels giving the same picture as a full repaint.
 #include "tests/display/painttest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/caret.h"
@@ -12,7 +13,6 @@
 #include "files/readfile.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <string>

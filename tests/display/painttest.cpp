@@ -1,12 +1,12 @@
 // The painting fixture.
 #include "tests/display/painttest.h"
 
+#include "app/pump.h"
 #include "display/caret.h"
 #include "display/fonts.h"
 #include "display/paint.h"
 #include "display/status.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 #include <cmath>
 #include <cstdlib>

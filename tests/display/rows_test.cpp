@@ -3,6 +3,7 @@
 // characters, in text and hexadecimal mode, with and without breaking long lines.
 #include "tests/display/displaytest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "display/caret.h"
 #include "display/paint.h"
@@ -11,7 +12,6 @@
 #include "platform/faults.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 
 #include <cerrno>

@@ -1,11 +1,11 @@
 // The message functions and the status line fields, read as plain text.
 #include "tests/display/displaytest.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "resources/ids.h"
-#include "shell/shell.h"
 
 #include <string>
 

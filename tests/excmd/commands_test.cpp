@@ -3,6 +3,7 @@
 #include "tests/excmd/fixture.h"
 #include "tests/support/testutil.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"
@@ -12,7 +13,6 @@
 #include "platform/user.h"
 #include "platform/user_test.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // pattern options untouched, the tag stack, and tags files that try to run commands.
 #include "tests/excmd/fixture.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"
@@ -12,7 +13,6 @@
 #include "platform/user_test.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 #include "store/textpos.h"
 
 #include <cstring>

@@ -4,13 +4,13 @@
 // stands in as the main window, on the offscreen platform.
 #include "tests/excmd/fixture.h"
 
+#include "app/pump.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "excmd/excmd.h"
 #include "excmd/options.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 
 namespace {
 

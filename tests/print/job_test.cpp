@@ -2,6 +2,7 @@
 // dialog, and the built program's "-p" options.
 #include "tests/print/printtest.h"
 
+#include "app/pump.h"
 #include "display/modes.h"
 #include "excmd/options.h"
 #include "files/arglist.h"
@@ -13,7 +14,6 @@
 #include "print/print.h"
 #include "settings/settings.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"

@@ -1,12 +1,12 @@
 #include "tests/print/printtest.h"
 
+#include "app/pump.h"
 #include "files/arglist.h"
 #include "platform/commdlg_test.h"
 #include "platform/faults.h"
 #include "platform/user_test.h"
 #include "print/print.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // line from inside.
 #include "tests/search/searchtest.h"
 
+#include "app/pump.h"
 #include "excmd/options.h"
 #include "platform/user.h"
 #include "search/match.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 
 #include <random>
 #include <string>

@@ -2,6 +2,7 @@
 // wrap-around, page boundaries, swapped-out pages, interruption and the busy state.
 #include "tests/search/searchtest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/status.h"
@@ -10,7 +11,6 @@
 #include "platform/user.h"
 #include "search/regex.h"
 #include "search/searching.h"
-#include "shell/shell.h"
 #include "store/pagefile.h"
 
 #include <cerrno>

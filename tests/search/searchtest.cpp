@@ -4,6 +4,7 @@
 #include "tests/support/editorstate.h"
 #include "tests/support/storetext.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "excmd/options.h"
@@ -13,7 +14,6 @@
 #include "search/regex.h"
 #include "search/searching.h"
 #include "search/substitute.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"

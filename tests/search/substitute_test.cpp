@@ -3,6 +3,7 @@
 // guard and the failures.
 #include "tests/search/searchtest.h"
 
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/status.h"
@@ -12,7 +13,6 @@
 #include "search/regex.h"
 #include "search/searching.h"
 #include "search/substitute.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"

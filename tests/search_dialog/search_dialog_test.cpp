@@ -2,6 +2,7 @@
 // under the offscreen platform): the pattern each combination of check boxes makes, what
 // Replace and Replace All write, the faults of a stale or hand-made selection, the keys of
 // the dialog, Ctrl+Tab, the kept position and check boxes, and Cancel during Replace All.
+#include "app/pump.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/modes.h"
@@ -16,7 +17,6 @@
 #include "search/dialog.h"
 #include "search/regex.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 #include "tests/support/editortest.h"

@@ -2,6 +2,7 @@
 // the colour chooser and the file dialog they open answered through those dialogs.
 #include "tests/settings_dialog/settingstest.h"
 
+#include "app/pump.h"
 #include "display/fonts.h"
 #include "display/screenrows.h"
 #include "platform/commdlg.h"
@@ -9,7 +10,6 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "tests/support/testutil.h"
 

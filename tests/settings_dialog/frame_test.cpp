@@ -2,10 +2,10 @@
 // keys the editor's pump hands to it first.
 #include "tests/settings_dialog/settingstest.h"
 
+#include "app/pump.h"
 #include "display/screenrows.h"
 #include "excmd/options.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 #include <vector>
 

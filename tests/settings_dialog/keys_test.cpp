@@ -2,9 +2,9 @@
 // pump: the focus cycle through each page, the page keys, Enter and the Alt letters.
 #include "tests/settings_dialog/settingstest.h"
 
+#include "app/pump.h"
 #include "excmd/options.h"
 #include "platform/commdlg_test.h"
-#include "shell/shell.h"
 
 #include <cstring>
 

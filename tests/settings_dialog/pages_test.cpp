@@ -2,13 +2,13 @@
 // and to the profile, the numeric fields, and pages that refuse or were never shown.
 #include "tests/settings_dialog/settingstest.h"
 
+#include "app/pump.h"
 #include "display/screenrows.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
 #include "platform/commdlg_test.h"
 #include "platform/kernel.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
 

@@ -3,11 +3,11 @@
 // header and footer, the permanent store, and the printer font chooser.
 #include "tests/settings_dialog/settingstest.h"
 
+#include "app/pump.h"
 #include "platform/commdlg_test.h"
 #include "platform/kernel.h"
 #include "print/print.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tests/settings_dialog/settingstest.h"
 
+#include "app/pump.h"
 #include "platform/kernel.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
 
 void SettingsTest::SetUp() {
   CurrentPage = PAGE_DISPLAY; // each test starts where a new instance does

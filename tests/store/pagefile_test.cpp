@@ -2,12 +2,12 @@
 // pages, a page file that cannot be written, and pages that cannot be read back.
 #include "store/pagefile.h"
 
+#include "app/pump.h"
 #include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "store/changetext.h"
 #include "tests/store/storetest.h"
 #include "tests/support/testutil.h"

@@ -3,10 +3,10 @@
 
 #include "tests/support/editorstate.h"
 
+#include "app/pump.h"
 #include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
-#include "shell/shell.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"

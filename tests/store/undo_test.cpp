@@ -3,6 +3,7 @@
 // for large deletions, and an undo that a pending interrupt request cannot cut short.
 #include "undo/undo.h"
 
+#include "app/pump.h"
 #include "display/status.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
@@ -11,7 +12,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "shell/toolbar.h"
 #include "store/changetext.h"
 #include "store/pagefile.h"

@@ -1,8 +1,8 @@
 #include "tests/support/editortest.h"
 
+#include "app/pump.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
-#include "shell/shell.h"
 #include "shell/startup.h"
 #include "store/textpos.h"
 #include "tests/support/storetext.h"

@@ -1,0 +1,101 @@
+// The message pump and the busy bracket. The main loop and every long operation run the
+// same pump: PumpMessages(true) blocks for the next message, PumpMessages(false) drains
+// what is pending so that a long operation stays responsive and can be interrupted.
+#include "app/pump.h"
+
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+PumpClients PumpClient;
+
+namespace {
+
+bool FilterMessage(MSG *msg) {
+  for (auto filter : PumpClient.filter)
+    if (filter && filter(msg)) return true;
+  return false;
+}
+
+void RemoveCaretNow() {
+  if (PumpClient.removeCaret) PumpClient.removeCaret();
+}
+
+void ShowCaretNow() {
+  if (PumpClient.showCaret) PumpClient.showCaret();
+}
+
+void RepaintToolbar() {
+  if (PumpClient.repaintToolbar) PumpClient.repaintToolbar();
+}
+
+void WaitPointer(bool begin) {
+  if (PumpClient.waitPointer) PumpClient.waitPointer(begin);
+}
+
+void IdleRefresh() {
+  if (!PumpClient.idleRefreshStep || !PumpClient.idleRefreshStep()) {
+    IdleRefreshPending = false;
+    ShowCaretNow();
+  }
+}
+
+DWORD LastPumpTick;   // when the queue was last looked at
+bool PumpOwed = true; // BeginBusy asks for a look at the first chance
+
+} // namespace
+
+bool PumpIfDue() {
+  DWORD now = GetTickCount();
+  if (!PumpOwed && now - LastPumpTick < PUMP_INTERVAL_MS) return false;
+  PumpMessages(false);
+  return true;
+}
+
+int PumpMessages(bool wait) {
+  LastPumpTick = GetTickCount();
+  PumpOwed = false;
+  MSG msg;
+  for (;;) {
+    if (wait && !IdleRefreshPending) {
+      if (!PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE) && PumpClient.queueSettled)
+        PumpClient.queueSettled(); // the selection settled
+      if (!GetMessage(&msg, HWND(), 0, 0)) return static_cast<int>(msg.wParam);
+    } else if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+      if (!IdleRefreshPending || !MainWindow) return 0;
+      IdleRefresh();
+      continue;
+    } else if (msg.message == WM_QUIT) {
+      // A quit met while draining interrupts the operation and goes on to the main loop.
+      InterruptRequest = true;
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return 0;
+    }
+    if (FilterMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    if (!wait && !MainWindow) return 0;
+    if (wait && CaretHiddenForErase && !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE)) {
+      CaretHiddenForErase = false;
+      ShowCaretNow();
+    }
+  }
+}
+
+void BeginBusy(int level) {
+  PumpOwed = true;
+  RemoveCaretNow();
+  ++BusyNesting;
+  if (level < BusyLevel) return;
+  BusyLevel = level + 1;
+  if (level != 0) RepaintToolbar(); // drawn greyed at level 2
+  WaitPointer(true);
+}
+
+void EndBusy() {
+  if (BusyNesting > 0) --BusyNesting;
+  if (BusyNesting > 0) return;
+  int was = BusyLevel;
+  BusyLevel = 0;
+  if (was == 2) RepaintToolbar();
+  WaitPointer(false);
+}
