@@ -9,6 +9,7 @@
 #include "search/regex.h"
 #include "search/searching.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 
 #include <cstdio>
 
@@ -78,7 +79,11 @@ int WordSearch(MotionState &m) {
   if (!word || !*word) return MR_FAIL;
   char text[WORD_BUFFER_SIZE + 8];
   std::snprintf(text, sizeof text, "%c\\<%s\\>", m.type == '*' ? '/' : '?', word);
+  // The word is the text's own bytes: in UTF-8 mode UTF-8, not code page 1252.
+  bool wasUtf8 = CommandTextUtf8;
+  CommandTextUtf8 = Utf8Text();
   CompilePattern(text, text[0], nullptr);
+  CommandTextUtf8 = wasUtf8;
   if (!PatternValid) return MR_FAIL;
   OptionValue savedCase = ignorecase;
   ignorecase = 0;

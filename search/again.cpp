@@ -158,7 +158,38 @@ int FindAndSelect(int flags) {
   return found;
 }
 
+namespace {
+
+// UTF-8 mode: a word character is a whole letter (or digit) of any script.
+bool WordCharacter(const TextChar &t) {
+  return t.bytes > 0 && t.code < 256 && t.point != NOT_A_CHARACTER && IsWordPoint(t.point);
+}
+
+char *Utf8WordAtCursor(TextPos *startOut) {
+  TextPos pos = Cursor;
+  AlignToCharacter(&pos);
+  if (!WordCharacter(PeekTextChar(&pos))) return nullptr;
+  for (;;) {
+    TextPos back = pos;
+    if (StepBackTextChar(&back) == CODE_END || !WordCharacter(PeekTextChar(&back))) break;
+    pos = back;
+  }
+  if (startOut) *startOut = pos;
+  int n = 0;
+  for (;;) {
+    TextPos from = pos;
+    TextChar t = ReadTextChar(&pos);
+    if (!WordCharacter(t) || n + t.bytes > WORD_BUFFER_SIZE - 1) break;
+    for (int i = 0; i < t.bytes; ++i) WordBuffer[n++] = static_cast<char>(GetChar(&from));
+  }
+  WordBuffer[n] = 0;
+  return n ? WordBuffer : nullptr;
+}
+
+} // namespace
+
 char *WordAtCursor(TextPos *startOut) {
+  if (Utf8Text()) return Utf8WordAtCursor(startOut);
   TextPos pos = Cursor;
   if (!(CharClass[PeekChar(&pos)] & CC_WORD)) return nullptr;
   for (;;) {

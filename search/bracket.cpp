@@ -95,6 +95,10 @@ void AddRange(CompileState *cs, PatternNode *node, const PatternChar &from, cons
 // Reads one member or the closing bracket; cs->p is not at the end of the text.
 // A character of the pattern as a member (cs->p on it).
 PatternChar TakeMemberChar(CompileState *cs, bool escaped) {
+  if (StrayUtf8Byte(cs->p)) {
+    auto value = static_cast<BYTE>(Take(cs));
+    return PatternChar{value, value, true, true};
+  }
   std::uint32_t point = TakePoint(cs);
   return PatternChar{PointToAnsiChar(point), point, false, escaped};
 }

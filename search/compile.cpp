@@ -212,6 +212,7 @@ void CompileEscape(CompileState *cs) {
   }
   int value;
   if (ReadByteEscape(cs, &value)) return EmitLiteral(cs, value, 0);
+  if (Utf8Text() && StrayUtf8Byte(cs->p)) return EmitLiteral(cs, static_cast<BYTE>(Take(cs)), 0);
   if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, TakePoint(cs), true);
   Take(cs);
   EmitLiteral(cs, static_cast<BYTE>(c), LIT_CONVERT);
@@ -244,6 +245,7 @@ void CompileElement(CompileState *cs) {
     AppendPatternText(c);
     return EmitLiteral(cs, c, LIT_CONVERT);
   }
+  if (Utf8Text() && StrayUtf8Byte(cs->p)) return EmitLiteral(cs, static_cast<BYTE>(Take(cs)), 0);
   if (Utf8Text() && static_cast<BYTE>(c) >= 0x80) return EmitUtf8Literal(cs, TakePoint(cs), false);
   Take(cs);
   int flags = (c == '$' || c == '.' || c == '[') ? LIT_CONVERT : LIT_CONVERT | LIT_FOLD;
@@ -272,6 +274,12 @@ char Take(CompileState *cs) {
   char c = *cs->p++;
   AppendPatternText(c);
   return c;
+}
+
+bool StrayUtf8Byte(const char *p) {
+  std::uint32_t point;
+  return CommandTextUtf8 && static_cast<BYTE>(*p) >= 0x80 &&
+         DecodeUtf8(reinterpret_cast<const BYTE *>(p), static_cast<int>(strnlen(p, 4)), &point) == 0;
 }
 
 std::uint32_t TakePoint(CompileState *cs) {

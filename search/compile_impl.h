@@ -37,6 +37,9 @@ char Take(CompileState *cs);
 // Consumes one character of the pattern (kept in PatternText) and returns its code point;
 // first is the byte at cs->p.
 std::uint32_t TakePoint(CompileState *cs);
+// True when UTF-8 command text (CommandTextUtf8) holds a byte at p that begins no valid
+// sequence: such a byte stands for itself, as a byte value does.
+bool StrayUtf8Byte(const char *p);
 // Empties PatternText; StartPatternText empties it and appends the introducer.
 void ClearPatternText();
 void StartPatternText(char introducer);

@@ -23,6 +23,7 @@
 #include "settings/settings.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
+#include "store/utf8.h"
 #include "undo/undo.h"
 
 #include <cctype>
@@ -46,6 +47,8 @@ constexpr int CLOSE_TEXT_SIZE = 10;     // the buffer "Close" is loaded into
 
 RECT FullRect;                   // the whole dialog, the replacement part included
 bool SearchNotEmpty;             // the search string holds something
+bool SearchStringUtf8;           // SearchString is UTF-8 (made in UTF-8 mode), else 1252
+bool DialogUtf8;                 // the dialog's edits give and take UTF-8 (UTF-8 mode)
 char CloseText[CLOSE_TEXT_SIZE]; // string IDS_CLOSE
 std::string PatternBuilt;        // the pattern text last compiled (for tests and messages)
 
@@ -134,15 +137,27 @@ void OnInitDialog(HWND dialog) {
   // 3. The selection, or the word at the cursor.
   DWORD limit = HexSearch ? HEX_SELECTION_LIMIT : SEARCH_STRING_SIZE;
   if (SelectionLength == 0 || SelectionLength >= limit) {
-    if (char *word = WordAtCursor(nullptr)) std::snprintf(SearchString, sizeof SearchString, "%s", word);
+    if (char *word = WordAtCursor(nullptr)) {
+      std::snprintf(SearchString, sizeof SearchString, "%s", word);
+      SearchStringUtf8 = Utf8Text();
+    }
   } else {
     SelectionAsSearchString();
+    SearchStringUtf8 = Utf8Text();
     if (SearchString[0] && !viewonly) Enable(dialog, CTL_SEARCH_REPLACE_MORE, true);
   }
   // 4. The string and the buttons it enables.
   SendMessage(Item(dialog, CTL_SEARCH_FIND_WHAT), EM_LIMITTEXT, SEARCH_STRING_SIZE - 1, 0);
   SendMessage(Item(dialog, CTL_SEARCH_REPLACE_WITH), EM_LIMITTEXT, SEARCH_REPLACEMENT_SIZE - 1, 0);
+  // A UTF-8 text: the edits take every character and give UTF-8. The kept string goes in
+  // in its own coding and comes out in the dialog's.
+  DialogUtf8 = Utf8Text();
+  SetWindowUnicodeChars(Item(dialog, CTL_SEARCH_FIND_WHAT), SearchStringUtf8);
   SetDlgItemText(dialog, CTL_SEARCH_FIND_WHAT, SearchString);
+  SetWindowUnicodeChars(Item(dialog, CTL_SEARCH_FIND_WHAT), DialogUtf8);
+  SetWindowUnicodeChars(Item(dialog, CTL_SEARCH_REPLACE_WITH), DialogUtf8);
+  GetDlgItemText(dialog, CTL_SEARCH_FIND_WHAT, SearchString, sizeof SearchString);
+  SearchStringUtf8 = DialogUtf8;
   FollowSearchString(dialog, SearchString[0] != 0);
   for (int id : {CTL_SEARCH_REPLACE_WITH, CTL_SEARCH_REPLACE, CTL_SEARCH_REPLACE_ALL})
     Enable(dialog, id, false);
@@ -385,7 +400,11 @@ const char *BuildSearchPattern(HWND dialog, int *errorOut) {
   PatternBuilt = text;
   // The whole text is the pattern: introducers inside it were escaped for "n" and the
   // pattern's own text, but need not end it here.
-  return CompilePattern(PatternBuilt.c_str(), DELIM_TO_END, errorOut);
+  bool wasUtf8 = CommandTextUtf8;
+  CommandTextUtf8 = DialogUtf8;
+  const char *end = CompilePattern(PatternBuilt.c_str(), DELIM_TO_END, errorOut);
+  CommandTextUtf8 = wasUtf8;
+  return end;
 }
 
 void FindNext(HWND dialog) {
@@ -444,7 +463,7 @@ void ReplaceOne(HWND dialog) {
   MessageBoxOwner = dialog;
   LONG length = 0;
   bool made = BuildReplacement(body.c_str(), &length, SelectionStart, static_cast<LONG>(SelectionLength),
-                               REPL_MSGBOX);
+                               REPL_MSGBOX | (DialogUtf8 ? REPL_UTF8 : 0));
   MessageBoxOwner = owner;
   if (!made) return;
   std::vector<BYTE> bytes(static_cast<std::size_t>(length > 0 ? length : 1));
@@ -491,7 +510,10 @@ void ReplaceAll(HWND dialog) {
   MessageBoxOwner = dialog;
   std::vector<char> line(command.begin(), command.end());
   line.push_back(0);
+  bool wasUtf8 = CommandTextUtf8;
+  CommandTextUtf8 = DialogUtf8;
   ExecuteCommandLine(line.data());
+  CommandTextUtf8 = wasUtf8;
   ReplaceAllRunning = false;
   // Cancel closes the dialog from inside the substitution's pump: leave it alone then.
   if (SearchDialog != dialog || !IsWindow(dialog)) {
@@ -519,6 +541,7 @@ void ResetSearchDialogState() {
   SearchDialog = HWND();
   RegexSearch = HexSearch = WholeWord = false;
   SearchString[0] = 0;
+  SearchStringUtf8 = DialogUtf8 = false;
   SearchReplaceShown = ReplaceAllRunning = false;
 }
 

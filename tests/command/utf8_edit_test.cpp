@@ -101,6 +101,21 @@ TEST_F(Utf8EditTest, MotionsStepOverWholeCharacters) {
       {"l onto an invalid byte", INVALID, 0, "l", INVALID, 1},
       {"3l over invalid bytes", INVALID, 0, "4l", INVALID, 4},
       {"h over invalid bytes", INVALID, 5, "3h", INVALID, 2},
+      {"* finds the word of another script", "caf\xc3\xa9 x caf\xc3\xa9\n", 0, "*",
+       "caf\xc3\xa9 x caf\xc3\xa9\n", 8},
+      {"* on CJK", "\xe6\x97\xa5\xe6\x9c\xac x \xe6\x97\xa5\xe6\x9c\xac\n", 2, "*",
+       "\xe6\x97\xa5\xe6\x9c\xac x \xe6\x97\xa5\xe6\x9c\xac\n", 9},
+      {"* : a stray byte ends the word",
+       "a\xff"
+       "b x a\xff"
+       "b\n",
+       0, "*",
+       "a\xff"
+       "b x a\xff"
+       "b\n",
+       6},
+      {"# back", "\xc3\xa9t\xc3\xa9 a \xc3\xa9t\xc3\xa9\n", 8, "#", "\xc3\xa9t\xc3\xa9 a \xc3\xa9t\xc3\xa9\n",
+       0},
   };
   for (const Utf8EditCase &c : cases) Run(c);
 }

@@ -291,6 +291,41 @@ TEST_F(Utf8PatternTest, NoMatchSplitsACharacterAndTheMemoChangesNothing) {
   ignorecase = 0;
 }
 
+// The word at the cursor (for "*", the search dialog, tags) takes whole characters: letters
+// of every script with their marks, never half a character.
+TEST_F(Utf8PatternTest, WordAtCursorTakesWholeCharacters) {
+  struct Case {
+    std::string text;
+    unsigned long at;
+    const char *word; // null: none
+    long start;
+  } cases[] = {
+      {"caf\xc3\xa9 x", 0, "caf\xc3\xa9", 0},
+      {"caf\xc3\xa9 x", 4, "caf\xc3\xa9", 0}, // on the second byte of é
+      {"x \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.", 5, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 2},
+      {"\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82!", 0, "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82", 0},
+      {"e\xcc\x81t\xc3\xa9 ", 3, "e\xcc\x81t\xc3\xa9", 0}, // a mark stays with its letter
+      {"ab\xff"
+       "cd",
+       4, "cd", 3},                          // a stray byte is no letter
+      {"\xf0\x9f\x98\x80 x", 0, nullptr, 0}, // nor is an emoji
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    LoadText(c.text);
+    SetCursor(At(c.at));
+    TextPos start{};
+    char *word = WordAtCursor(&start);
+    if (!c.word) {
+      EXPECT_EQ(word, nullptr);
+      continue;
+    }
+    ASSERT_NE(word, nullptr);
+    EXPECT_STREQ(word, c.word);
+    EXPECT_EQ(OffsetOf(start), c.start);
+  }
+}
+
 // ANSI mode keeps the 1252 bytes.
 TEST_F(Utf8PatternTest, AnsiModeSearchesTheBytesTyped) {
   SetCharSetMode(CHARSET_ANSI, 0);

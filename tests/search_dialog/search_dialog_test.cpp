@@ -199,6 +199,11 @@ TEST_F(SearchDialogTest, ReplaceAndReplaceAllWriteTheSameBytes) {
       {"a letter in DOS", "cat\n", "cat", "\xe4", false, 1, CHARSET_DOS, false, "\x84\n"},
       {"a blank in EBCDIC", "\x83\x81\xa3\n", "cat", "a b", false, 1, CHARSET_EBCDIC, false,
        "\x81\x40\x82\n"},
+      // UTF-8: the dialog's text is UTF-8, also for characters 1252 lacks.
+      {"CJK to Greek in UTF-8", "\xe6\x97\xa5\xe6\x9c\xac x \xe6\x97\xa5\n", "\xe6\x97\xa5", "\xce\xbb",
+       false, 1, CHARSET_UTF8, false, "\xce\xbb\xe6\x9c\xac x \xce\xbb\n"},
+      {"a letter in UTF-8", "caf\xc3\xa9 \xc3\xa9t\xc3\xa9\n", "\xc3\xa9", "\xc3\xa8", true, 1, CHARSET_UTF8,
+       false, "caf\xc3\xa8 \xc3\xa8t\xc3\xa8\n"},
   };
   for (const Case &c : cases) {
     for (bool all : {true, false}) {
@@ -300,6 +305,33 @@ TEST_F(SearchDialogTest, TheSelectionOrTheWordBecomesTheSearchString) {
   SetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, "y");
   Drain();
   EXPECT_TRUE(Enabled(IDOK));
+}
+
+// In a UTF-8 text the selection or the word is shown as its characters (not its bytes as
+// 1252) and Find Next finds them.
+TEST_F(SearchDialogTest, Utf8SelectionAndWordBecomeTheSearchString) {
+  Open("caf\xc3\xa9 x caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n");
+  SetCharSetMode(CHARSET_UTF8, 0);
+  Edit("3l");
+  Key(VK_RIGHT, TEST_MOD_SHIFT);
+  ASSERT_EQ(SelectionLength, 2u) << "the whole é";
+  OpenDialog();
+  char text[SEARCH_STRING_SIZE];
+  GetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, text, sizeof text);
+  EXPECT_STREQ(text, "\xc3\xa9");
+  Press(IDOK);
+  EXPECT_EQ(SelectionOffset, 11u);
+  EXPECT_EQ(SelectionLength, 2u);
+  Press(IDCANCEL);
+  Edit("\x1b$");
+  OpenDialog();
+  GetDlgItemText(SearchDialog, CTL_SEARCH_FIND_WHAT, text, sizeof text);
+  EXPECT_STREQ(text, "\xe6\x97\xa5\xe6\x9c\xac") << "the word of CJK letters, whole";
+  Fill(Settings{"caf\xc3\xa9"});
+  Edit("0l");
+  Press(IDOK);
+  EXPECT_EQ(SelectionOffset, 8u);
+  EXPECT_EQ(SelectionLength, 5u);
 }
 
 // The position and the check boxes last from one opening to the next, without drift.
