@@ -1,5 +1,6 @@
 // The application's state (app/app.h).
 #include "app/app.h"
+#include "app/commandstate.h"
 
 #include "store/clients.h"
 
@@ -18,6 +19,7 @@ bool PagingDisabled;
 bool PrintOnStart;
 bool OpenReadOnly;
 HGLOBAL MemoryReserve;
+CommandStateClients CommandState;
 
 namespace {
 

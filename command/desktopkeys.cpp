@@ -5,6 +5,7 @@
 #include "command/desktopkeys.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/interp_impl.h"
@@ -22,7 +23,6 @@
 #include "settings/settings.h"
 #include "shell/clipboard.h"
 #include "shell/instances.h"
-#include "shell/toolbar.h"
 
 #include <cstdio>
 #include <cstring>
@@ -165,7 +165,7 @@ void ClearTypedCount() {
 
 void SaveKey(bool shift) {
   if (!shift) return;
-  if (!ToolbarButtons[BTN_SAVE].disabled) {
+  if (!CommandDisabled(BTN_SAVE)) {
     ClearTypedCount();
     WriteCurrent("");
   } else if (Mode != MODE_COMMAND && !DefaultInsert) {

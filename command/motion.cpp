@@ -3,6 +3,7 @@
 #include "command/motion_impl.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
@@ -12,7 +13,6 @@
 #include "display/paint.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
-#include "shell/menus.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
 
@@ -98,7 +98,7 @@ void ExtendSelection(const MotionState &m) {
     Mode = MODE_INSERT;
     SetPointer(PTR_MODE_CHANGED);
   }
-  UpdateCommandState();
+  CommandStateChanged();
   if (MainWindow) UpdateWindow(MainWindow);
 }
 

@@ -8,6 +8,7 @@
 #include "command/desktopkeys.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -18,7 +19,6 @@
 #include "display/screenrows.h"
 #include "excmd/cmdline.h"
 #include "platform/user.h"
-#include "shell/menus.h"
 #include "store/charclass.h"
 
 bool Dragging;
@@ -123,7 +123,7 @@ bool SelectWord() {
   SetSelection(start, startAt, PosOffset(&end) - startAt);
   SetCursor(end); // the cursor stands at the end, as after selecting with Shift and the keys
   InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
-  UpdateCommandState();
+  CommandStateChanged();
   return true;
 }
 
@@ -223,7 +223,7 @@ void DragSelect() {
   InvalidateSpan(cursorAt < LastDragOffset ? Cursor : LastDragPos, length, SPAN_ERASE);
   SelectFromAnchor(cursorAt);
   if (MainWindow) UpdateWindow(MainWindow);
-  UpdateCommandState();
+  CommandStateChanged();
   if (MainWindow) UpdateWindow(MainWindow);
   LastDragPos = Cursor;
   LastDragOffset = cursorAt;

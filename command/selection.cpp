@@ -1,9 +1,9 @@
 #include "command/selection.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "display/screenrows.h"
 #include "platform/user.h"
-#include "shell/menus.h"
 #include "store/clients.h"
 
 TextPos SelectionStart = {nullptr, 0};
@@ -22,14 +22,14 @@ void ClearSelection(int flags) {
   bool had = SelectionLength != 0;
   if (had && (flags & SEL_ERASE)) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
   SelectionLength = 0;
-  if (flags & SEL_UPDATE_STATE) UpdateCommandState();
+  if (flags & SEL_UPDATE_STATE) CommandStateChanged();
   if (had && (flags & SEL_UPDATE_WINDOW)) UpdateWindow(MainWindow);
 }
 
 void SelectAll() {
   SetSelection(TextPos{FirstPage, 0}, 0, TextLength());
   RedrawAll();
-  UpdateCommandState();
+  CommandStateChanged();
 }
 
 namespace {

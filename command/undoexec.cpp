@@ -9,6 +9,7 @@
 #include "undo/undo.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "command/insert.h"
 #include "command/interp.h"
@@ -21,7 +22,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
-#include "shell/toolbar.h"
 #include "store/changetext.h"
 
 namespace {
@@ -191,7 +191,7 @@ void Settle(const UndoWalk &walk) {
     UndoRecord stop;
     bool saved = GetUndoRecord(walk.stop, &stop) && (stop.flags & UNDO_SAVED);
     if (saved) {
-      SetButtonDisabled(BTN_SAVE, true);
+      SetCommandDisabled(BTN_SAVE, true);
       ClearModified(false);
       UndoFlags = UNDO_SAVED;
     } else if (walk.changed) {
@@ -245,7 +245,7 @@ void Undo(int mode) {
   }
   if (walk.failed == UNDO_NONE && (walk.stop == UNDO_NONE || UndoPosition == UNDO_NONE)) {
     UndoAvailable = UndoPosition != UNDO_NONE;
-    if (UndoPosition == UNDO_NONE) SetButtonDisabled(BTN_UNDO, true);
+    if (UndoPosition == UNDO_NONE) SetCommandDisabled(BTN_UNDO, true);
   }
   ShowEditCaret();
 }

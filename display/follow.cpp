@@ -3,6 +3,7 @@
 #include "display/screenrows.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/selection.h"
@@ -12,7 +13,6 @@
 #include "display/status.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/menus.h"
 #include "store/charclass.h"
 
 #include <algorithm>
@@ -200,7 +200,7 @@ void SelectToCursor(std::uint32_t fixedEnd) {
     SetSelection(PosAtOffset(fixedEnd), fixedEnd, cursorAt - fixedEnd);
   }
   if (SelectionLength) InvalidateSpan(SelectionStart, SelectionLength, SPAN_ERASE);
-  UpdateCommandState();
+  CommandStateChanged();
   if (MainWindow) UpdateWindow(MainWindow);
 }
 

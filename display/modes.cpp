@@ -2,6 +2,7 @@
 #include "display/modes.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -12,7 +13,6 @@
 #include "files/writefile.h"
 #include "platform/user.h"
 #include "search/regex.h"
-#include "shell/toolbar.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
@@ -25,8 +25,8 @@ void Repaint() {
 }
 
 void SetCharSetButtons(WORD mode) {
-  SetButtonChecked(BTN_ANSI, mode == CHARSET_ANSI);
-  SetButtonChecked(BTN_DOS, mode == CHARSET_DOS);
+  SetCommandChecked(BTN_ANSI, mode == CHARSET_ANSI);
+  SetCommandChecked(BTN_DOS, mode == CHARSET_DOS);
 }
 
 // The status field and the caption that say the text is UTF-8.
@@ -101,8 +101,8 @@ void SetCharSetMode(WORD mode, int flags) {
   CharSetMode = mode;
   RetranslatePattern();
   // UTF-8 shows neither button down, as EBCDIC does.
-  if (ToolbarButtons[BTN_ANSI].shownDown != (mode == CHARSET_ANSI) ||
-      ToolbarButtons[BTN_DOS].shownDown != (mode == CHARSET_DOS))
+  if (CommandShownDown(BTN_ANSI) != (mode == CHARSET_ANSI) ||
+      CommandShownDown(BTN_DOS) != (mode == CHARSET_DOS))
     flags |= CHARSET_TOOLBAR;
   if (flags & CHARSET_TOOLBAR) SetCharSetButtons(mode);
   if (utf8Changed) ShowUtf8State();
@@ -126,10 +126,10 @@ void SetHexMode(bool on) {
 }
 
 void SwitchHexMode() {
-  bool request = ToolbarButtons[BTN_HEX].checked;
+  bool request = CommandChecked(BTN_HEX);
   if (request == (HexMode != 0)) {
     request = !request;
-    SetButtonChecked(BTN_HEX, request);
+    SetCommandChecked(BTN_HEX, request);
   }
   SetHexMode(request);
 }

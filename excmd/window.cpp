@@ -5,13 +5,13 @@
 #include "excmd/options.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/menus.h"
 #include "store/charclass.h"
 
 namespace {
@@ -32,7 +32,7 @@ void OpenSettingsDialog() {
   if (MainWindow) PostMessage(MainWindow, WM_COMMAND, IDM_SETTINGS, 0);
 }
 
-void RefreshCommandState() { UpdateCommandState(); }
+void RefreshCommandState() { CommandStateChanged(); }
 
 void ShowStatusText(const char *text) {
   lstrcpyn(StatusText, text, sizeof StatusText);

@@ -2,6 +2,7 @@
 #include "files/arglist.h"
 
 #include "app/app.h"
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -17,7 +18,6 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "settings/settings.h"
-#include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "undo/undo.h"
 
@@ -252,7 +252,7 @@ bool SetFileName(const char *name) {
     RememberAlternate(CurrentName, nullptr);
     std::strcpy(CurrentName, name);
     UpdateCaption(true);
-    SetButtonDisabled(BTN_SAVE, false);
+    SetCommandDisabled(BTN_SAVE, false);
     NotEdited = true;
   }
   ShowFileInfo();
@@ -262,7 +262,7 @@ bool SetFileName(const char *name) {
 bool NewUntitledText(HWND window, bool remember) {
   if (!QuerySaveChanges(window, 0)) return false;
   Modified = false;
-  SetButtonDisabled(BTN_SAVE, true);
+  SetCommandDisabled(BTN_SAVE, true);
   ResetUndo();
   ClearMessage();
   if (remember && CurrentName[0]) RememberAlternate(CurrentName, &Cursor);

@@ -4,6 +4,7 @@
 // the message pump run after every page so the user can scroll, interrupt or close.
 #include "files/readfile.h"
 
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "app/pump.h"
 #include "command/interp.h"
@@ -25,7 +26,6 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "settings/settings.h"
-#include "shell/toolbar.h"
 #include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
@@ -398,7 +398,7 @@ bool EditRead(const char *requested) {
   int alternateMode = AlternateFile.charSetMode;
   NotEdited = false;
   Modified = false;
-  SetButtonDisabled(BTN_SAVE, true);
+  SetCommandDisabled(BTN_SAVE, true);
   ResetUndo();
   if (std::strcmp(name, CurrentName) != 0 && (CurrentName[0] || AlternateArgFlag))
     RememberAlternate(CurrentName, &Cursor);

@@ -4,6 +4,7 @@
 // a failed write always leaves the file as it was.
 #include "files/writefile.h"
 
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "app/pump.h"
 #include "command/interp.h"
@@ -16,7 +17,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
@@ -306,7 +306,7 @@ bool WriteText(std::int32_t from, std::int32_t to, const char *name, int flags) 
     return Done(false);
   }
 
-  if (job.nameWasEmpty && WholeTextWritten) SetButtonDisabled(BTN_SAVE, true);
+  if (job.nameWasEmpty && WholeTextWritten) SetCommandDisabled(BTN_SAVE, true);
   ShowWritten(job, existed);
   if (job.append) {
     // Appending never makes the text the file's contents.
@@ -328,7 +328,7 @@ bool WriteCurrent(const char *name) { return WriteText(WHOLE_TEXT, WHOLE_TEXT, n
 void SetModified() {
   if (Modified) return;
   Modified = true;
-  SetButtonDisabled(BTN_SAVE, false);
+  SetCommandDisabled(BTN_SAVE, false);
   UpdateCaption(true);
 }
 

@@ -2,6 +2,7 @@
 // (SearchAgain), F3 (FindAndSelect) and the word under the cursor.
 #include "search/searching.h"
 
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "app/pump.h"
 #include "command/interp.h"
@@ -16,8 +17,6 @@
 #include "resources/ids.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
-#include "shell/menus.h"
-#include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/utf8.h"
 
@@ -123,7 +122,7 @@ int SearchAgain(TextPos *pos, int flags) {
     LastMatch = *pos;
   }
   SetDropsAccepted(true);
-  SetButtonDisabled(BTN_AGAIN, false);
+  SetCommandDisabled(BTN_AGAIN, false);
   FitCursorToLine(pos, FIT_NO_FOLLOW | (Mode == MODE_INSERT ? FIT_INSERT : 0));
   return found;
 }
@@ -152,7 +151,7 @@ int FindAndSelect(int flags) {
     SetSelection(LastMatch, matchAt, PosOffset(&MatchEnd) - matchAt);
     InvalidateSpan(SelectionStart, SelectionLength, 0);
     FollowCursor(Cursor);
-    UpdateCommandState();
+    CommandStateChanged();
   }
   ShowEditCaret();
   return found;

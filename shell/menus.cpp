@@ -3,6 +3,7 @@
 // the File menu.
 #include "shell/menus.h"
 
+#include "app/commandstate.h"
 #include "app/options.h"
 #include "app/pump.h"
 #include "command/desktopkeys.h"
@@ -287,3 +288,12 @@ int OpenRecentFile(int command) {
 
 // Resets what the menus remember of the File popup (a new menu bar, e.g. after a language change).
 void ForgetRecentEntries() { RecentInserted = 0; }
+
+namespace {
+
+[[maybe_unused]] const bool MenusRegistered = [] {
+  CommandState.refresh = UpdateCommandState;
+  return true;
+}();
+
+} // namespace

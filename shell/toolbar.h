@@ -3,25 +3,11 @@
 // disabled, shown-down and checked flags decide the menus' enabling and check marks.
 #pragma once
 
+#include "app/commandstate.h" // the button indexes BTN_*
 #include "platform/types.h"
 
 constexpr int TOOLBAR_BUTTONS = 13;
 constexpr int BUTTON_NONE = -1;
-
-// Button indexes, in table order.
-constexpr int BTN_NEW = 0;
-constexpr int BTN_OPEN = 1;
-constexpr int BTN_SAVE = 2;
-constexpr int BTN_PRINT = 3;
-constexpr int BTN_CUT = 4;
-constexpr int BTN_COPY = 5;
-constexpr int BTN_PASTE = 6;
-constexpr int BTN_UNDO = 7;
-constexpr int BTN_SEARCH = 8;
-constexpr int BTN_AGAIN = 9;
-constexpr int BTN_ANSI = 10;
-constexpr int BTN_DOS = 11;
-constexpr int BTN_HEX = 12;
 
 constexpr int BUTTON_WIDTH = 24;
 constexpr int BUTTON_HEIGHT = 22;

@@ -1,5 +1,6 @@
 #include "shell/toolbar.h"
 
+#include "app/commandstate.h"
 #include "app/pump.h"
 #include "display/paint.h"
 #include "platform/user.h"
@@ -52,6 +53,16 @@ namespace {
 // The Undo button follows the undo log.
 [[maybe_unused]] const bool UndoButtonRegistered = [] {
   StoreClient.undoAvailable = [](bool available) { SetButtonDisabled(BTN_UNDO, !available); };
+  return true;
+}();
+
+// The command state the parts below the shell change and read (app/commandstate.h).
+[[maybe_unused]] const bool CommandStateRegistered = [] {
+  CommandState.setDisabled = SetButtonDisabled;
+  CommandState.setChecked = SetButtonChecked;
+  CommandState.disabled = [](int button) { return ToolbarButtons[button].disabled; };
+  CommandState.checked = [](int button) { return ToolbarButtons[button].checked; };
+  CommandState.shownDown = [](int button) { return ToolbarButtons[button].shownDown; };
   return true;
 }();
 
