@@ -48,6 +48,9 @@ constexpr bool IS_INTRESOURCE_VALUE(std::uintptr_t v) { return (v >> 16) == 0; }
 
 // The program's entry point (written by the shell); main() builds the Win16 command line.
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// The end of the program, after WinMain: windows still there are destroyed (their controls
+// and widgets with them), the clipboard's blocks are freed and deferred widget deletions run.
+void ReleaseUserObjects();
 
 // ---------------------------------------------------------------------------------------
 // Window messages

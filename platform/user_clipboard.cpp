@@ -194,6 +194,11 @@ BOOL OpenClipboard(HWND) {
   return TRUE;
 }
 
+void ReleaseClipboardBlocks() {
+  FreeOwnedBlock();
+  FreeMadeBlocks();
+}
+
 BOOL CloseClipboard() {
   if (!IsOpen) return FALSE;
   if (Changed) Publish();

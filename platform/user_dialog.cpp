@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
 #include "platform/qt_widgets.h"
+#include "platform/session.h"
 #include "platform/user_dialog_internal.h"
 
 #include <QtWidgets/QWidget>
@@ -152,6 +153,44 @@ HWND BuildDialog(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC pr
   return IsWindow(dialog) ? dialog : HWND();
 }
 
+// A button's text without its mnemonic marks ("&Y: Replace" as "Y: Replace").
+std::string PlainButtonText(HWND button) {
+  char text[256];
+  GetWindowText(button, text, sizeof text);
+  std::string plain;
+  for (const char *c = text; *c; ++c) {
+    if (*c == '&') {
+      if (c[1] != '&') continue;
+      ++c;
+    }
+    plain += *c;
+  }
+  return plain;
+}
+
+// A modal dialog in a headless run: nobody can answer it, so it takes its default button at
+// once (Cancel when it has none, or the default does not end it), as a message box takes its
+// default answer, and standard error says what was answered.
+int AnswerHeadless(HWND dialog) {
+  char caption[256];
+  GetWindowText(dialog, caption, sizeof caption);
+  LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  int ids[2] = {HIWORD(def) == DC_HASDEFID ? static_cast<int>(LOWORD(def)) : IDOK, IDCANCEL};
+  for (int id : ids) {
+    DialogState *s = DialogStateOf(dialog);
+    if (!s || s->ended) break;
+    HWND button = GetDlgItem(dialog, id);
+    if (!button || !IsWindowEnabled(button)) continue;
+    std::string line = std::string(caption) + ": \"" + PlainButtonText(button) + "\" (no display to answer)";
+    WriteToStandardError(line.c_str());
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(button.value, BN_CLICKED));
+  }
+  DialogState *s = DialogStateOf(dialog);
+  if (s && s->ended) return s->result;
+  WriteToStandardError((std::string(caption) + ": closed without an answer (no display)").c_str());
+  return -1;
+}
+
 // Runs a modal dialog until EndDialog; the owner is disabled meanwhile.
 int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, LPARAM init) {
   if (!t) return -1;
@@ -160,7 +199,10 @@ int RunModal(HINSTANCE inst, const DialogResource *t, HWND owner, DLGPROC proc, 
   if (disabled) EnableWindow(top, FALSE);
   HWND dialog = BuildDialog(inst, t, top, proc, init, true, disabled);
   int result = -1;
-  if (dialog) {
+  if (dialog && HeadlessRun()) {
+    DialogState *s = DialogStateOf(dialog);
+    result = s && s->ended ? s->result : AnswerHeadless(dialog);
+  } else if (dialog) {
     DialogState *s = DialogStateOf(dialog);
     if (s && !s->ended) {
       ShowWindow(dialog, SW_SHOW);

@@ -94,6 +94,9 @@ struct QueuedMessage {
   std::array<BYTE, VK_COUNT> keyState{}; // key states for GetKeyState
 };
 
+// Frees the block the clipboard holds and the ones made for this opening (the program's end).
+void ReleaseClipboardBlocks();
+
 // Windows and classes.
 Window *FindWindowRecord(HWND hwnd);             // live window or null
 std::vector<HWND> ChildrenOf(HWND parent);       // direct children in creation order

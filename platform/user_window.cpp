@@ -356,6 +356,13 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
+void ReleaseUserObjects() {
+  for (HWND top : TopLevelWindows())
+    if (FindWindowRecord(top)) DestroyWindow(top);
+  ReleaseClipboardBlocks();
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 BOOL IsWindow(HWND hwnd) {
   return IsForeignHandle(hwnd) ? ForeignIsWindow(hwnd) : FindWindowRecord(hwnd) != nullptr;
 } // still TRUE during WM_DESTROY

@@ -22,7 +22,10 @@
 // Print state kept between jobs: printer, copies, collation and page range. On first use
 // PD_COLLATE | PD_NOSELECTION, pages 1 to 0xFFFF (all), one copy.
 extern PRINTDLG PrintDialog;
-void InitPrintDialog();        // gives PrintDialog its first-use values, once
+void InitPrintDialog(); // gives PrintDialog its first-use values, once
+// Frees the printer blocks kept between jobs (the end of the session); the next job asks for
+// its printer again.
+void ReleasePrintSetup();
 extern WORD PageNumber;        // pages laid out in this job (printed or not)
 extern bool PrintCancelled;    // the job is to end at the next text line
 extern HWND PrintDialogWindow; // the cancel dialog of the running job, 0 when none

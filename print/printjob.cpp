@@ -92,6 +92,14 @@ void InitPrintDialog() {
   PrintDialog.nCopies = 1;
 }
 
+void ReleasePrintSetup() {
+  if (PrinterSpecNames) GlobalFree(PrinterSpecNames);
+  PrinterSpecNames = HGLOBAL();
+  if (PrintDialog.hDevNames) GlobalFree(PrintDialog.hDevNames);
+  if (PrintDialog.hDevMode) GlobalFree(PrintDialog.hDevMode);
+  PrintDialog.hDevNames = PrintDialog.hDevMode = HGLOBAL();
+}
+
 BOOL PRINTCANCELCALLBACK(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
   case WM_INITDIALOG: return TRUE;

@@ -6,6 +6,7 @@
 #include "app/pump.h"
 #include "command/desktopkeys.h"
 #include "command/interp.h"
+#include "command/registers.h"
 #include "command/selection.h"
 #include "display/background.h"
 #include "display/caret.h"
@@ -391,6 +392,8 @@ void OnDropFiles(HWND hwnd, HDROP drop) {
 }
 
 void OnDestroy() {
+  // The undo log goes first: dropping it greys the toolbar's Undo button, which still exists.
+  ResetUndo();
   ReleaseToolbar();
   ReleaseBackgrounds();
   DestroyCompletionMenu();
@@ -404,6 +407,12 @@ void OnDestroy() {
   DestroyScreenRows();
   ReleasePaintObjects();
   ReleaseFonts();
+  // What the session kept in memory ends with it: the registers, the printer it chose, the
+  // memory reserve.
+  ClearRegisters();
+  ReleasePrintSetup();
+  if (MemoryReserve) GlobalFree(MemoryReserve);
+  MemoryReserve = HGLOBAL();
   MainWindow = HWND();
 }
 

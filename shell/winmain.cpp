@@ -26,6 +26,7 @@
 #include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
+#include "store/textpos.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -228,7 +229,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   if (DefaultInsert) InterpretKey('i', 0);
   ShowEditCaret();
   NumberThisInstance();
-  MemoryReserve = GlobalAlloc(GMEM_MOVEABLE, 1024);
+  if (!MemoryReserve) MemoryReserve = GlobalAlloc(GMEM_MOVEABLE, 1024);
   if (ScrollBarWindow) InvalidateRect(ScrollBarWindow, nullptr, FALSE);
   return true;
 }
@@ -326,7 +327,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   }
   PlusEntryFailures = 0;
   int failed = StartEditor(instance, previous, commandLine, show);
-  if (HeadlessRun()) return failed ? failed : EndHeadlessRun();
-  if (failed || !MainWindow) return failed ? failed : (PlusEntryFailures > 0 ? 1 : 0);
-  return PumpMessages(true);
+  int result = 0;
+  if (HeadlessRun()) result = failed ? failed : EndHeadlessRun();
+  else if (failed || !MainWindow) result = failed ? failed : (PlusEntryFailures > 0 ? 1 : 0);
+  else result = PumpMessages(true);
+  // The main window took the session's objects with it; the text's pages go last.
+  if (MainWindow) DestroyWindow(MainWindow);
+  FreeTextStore();
+  return result;
 }

@@ -13,5 +13,7 @@ int main(int argc, char **argv) {
   SetProgramArguments(argc, argv);
   InstallEndSignals();
   std::string line = ProgramArgumentLine();
-  return WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWDEFAULT);
+  int result = WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWDEFAULT);
+  ReleaseUserObjects();
+  return result;
 }

@@ -200,6 +200,16 @@ const HeadlessCase Headless[] = {
      0,
      {"not saved yet", "Write now?"},
      {"a.txt", "A\n", "b.txt", "B\n"}},
+    // Nobody can answer the confirmation of "c": it takes its default button, Replace, at
+    // every match (as a message box takes its default), and says so each time.
+    {"confirmed_substitute_takes_the_default_answer",
+     NoDisplay,
+     {"+%s/a/b/gc", "+wq", "f.txt"},
+     "",
+     {"f.txt", "aa\nxa\n"},
+     0,
+     {"Olmar - Replace: \"Y: Replace\" (no display to answer)"},
+     {"f.txt", "bb\nxb\n"}},
     {"no_display_without_entries_refuses",
      NoDisplay,
      {"f.txt"},

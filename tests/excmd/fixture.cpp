@@ -2,6 +2,7 @@
 #include "tests/support/testutil.h"
 
 #include "command/interp.h"
+#include "command/registers.h"
 #include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -62,6 +63,7 @@ void ExFixture::TearDown() {
   ResetFaults();
   MessageBoxClearScript();
   ClearArgs();
+  ClearRegisters();
   FreeTextStore();
   ASSERT_EQ(chdir(workDir.c_str()), 0);
 }

@@ -162,7 +162,8 @@ TEST_F(FilesTest, LineRangesAndAppend) {
   EXPECT_EQ(FileBytes("whole.txt"), "1\n2\n3\n");
   EXPECT_TRUE(WholeTextWritten);
   EXPECT_TRUE(WriteText(4, TO_TEXT_END, "beyond.txt", 0)); // nothing to write
-  EXPECT_FALSE(ReadWholeFile("beyond.txt", *new std::string));
+  std::string unread;
+  EXPECT_FALSE(ReadWholeFile("beyond.txt", unread));
   ASSERT_TRUE(WriteText(1, 1, ">> part.txt", 0));
   EXPECT_EQ(FileBytes("part.txt"), "2\n3\n1\n");
 }
@@ -274,7 +275,8 @@ TEST_F(FilesTest, TooLongNameIsRefusedNotCut) {
   std::string name(300, 'n');
   EXPECT_FALSE(ReadTextFile(name.c_str(), false));
   EXPECT_FALSE(WriteText(WHOLE_TEXT, WHOLE_TEXT, name.c_str(), WRITE_FORCED));
-  EXPECT_FALSE(ReadWholeFile(name.substr(0, 255), *new std::string));
+  std::string unread;
+  EXPECT_FALSE(ReadWholeFile(name.substr(0, 255), unread));
 }
 
 TEST_F(FilesTest, ReadOnlyOptionProtectsTheCurrentFile) {

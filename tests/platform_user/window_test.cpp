@@ -2,6 +2,9 @@
 // attributes, activation.
 #include "tests/platform_user/fixture.h"
 
+#include "platform/faults.h"
+#include "platform/kernel.h"
+
 #include <cstring>
 
 namespace {
@@ -90,6 +93,40 @@ TEST_F(UserTest, DestroyIsSynchronousParentBeforeChildren) {
   EXPECT_FALSE(DestroyWindow(parent));
   RECT r;
   EXPECT_FALSE(GetClientRect(parent, &r));
+}
+
+// The program's end: the windows still there are destroyed (their controls' state and
+// widgets with them, an owned window with its owner) and the clipboard's block is freed.
+TEST_F(UserTest, TheProgramsEndDestroysTheWindowsLeftAndFreesTheClipboardsBlock) {
+  ASSERT_TRUE(OpenClipboard(win));
+  ASSERT_TRUE(EmptyClipboard()); // a block an earlier test gave it goes
+  ASSERT_TRUE(CloseClipboard());
+  int before = LiveGlobalBlocks();
+  HWND bar = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 100, win, HMENU(3),
+                          HINSTANCE(), nullptr);
+  HWND edit = CreateWindow("Edit", "text", WS_CHILD | WS_VISIBLE, 20, 0, 100, 20, win, HMENU(4), HINSTANCE(),
+                           nullptr);
+  HWND owned =
+      CreateWindow(TestClass, "owned", WS_OVERLAPPED, 10, 10, 100, 80, win, HMENU(), HINSTANCE(), nullptr);
+  ASSERT_TRUE(bar && edit && owned);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 6);
+  ASSERT_TRUE(block);
+  std::memcpy(GlobalLock(block), "hello", 6);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(win));
+  ASSERT_TRUE(EmptyClipboard());
+  ASSERT_TRUE(SetClipboardData(CF_TEXT, block));
+  ASSERT_TRUE(CloseClipboard());
+  EXPECT_EQ(LiveGlobalBlocks(), before + 1);
+  Log.clear();
+  HWND top = win;
+  ReleaseUserObjects();
+  for (HWND h : {top, bar, edit, owned}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(Messages(top, WM_DESTROY, WM_DESTROY).size(), 1u);
+  EXPECT_EQ(Messages(owned, WM_DESTROY, WM_DESTROY).size(), 1u);
+  EXPECT_EQ(LiveGlobalBlocks(), before);
+  ReleaseUserObjects(); // a second call finds nothing left
+  EXPECT_EQ(LiveGlobalBlocks(), before);
 }
 
 TEST_F(UserTest, MinimumTrackingSizeIsHonoured) {

@@ -32,6 +32,7 @@ constexpr Punct PunctKeys[] = {
 
 void EditorTest::StartWith(const std::string &commandLine) {
   std::string line = commandLine;
+  quit_ = false; // a new start: the quit of an earlier one in this test is over
   // The window classes stay registered when several tests run in one process.
   static bool registered = false;
   ASSERT_EQ(StartEditor(HINSTANCE(1), registered ? HINSTANCE(1) : HINSTANCE(), line.c_str(), SW_SHOWNORMAL),

@@ -1,6 +1,7 @@
 // The main of every test program. Each test process gets a private directory for its
 // profile, runtime files and temporary files, so tests never touch the user's settings
 // and parallel runs never share a page file or a socket.
+#include "platform/user.h"
 #include "tests/support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,8 @@ int main(int argc, char **argv) {
 
   testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
+  // What the tests left (windows, the clipboard's block) goes as at the program's end.
+  ReleaseUserObjects();
   if (!std::getenv("OLMAR_KEEP_TEST_DIR")) RemoveTree(PrivateDir);
   return result;
 }
