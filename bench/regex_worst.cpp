@@ -43,8 +43,8 @@ bool LoadLine(benchmark::State &state, const std::string &fill) {
 
 void FailingSearch(benchmark::State &state, const std::string &fill, const char *pattern,
                    WORD mode = CHARSET_ANSI) {
-  CharSetMode = mode;
   if (!LoadLine(state, fill)) return;
+  CharSetMode = mode; // after the read, which may have chosen UTF-8 by the locale
   wrapscan = 0;
   CompilePattern(pattern, '/', nullptr);
   for (auto _ : state) {

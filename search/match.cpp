@@ -210,8 +210,9 @@ int MatchRunChar(const PatternNode *run, unsigned i, int c) {
   if (CharSetMode != CHARSET_ANSI && TestSetBit(run->convertBits, i)) c = FileToAnsi(static_cast<BYTE>(c));
   int want = static_cast<BYTE>(run->chars[i]);
   if (c == want) return 1;
-  if (run->utf8Fold && want >= 0x80) return 0; // a byte of a UTF-8 character folds only as a whole
-  return TestSetBit(run->foldBits, i) && ignorecase && AnsiLowerChar(c) == AnsiLowerChar(want);
+  // A byte of a UTF-8 character folds only as a whole (MatchFoldingRunForward).
+  return TestSetBit(run->foldBits, i) && ignorecase && !(run->utf8Fold && want >= 0x80) &&
+         AnsiLowerChar(c) == AnsiLowerChar(want);
 }
 
 // A run of a UTF-8 text with ignorecase: its folding characters beyond ASCII match the
@@ -235,7 +236,7 @@ int MatchFoldingRunForward(TextPos *pos, const PatternNode *run) {
   return 1;
 }
 
-bool FoldingRun(const PatternNode *run) { return run->utf8Fold && ignorecase && Utf8Text(); }
+bool FoldingRun(const PatternNode *run) { return run->utf8Fold && ignorecase && CharSetMode == CHARSET_UTF8; }
 
 int MatchRunForward(TextPos *pos, const PatternNode *run) {
   if (FoldingRun(run)) return MatchFoldingRunForward(pos, run);
@@ -328,12 +329,7 @@ void StepBackChar(TextPos *pos) {
 }
 
 // A star at a place inside a UTF-8 character takes nothing (it never splits a character).
-bool InsideCharacter(const TextPos *pos) { return Utf8Text() && InsideSequence(pos); }
-
-// A run whose first byte is a continuation byte: only a byte value writes one.
-bool StartsWithStrayByte(const PatternNode *node) {
-  return node->kind == NODE_RUN && (static_cast<BYTE>(node->chars[0]) & 0xC0) == 0x80;
-}
+bool InsideCharacter(const TextPos *pos) { return CharSetMode == CHARSET_UTF8 && InsideSequence(pos); }
 
 // The ")" of the group that holds an alternative separator.
 PatternNode *GroupClose(PatternNode *node) {
@@ -604,8 +600,11 @@ int MatchForward(TextPos *pos, PatternNode *node) {
   MatchLevel level;
   if (Memo.stopped) return 0;
   if (!node) return ForwardNodes(pos, node);
-  // In UTF-8 mode a match begins inside a character only where a byte value is its start.
-  if (Memo.level == 1 && node == PatternHead && InsideCharacter(pos) && !StartsWithStrayByte(node)) return 0;
+  // In UTF-8 mode a match begins inside a character only where a byte value is its start
+  // (a run needs no test: its first byte is a continuation byte only when it is one).
+  if (CharSetMode == CHARSET_UTF8 && Memo.level == 1 && node == PatternHead && node->kind != NODE_RUN &&
+      InsideCharacter(pos))
+    return 0;
   bool nested = Memo.level > 1;
   std::uint64_t place = nested ? PlaceKey(*pos) : 0;
   if (nested && Known(Memo.failedForward, node, place)) return 0;
