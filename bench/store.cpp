@@ -208,6 +208,41 @@ void BM_InsertCharInMiddle(benchmark::State &state) {
   Memory(state);
 }
 
+// Edits at the cursor in the middle of the text as the editor makes them (the position is
+// the cursor's, its offset found by ChangeText), each undone by the next: kind 0 a typed
+// character then "x", 1 Enter (a line end) then its deletion, 2 "p" of a line (InsertBytes
+// of 41 bytes with their line end) then "dd" of it. The time is per pair of edits.
+void BM_EditAtTheCursor(benchmark::State &state) {
+  if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
+  ResetUndo();
+  const int kind = static_cast<int>(state.range(1));
+  static const char line[] = "a line put with p, forty-one bytes long\n";
+  const DWORD lineLength = sizeof line - 1;
+  Cursor = PosAtOffset(static_cast<DWORD>(Bytes(state) / 2));
+  PosOffset(&Cursor);
+  for (auto _ : state) {
+    StartUndoStep();
+    bool ok = true;
+    if (kind == 0) {
+      ok = ChangeText(&Cursor, 1, 0);
+      if (ok) Cursor.page->bytes[Cursor.offset] = '#';
+      ok = ok && ChangeText(&Cursor, -1, 0);
+    } else if (kind == 1) {
+      ok = ChangeText(&Cursor, 1, CHANGE_LINEEND);
+      if (ok) Cursor.page->bytes[Cursor.offset] = '\n';
+      ok = ok && ChangeText(&Cursor, -1, CHANGE_LINEEND);
+    } else {
+      ok = InsertBytes(&Cursor, reinterpret_cast<const BYTE *>(line), lineLength);
+      ok = ok && ChangeText(&Cursor, -static_cast<LONG>(lineLength), 0);
+    }
+    if (!ok) return state.SkipWithError("edit failed");
+  }
+  if (TextLength() != static_cast<DWORD>(Bytes(state))) state.SkipWithError("the edits left the text changed");
+  if (LastPage->lineEnds != static_cast<DWORD>(TotalLineEnds)) state.SkipWithError("line counts wrong");
+  ResetUndo();
+  Memory(state);
+}
+
 void BM_UndoInsertChar(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
   DWORD middle = static_cast<DWORD>(Bytes(state) / 2);
@@ -274,6 +309,11 @@ BENCHMARK(BM_PosOffsetAtEndAfterAChange)->Arg(1000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_PosOffsetNearTheLastOne)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PosLineAtEnd)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertCharInMiddle)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_EditAtTheCursor)
+    ->ArgsProduct({{1, 100, 1000}, {0, 1, 2}})
+    ->ArgNames({"MB", "kind"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 BENCHMARK(BM_UndoInsertChar)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_Delete10MB)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoDelete10MB)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -53,9 +53,19 @@ bool GapFits(DWORD n) {
   return false;
 }
 
+// Set while InsertBytes opens its gaps: the splits leave the ordinals to one renumbering
+// at its end instead of one walk to the end of the chain per split.
+bool RenumberLater = false;
+bool SplitWhileLater = false; // a split happened while RenumberLater was set
+
+// The count of page changed by delta: PosOffset's cache is kept while the ordinals are exact.
+void CountChanged(const Page *page, LONG delta) {
+  if (RenumberLater && SplitWhileLater) TextLayoutChanged();
+  else PageCountChanged(page, delta);
+}
+
 // Case A: the gap is appended to the previous page.
 bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
-  TextLayoutChanged();
   PeekChar(&HeldScreenTop);
   Page *next = pos->page;
   Page *prev = next->prev;
@@ -64,6 +74,7 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
   pos->page = prev;
   pos->offset = at;
   prev->count = static_cast<WORD>(prev->count + count);
+  CountChanged(prev, count);
   MarkPageModified(pos);
   if (flags & CHANGE_LINEEND) AddLineEndsFrom(prev, 1);
   AttachRowsToGap(next, *pos);
@@ -71,11 +82,6 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
   AdjustScreenRows(nullptr, 0, nullptr, 0, abs, count);
   return true;
 }
-
-// Set while InsertBytes opens its gaps: the splits leave the ordinals to one renumbering
-// at its end instead of one walk to the end of the chain per split.
-bool RenumberLater = false;
-bool SplitWhileLater = false; // a split happened while RenumberLater was set
 
 bool HasLineEndByte(const BYTE *bytes, DWORD n) {
   for (DWORD i = 0; i < n; ++i)
@@ -156,7 +162,6 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
 
 // Step D: the gap is opened inside the position's page.
 bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
-  TextLayoutChanged();
   Page *page = pos->page;
   if (!Load(page)) return false;
   MarkPageModified(pos);
@@ -166,6 +171,7 @@ bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
     AttachRowsToGap(page->next, *pos);
   }
   page->count = static_cast<WORD>(page->count + count);
+  CountChanged(page, count);
   AdjustMarks(page, pos->offset, page, static_cast<WORD>(pos->offset + count));
   AdjustScreenRows(page, static_cast<WORD>(pos->offset + 1), page, static_cast<WORD>(pos->offset + count + 1),
                    abs, count);
@@ -186,7 +192,6 @@ bool OpenGap(TextPos *pos, LONG count, int flags, DWORD abs) {
 
 // Deletes n bytes from the position, a page's run at a time.
 bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
-  TextLayoutChanged();
   Page *first = nullptr;
   Page *last = nullptr;
   bool ok = true;
@@ -203,6 +208,7 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
     lineEnds = lineEnds || HasLineEndByte(page->bytes + pos->offset, run);
     std::memmove(page->bytes + pos->offset, page->bytes + pos->offset + run, page->count - pos->offset - run);
     page->count = static_cast<WORD>(page->count - run);
+    CountChanged(page, -static_cast<LONG>(run));
     MarkPageModified(pos);
     DeleteFromHeldPositions(page, pos->offset, run, abs);
     if (first == nullptr) first = page;

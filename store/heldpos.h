@@ -15,6 +15,11 @@ extern TextPos HeldMarks[MARK_COUNT];
 // result of InsertBytes across the recount that may join a CR LF pair at its start).
 extern TextPos *StoreHeldPosition;
 
+// The count of page changed by delta and nothing else of the layout did (no page linked,
+// unlinked or renumbered): like TextLayoutChanged, but PosOffset's cached page start stays
+// valid. Only while the ordinals number the chain exactly.
+void PageCountChanged(const Page *page, LONG delta);
+
 // Calls f(TextPos &) for every held position; withCursor includes Cursor.
 template <class F> void ForEachHeldPosition(bool withCursor, F f);
 

@@ -151,7 +151,9 @@ DWORD MoveForward(TextPos *pos, DWORD n) {
 namespace {
 
 // The start of the page PosOffset found last, valid while TextLayoutStamp is unchanged:
-// positions near it (the cursor, the screen) are found by a short walk.
+// positions near it (the cursor, the screen) are found by a short walk. A change of one
+// page's count (PageCountChanged) keeps it valid, moved by the change when the page lies
+// before it; any other change of the layout drops it.
 const Page *OffsetCachePage = nullptr;
 DWORD OffsetCacheStart = 0;
 DWORD OffsetCacheStamp = 0;
@@ -194,6 +196,18 @@ bool VerifyOffsets() {
 } // namespace
 
 DWORD TextLayoutStamp = 0;
+
+void PageCountChanged(const Page *page, LONG delta) {
+  bool keep = OffsetCacheValid && OffsetCacheStamp == TextLayoutStamp;
+  TextLayoutChanged();
+  if (!keep) return;
+  if (page != OffsetCachePage) {
+    // Equal ordinals of two pages are ordinals not yet renumbered: nothing can be kept.
+    if (page->ordinal == OffsetCachePage->ordinal) return;
+    if (page->ordinal < OffsetCachePage->ordinal) OffsetCacheStart = static_cast<DWORD>(OffsetCacheStart + delta);
+  }
+  OffsetCacheStamp = TextLayoutStamp;
+}
 
 DWORD PosOffset(const TextPos *pos) {
   if (pos->page == nullptr) return pos->offset;
