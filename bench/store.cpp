@@ -237,7 +237,9 @@ void BM_EditAtTheCursor(benchmark::State &state) {
     }
     if (!ok) return state.SkipWithError("edit failed");
   }
-  if (TextLength() != static_cast<DWORD>(Bytes(state))) state.SkipWithError("the edits left the text changed");
+  if (TextLength() != static_cast<DWORD>(Bytes(state)))
+    state.SkipWithError("the edits left the text changed");
+  SettleLineEndsThrough(LastPage);
   if (LastPage->lineEnds != static_cast<DWORD>(TotalLineEnds)) state.SkipWithError("line counts wrong");
   ResetUndo();
   Memory(state);
@@ -293,6 +295,7 @@ void BM_UndoDelete10MB(benchmark::State &state) {
     Undo(UNDO_TOGGLE);
   }
   if (TextLength() != static_cast<DWORD>(Bytes(state))) state.SkipWithError("undo left the text changed");
+  SettleLineEndsThrough(LastPage);
   if (static_cast<DWORD>(TotalLineEnds) != LastPage->lineEnds) state.SkipWithError("line counts wrong");
   state.SetBytesProcessed(state.iterations() * 10000000LL);
   state.counters["undo_MB"] = static_cast<double>(UndoMemory) / 1e6;

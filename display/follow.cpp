@@ -106,19 +106,7 @@ TextPos HexRowStart(TextPos pos, std::uint32_t rowsBack) {
 }
 
 // Text mode: the first byte after the target-th line end.
-TextPos LineStart(std::uint32_t target) {
-  Page *page = FirstPage;
-  while (page && page->lineEnds < target) page = page->next;
-  if (!page) return TextPos{LastPage, LastPage ? LastPage->count : WORD(0)};
-  std::uint32_t before = page->prev ? page->prev->lineEnds : 0;
-  TextPos pos{page, 0};
-  for (std::uint32_t passed = 0; passed < target - before;) {
-    int c = GetChar(&pos);
-    if (CharClass[c] & CC_STOP) break;
-    if (CharClass[c] & CC_LINEEND) ++passed;
-  }
-  return pos;
-}
+TextPos LineStart(std::uint32_t target) { return PosAtLine(target); }
 
 std::uint32_t ThumbTarget(int position) {
   if (ScrollMaximum == 0) return 0;

@@ -449,6 +449,7 @@ bool EditRead(const char *requested) {
 // Splits the cursor's page at the insertion point; false when no page could be had.
 bool SplitAtInsertPoint(DWORD *before) {
   TextLayoutChanged();
+  SettleAllLineEnds(); // the pages read are counted from the counts around them
   Page *cp = Cursor.page;
   WORD off = Cursor.offset;
   if (!cp->bytes && !ReloadPage(cp)) return false;

@@ -15,6 +15,7 @@
 #include "search/match.h"
 #include "search/regex.h"
 #include "search/search_impl.h"
+#include "store/changetext.h"
 #include "store/charclass.h"
 
 #include <cstring>
@@ -240,6 +241,7 @@ LONG ByteDistance(const TextPos *a, const TextPos *b) {
 DWORD TextLineAt(const TextPos *pos) {
   TextPos p = ForwardNormalisedPos(*pos);
   if (!p.page) return 0;
+  SettleLineEndsThrough(p.page->prev);
   DWORD before = p.page->prev ? p.page->prev->lineEnds : 0;
   if (p.offset == 0) return before;
   TextPos t{p.page, 0};

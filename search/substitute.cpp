@@ -361,8 +361,8 @@ int Substitute(LONG first, LONG last, const char *arg) {
   if (MainWindow) DragAcceptFiles(MainWindow, FALSE);
   Pass pass = Pass::NEXT;
   // The replacements move forward through the text: a line end made or removed is carried
-  // to the pages behind it as the loop goes on, not to the end of the text every time.
-  if (!HexMode) BeginDeferredCarry();
+  // to the pages behind it as the loop goes on (store/changetext.h), not to the end of the
+  // text every time.
   for (;;) {
     TextPos t = run.L;
     int c = PeekChar(&t);
@@ -370,7 +370,6 @@ int Substitute(LONG first, LONG last, const char *arg) {
     pass = SubstitutePass(&run);
     if (pass != Pass::NEXT) break;
   }
-  if (!HexMode) EndDeferredCarry();
   wrapscan = savedWrapscan;
   // What was changed before a failure stays changed, and is marked so.
   if (run.changed) SetModified();

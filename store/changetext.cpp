@@ -179,6 +179,14 @@ bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
 }
 
 bool OpenGap(TextPos *pos, LONG count, int flags, DWORD abs) {
+  if (!HexMode && (flags & CHANGE_LINEEND)) {
+    // The line end goes to the page that takes the gap and, pending, to those behind it
+    // (the counts are exact through the page after the position: see ChangeTextAt).
+    if (!OpenGap(pos, count, flags & ~CHANGE_LINEEND, abs)) return false;
+    pos->page->lineEnds += 1;
+    CarryLineEnds(pos->page, 1);
+    return true;
+  }
   NormaliseMarks();
   if (pos->page->prev != nullptr && pos->offset == 0 && pos->page->prev->count + count < PAGE_SIZE)
     return MergeIntoPrevious(pos, count, flags, abs);

@@ -40,13 +40,12 @@ void MoveHeldPositions(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOff
 // Repairs lineEnds, TotalLineEnds and split CR LF pairs after hexadecimal editing.
 void RecountLineEnds();
 
-// A long run of edits that moves forward through the text (a substitution over many
-// lines) defers the carrying of line-count changes: the pages behind the last edit keep
-// lineEnds short by one pending amount, applied as later edits and readers move forward,
-// instead of one walk to the end of the chain per edit. While deferred, lineEnds is exact
-// only up to the page passed to SettleLineEndsThrough; TotalLineEnds is always exact.
-void BeginDeferredCarry();
+// Line-count changes are carried to the pages behind an edit lazily: the pages behind the
+// last edit keep lineEnds short by one pending amount, applied as later edits and readers
+// reach them, instead of one walk to the end of the chain per edit (typing Enter, deleting
+// or putting lines anywhere costs what the distance from the edit before costs). lineEnds is
+// exact only up to the page passed to SettleLineEndsThrough; TotalLineEnds is always exact.
 // Makes lineEnds exact for every page up to and including page.
 void SettleLineEndsThrough(Page *page);
-// Applies what is pending and ends the deferral.
-void EndDeferredCarry();
+// Makes lineEnds exact for every page.
+void SettleAllLineEnds();

@@ -11,16 +11,19 @@ TextPos *StoreHeldPosition = nullptr;
 
 namespace {
 
-bool CarryDeferred = false; // BeginDeferredCarry is in effect
 Page *CarryAfter = nullptr; // the pages after it lack CarryDelta in lineEnds (null: none)
 LONG CarryDelta = 0;        // the pending amount
 
 } // namespace
 
-void BeginDeferredCarry() {
-  CarryDeferred = true;
+void ForgetPendingCarry() {
   CarryAfter = nullptr;
   CarryDelta = 0;
+}
+
+Page *PendingCarry(LONG *delta) {
+  *delta = CarryAfter != nullptr ? CarryDelta : 0;
+  return CarryAfter;
 }
 
 void SettleLineEndsThrough(Page *page) {
@@ -36,37 +39,29 @@ void SettleLineEndsThrough(Page *page) {
   CarryAfter = nullptr;
 }
 
-void EndDeferredCarry() {
+void SettleAllLineEnds() {
   SettleLineEndsThrough(LastPage);
-  CarryDeferred = false;
-  CarryAfter = nullptr;
-  CarryDelta = 0;
+  ForgetPendingCarry();
   if (LastPage != nullptr) TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
 }
 
 void CarryLineEnds(Page *stop, LONG delta) {
-  if (CarryDeferred) {
-    if (delta != 0 && stop->next != nullptr) {
-      if (CarryAfter == nullptr) {
-        CarryAfter = stop;
-        CarryDelta = delta;
-      } else if (CarryAfter == stop) {
-        CarryDelta += delta;
-      } else {
-        // The pending point lies behind stop (an edit before an earlier one): the pages
-        // between take delta now, those behind the point with the pending amount.
-        for (Page *p = stop->next; p != nullptr && p != CarryAfter->next; p = p->next)
-          p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
-        CarryDelta += delta;
-      }
+  if (delta != 0 && stop->next != nullptr) {
+    if (CarryAfter == nullptr) {
+      CarryAfter = stop;
+      CarryDelta = delta;
+    } else if (CarryAfter == stop) {
+      CarryDelta += delta;
+    } else {
+      // The pending point lies behind stop (an edit before an earlier one): the pages
+      // between take delta now, those behind the point with the pending amount.
+      for (Page *p = stop->next; p != nullptr && p != CarryAfter->next; p = p->next)
+        p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+      CarryDelta += delta;
     }
-    TotalLineEnds = static_cast<LONG>(LastPage->lineEnds + (CarryAfter != nullptr ? CarryDelta : 0));
-    return;
+    if (CarryDelta == 0) CarryAfter = nullptr; // a line end made and taken out again
   }
-  if (delta != 0)
-    for (Page *p = stop->next; p != nullptr; p = p->next)
-      p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
-  TotalLineEnds = static_cast<LONG>(LastPage->lineEnds);
+  TotalLineEnds = static_cast<LONG>(LastPage->lineEnds + (CarryAfter != nullptr ? CarryDelta : 0));
 }
 
 namespace {
@@ -186,7 +181,7 @@ void RecountPages(Page *first, Page *last) {
   // Recount from the earliest page that may have changed to the latest one.
   Page *start = before != nullptr ? before : FirstPage;
   Page *stop = after != nullptr ? after : LastPage;
-  if (CarryDeferred) SettleLineEndsThrough(stop); // exact up to stop, so delta is this edit's
+  SettleLineEndsThrough(stop); // exact up to stop, so delta is this edit's
   DWORD running = start->prev != nullptr ? start->prev->lineEnds : 0;
   LONG delta = 0;
   for (Page *p = start;; p = p->next) {

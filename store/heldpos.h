@@ -30,9 +30,13 @@ void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs);
 // split across the pages' ends, and carries the difference to the pages after and to
 // TotalLineEnds.
 void RecountPages(Page *first, Page *last);
-// Adds delta to lineEnds of every page after stop (deferred while BeginDeferredCarry is in
-// effect) and sets TotalLineEnds; lineEnds must be exact through stop.
+// Adds delta to lineEnds of every page after stop (deferred: see SettleLineEndsThrough) and
+// sets TotalLineEnds; lineEnds must be exact through stop.
 void CarryLineEnds(Page *stop, LONG delta);
+// The page after which lineEnds lack the pending amount (*delta), null when none is pending.
+Page *PendingCarry(LONG *delta);
+// Drops the pending amount with the pages (the store is emptied).
+void ForgetPendingCarry();
 // When prev (non-empty) ends with CR and next (non-empty) starts with LF, puts the pair
 // into one page (moving held positions). Returns the page that ends the pair's region
 // (next, or a new page holding CR LF); null when nothing was joined.

@@ -61,6 +61,7 @@ Page *NewPage() {
 
 void FreeTextStore() {
   TextLayoutChanged();
+  ForgetPendingCarry();
   Page *page = FirstPage;
   while (page != nullptr) {
     Page *next = page->next;

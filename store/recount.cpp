@@ -21,6 +21,7 @@ DWORD RecountBetween(Page *from, Page *to) {
 } // namespace
 
 void RecountLineEnds() {
+  SettleAllLineEnds(); // the unflagged pages keep their counts
   DWORD running = 0;
   LONG correction = 0;
   Page *pending = nullptr;

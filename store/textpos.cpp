@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/heldpos.h"
 #include "store/pagefile.h"
@@ -204,7 +205,8 @@ void PageCountChanged(const Page *page, LONG delta) {
   if (page != OffsetCachePage) {
     // Equal ordinals of two pages are ordinals not yet renumbered: nothing can be kept.
     if (page->ordinal == OffsetCachePage->ordinal) return;
-    if (page->ordinal < OffsetCachePage->ordinal) OffsetCacheStart = static_cast<DWORD>(OffsetCacheStart + delta);
+    if (page->ordinal < OffsetCachePage->ordinal)
+      OffsetCacheStart = static_cast<DWORD>(OffsetCacheStart + delta);
   }
   OffsetCacheStamp = TextLayoutStamp;
 }
@@ -228,6 +230,7 @@ DWORD PosLine(TextPos *pos) {
   if (HexMode) return PosOffset(pos) >> 4;
   if (PeekChar(pos) == CODE_FAIL) return 0;
   const Page *page = pos->page;
+  SettleLineEndsThrough(page->prev);
   DWORD before = page->prev != nullptr ? page->prev->lineEnds : 0;
   if (pos->offset == 0 || page->bytes == nullptr) return before;
   return before + CountLineEnds(page->bytes, pos->offset, nullptr);
@@ -335,7 +338,15 @@ bool TextEndsWithoutLineEnd() {
 TextPos PosAtLine(DWORD n) {
   Page *page = FirstPage;
   if (!page || n == 0) return TextPos{page, 0};
-  while (page->next && static_cast<DWORD>(page->lineEnds) < n) page = page->next;
+  // Pages behind a pending carry count it without being settled on the way.
+  LONG pending = 0;
+  const Page *carryAfter = PendingCarry(&pending);
+  DWORD extra = 0;
+  while (page->next && static_cast<DWORD>(page->lineEnds + extra) < n) {
+    if (page == carryAfter) extra = static_cast<DWORD>(pending);
+    page = page->next;
+  }
+  SettleLineEndsThrough(page->prev);
   DWORD seen = page->prev ? page->prev->lineEnds : 0;
   TextPos p{page, 0};
   while (seen < n) {

@@ -7,7 +7,8 @@
 // pages are never unlinked while the text lives (an emptied page stays with count 0);
 // `ordinal` numbers the chain 1, 2, 3 ... in order; a page's `lineEnds` is the previous
 // page's plus the line ends inside it (CR LF inside one page counting once), except for
-// pages flagged PAGE_RECOUNT after edits in hexadecimal mode. A page whose buffer is null
+// pages flagged PAGE_RECOUNT after edits in hexadecimal mode and the pages behind a pending
+// carry of line-count changes (store/changetext.h: settle before reading them). A page whose buffer is null
 // is swapped out to its slot of the page file (store/pagefile.h).
 //
 // A TextPos (page, offset) with offset 0..count denotes a place; the end of page k and the

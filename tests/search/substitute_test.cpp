@@ -13,6 +13,7 @@
 #include "search/regex.h"
 #include "search/searching.h"
 #include "search/substitute.h"
+#include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
@@ -203,7 +204,8 @@ TEST_F(SubstituteTest, LargePagedTextAgreesWithAStringModel) {
   EXPECT_TRUE(changed == joined) << "sizes " << changed.size() << "/" << joined.size();
   EXPECT_EQ(TotalLineEnds, CountEnds(joined));
   // Every page's count of line ends up to its end is exact (a CR LF pair once, also where
-  // two pages meet).
+  // two pages meet), once the amount still pending behind the last edit is settled.
+  SettleLineEndsThrough(LastPage);
   long upTo = 0;
   bool endsWithCr = false;
   for (Page *p = FirstPage; p != nullptr; p = p->next) {

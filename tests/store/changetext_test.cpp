@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -398,7 +400,6 @@ TEST_F(ChangeTextTest, InsertionsAtPageEdgesKeepExactCounts) {
             if (pending != NONE) {
               // A byte of a page replaced by a line end, as a substitution does: its page
               // keeps its size and the pages behind it wait for the amount.
-              BeginDeferredCarry();
               TextPos o = {pending == SAME_PAGE ? origin : Nth(4), 3};
               DWORD other = PosOffset(&o);
               ASSERT_TRUE(ChangeText(&o, -1, 0));
@@ -419,9 +420,75 @@ TEST_F(ChangeTextTest, InsertionsAtPageEdgesKeepExactCounts) {
             // The bytes always come between the halves of a loaded split pair.
             EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model))
                 << what << (splitPair ? " split" : "");
-            if (pending != NONE) EndDeferredCarry();
+            if (pending != NONE) SettleAllLineEnds();
             ASSERT_TRUE(SameBytes(StoredBytes(), model)) << what;
             ASSERT_TRUE(ChainIsConsistent()) << what;
             ASSERT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model)) << what;
           }
+}
+
+// Line ends made and taken out anywhere (typed Enter, a deleted line end, put lines) leave
+// an amount pending behind the last edit: the readers of line numbers (PosLine at any place,
+// PosAtLine for any line) still give exact answers after every edit, without the counts
+// being settled first, and the text's total is exact throughout. Edits go back and forth
+// across the pending point and into pages far behind it.
+TEST_F(ChangeTextTest, LineNumbersAreExactWhileLineCountsWaitBehindTheLastEdit) {
+  std::vector<std::string> pages;
+  std::string model;
+  for (int i = 0; i < 24; ++i) {
+    std::string page;
+    for (int j = 0; page.size() < 1500; ++j)
+      page += std::string(static_cast<size_t>(5 + (i * 7 + j) % 40), 'a') + "\n";
+    pages.push_back(page);
+    model += page;
+  }
+  LoadStorePages(pages);
+  std::uint32_t seed = 2027;
+  auto next = [&seed](std::uint32_t n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+  auto linesBefore = [&model](size_t at) {
+    return static_cast<DWORD>(std::count(model.begin(), model.begin() + static_cast<long>(at), '\n'));
+  };
+  size_t last = model.size() / 2;
+  for (int step = 0; step < 600; ++step) {
+    // Mostly near the edit before, sometimes anywhere.
+    size_t at = next(model.size() + 1);
+    if (next(10) < 7) at = std::min(model.size(), last + next(400) > 200 ? last + next(400) - 200 : 0);
+    last = at;
+    int kind = static_cast<int>(next(4));
+    TextPos p = PosAtOffset(static_cast<DWORD>(at));
+    std::string what =
+        "step " + std::to_string(step) + " kind " + std::to_string(kind) + " at " + std::to_string(at);
+    if (kind == 0) {
+      ASSERT_TRUE(Gap(&p, "\n", CHANGE_LINEEND)) << what;
+      model.insert(at, "\n");
+    } else if (kind == 1 && at < model.size()) {
+      ASSERT_TRUE(ChangeText(&p, -1, model[at] == '\n' ? CHANGE_LINEEND : 0)) << what;
+      model.erase(at, 1);
+    } else if (kind == 2) {
+      ASSERT_TRUE(Insert(&p, "put\nlines\n")) << what;
+      model.insert(at, "put\nlines\n");
+    } else {
+      size_t end = model.find('\n', at);
+      if (end == std::string::npos) continue;
+      ASSERT_TRUE(ChangeText(&p, -static_cast<LONG>(end + 1 - at), CHANGE_LINEEND)) << what;
+      model.erase(at, end + 1 - at);
+    }
+    ASSERT_EQ(TotalLineEnds, static_cast<LONG>(linesBefore(model.size()))) << what;
+    for (int probe = 0; probe < 4; ++probe) {
+      size_t q = next(model.size() + 1);
+      TextPos t = PosAtOffset(static_cast<DWORD>(q));
+      ASSERT_EQ(PosLine(&t), linesBefore(q)) << what << " PosLine at " << q;
+      DWORD n = static_cast<DWORD>(next(static_cast<std::uint32_t>(TotalLineEnds) + 2));
+      size_t want = 0;
+      for (DWORD k = 0; k < n && want != std::string::npos; ++k) {
+        want = model.find('\n', want);
+        if (want != std::string::npos) ++want;
+      }
+      if (want == std::string::npos) want = model.size();
+      TextPos line = PosAtLine(n);
+      ASSERT_EQ(PosOffset(&line), want) << what << " PosAtLine " << n;
+    }
+  }
+  ASSERT_TRUE(SameBytes(StoredBytes(), model));
+  ASSERT_TRUE(ChainIsConsistent());
 }

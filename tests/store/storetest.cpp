@@ -7,6 +7,7 @@
 #include "excmd/options.h"
 #include "platform/faults.h"
 #include "platform/kernel.h"
+#include "store/changetext.h"
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
@@ -47,6 +48,9 @@ std::string ReadAllByGetChar() {
 }
 
 ::testing::AssertionResult ChainIsConsistent() {
+  // Counts behind the last edit may wait for a pending amount; settled, they must be exact
+  // (TotalLineEnds is exact either way, and settling leaves it alone).
+  SettleLineEndsThrough(LastPage);
   if (FirstPage == nullptr || FirstPage->prev != nullptr) return ::testing::AssertionFailure() << "bad head";
   DWORD lines = 0;
   DWORD ordinal = 0;

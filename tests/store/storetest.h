@@ -15,7 +15,8 @@
 
 // The whole text through GetChar, with CODE_NEWLINE written back as CR LF.
 std::string ReadAllByGetChar();
-// Checks the chain's invariants: links, ordinals, counts, cumulative lineEnds (text mode).
+// Checks the chain's invariants: links, ordinals, counts, cumulative lineEnds (text mode;
+// the pending carry settled first).
 ::testing::AssertionResult ChainIsConsistent();
 
 class StoreTest : public ::testing::Test {
