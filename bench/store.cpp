@@ -218,22 +218,22 @@ void BM_EditAtTheCursor(benchmark::State &state) {
   const int kind = static_cast<int>(state.range(1));
   static const char line[] = "a line put with p, forty-one bytes long\n";
   const DWORD lineLength = sizeof line - 1;
-  Cursor = PosAtOffset(static_cast<DWORD>(Bytes(state) / 2));
+  SetCursor(PosAtOffset(static_cast<DWORD>(Bytes(state) / 2)));
   PosOffset(&Cursor);
   for (auto _ : state) {
     StartUndoStep();
     bool ok = true;
     if (kind == 0) {
-      ok = ChangeText(&Cursor, 1, 0);
+      ok = StepCursor(ChangeText, 1, 0);
       if (ok) Cursor.page->bytes[Cursor.offset] = '#';
-      ok = ok && ChangeText(&Cursor, -1, 0);
+      ok = ok && StepCursor(ChangeText, -1, 0);
     } else if (kind == 1) {
-      ok = ChangeText(&Cursor, 1, CHANGE_LINEEND);
+      ok = StepCursor(ChangeText, 1, CHANGE_LINEEND);
       if (ok) Cursor.page->bytes[Cursor.offset] = '\n';
-      ok = ok && ChangeText(&Cursor, -1, CHANGE_LINEEND);
+      ok = ok && StepCursor(ChangeText, -1, CHANGE_LINEEND);
     } else {
-      ok = InsertBytes(&Cursor, reinterpret_cast<const BYTE *>(line), lineLength);
-      ok = ok && ChangeText(&Cursor, -static_cast<LONG>(lineLength), 0);
+      ok = StepCursor(InsertBytes, reinterpret_cast<const BYTE *>(line), lineLength);
+      ok = ok && StepCursor(ChangeText, -static_cast<LONG>(lineLength), 0);
     }
     if (!ok) return state.SkipWithError("edit failed");
   }
