@@ -61,7 +61,19 @@ bool TakeSlot(Page *page) {
   return true;
 }
 
+// The bytes of a run of slots read with one read for pages that follow one another both in
+// the chain and in the file (the pages of a file read, read back in order by a search or a
+// write): the next pages of the run are served from here. Any write to the page file drops
+// it, so it never holds a byte the file does not.
+constexpr int READ_AHEAD = 16; // slots read at once
+std::vector<BYTE> ReadAheadBytes;
+std::int64_t ReadAheadStart = 0;
+std::int64_t ReadAheadEnd = 0; // the bytes of [ReadAheadStart, ReadAheadEnd) of the file; empty: none
+
+void DropReadAhead() { ReadAheadEnd = ReadAheadStart; }
+
 void ForgetSlots() {
+  DropReadAhead();
   FreeSlots.clear();
   FreeRuns.clear();
   ReclaimMark = 0;
@@ -133,6 +145,7 @@ Batch WriteBatch(Page *victim, const Page *except) {
   for (int i = 0; i < taken; ++i)
     std::memcpy(buffer.data() + static_cast<size_t>(i) * PAGE_SIZE, run[i]->bytes, PAGE_SIZE);
   int bytes = taken * PAGE_SIZE;
+  DropReadAhead();
   if (_llseek64(PageFileHandle, start, FILE_BEGIN) != start ||
       _lwrite(PageFileHandle, buffer.data(), static_cast<UINT>(bytes)) != bytes)
     return Batch::FAILED;
@@ -146,6 +159,7 @@ bool WriteToSlot(Page *victim, const Page *except) {
   if (batch != Batch::NONE) return batch == Batch::WRITTEN;
   if (victim->fileOffset == NO_SLOT && !TakeSlot(victim)) return false;
   if (victim->flags & PAGE_SAVED) return true;
+  DropReadAhead();
   if (_llseek64(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
   return _lwrite(PageFileHandle, victim->bytes, PAGE_SIZE) == PAGE_SIZE;
 }
@@ -215,6 +229,7 @@ std::int64_t TakeSlotRun() {
 }
 
 bool WriteSlotRun(std::int64_t at, const BYTE *bytes) {
+  DropReadAhead();
   return PageFileHandle != HFILE_ERROR && _llseek64(PageFileHandle, at, FILE_BEGIN) == at &&
          _lwrite(PageFileHandle, bytes, SLOT_RUN_BYTES) == static_cast<int>(SLOT_RUN_BYTES);
 }
@@ -254,6 +269,41 @@ bool AllocPageBuffer(Page *page) {
   return true;
 }
 
+namespace {
+
+// The pages from page on (at most READ_AHEAD) swapped out to consecutive slots.
+int SequentialRun(const Page *page) {
+  int n = 1;
+  for (const Page *p = page->next; p != nullptr && n < READ_AHEAD && p->bytes == nullptr &&
+                                   p->fileOffset == page->fileOffset + std::int64_t{n} * PAGE_SIZE;
+       p = p->next)
+    ++n;
+  return n;
+}
+
+// The page's bytes from its slot (its buffer allocated): from the run read last, with the
+// slots of the pages after it in one read, or alone. A short read is a failure.
+bool ReadFromSlot(Page *page) {
+  std::int64_t at = page->fileOffset;
+  if (at >= ReadAheadStart && at + page->count <= ReadAheadEnd) {
+    std::memcpy(page->bytes, ReadAheadBytes.data() + (at - ReadAheadStart), page->count);
+    return true;
+  }
+  int run = SequentialRun(page);
+  if (_llseek64(PageFileHandle, at, FILE_BEGIN) != at) return false;
+  if (run == 1) return _lread(PageFileHandle, page->bytes, page->count) == static_cast<int>(page->count);
+  DropReadAhead();
+  ReadAheadBytes.resize(static_cast<size_t>(READ_AHEAD) * PAGE_SIZE);
+  int n = run * PAGE_SIZE;
+  if (_lread(PageFileHandle, ReadAheadBytes.data(), static_cast<UINT>(n)) != n) return false;
+  ReadAheadStart = at;
+  ReadAheadEnd = at + n;
+  std::memcpy(page->bytes, ReadAheadBytes.data(), page->count);
+  return true;
+}
+
+} // namespace
+
 bool ReloadPage(Page *page) {
   if (page->bytes != nullptr) return true;
   if (page->count == 0 && page->fileOffset == NO_SLOT && PageFileHandle != HFILE_ERROR)
@@ -263,9 +313,7 @@ bool ReloadPage(Page *page) {
     PageFileReadFailed();
     return false;
   }
-  if (_llseek64(PageFileHandle, page->fileOffset, FILE_BEGIN) == page->fileOffset &&
-      _lread(PageFileHandle, page->bytes, page->count) == static_cast<int>(page->count))
-    return true;
+  if (ReadFromSlot(page)) return true;
   // A buffer that does not hold the page's bytes must not be read as text: drop it so
   // that every access gives CODE_FAIL (and a write reports it) instead of zeros.
   DropBuffer(page);

@@ -272,6 +272,45 @@ TEST_F(PageFileTest, FailedReloadGivesCodeFailEveryTimeAndTheMessageOnce) {
   EXPECT_EQ(PeekChar(&s), PatternByte(5, 0)) << "a later successful read gives the real bytes";
 }
 
+// Pages in consecutive slots are read back several at a time; a page changed and written
+// again to its slot inside such a run is read back as changed, never from the bytes read
+// before (every write drops what was read ahead), and the other pages of the run keep theirs.
+TEST_F(PageFileTest, PagesReadAheadComeBackAsLastWritten) {
+  LoadPatternPages(300);
+  // Touched last to first, no page reads ahead (the one after it is in memory), and every
+  // page gets its slot: the change below is then the only write.
+  auto touchDown = [](DWORD from, DWORD to) {
+    for (DWORD i = from + 1; i-- > to;) {
+      TextPos t = {PageAt(i), 0};
+      ASSERT_EQ(PeekChar(&t), PatternByte(i, 0)) << i;
+    }
+  };
+  touchDown(299, 0);
+  Page *first = PageAt(140); // pages 0 to 171 went to the slots in their order
+  Page *changed = PageAt(142);
+  ASSERT_EQ(first->bytes, nullptr);
+  ASSERT_EQ(changed->bytes, nullptr);
+  TextPos p = {first, 0};
+  ASSERT_EQ(PeekChar(&p), PatternByte(140, 0)); // reads the slots of the pages behind it too
+  TextPos c = {changed, 0};
+  ASSERT_EQ(PeekChar(&c), PatternByte(142, 0));
+  ASSERT_TRUE(ChangeText(&c, -1, 0));
+  touchDown(299, 160); // 140 pages: more than the buffers in memory
+  ASSERT_EQ(changed->bytes, nullptr) << "written to its slot again";
+  TextPos again = {changed, 0};
+  EXPECT_EQ(PeekChar(&again), PatternByte(142, 1));
+  EXPECT_EQ(changed->count, PAGE_SIZE - 1);
+  for (DWORD i = 140; i < 156; ++i) {
+    if (i == 142) continue;
+    TextPos t = {PageAt(i), 0};
+    for (WORD k = 0; k < PAGE_SIZE; k += 997) {
+      t.offset = k;
+      ASSERT_EQ(PeekChar(&t), PatternByte(i, k)) << i << " " << k;
+    }
+  }
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
 TEST_F(PageFileTest, NoReloadMessageOnceTheSessionEnds) {
   LoadPatternPages(200);
   PagingDisabled = true;
