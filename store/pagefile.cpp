@@ -63,14 +63,20 @@ bool TakeSlot(Page *page) {
 
 // The bytes of a run of slots read with one read for pages that follow one another both in
 // the chain and in the file (the pages of a file read, read back in order by a search or a
-// write): the next pages of the run are served from here. Any write to the page file drops
-// it, so it never holds a byte the file does not.
+// write): the next pages of the run are served from here. A write to the page file over any
+// of these bytes drops them, so they never differ from the file's (a substitution writes the
+// pages it changed behind the run it reads).
 constexpr int READ_AHEAD = 16; // slots read at once
 std::vector<BYTE> ReadAheadBytes;
 std::int64_t ReadAheadStart = 0;
 std::int64_t ReadAheadEnd = 0; // the bytes of [ReadAheadStart, ReadAheadEnd) of the file; empty: none
 
 void DropReadAhead() { ReadAheadEnd = ReadAheadStart; }
+
+// A write of n bytes at `at` is about to go to the page file.
+void WritingAt(std::int64_t at, std::int64_t n) {
+  if (at < ReadAheadEnd && at + n > ReadAheadStart) DropReadAhead();
+}
 
 void ForgetSlots() {
   DropReadAhead();
@@ -145,7 +151,7 @@ Batch WriteBatch(Page *victim, const Page *except) {
   for (int i = 0; i < taken; ++i)
     std::memcpy(buffer.data() + static_cast<size_t>(i) * PAGE_SIZE, run[i]->bytes, PAGE_SIZE);
   int bytes = taken * PAGE_SIZE;
-  DropReadAhead();
+  WritingAt(start, bytes);
   if (_llseek64(PageFileHandle, start, FILE_BEGIN) != start ||
       _lwrite(PageFileHandle, buffer.data(), static_cast<UINT>(bytes)) != bytes)
     return Batch::FAILED;
@@ -159,7 +165,7 @@ bool WriteToSlot(Page *victim, const Page *except) {
   if (batch != Batch::NONE) return batch == Batch::WRITTEN;
   if (victim->fileOffset == NO_SLOT && !TakeSlot(victim)) return false;
   if (victim->flags & PAGE_SAVED) return true;
-  DropReadAhead();
+  WritingAt(victim->fileOffset, PAGE_SIZE);
   if (_llseek64(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
   return _lwrite(PageFileHandle, victim->bytes, PAGE_SIZE) == PAGE_SIZE;
 }
@@ -229,7 +235,7 @@ std::int64_t TakeSlotRun() {
 }
 
 bool WriteSlotRun(std::int64_t at, const BYTE *bytes) {
-  DropReadAhead();
+  WritingAt(at, SLOT_RUN_BYTES);
   return PageFileHandle != HFILE_ERROR && _llseek64(PageFileHandle, at, FILE_BEGIN) == at &&
          _lwrite(PageFileHandle, bytes, SLOT_RUN_BYTES) == static_cast<int>(SLOT_RUN_BYTES);
 }
