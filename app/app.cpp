@@ -19,6 +19,7 @@ bool PagingDisabled;
 bool PrintOnStart;
 bool OpenReadOnly;
 HGLOBAL MemoryReserve;
+HWND CommandLineWindow;
 CommandStateClients CommandState;
 
 namespace {

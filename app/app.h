@@ -34,6 +34,7 @@ extern bool PagingDisabled;      // the session is ending: no painting of text, 
 extern bool PrintOnStart;        // "-p": print the first file and end
 extern bool OpenReadOnly;        // "-R": files are opened read-only
 extern HGLOBAL MemoryReserve;    // 1024 bytes, freed once when memory runs out
+extern HWND CommandLineWindow; // the command line's edit while the field is open, else 0 (excmd/cmdline.cpp)
 
 // The newer look (flat frames, the text-area frame, toolbar and status line sizes) is used
 // from VERSION_NEW_LOOK on.

@@ -10,6 +10,7 @@
 #include "command/interp_impl.h"
 
 #include "app/options.h"
+#include "command/exclient.h"
 #include "command/insert.h"
 #include "command/motion.h"
 #include "display/status.h"
@@ -21,6 +22,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+ExClients ExClient;
 
 WORD Mode = MODE_COMMAND;
 WORD Count = 0;

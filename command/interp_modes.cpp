@@ -2,11 +2,12 @@
 // find character, mark name and the second bracket.
 #include "command/interp_impl.h"
 
+#include "app/options.h"
+#include "command/exclient.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
-#include "excmd/options.h"
 #include "store/textpos.h"
 
 namespace {
@@ -31,7 +32,7 @@ int ScreenLineOperator(int ch) {
   if (lines) {
     ResizeLines = static_cast<OptionValue>(lines > 200 ? 200 : lines);
     ResizeColumns = 0;
-    ResizeToOptions();
+    if (ExClient.resizeToOptions) ExClient.resizeToOptions();
   }
   if (CursorRow > target)
     Motion(static_cast<DWORD>(CursorRow - target), CTRL_E, MF_SCROLL_ONLY | MF_NO_CARET);

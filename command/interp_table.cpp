@@ -3,6 +3,7 @@
 #include "command/interp_impl.h"
 
 #include "app/app.h"
+#include "command/exclient.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -10,8 +11,6 @@
 #include "command/selection.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
-#include "excmd/excmd.h"
-#include "excmd/tags.h"
 #include "files/readfile.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -119,8 +118,11 @@ int DoTag(int ch) {
   Count = 0;
   EchoSet(ch == CTRL_T ? "^T" : "^]");
   ShowEcho(true);
-  if (ch == CTRL_T) TagBack(1);
-  else TagJumpAtCursor();
+  if (ch == CTRL_T) {
+    if (ExClient.tagBack) ExClient.tagBack(1);
+  } else if (ExClient.tagJumpAtCursor) {
+    ExClient.tagJumpAtCursor();
+  }
   return KR_DONE;
 }
 
@@ -129,7 +131,7 @@ int DoAlternate(int) {
   EchoSet("^^");
   ShowEcho(true);
   char command[] = ":e#";
-  ExecuteCommandLine(command);
+  ExecuteExLine(command);
   return KR_DONE;
 }
 
@@ -165,7 +167,7 @@ int DoRepeat(int) {
 
 int DoAmpersand(int) {
   char command[] = ":s";
-  ExecuteCommandLine(command);
+  ExecuteExLine(command);
   return KR_DONE;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/commandstate.h"
+#include "command/exclient.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -17,7 +18,6 @@
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
-#include "excmd/cmdline.h"
 #include "platform/user.h"
 #include "store/charclass.h"
 

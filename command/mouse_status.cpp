@@ -5,11 +5,11 @@
 #include "command/desktopkeys.h"
 
 #include "app/app.h"
+#include "command/exclient.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/cmdline.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "shell/mainproc.h"
@@ -81,7 +81,7 @@ bool StatusLineMouse(UINT message, LPARAM lParam, int x, int y) {
   }
   if (message == WM_LBUTTONDOWN) {
     DestroyFieldTip();
-    if (!CommandLineWindow) OpenCommandLine(':');
+    if (!CommandLineWindow) OpenExCommandLine(':');
   } else if (message == WM_RBUTTONDOWN) {
     DestroyFieldTip();
     POINT p;

@@ -2,6 +2,7 @@
 #include "command/interp_impl.h"
 
 #include "app/app.h"
+#include "command/exclient.h"
 #include "command/interp.h"
 #include "command/motion.h"
 #include "command/registers.h"
@@ -10,7 +11,6 @@
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/excmd.h"
 #include "files/readfile.h"
 #include "platform/user.h"
 #include "settings/settings.h"
@@ -47,11 +47,11 @@ int QuitOperator(int motion) {
   int result = 0;
   if (motion == 'Z') {
     char command[] = ":x";
-    ExecuteCommandLine(command);
+    ExecuteExLine(command);
     result = 1;
   } else if (motion == 'Q') {
     char command[] = ":q!";
-    ExecuteCommandLine(command);
+    ExecuteExLine(command);
   } else {
     KeyBeep();
   }

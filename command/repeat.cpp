@@ -2,12 +2,12 @@
 // selection helpers; the entry from the command-line window.
 #include "command/interp_impl.h"
 
+#include "command/exclient.h"
 #include "command/insert.h"
 #include "command/motion.h"
 #include "command/selection.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/cmdline.h"
 #include "platform/kernel.h"
 #include "resources/ids.h"
 #include "shell/menus.h"
@@ -169,7 +169,7 @@ void SearchEntered(bool cancelled, const char *text) {
 }
 
 int OpenCommandWindow(int first) {
-  OpenCommandLine(first);
+  OpenExCommandLine(first);
   return 1;
 }
 

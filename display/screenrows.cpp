@@ -8,7 +8,6 @@
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/status.h"
-#include "excmd/cmdline.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"

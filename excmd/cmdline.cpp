@@ -8,6 +8,7 @@
 
 #include "app/pump.h"
 #include "command/desktopkeys.h"
+#include "command/exclient.h"
 #include "command/interp.h"
 #include "command/selection.h"
 #include "display/caret.h"
@@ -18,8 +19,6 @@
 #include "store/utf8.h"
 
 #include <cstring>
-
-HWND CommandLineWindow;
 
 namespace {
 
@@ -244,6 +243,7 @@ namespace {
   PumpClient.filter[PUMP_FILTER_COMMAND_LINE] = [](MSG *msg) {
     return CommandLineWindow && FilterCommandLineMessage(msg);
   };
+  ExClient.openCommandLine = OpenCommandLine; // the vi keys and the status line open it
   return true;
 }();
 

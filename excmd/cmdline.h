@@ -3,13 +3,12 @@
 // Tab (a popup menu of candidates, ids 4000 and up).
 #pragma once
 
+#include "app/app.h" // CommandLineWindow
 #include "platform/types.h"
 #include "resources/ids.h"
 
 constexpr int CMDLINE_ID = IDM_COMMAND_LINE; // control id of the edit (its notifications are commands)
 constexpr int COMPLETION_FIRST = 4000;       // first command id of the completion menu
-
-extern HWND CommandLineWindow; // the edit while the field is open, else 0
 
 void OpenCommandLine(int first);      // opens the field with ":" "/" "?" or "!"
 void CloseCommandLine(int cancel);    // closes it, executing (0) or discarding (1) the line

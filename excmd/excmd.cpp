@@ -5,6 +5,7 @@
 #include "excmd/excmd.h"
 #include "excmd/excmd_internal.h"
 
+#include "command/exclient.h"
 #include "command/motion.h"
 #include "display/status.h"
 #include "files/readfile.h"
@@ -239,3 +240,13 @@ int ExecuteCommandLine(char *text) {
   default: ShowMessage(IDS_BAD_INTRODUCER); return 0;
   }
 }
+
+namespace {
+
+// The vi commands run ex lines through ExClient (command/exclient.h).
+[[maybe_unused]] const bool ExecuteRegistered = [] {
+  ExClient.execute = ExecuteCommandLine;
+  return true;
+}();
+
+} // namespace

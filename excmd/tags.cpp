@@ -10,6 +10,7 @@
 #include "excmd/excmd_internal.h"
 
 #include "app/pump.h"
+#include "command/exclient.h"
 #include "command/motion.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
@@ -331,3 +332,14 @@ int TagBack(int go) {
 }
 
 int TagStackEmpty() { return TagStack ? 0 : 1; }
+
+namespace {
+
+// The vi commands run ex lines through ExClient (command/exclient.h).
+[[maybe_unused]] const bool TagsRegistered = [] {
+  ExClient.tagJumpAtCursor = TagJumpAtCursor;
+  ExClient.tagBack = TagBack;
+  return true;
+}();
+
+} // namespace

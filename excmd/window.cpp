@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/commandstate.h"
+#include "command/exclient.h"
 #include "display/screenrows.h"
 #include "display/status.h"
 #include "platform/kernel.h"
@@ -52,3 +53,13 @@ void ResizeToOptions() {
   SetWindowPos(MainWindow, HWND(), 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
   if (ResizeColumns && BreakLine) RedrawAll();
 }
+
+namespace {
+
+// The vi commands run ex lines through ExClient (command/exclient.h).
+[[maybe_unused]] const bool WindowSizeRegistered = [] {
+  ExClient.resizeToOptions = ResizeToOptions;
+  return true;
+}();
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/pump.h"
+#include "command/exclient.h"
 #include "command/insert.h"
 #include "command/interp.h"
 #include "command/motion.h"
@@ -11,7 +12,6 @@
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
-#include "excmd/excmd.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
@@ -512,7 +512,7 @@ void ReplaceAll(HWND dialog) {
   line.push_back(0);
   bool wasUtf8 = CommandTextUtf8;
   CommandTextUtf8 = DialogUtf8;
-  ExecuteCommandLine(line.data());
+  ExecuteExLine(line.data());
   CommandTextUtf8 = wasUtf8;
   ReplaceAllRunning = false;
   // Cancel closes the dialog from inside the substitution's pump: leave it alone then.
