@@ -4,6 +4,7 @@
 # in one process) beside vim -u NONE, each run under /usr/bin/time for the peak resident
 # set, and the text written after the undo compared byte for byte with the original.
 # Usage: bench/undo_editors.sh [size-in-MB] [build-dir] [runs]   (default 100 MB, build/, 1)
+# NO_VIM=1 leaves vim out (its :%s undo over 1 GB takes minutes).
 set -euo pipefail
 mb=${1:-100}
 build=${2:-build}
@@ -42,7 +43,7 @@ for op in d s; do
     u=$(awk '$1 == "u" { print $2 " s" }' "$tmp/log")
     echo "| $cmd | Olmar | $c | $u | $(peak "$tmp/time") | $(same) |"
     rm -f "$out" "$tmp"/~olm*.tmp
-    if command -v vim > /dev/null; then
+    if [ -z "${NO_VIM:-}" ] && command -v vim > /dev/null; then
       /usr/bin/time -f "%e %M" -o "$tmp/time" vim -u NONE -es "+${cmd#:}" '+u' "+w! $out" '+q!' "$text" \
         > /dev/null 2>&1 < /dev/null || true
       echo "| $cmd | vim -u NONE | - | - | $(peak "$tmp/time") | $(same) |"

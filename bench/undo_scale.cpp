@@ -6,10 +6,11 @@
 // unlimited undo), Qt's offscreen platform, the page file in a private directory.
 //
 // Usage: bench_undo_scale <file> d|s <out>     (bench/undo_editors.sh runs it beside vim)
-// Prints: "<op> <seconds>" for reading, the command, the undo and the writing, and the
-// log's size after the command and after the undo.
+// Prints: "<op> <seconds>" for reading, the command, the undo and the writing, the log's
+// size after the command and after the undo, and the register the command filled.
 #include "app/pump.h"
 #include "command/interp.h"
+#include "command/registers.h"
 #include "display/fonts.h"
 #include "display/paint.h"
 #include "display/screenrows.h"
@@ -88,8 +89,8 @@ int main(int argc, char **argv) {
   t = std::chrono::steady_clock::now();
   ExecuteCommandLine(command);
   std::printf("%s %.2f\n", command, Seconds(t));
-  std::printf("log %.1f MB, text %lu bytes\n", static_cast<double>(UndoMemory) / 1e6,
-              static_cast<unsigned long>(TextLength()));
+  std::printf("log %.1f MB, text %lu bytes, register %.1f MB\n", static_cast<double>(UndoMemory) / 1e6,
+              static_cast<unsigned long>(TextLength()), static_cast<double>(Registers[LastRegisterSlot].length) / 1e6);
   Mode = MODE_COMMAND;
   t = std::chrono::steady_clock::now();
   InterpretKey('u', 0);
