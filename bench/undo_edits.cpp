@@ -31,7 +31,8 @@ void BuildText(long long bytes) {
       page = fresh;
     }
     int n = static_cast<int>(bytes - done < PAGE_SIZE - page->count ? bytes - done : PAGE_SIZE - page->count);
-    for (int i = 0; i < n; ++i) page->bytes[page->count + i] = static_cast<BYTE>((done + i) % 61 == 60 ? '\n' : 'a');
+    for (int i = 0; i < n; ++i)
+      page->bytes[page->count + i] = static_cast<BYTE>((done + i) % 61 == 60 ? '\n' : 'a');
     lines += CountLineEnds(page->bytes + page->count, static_cast<WORD>(n), nullptr);
     page->count = static_cast<WORD>(page->count + n);
     page->lineEnds = lines;
@@ -60,8 +61,8 @@ void BM_TypeInTheMiddle(benchmark::State &state) {
       ++at;
     }
   }
-  state.counters["per_edit"] = benchmark::Counter(
-      EDITS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_edit"] =
+      benchmark::Counter(EDITS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DeleteCharacters(benchmark::State &state) {
@@ -77,8 +78,8 @@ void BM_DeleteCharacters(benchmark::State &state) {
       ChangeTextAt(&p, -1, 0, at);
     }
   }
-  state.counters["per_edit"] = benchmark::Counter(
-      EDITS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_edit"] =
+      benchmark::Counter(EDITS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ReplaceEveryEighthByte(benchmark::State &state) {

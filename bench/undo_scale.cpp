@@ -65,6 +65,18 @@ void OpenWindow() {
   CreateScreenRows();
 }
 
+// The peak resident set so far, in MB (VmHWM).
+long PeakMegabytes() {
+  long kb = 0;
+  if (std::FILE *f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+    std::fclose(f);
+  }
+  return kb / 1024;
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -83,18 +95,19 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "the file was not read\n");
     return 1;
   }
-  std::printf("read %.2f\n", Seconds(t));
+  std::printf("read %.2f (peak %ld MB)\n", Seconds(t), PeakMegabytes());
   char command[64];
   std::strcpy(command, argv[2][0] == 'd' ? ":%d" : ":%s/x/y/g");
   t = std::chrono::steady_clock::now();
   ExecuteCommandLine(command);
-  std::printf("%s %.2f\n", command, Seconds(t));
+  std::printf("%s %.2f (peak %ld MB)\n", command, Seconds(t), PeakMegabytes());
   std::printf("log %.1f MB, text %lu bytes, register %.1f MB\n", static_cast<double>(UndoMemory) / 1e6,
-              static_cast<unsigned long>(TextLength()), static_cast<double>(Registers[LastRegisterSlot].length) / 1e6);
+              static_cast<unsigned long>(TextLength()),
+              static_cast<double>(Registers[LastRegisterSlot].length) / 1e6);
   Mode = MODE_COMMAND;
   t = std::chrono::steady_clock::now();
   InterpretKey('u', 0);
-  std::printf("u %.2f\n", Seconds(t));
+  std::printf("u %.2f (peak %ld MB)\n", Seconds(t), PeakMegabytes());
   std::printf("log %.1f MB, text %lu bytes, page file %.1f MB\n", static_cast<double>(UndoMemory) / 1e6,
               static_cast<unsigned long>(TextLength()), static_cast<double>(PageFileNextOffset) / 1e6);
   t = std::chrono::steady_clock::now();

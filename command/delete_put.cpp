@@ -15,6 +15,7 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "store/changetext.h"
+#include "undo/undostream.h"
 
 namespace {
 
@@ -80,7 +81,11 @@ void DeleteSelection(int flags) {
   if (!(flags & DS_NO_MODIFY)) SetModified();
 }
 
-int InsertBlock(const BYTE *data, DWORD length, int flags) {
+namespace {
+
+// InsertBlock with the bytes from a block or, a piece at a time, from paged bytes.
+int InsertFrom(const BYTE *data, UndoStream *paged, DWORD length, int flags) {
+  static BYTE piece[PUMP_EVERY];
   if (length == 0 || !MainWindow || ChangeRefused()) return 0;
   DWORD at = PosOffset(&Cursor);
   InterruptRequest = false;
@@ -88,10 +93,15 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
   DWORD done = 0;
   TextPos pos = Cursor;
   while (done < length) {
-    DWORD piece = length - done < PUMP_EVERY ? length - done : PUMP_EVERY;
-    if (!InsertBytes(&pos, data + done, piece)) break;
-    MoveForward(&pos, piece); // behind the piece, stepping from its first byte
-    done += piece;
+    DWORD n = length - done < PUMP_EVERY ? length - done : PUMP_EVERY;
+    const BYTE *bytes = data + done;
+    if (paged != nullptr) {
+      if (!paged->Read(paged->Begin() + done, piece, n)) break;
+      bytes = piece;
+    }
+    if (!InsertBytes(&pos, bytes, n)) break;
+    MoveForward(&pos, n); // behind the piece, stepping from its first byte
+    done += n;
     SetCursor(pos);
     if (done < length) {
       if (!busy) {
@@ -118,15 +128,28 @@ int InsertBlock(const BYTE *data, DWORD length, int flags) {
   return done > 0 ? 1 : 0;
 }
 
+} // namespace
+
+int InsertBlock(const BYTE *data, DWORD length, int flags) {
+  return InsertFrom(data, nullptr, length, flags);
+}
+
 int PutRegister(WORD count, int after) {
   int slot = LastRegisterSlot;
   if (IsRegisterName(RegisterName)) slot = RegisterSlotOf(RegisterName, false);
   RegisterSlot reg = Registers[slot];
-  if (!reg.handle || reg.length == 0 || ChangeRefused()) return 0;
+  if (!RegisterHolds(reg) || reg.length == 0 || ChangeRefused()) return 0;
   RemoveCaret();
-  const BYTE *block = static_cast<const BYTE *>(GlobalLock(reg.handle));
-  if (!block) return 0;
-  bool linewise = IsLineEndByte(block[reg.length - 1]);
+  const BYTE *block = nullptr;
+  BYTE last = 0;
+  if (reg.paged != nullptr) {
+    if (!reg.paged->Read(reg.paged->Begin() + reg.length - 1, &last, 1)) return 0;
+  } else {
+    block = static_cast<const BYTE *>(GlobalLock(reg.handle));
+    if (!block) return 0;
+    last = block[reg.length - 1];
+  }
+  bool linewise = IsLineEndByte(last);
   TextPos point = Cursor;
   if (!linewise) {
     if (after && !IsLineEndCode(PeekChar(&point))) HexMode ? GetChar(&point) : NextChar(&point);
@@ -138,8 +161,8 @@ int PutRegister(WORD count, int after) {
   DWORD at = PosOffset(&point);
   SetCursor(point);
   for (WORD i = 0; i < (count > 1 ? count : 1); ++i)
-    if (!InsertBlock(block, reg.length, 0)) break;
-  GlobalUnlock(reg.handle);
+    if (!InsertFrom(block, reg.paged, reg.length, 0)) break;
+  if (block != nullptr) GlobalUnlock(reg.handle);
   SetCursor(PosAtOffset(at));
   StepCursor(PeekChar);
   if (linewise) StepCursor(SkipBlanks);

@@ -13,6 +13,10 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resources/ids.h"
+#include "store/pagefile.h"
+#include "undo/undostream.h"
+
+#include <new>
 
 RegisterSlot Registers[REGISTER_SLOTS] = {};
 BYTE RegisterAlias[REGISTER_LAST_NUMBERED + 1] = {};
@@ -26,11 +30,16 @@ bool IsNumbered(int slot) { return slot >= REGISTER_FIRST_NUMBERED && slot <= RE
 bool IsLetterSlot(int slot) { return slot >= REGISTER_FIRST_LETTER; }
 bool IsUpper(char name) { return name >= 'A' && name <= 'Z'; }
 
+void FreeBytes(const RegisterSlot &slot) {
+  if (slot.handle) GlobalFree(slot.handle);
+  delete slot.paged;
+}
+
 // Empties a slot, freeing its block only when the slot owns it.
 void EmptySlot(int slot) {
   bool shared = IsNumbered(slot) && RegisterAlias[slot] != REGISTER_NO_ALIAS;
-  if (Registers[slot].handle && !shared) GlobalFree(Registers[slot].handle);
-  Registers[slot] = RegisterSlot{0, 0};
+  if (!shared) FreeBytes(Registers[slot]);
+  Registers[slot] = RegisterSlot{};
   if (IsNumbered(slot)) RegisterAlias[slot] = REGISTER_NO_ALIAS;
 }
 
@@ -46,10 +55,30 @@ void RotateNumbered() {
   RegisterAlias[REGISTER_FIRST_NUMBERED] = oldestAlias;
 }
 
-// A new block holding a copy of a slot's bytes; 0 when memory ran out.
-HGLOBAL CopyBlock(const RegisterSlot &from) {
+// A new stream holding a copy of a paged slot's bytes; null when room ran out.
+UndoStream *CopyPaged(UndoStream &from) {
+  UndoStream *copy = new (std::nothrow) UndoStream(true);
+  if (copy == nullptr) return nullptr;
+  static BYTE piece[SLOT_RUN_BYTES];
+  for (UndoPos at = from.Begin(); at < from.End();) {
+    DWORD n = from.End() - at < SLOT_RUN_BYTES ? static_cast<DWORD>(from.End() - at) : SLOT_RUN_BYTES;
+    if (!from.Read(at, piece, n) || !copy->Append(piece, n)) {
+      delete copy;
+      return nullptr;
+    }
+    at += n;
+  }
+  return copy;
+}
+
+// A new block (or stream) holding a copy of a slot's bytes; an empty slot when memory ran out.
+RegisterSlot CopyBlock(const RegisterSlot &from) {
+  if (from.paged != nullptr) {
+    UndoStream *copy = CopyPaged(*from.paged);
+    return copy != nullptr ? RegisterSlot{HGLOBAL(), from.length, copy} : RegisterSlot{};
+  }
   HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, from.length);
-  if (!copy) return 0;
+  if (!copy) return RegisterSlot{};
   BYTE *to = static_cast<BYTE *>(GlobalLock(copy));
   const BYTE *src = static_cast<const BYTE *>(GlobalLock(from.handle));
   if (to && src) hmemcpy(to, src, static_cast<long>(from.length));
@@ -57,9 +86,9 @@ HGLOBAL CopyBlock(const RegisterSlot &from) {
   GlobalUnlock(copy);
   if (!to || !src) {
     GlobalFree(copy);
-    return 0;
+    return RegisterSlot{};
   }
-  return copy;
+  return RegisterSlot{copy, from.length, nullptr};
 }
 
 // A letter slot about to change: numbered slots sharing its block take it over.
@@ -70,15 +99,10 @@ bool DetachAliases(int letter, bool appending) {
     RegisterAlias[n] = REGISTER_NO_ALIAS;
     shared = true;
   }
-  if (!shared || !Registers[letter].handle) return true;
-  HGLOBAL own = appending ? CopyBlock(Registers[letter]) : 0;
-  if (appending && !own) {
-    Registers[letter] = RegisterSlot{0, 0};
-    return false;
-  }
-  Registers[letter].handle = own;
-  if (!own) Registers[letter].length = 0;
-  return true;
+  if (!shared || !RegisterHolds(Registers[letter])) return true;
+  RegisterSlot own = appending ? CopyBlock(Registers[letter]) : RegisterSlot{};
+  Registers[letter] = own;
+  return !appending || RegisterHolds(own);
 }
 
 // Copies length bytes of the text from start to dest.
@@ -94,9 +118,46 @@ void CopyText(TextPos start, DWORD length, BYTE *dest) {
   }
 }
 
+// Appends length bytes of the text from start to the stream, a piece at a time; false
+// when room ran out.
+bool CopyTextPaged(TextPos start, DWORD length, UndoStream *to) {
+  static BYTE piece[SLOT_RUN_BYTES];
+  for (DWORD done = 0; done < length;) {
+    DWORD n = length - done < SLOT_RUN_BYTES ? length - done : SLOT_RUN_BYTES;
+    CopyText(start, n, piece);
+    if (!to->Append(piece, n)) return false;
+    MoveForward(&start, n);
+    done += n;
+  }
+  return true;
+}
+
+// Yanks into a paged slot (a block there before moves into the stream first).
+bool YankPaged(RegisterSlot &target, TextPos start, DWORD length) {
+  if (target.paged == nullptr) {
+    UndoStream *stream = new (std::nothrow) UndoStream(true);
+    if (stream == nullptr) return false;
+    if (target.handle) {
+      const BYTE *old = static_cast<const BYTE *>(GlobalLock(target.handle));
+      bool moved = old != nullptr && stream->Append(old, target.length);
+      GlobalUnlock(target.handle);
+      if (!moved) {
+        delete stream;
+        return false;
+      }
+      GlobalFree(target.handle);
+      target.handle = HGLOBAL();
+    }
+    target.paged = stream;
+  }
+  if (!CopyTextPaged(start, length, target.paged)) return false;
+  target.length += length;
+  return true;
+}
+
 int YankFailed(int slot, bool fresh, HGLOBAL block) {
   if (fresh && block) GlobalFree(block);
-  Registers[slot] = RegisterSlot{0, 0};
+  Registers[slot] = RegisterSlot{};
   MessageBoxId(MB_ICONERROR, IDS_YANK_NO_MEMORY);
   ShowEditCaret();
   return 0;
@@ -131,9 +192,20 @@ int YankRange(TextPos start, DWORD length, int linewise) {
   bool append = IsUpper(name);
   if (IsLetterSlot(slot) && !DetachAliases(slot, append)) return YankFailed(slot, false, 0);
   RegisterSlot &target = Registers[slot];
-  if (target.handle && !append) EmptySlot(slot);
+  if (RegisterHolds(target) && !append) EmptySlot(slot);
   if (length == 0) return 1;
-  DWORD old = target.handle ? target.length : 0;
+  DWORD old = RegisterHolds(target) ? target.length : 0;
+  if (target.paged != nullptr || old + length > REGISTER_PAGED_FROM) {
+    if (!YankPaged(target, start, length)) {
+      EmptySlot(slot);
+      return YankFailed(slot, false, 0);
+    }
+    if (cleared != NO_SLOT_TO_CLEAR && cleared != slot) {
+      Registers[cleared] = target;
+      RegisterAlias[cleared] = static_cast<BYTE>(IsLetterSlot(slot) ? slot : REGISTER_NO_ALIAS);
+    }
+    return 1;
+  }
   bool fresh = target.handle == 0;
   HGLOBAL block =
       fresh ? GlobalAlloc(GMEM_MOVEABLE, length) : GlobalReAlloc(target.handle, old + length, GMEM_MOVEABLE);
@@ -145,7 +217,7 @@ int YankRange(TextPos start, DWORD length, int linewise) {
   if (!dest) return YankFailed(slot, true, block);
   CopyText(start, length, dest + old);
   GlobalUnlock(block);
-  target = RegisterSlot{block, old + length};
+  target = RegisterSlot{block, old + length, nullptr};
   if (cleared != NO_SLOT_TO_CLEAR && cleared != slot) {
     Registers[cleared] = target;
     RegisterAlias[cleared] = static_cast<BYTE>(IsLetterSlot(slot) ? slot : REGISTER_NO_ALIAS);
@@ -154,7 +226,11 @@ int YankRange(TextPos start, DWORD length, int linewise) {
 }
 
 int RegisterBytes(int slot, BYTE *out, DWORD room) {
-  if (slot < 0 || slot >= REGISTER_SLOTS || !Registers[slot].handle) return 0;
+  if (slot < 0 || slot >= REGISTER_SLOTS || !RegisterHolds(Registers[slot])) return 0;
+  if (UndoStream *paged = Registers[slot].paged) {
+    DWORD n = Registers[slot].length < room ? Registers[slot].length : room;
+    return paged->Read(paged->Begin(), out, n) ? static_cast<int>(n) : 0;
+  }
   const BYTE *src = static_cast<const BYTE *>(GlobalLock(Registers[slot].handle));
   if (!src) return 0;
   DWORD n = Registers[slot].length < room ? Registers[slot].length : room;
@@ -165,7 +241,7 @@ int RegisterBytes(int slot, BYTE *out, DWORD room) {
 
 void ClearRegisters() {
   for (int n = REGISTER_FIRST_NUMBERED; n <= REGISTER_LAST_NUMBERED; ++n) {
-    if (RegisterAlias[n] != REGISTER_NO_ALIAS) Registers[n] = RegisterSlot{0, 0};
+    if (RegisterAlias[n] != REGISTER_NO_ALIAS) Registers[n] = RegisterSlot{};
     RegisterAlias[n] = REGISTER_NO_ALIAS;
   }
   for (int slot = 0; slot < REGISTER_SLOTS; ++slot) EmptySlot(slot);

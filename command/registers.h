@@ -5,9 +5,10 @@
 // 1-9 the numbered registers (line-wise deletions without a name, rotated), 10-35 the
 // letters a-z (slot = letter - 'a' + 10; upper case names the same slot and appends).
 // A slot holds raw bytes of the text, line ends included, in a movable global block
-// (handle 0 = empty). Whether a register is line-wise is decided when it is put: its
-// last byte is a line end. RegisterAlias[n] (n 1-9) names the letter slot whose block
-// numbered slot n shares, or 0: a block is only ever freed by the slot that owns it.
+// (handle 0 = empty), or, when large, in paged chunks (RegisterSlot::paged). Whether a
+// register is line-wise is decided when it is put: its last byte is a line end. RegisterAlias[n] (n 1-9)
+// names the letter slot whose block numbered slot n shares, or 0: a block is only ever freed by the slot that
+// owns it.
 #pragma once
 
 #include "platform/types.h"
@@ -37,11 +38,21 @@ constexpr int SL_REMOVE_ALL = 16;   // remove the whole indentation
 // Flags of InsertBlock.
 constexpr int IB_FIT = 1; // fit the cursor to its line afterwards
 
-// One register slot.
+class UndoStream;
+
+// A register larger than this keeps its bytes in a paged stream (undo/undostream.h): its
+// chunks go to the page file as the undo log's do, so ":%d" of a large text does not
+// hold the text in memory twice.
+constexpr DWORD REGISTER_PAGED_FROM = 1u << 20;
+
+// One register slot: empty, a block, or paged bytes.
 struct RegisterSlot {
-  HGLOBAL handle; // movable global block, 0 = empty
-  DWORD length;   // bytes in the block
+  HGLOBAL handle;    // movable global block, 0 when empty or paged
+  DWORD length;      // bytes in the block or the stream
+  UndoStream *paged; // the bytes of a register larger than REGISTER_PAGED_FROM, or null
 };
+
+inline bool RegisterHolds(const RegisterSlot &slot) { return slot.handle || slot.paged != nullptr; }
 
 extern RegisterSlot Registers[REGISTER_SLOTS];         // the slots
 extern BYTE RegisterAlias[REGISTER_LAST_NUMBERED + 1]; // letter slot shared by numbered slot n, or 0

@@ -19,6 +19,7 @@ bool WriteErrorAsked = false;
 int WriteErrorAnswer = 0;
 bool ReloadErrorShown = false;
 DWORD PageFileSerial = 0;
+void (*PageFileClosing)() = nullptr;
 
 namespace {
 

@@ -66,6 +66,10 @@ bool WriteSlotRun(std::int64_t at, const BYTE *bytes);
 bool ReadSlotRun(std::int64_t at, BYTE *bytes, DWORD n);
 // The run holds nothing any more; the next TakeSlotRun may hand it out again.
 void GiveUpSlotRun(std::int64_t at, DWORD serial);
+// Called by ResetTextStore before it closes the page file for another text (set by the
+// owner of data that outlives the text: the large registers bring their chunks back into
+// memory). Not at the end of the program, where nothing needs them.
+extern void (*PageFileClosing)();
 // After a failed write to the page file: asks the write-error question once per run; true
 // when the answer lets memory grow instead (Yes).
 bool PageFileWriteFailed();

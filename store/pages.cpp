@@ -95,6 +95,7 @@ void ResetTextStore() {
   TextLayoutChanged();
   if (!TextsLoaded) LoadStoreTexts();
   FreeTextStore();
+  if (PageFileHandle != HFILE_ERROR && PageFileClosing != nullptr) PageFileClosing();
   ClosePageFile();
   Page *page = NewPage();
   FirstPage = LastPage = page;

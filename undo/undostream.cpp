@@ -4,9 +4,11 @@
 
 #include "store/pagefile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 struct UndoStream::Chunk {
   BYTE *bytes = nullptr;       // the buffer, null while the chunk is in the page file only
@@ -102,6 +104,51 @@ bool GiveBuffer(Chunk *c) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<UndoStream *> &KeptStreams() {
+  static std::vector<UndoStream *> kept;
+  return kept;
+}
+
+} // namespace
+
+UndoStream::UndoStream(bool keep) : keep_(keep) {
+  if (keep_) {
+    KeptStreams().push_back(this);
+    PageFileClosing = &UndoStream::KeepThroughClose;
+  }
+}
+
+UndoStream::~UndoStream() {
+  Clear();
+  if (keep_) {
+    auto &kept = KeptStreams();
+    kept.erase(std::remove(kept.begin(), kept.end(), this), kept.end());
+  }
+}
+
+void UndoStream::KeepThroughClose() {
+  for (UndoStream *stream : KeptStreams())
+    for (Chunk *c : stream->chunks_) {
+      if (c->bytes == nullptr && SlotValid(c)) {
+        c->bytes = static_cast<BYTE *>(std::malloc(CHUNK));
+        if (c->bytes == nullptr) continue;
+        LinkNewest(c);
+        ++Resident;
+        if (!ReadSlotRun(c->slot, c->bytes, CHUNK)) {
+          DropBuffer(c);
+          PageFileReadFailed();
+          continue;
+        }
+      }
+      if (c->bytes != nullptr) {
+        c->slot = NO_SLOT;
+        c->current = false;
+      }
+    }
+}
 
 int UndoBufferBudget() {
   long long chunks = static_cast<long long>(PageThreshold) * 1024 / CHUNK;

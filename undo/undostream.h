@@ -1,6 +1,9 @@
 // The storage under the undo log: a stream of bytes addressed by a 64-bit position that
 // grows at its end, is cut back at its end (undone records discarded) and given up at its
-// start (old steps dropped). The log keeps two: its records and the saved bytes.
+// start (old steps dropped). The log keeps two: its records and the saved bytes; a large
+// register keeps its bytes in one too (command/registers.h), a stream that outlives the
+// text: when another text replaces this one (the page file is closed), its chunks come
+// back into memory first.
 //
 // A stream is a run of chunks of SLOT_RUN_BYTES; the chunks of all streams share one
 // budget of buffers (UndoBufferBudget); above it the chunk used least recently goes to a
@@ -25,8 +28,10 @@ int UndoBuffersInMemory();
 
 class UndoStream {
 public:
-  UndoStream() = default;
-  ~UndoStream() { Clear(); }
+  // keep: the bytes outlive the text (a register): when the page file is closed (another
+  // file is edited), the stream's chunks come back into memory first.
+  explicit UndoStream(bool keep = false);
+  ~UndoStream();
   UndoStream(const UndoStream &) = delete;
   UndoStream &operator=(const UndoStream &) = delete;
 
@@ -51,6 +56,8 @@ public:
   void Clear();
 
   struct Chunk;
+  // Brings every chunk of the kept streams back into memory (the page file is closing).
+  static void KeepThroughClose();
 
 private:
   Chunk *ChunkAt(UndoPos at);
@@ -61,4 +68,5 @@ private:
   std::uint64_t first_ = 0;    // number of the first chunk in chunks_
   UndoPos begin_ = 0;
   UndoPos end_ = 0;
+  bool keep_ = false;
 };

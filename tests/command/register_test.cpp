@@ -12,7 +12,10 @@
 #include "platform/faults.h"
 #include "platform/kernel.h"
 #include "platform/user_test.h"
+#include "store/pagefile.h"
+#include "undo/undostream.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -54,6 +57,38 @@ TEST_F(RegisterTest, UpperCaseAppendsToTheLetter) {
   EXPECT_EQ(RegisterText(10), "one\ntwo\ntwo");
   Type("G\"ap");
   EXPECT_EQ(Text(), "one\ntone\ntwo\ntwowo\n"); // character-wise: after the character
+}
+
+TEST_F(RegisterTest, ALargeDeletionKeepsItsRegisterInThePageFileAndPutsItBackExactly) {
+  // 3 MB of lines with buffers for 40 KB: "dG" fills register 1 with the whole text, which
+  // goes to the page file beside the text and the undo log's copy; "P" puts it back. The
+  // register outlives the page file: reading another file closes it, and the register's
+  // bytes come back into memory first.
+  PageThreshold = 40;
+  std::string text;
+  for (int i = 0; text.size() < 3000000; ++i) text += "line " + std::to_string(i) + (i % 3 ? "\n" : "\r\n");
+  LoadFile(text);
+  std::int64_t before = PageFileNextOffset;
+  Type("dG");
+  ASSERT_EQ(Text(), "");
+  ASSERT_EQ(Registers[1].length, text.size());
+  EXPECT_TRUE(RegisterText(1) == text);
+  EXPECT_GT(PageFileNextOffset, before + static_cast<std::int64_t>(text.size()) * 3 / 2)
+      << "the register and the log went to the page file";
+  EXPECT_NE(Registers[1].paged, nullptr);
+  EXPECT_LE(UndoBuffersInMemory(), UndoBufferBudget());
+  Type("P");
+  EXPECT_TRUE(Text() == text);
+  Type("\"ayy");
+  EXPECT_EQ(Registers[10].paged, nullptr) << "a small register keeps its block";
+  LoadFile("other\n");
+  EXPECT_TRUE(RegisterText(1) == text);
+  Type("\"1p");
+  EXPECT_TRUE(Text() == "other\n" + text);
+  // Appending to a small letter register across the size where registers page.
+  Type("1G\"byyj\"ByG");
+  EXPECT_NE(Registers[11].paged, nullptr);
+  EXPECT_TRUE(RegisterText(11) == "other\n" + text);
 }
 
 TEST_F(RegisterTest, CountsAndRegisterMultiply) {
