@@ -32,6 +32,7 @@ bool IsUpper(char name) { return name >= 'A' && name <= 'Z'; }
 
 void FreeBytes(const RegisterSlot &slot) {
   if (slot.handle) GlobalFree(slot.handle);
+  if (slot.paged != nullptr) slot.paged->Clear(); // its runs go back to the page file
   delete slot.paged;
 }
 
@@ -63,6 +64,7 @@ UndoStream *CopyPaged(UndoStream &from) {
   for (UndoPos at = from.Begin(); at < from.End();) {
     DWORD n = from.End() - at < SLOT_RUN_BYTES ? static_cast<DWORD>(from.End() - at) : SLOT_RUN_BYTES;
     if (!from.Read(at, piece, n) || !copy->Append(piece, n)) {
+      copy->Clear();
       delete copy;
       return nullptr;
     }
@@ -142,6 +144,7 @@ bool YankPaged(RegisterSlot &target, TextPos start, DWORD length) {
       bool moved = old != nullptr && stream->Append(old, target.length);
       GlobalUnlock(target.handle);
       if (!moved) {
+        stream->Clear();
         delete stream;
         return false;
       }

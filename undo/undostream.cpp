@@ -107,9 +107,10 @@ bool GiveBuffer(Chunk *c) {
 
 namespace {
 
+// Never destroyed: a kept stream may be deleted after static destruction began.
 std::vector<UndoStream *> &KeptStreams() {
-  static std::vector<UndoStream *> kept;
-  return kept;
+  static auto *kept = new std::vector<UndoStream *>;
+  return *kept;
 }
 
 } // namespace
@@ -122,7 +123,12 @@ UndoStream::UndoStream(bool keep) : keep_(keep) {
 }
 
 UndoStream::~UndoStream() {
-  Clear();
+  // Only the memory goes: the owner gives the runs back with Clear while the page file
+  // lives (at the end of the program its slot lists may be gone already).
+  for (Chunk *c : chunks_) {
+    if (c->bytes != nullptr) DropBuffer(c);
+    delete c;
+  }
   if (keep_) {
     auto &kept = KeptStreams();
     kept.erase(std::remove(kept.begin(), kept.end(), this), kept.end());

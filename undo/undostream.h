@@ -52,7 +52,8 @@ public:
   void CutBack(UndoPos end);
   // Gives up everything before begin (<= End).
   void GiveUpBefore(UndoPos begin);
-  // Empties the stream; positions go on from where they were.
+  // Empties the stream, giving its runs back to the page file; positions go on from where
+  // they were. (Destroying a stream frees its memory only.)
   void Clear();
 
   struct Chunk;
