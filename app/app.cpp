@@ -18,7 +18,6 @@ bool CaretHiddenForErase;
 bool PagingDisabled;
 bool PrintOnStart;
 bool OpenReadOnly;
-HGLOBAL MemoryReserve;
 HWND CommandLineWindow;
 CommandStateClients CommandState;
 

@@ -33,9 +33,12 @@ extern bool CaretHiddenForErase; // the caret was removed for a background erase
 extern bool PagingDisabled;      // the session is ending: no painting of text, no paging
 extern bool PrintOnStart;        // "-p": print the first file and end
 extern bool OpenReadOnly;        // "-R": files are opened read-only
-extern HGLOBAL MemoryReserve;    // 1024 bytes, freed once when memory runs out
 extern HWND CommandLineWindow; // the command line's edit while the field is open, else 0 (excmd/cmdline.cpp)
 
 // The newer look (flat frames, the text-area frame, toolbar and status line sizes) is used
 // from VERSION_NEW_LOOK on.
 inline bool NewLook() { return VersionWord >= VERSION_NEW_LOOK; }
+
+// The height of the toolbar strip at the top of the window (the text area starts below it):
+// 29, or 30 with the newer look.
+inline int ToolbarHeight() { return NewLook() ? 30 : 29; }

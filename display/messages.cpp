@@ -95,6 +95,19 @@ namespace {
 
 } // namespace
 
+namespace {
+HGLOBAL MemoryReserve; // 1024 bytes, freed once when memory runs out
+} // namespace
+
+void HoldMemoryReserve() {
+  if (!MemoryReserve) MemoryReserve = GlobalAlloc(GMEM_MOVEABLE, 1024);
+}
+
+void FreeMemoryReserve() {
+  if (MemoryReserve) GlobalFree(MemoryReserve);
+  MemoryReserve = HGLOBAL();
+}
+
 bool ReleaseMemoryReserve() {
   if (!MemoryReserve) return false;
   GlobalFree(MemoryReserve);

@@ -13,11 +13,12 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "settings/settings.h"
-#include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/utf8.h"
 
 #include <cstring>
+
+void (*ToolbarPainter)(HDC hdc, const RECT *rect);
 
 int ColumnOfCursor = 1;
 HBRUSH SelectionBrush;
@@ -339,7 +340,7 @@ void PaintRows(HDC hdc, const RECT *rect) {
   if (RightLimit == 0) RightLimit = GetSystemMetrics(SM_CXVSCROLL) + 4;
   if (hdc && rect->top < TextTop) {
     int saved = SaveDC(hdc);
-    PaintToolbar(hdc, rect);
+    if (ToolbarPainter) ToolbarPainter(hdc, rect);
     RestoreDC(hdc, saved);
   }
   if (hdc && rect->bottom > StatusLineTop()) {
@@ -373,7 +374,7 @@ void RepaintStrip(const RECT *rect) {
   IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
   if (rect->top < TextTop) {
     int saved = SaveDC(hdc);
-    PaintToolbar(hdc, rect);
+    if (ToolbarPainter) ToolbarPainter(hdc, rect);
     RestoreDC(hdc, saved);
   }
   if (NewLook()) DrawTextAreaFrame(hdc, rect);

@@ -51,6 +51,10 @@ void PaintRows(HDC hdc, const RECT *rect);
 // validate them, and the finished change would show nowhere.
 void RepaintStrip(const RECT *rect);
 
+// The toolbar strip at the top of the window is the shell's: it registers its painter here
+// (shell/toolbar.cpp); the window's paint and RepaintStrip call it for the strip.
+extern void (*ToolbarPainter)(HDC hdc, const RECT *rect);
+
 // The width of count characters in the current text (or hexadecimal) font.
 int TextWidth(HDC hdc, const char *text, int count);
 

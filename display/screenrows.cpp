@@ -12,7 +12,6 @@
 #include "platform/user.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
-#include "shell/toolbar.h"
 #include "store/charclass.h"
 #include "store/clients.h"
 

@@ -75,9 +75,13 @@ void ShowMessage(int id, ...);
 // STRING_MISSING_RESULT when the string does not exist.
 int MessageBoxId(UINT type, int id, ...);
 
-// Frees the memory reserve once and tells the user to save (string 313); returns
-// true when it did, false when the reserve was already gone.
+// The memory reserve: 1024 bytes held from the start (HoldMemoryReserve) and freed once
+// when memory runs out, telling the user to save (ReleaseMemoryReserve, string 313: true
+// when it did, false when the reserve was already gone); FreeMemoryReserve frees it quietly
+// at the end of the session.
+void HoldMemoryReserve();
 bool ReleaseMemoryReserve();
+void FreeMemoryReserve();
 
 // Shows string id (formatted) in the message field in a chosen style (progress texts,
 // information); returns 0 when the string does not exist.

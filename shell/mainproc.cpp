@@ -411,8 +411,7 @@ void OnDestroy() {
   // memory reserve.
   ClearRegisters();
   ReleasePrintSetup();
-  if (MemoryReserve) GlobalFree(MemoryReserve);
-  MemoryReserve = HGLOBAL();
+  FreeMemoryReserve();
   MainWindow = HWND();
 }
 

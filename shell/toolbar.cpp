@@ -458,8 +458,10 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// Long operations grey the strip at busy level 2 and draw it again at their end.
+// The window paints the strip through PaintToolbar; long operations grey it at busy level 2
+// and draw it again at their end.
 [[maybe_unused]] const bool ToolbarPumped = [] {
+  ToolbarPainter = PaintToolbar;
   PumpClient.repaintToolbar = [] {
     if (!MainWindow) return;
     RECT strip{0, 0, ClientRect.right, ToolbarHeight()};

@@ -3,6 +3,7 @@
 // disabled, shown-down and checked flags decide the menus' enabling and check marks.
 #pragma once
 
+#include "app/app.h"          // ToolbarHeight
 #include "app/commandstate.h" // the button indexes BTN_*
 #include "platform/types.h"
 
@@ -28,7 +29,6 @@ struct ToolbarButton {
 
 extern ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1]; // the table and an end record
 
-int ToolbarHeight();                              // 29, or 30 with the newer look
 int ButtonTop();                                  // 3, or 4 with the newer look
 void RedrawButton(int index);                     // invalidates one button and updates the window
 void SetButtonDisabled(int index, bool disabled); // changes the flag, redrawing on a change

@@ -24,8 +24,6 @@ ToolbarButton ToolbarButtons[TOOLBAR_BUTTONS + 1] = {
     {0, 0, 0, BUTTON_NONE, false, false, false, nullptr, nullptr},
 };
 
-int ToolbarHeight() { return NewLook() ? 30 : 29; }
-
 int ButtonTop() { return NewLook() ? 4 : 3; }
 
 void RedrawButton(int index) {

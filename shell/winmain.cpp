@@ -229,7 +229,7 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   if (DefaultInsert) InterpretKey('i', 0);
   ShowEditCaret();
   NumberThisInstance();
-  if (!MemoryReserve) MemoryReserve = GlobalAlloc(GMEM_MOVEABLE, 1024);
+  HoldMemoryReserve();
   if (ScrollBarWindow) InvalidateRect(ScrollBarWindow, nullptr, FALSE);
   return true;
 }
