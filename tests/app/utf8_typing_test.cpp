@@ -189,6 +189,22 @@ TEST_F(Utf8TypingTest, FileListShowsUtf8Names) {
   EXPECT_EQ(Text(), "nihon\n");
 }
 
+// Ctrl+V on the command line of a UTF-8 text: a character is typed as itself (its UTF-8
+// bytes), a control character still as its byte value.
+TEST_F(Utf8TypingTest, QuotedCharactersOnAUtf8CommandLine) {
+  ASSERT_TRUE(WriteWholeFile("q.txt", "x y\n"));
+  Start("q.txt");
+  ASSERT_EQ(CharSetMode, CHARSET_UTF8);
+  Type(":s/x/");
+  Key('V', TEST_MOD_CTRL);
+  SimulateKey(GetFocus(), VK_OEM_7, "\xc3\xa9", 0);
+  Key('V', TEST_MOD_CTRL);
+  Key(VK_TAB);
+  Drain();
+  Type("/\r");
+  EXPECT_EQ(Text(), "\xc3\xa9\t y\n");
+}
+
 // In ANSI mode the command line stays code page 1252.
 TEST_F(Utf8TypingTest, AnsiModeCommandLineStaysCodePage1252) {
   ASSERT_TRUE(WriteWholeFile("ansi.txt", "caf\xe9 x\n")); // not UTF-8: ANSI mode
