@@ -326,6 +326,46 @@ TEST_F(Utf8PatternTest, WordAtCursorTakesWholeCharacters) {
   }
 }
 
+// Text from the command line of a UTF-8 text is UTF-8 (CommandTextUtf8): characters code
+// page 1252 lacks in literals, brackets (ranges by code point) and with ignorecase; a byte
+// that begins no valid sequence stands for itself; the replacement is kept as UTF-8 and a
+// repeat of the substitution later, from no command line, writes the same bytes.
+TEST_F(Utf8PatternTest, CommandTextInUtf8) {
+  struct Case {
+    const char *pattern; // UTF-8
+    std::string text;
+    bool ignoreCase;
+    long start, end;
+  } cases[] = {
+      {"\xce\xbb\xcf\x8c", "a\xce\xbb\xcf\x8c\xce\xb3", false, 1, 5},                     // λό
+      {"\xce\x9b\xce\x8c", "a\xce\xbb\xcf\x8c\xce\xb3", true, 1, 5},                      // ΛΌ finds λό
+      {"\xd0\x81\xd0\xb6", "x \xd1\x91\xd0\x96", true, 2, 6},                             // Ёж finds ёЖ
+      {"[\xce\xb1-\xcf\x89]", "\xe6\x97\xa5\xce\xbb", false, 3, 5},                       // [α-ω]
+      {"[^\xe6\x97\xa5]", "\xe6\x97\xa5\xe6\x9c\xac", false, 3, 6},                       // [^日]
+      {"\xe6\x97\xa5*\xe6\x9c\xac", "\xe6\x97\xa5\xe6\x97\xa5\xe6\x9c\xac", false, 0, 9}, // 日*本
+      {"a\xff", "a\xc3\xbf a\xff", false, 4, 6},                                          // a stray byte
+      {"[\xff]", "\xc3\xbf\xff", false, 2, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.pattern)));
+    ignorecase = c.ignoreCase;
+    LoadText(c.text);
+    CommandTextUtf8 = true;
+    long end = 0;
+    long start = FirstMatch(c.pattern, &end);
+    CommandTextUtf8 = false;
+    EXPECT_EQ(start, c.start);
+    if (c.start != NO_MATCH) { EXPECT_EQ(end, c.end); }
+  }
+  ignorecase = 0;
+  LoadText("x\nx\n");
+  CommandTextUtf8 = true;
+  ASSERT_EQ(Substitute(1, 1, "/x/\xce\xbb\xc3\xa9/"), 1);
+  CommandTextUtf8 = false;
+  ASSERT_EQ(Substitute(2, 2, ""), 1); // the repeat, as "&" gives it
+  EXPECT_EQ(TextBytes(), "\xce\xbb\xc3\xa9\n\xce\xbb\xc3\xa9\n");
+}
+
 // ANSI mode keeps the 1252 bytes.
 TEST_F(Utf8PatternTest, AnsiModeSearchesTheBytesTyped) {
   SetCharSetMode(CHARSET_ANSI, 0);
