@@ -303,6 +303,11 @@ void CreateStatusFont() {
   StatusFont = CreateFontIndirect(&lf);
 }
 
+void ReleaseStatusFont() {
+  if (StatusFont) DeleteObject(StatusFont);
+  StatusFont = HFONT();
+}
+
 void LayoutStatusLine() {
   int available = ClientRect.right - (NewLookNormal() ? 4 : 6);
   if (available <= 0) return;

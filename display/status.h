@@ -98,6 +98,7 @@ void SetCommandField(const char *text, bool active);
 
 // Creates the status font ("Helv", 10 points) if it does not exist yet.
 void CreateStatusFont();
+void ReleaseStatusFont(); // deletes it (WM_DESTROY)
 
 // Recomputes the status line's height and its fields' widths and positions.
 void LayoutStatusLine();

@@ -41,3 +41,4 @@ bool TakeFault(FaultKind kind, int *err);
 // Counters for leak checks in tests.
 int LiveGlobalBlocks(); // global blocks allocated and not freed
 int LiveLocalBlocks();  // local blocks allocated and not freed
+int LiveGdiObjects();   // pens, brushes, fonts, bitmaps, palettes and regions not deleted (stock ones aside)

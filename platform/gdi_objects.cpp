@@ -1,5 +1,6 @@
 // GDI objects: the handle tables, stock objects, creation, selection and deletion of
 // pens, brushes, bitmaps, palettes and regions (fonts are made in gdi_font.cpp).
+#include "platform/faults.h"
 #include "platform/gdi_internal.h"
 #include "platform/qt_app.h"
 
@@ -215,6 +216,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   *slot = object;
   Unselect(old);
   return old;
+}
+
+int LiveGdiObjects() {
+  return static_cast<int>(
+      std::count_if(Objects.begin(), Objects.end(), [](const auto &o) { return o && !o->stock; }));
 }
 
 BOOL DeleteObject(HGDIOBJ object) {

@@ -83,6 +83,7 @@ bool FilterSettingsMessage(MSG *msg);
 void RegisterSettingsClasses(HINSTANCE instance);
 // Re-creates the strip's pens and brush from the system colours (with the toolbar's).
 void RecolourSettings();
+void ReleaseSettingsColours(); // deletes those pens and the brush (the main window's end)
 // Enables Apply (a page's sub-dialog changed something).
 void EnableApply();
 // The page handlers (the Print page's, PrintPageHandler, is page setup's: print/print.h).

@@ -241,10 +241,16 @@ LRESULT TABCTRLPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RecolourSettings() {
+void ReleaseSettingsColours() {
   if (TabLightPen) DeleteObject(TabLightPen);
   if (TabShadowPen) DeleteObject(TabShadowPen);
   if (TabFaceBrush) DeleteObject(TabFaceBrush);
+  TabLightPen = TabShadowPen = HPEN();
+  TabFaceBrush = HBRUSH();
+}
+
+void RecolourSettings() {
+  ReleaseSettingsColours();
   TabLightPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
   TabShadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   TabFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));

@@ -407,6 +407,8 @@ void OnDestroy() {
   DestroyScreenRows();
   ReleasePaintObjects();
   ReleaseFonts();
+  ReleaseStatusFont();
+  ReleaseSettingsColours();
   // What the session kept in memory ends with it: the registers, the printer it chose, the
   // memory reserve.
   ClearRegisters();

@@ -20,6 +20,7 @@ class SessionEnd : public AppTest {};
 
 TEST_F(SessionEnd, TheMainWindowsEndFreesEveryBlockTheSessionKept) {
   int before = LiveGlobalBlocks();
+  int objectsBefore = LiveGdiObjects();
   ASSERT_TRUE(WriteWholeFile("f.txt", "one\ntwo\nthree\nfour\n"));
   WriteProfileString(ProfileSection, "DefaultInsert", "No");
   Start("f.txt");
@@ -35,6 +36,8 @@ TEST_F(SessionEnd, TheMainWindowsEndFreesEveryBlockTheSessionKept) {
   // The text's pages stay until the program's end (WinMain frees them after the loop).
   FreeTextStore();
   EXPECT_EQ(LiveGlobalBlocks(), before);
+  // The display's fonts, brushes and bitmaps went with the window too.
+  EXPECT_EQ(LiveGdiObjects(), objectsBefore);
 }
 
 } // namespace
