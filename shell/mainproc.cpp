@@ -392,8 +392,10 @@ void OnDropFiles(HWND hwnd, HDROP drop) {
 }
 
 void OnDestroy() {
-  // The undo log goes first: dropping it greys the toolbar's Undo button, which still exists.
+  // The undo log and the registers go first: dropping the log greys the toolbar's Undo
+  // button, which still exists, and both may keep runs in the page file closed below.
   ResetUndo();
+  ClearRegisters();
   ReleaseToolbar();
   ReleaseBackgrounds();
   DestroyCompletionMenu();
@@ -409,9 +411,7 @@ void OnDestroy() {
   ReleaseFonts();
   ReleaseStatusFont();
   ReleaseSettingsColours();
-  // What the session kept in memory ends with it: the registers, the printer it chose, the
-  // memory reserve.
-  ClearRegisters();
+  // What else the session kept in memory ends with it: the printer it chose, the memory reserve.
   ReleasePrintSetup();
   FreeMemoryReserve();
   MainWindow = HWND();
