@@ -245,6 +245,30 @@ void BM_EditAtTheCursor(benchmark::State &state) {
   Memory(state);
 }
 
+// "P" of a register of 100 MB (lines of the text's kind) in the middle of the text: one
+// InsertBytes, counted and recorded for undo; undone outside the timing.
+void BM_Put100MB(benchmark::State &state) {
+  if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
+  ResetUndo();
+  std::vector<BYTE> put(100000000);
+  TextMaker maker;
+  for (BYTE &b : put) b = maker.Next();
+  for (auto _ : state) {
+    StartUndoStep();
+    SetCursor(PosAtOffset(static_cast<DWORD>(Bytes(state) / 2)));
+    if (!StepCursor(InsertBytes, put.data(), static_cast<DWORD>(put.size())))
+      return state.SkipWithError("put failed");
+    state.PauseTiming();
+    Undo(UNDO_TOGGLE);
+    state.ResumeTiming();
+  }
+  if (TextLength() != static_cast<DWORD>(Bytes(state))) state.SkipWithError("undo left the text changed");
+  SettleLineEndsThrough(LastPage);
+  if (LastPage->lineEnds != static_cast<DWORD>(TotalLineEnds)) state.SkipWithError("line counts wrong");
+  ResetUndo();
+  Memory(state);
+}
+
 void BM_UndoInsertChar(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
   DWORD middle = static_cast<DWORD>(Bytes(state) / 2);
@@ -317,6 +341,7 @@ BENCHMARK(BM_EditAtTheCursor)
     ->ArgNames({"MB", "kind"})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
+BENCHMARK(BM_Put100MB)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoInsertChar)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_Delete10MB)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoDelete10MB)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

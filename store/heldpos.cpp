@@ -136,16 +136,28 @@ Page *MoveToNewPage(Page *prev, Page *next) {
 } // namespace
 
 void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
-  ForEachHeldPosition(false, [&](TextPos &p) {
+  auto shift = [&](TextPos &p) {
     if (p.page == page && p.offset > offset)
       p.offset = static_cast<WORD>(p.offset - run < offset ? offset : p.offset - run);
-  });
+  };
+  // The held positions of ForEachHeldPosition (Cursor aside), with the rows visited once:
+  // a row's start moves like the others, then row 0 takes ScreenTop and the cached offsets
+  // above abs lose the bytes (one visit of the display's rows per deletion, not two).
+  shift(HeldScreenTop);
+  bool extra = StoreHeldPosition != nullptr && StoreHeldPosition != &HeldScreenTop;
+  for (TextPos &m : HeldMarks) {
+    shift(m);
+    extra = extra && StoreHeldPosition != &m;
+  }
   bool top = true;
   ForEachRowStart([&](TextPos &row, DWORD &start) {
+    shift(row);
+    extra = extra && StoreHeldPosition != &row;
     if (top) row = HeldScreenTop; // row 0 is ScreenTop
     top = false;
     if (start > abs) start = start - run < abs ? abs : start - run;
   });
+  if (extra) shift(*StoreHeldPosition);
 }
 
 Page *JoinSplitPair(Page *prev, Page *next) {
