@@ -190,6 +190,21 @@ void BM_PosLineAtEnd(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(PosLine(&end));
 }
 
+// ":N" after the text is read: the position of line N found from the pages' line counts
+// (the last line, and a line in the middle), then its offset and line number as the
+// status line shows them.
+void BM_GoToLine(benchmark::State &state) {
+  if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
+  const DWORD target =
+      state.range(1) == 0 ? static_cast<DWORD>(TotalLineEnds) : static_cast<DWORD>(TotalLineEnds / 2);
+  for (auto _ : state) {
+    TextLayoutChanged(); // as after an edit: nothing cached
+    TextPos at = PosAtLine(target);
+    benchmark::DoNotOptimize(PosOffset(&at));
+    if (PosLine(&at) != target) return state.SkipWithError("wrong line");
+  }
+}
+
 // One character typed in the middle (one step each), then all of them undone.
 void BM_InsertCharInMiddle(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
@@ -335,6 +350,10 @@ BENCHMARK(BM_PosOffsetAtEnd)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PosOffsetAtEndAfterAChange)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PosOffsetNearTheLastOne)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PosLineAtEnd)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GoToLine)
+    ->ArgsProduct({{1, 100, 1000}, {0, 1}})
+    ->ArgNames({"MB", "middle"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertCharInMiddle)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EditAtTheCursor)
     ->ArgsProduct({{1, 100, 1000}, {0, 1, 2}})
