@@ -91,7 +91,8 @@ void BM_ReplaceEveryEighthByte(benchmark::State &state) {
     StartUndoStep();
     places = 0;
     TextPos p = {FirstPage, 0};
-    for (DWORD off = 0; off < TextLength(); off += 8, ++places) {
+    const DWORD end = TextLength(); // the replacements keep the length
+    for (DWORD off = 0; off < end; off += 8, ++places) {
       ChangeTextAt(&p, -1, 0, off);
       ChangeTextAt(&p, 1, 0, off);
       p.page->bytes[p.offset] = 'Y';
@@ -104,8 +105,8 @@ void BM_ReplaceEveryEighthByte(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_TypeInTheMiddle)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DeleteCharacters)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReplaceEveryEighthByte)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypeInTheMiddle)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteCharacters)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReplaceEveryEighthByte)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) { return RunBenchmarksInPrivateDir(argc, argv); }

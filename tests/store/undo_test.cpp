@@ -71,7 +71,8 @@ protected:
     StartUndoStep();
     int places = 0;
     TextPos p = PosAtOffset(from);
-    for (DWORD off = from; off < TextLength(); off += every) {
+    const DWORD end = TextLength(); // the replacements keep the length
+    for (DWORD off = from; off < end; off += every) {
       if (!ChangeTextAt(&p, -1, 0, off) || !ChangeTextAt(&p, 1, 0, off)) return places;
       p.page->bytes[p.offset] = 'Y';
       ++places;
