@@ -58,9 +58,9 @@ int TextModeGoTo(TextPos *position, int flags) {
     LONG w;
     if (Utf8Text() && (c != '\t' || ListMode)) {
       // A whole character, as wide as the painter draws it.
-      LONG cells = ShownCells(ReadTextChar(position));
-      col += cells;
-      w = cells * AverageWidth;
+      TextChar t = ReadTextChar(position);
+      col += ShownCells(t);
+      w = ShownWidth(t, before);
     } else {
       GetChar(position);
       w = CharWidth(c, &col);

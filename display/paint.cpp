@@ -155,6 +155,20 @@ int TextWidth(HDC hdc, const char *text, int count) {
   return size.cx;
 }
 
+int Utf8TextWidth(HDC hdc, const char *text, int count) {
+  if (count <= 0) return 0;
+  SIZE size{};
+  if (hdc) {
+    GetTextExtentUtf8(hdc, text, count, &size);
+    return size.cx;
+  }
+  HGDIOBJ old;
+  HDC screen = ScreenDCWithFont(&old);
+  if (screen) GetTextExtentUtf8(screen, text, count, &size);
+  ReleaseScreenDC(screen, old);
+  return size.cx;
+}
+
 void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool highlighted) {
   if (!hdc || count == 0) return;
   std::int32_t wx = x - HorizontalOffset;

@@ -61,6 +61,14 @@ int TextWidth(HDC hdc, const char *text, int count);
 // Draws a run at x - HorizontalOffset (highlighted: in the selection colours).
 void DrawRun(HDC hdc, std::int32_t x, int y, const char *text, int count, bool highlighted);
 
+// The width of count bytes of UTF-8 text in the current text font (TextWidth's rule for a
+// fixed-pitch font is the caller's: it places characters on the cell grid then).
+int Utf8TextWidth(HDC hdc, const char *text, int count);
+
+// UTF-8 mode: the width of a character that begins at start, as the rows draw it: its cells
+// times AverageWidth with a fixed-pitch font, its shown form measured otherwise.
+int ShownWidth(const TextChar &t, TextPos start);
+
 // UTF-8 mode: the cells a character takes as shown (ASCII as in the other modes, escaped
 // bytes three cells each, a character with its marks the cells of its first code point).
 int ShownCells(const TextChar &t);

@@ -11,6 +11,7 @@
 #include "store/charclass.h"
 #include "store/utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,12 +54,18 @@ int ShownForm(int c, char out[4]) {
   return 3;
 }
 
+// The advances of n shown ASCII bytes: a cell each with a fixed-pitch font, else measured.
+void AsciiAdvances(HDC hdc, const char *out, int n, int *dx) {
+  for (int i = 0; i < n; ++i) dx[i] = FixedPitch ? AverageWidth : TextWidth(hdc, out + i, 1);
+}
+
 // UTF-8 mode: the shown form of the character t that begins at start, with the advance
-// of each of its bytes (the character's cells on its first byte, 0 on the others).
-int ShownUtf8(const TextChar &t, TextPos start, char *out, int *dx, int *cells) {
+// of each of its bytes (the character's width on its first byte, 0 on the others). With
+// a fixed-pitch font the width is the character's cells; with another font, as measured.
+int ShownUtf8(HDC hdc, const TextChar &t, TextPos start, char *out, int *dx, int *cells) {
   if (t.point < 0x80 && t.bytes == 1) {
     int n = ShownForm(static_cast<int>(t.point), out);
-    for (int i = 0; i < n; ++i) dx[i] = AverageWidth;
+    AsciiAdvances(hdc, out, n, dx);
     *cells = n;
     return n;
   }
@@ -68,7 +75,7 @@ int ShownUtf8(const TextChar &t, TextPos start, char *out, int *dx, int *cells) 
       std::snprintf(out + n, 4, "\\%02X", static_cast<unsigned>(GetChar(&start)));
       n += 3;
     }
-    for (int i = 0; i < n; ++i) dx[i] = AverageWidth;
+    AsciiAdvances(hdc, out, n, dx);
     *cells = n;
     return n;
   }
@@ -77,8 +84,14 @@ int ShownUtf8(const TextChar &t, TextPos start, char *out, int *dx, int *cells) 
     dx[n++] = 0;
   }
   *cells = ShownCells(t);
-  dx[0] = *cells * AverageWidth;
+  dx[0] = FixedPitch ? *cells * AverageWidth : std::max(Utf8TextWidth(hdc, out, n), 1);
   return n;
+}
+
+int Advance(const int *dx, int n) {
+  int width = 0;
+  for (int i = 0; i < n; ++i) width += dx[i];
+  return width;
 }
 
 // True when p lies inside the character of `bytes` bytes that begins at start (not on
@@ -133,7 +146,7 @@ void PlaceTextCaret(RowLayout *layout, int peek) {
   } else if (Mode == MODE_INSERT) {
     width = INSERT_CARET_WIDTH;
   } else if (Utf8Text()) {
-    width = ShownCells(PeekTextChar(&layout->pos)) * AverageWidth;
+    width = ShownWidth(PeekTextChar(&layout->pos), layout->pos);
   } else {
     char piece[4];
     int n = ShownForm(peek, piece);
@@ -219,7 +232,7 @@ bool AddPiece(RowLayout *layout, const char *piece, int n) {
 // it does not fit the row (BreakLine).
 bool AddPieceUtf8(RowLayout *layout, const char *piece, int n, const int *dx, int cells) {
   if (layout->runLength + n > RUN_LIMIT) FlushRun(layout);
-  std::int32_t width = cells * AverageWidth;
+  std::int32_t width = Advance(dx, n);
   if (BreakLine && layout->readSomething) {
     std::int32_t end = (layout->runLength ? layout->runX + layout->runWidth : layout->x) + width;
     if (end - HorizontalOffset > RightEdge()) return false;
@@ -272,6 +285,13 @@ int ShownCells(const TextChar &t) {
   return cells > 0 ? cells : 1;
 }
 
+int ShownWidth(const TextChar &t, TextPos start) {
+  char piece[CHARACTER_BYTES_MOST + 16];
+  int dx[CHARACTER_BYTES_MOST + 16];
+  int cells;
+  return Advance(dx, ShownUtf8(HDC(), t, start, piece, dx, &cells));
+}
+
 bool LayoutTextRow(RowLayout *layout) {
   if (LineNumber) DrawLineNumber(layout);
   for (;;) {
@@ -295,7 +315,7 @@ bool LayoutTextRow(RowLayout *layout) {
       char piece[CHARACTER_BYTES_MOST + 16];
       int dx[CHARACTER_BYTES_MOST + 16];
       int cells;
-      int n = ShownUtf8(t, before, piece, dx, &cells);
+      int n = ShownUtf8(layout->hdc, t, before, piece, dx, &cells);
       if (!AddPieceUtf8(layout, piece, n, dx, cells)) {
         layout->pos = before;
         layout->abs = beforeAbs;

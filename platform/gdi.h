@@ -586,6 +586,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR te
 int DrawText(HDC hdc, LPCSTR text, int count, RECT *rect, UINT format); // formatted in a rectangle (count -1:
                                                                         // to the NUL); the text height
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE *size);   // width and height of a run
+// The extent of count bytes of UTF-8 text as TextOutUtf8 draws them one after the other:
+// ASCII bytes as GetTextExtentPoint measures them, each stretch of other characters as Qt
+// lays it out (fallback fonts included).
+BOOL GetTextExtentUtf8(HDC hdc, LPCSTR text, int count, SIZE *size);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);           // the same packed: width low, height high
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm);                   // metrics of the selected font
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int *widths); // advance of every code first..last

@@ -297,6 +297,28 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE *size) {
   return TRUE;
 }
 
+BOOL GetTextExtentUtf8(HDC hdc, LPCSTR text, int count, SIZE *size) {
+  DeviceContext *dc = FindDc(hdc);
+  FontData *f = DcFont(dc);
+  if (!f || !size || count < 0 || (count > 0 && !text)) return FALSE;
+  QFontMetrics metrics(f->font);
+  long width = 0;
+  for (int i = 0; i < count;) {
+    auto c = static_cast<BYTE>(text[i]);
+    if (c < 0x80) {
+      width += f->width[c] + dc->st.charExtra;
+      ++i;
+      continue;
+    }
+    int start = i;
+    while (i < count && static_cast<BYTE>(text[i]) >= 0x80) ++i;
+    width += metrics.horizontalAdvance(QString::fromUtf8(text + start, i - start));
+  }
+  size->cx = static_cast<int>(width);
+  size->cy = f->height;
+  return TRUE;
+}
+
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
   SIZE s;
   if (!GetTextExtentPoint(hdc, text, count, &s)) return 0;

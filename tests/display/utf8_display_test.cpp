@@ -6,15 +6,19 @@
 #include "command/interp.h"
 #include "command/motion.h"
 #include "display/caret.h"
+#include "display/fonts.h"
 #include "display/modes.h"
 #include "display/paint.h"
 #include "display/status.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
 #include "settings/settings.h"
 #include "store/charclass.h"
 #include "store/textpos.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,68 @@ TEST_F(Utf8DisplayTest, DesiredXLandsOnTheCharacterUnderIt) {
       EXPECT_EQ(PosOffset(&pos), p.offset);
     }
   }
+}
+
+// With a proportional font each character takes its own width, as in the other modes: the
+// x of every place is the sum of the measured widths before it (the caret's too), an ASCII
+// line lies where ANSI mode puts it, and DesiredX comes back to the same place.
+TEST_F(Utf8DisplayTest, AProportionalFontGivesCharactersTheirOwnWidths) {
+  LOGFONT lf{};
+  lf.lfHeight = -14;
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  ASSERT_TRUE(MakeFont(&TextFont, &lf, &TextRowHeight));
+  AverageWidth = 0;
+  MeasureAverageWidth(HDC());
+  if (FixedPitch) {
+    DeleteObject(TextFont);
+    TextFont = HFONT();
+    GTEST_SKIP() << "DejaVu Sans is not installed: no proportional font";
+  }
+  // W i é W 日 i+acute x
+  const std::vector<std::string> pieces = {"W", "i", "\xc3\xa9", "W", "\xe6\x97\xa5", "i\xcc\x81", "x"};
+  std::string line;
+  for (const std::string &p : pieces) line += p;
+  Load(line + "\n");
+  SetCharSetMode(CHARSET_UTF8, 0);
+  LayOut();
+  HDC dc = GetDC(HWND());
+  HGDIOBJ old = SelectObject(dc, TextFont);
+  std::vector<int> widths;
+  for (const std::string &p : pieces) {
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentUtf8(dc, p.data(), static_cast<int>(p.size()), &size));
+    widths.push_back(static_cast<int>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(HWND(), dc);
+  EXPECT_GT(widths[0], widths[1]) << "W is wider than i";
+  int x = 0;
+  std::uint32_t offset = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(XOfPosition(0, PosAtOffset(offset)), x);
+    CursorTo(offset);
+    EXPECT_EQ(CaretX, LeftMargin + x);
+    EXPECT_EQ(CaretWidth, widths[i]);
+    TextPos pos = PosAtOffset(0);
+    DesiredX.row = 0;
+    DesiredX.x = x + widths[i] / 2;
+    GoToDesiredX(&pos, 0);
+    EXPECT_EQ(PosOffset(&pos), offset);
+    x += widths[i];
+    offset += static_cast<std::uint32_t>(pieces[i].size());
+  }
+  // An ASCII line: where ANSI mode puts it.
+  Load("WiWmx.il\n");
+  std::vector<int> ansi;
+  SetCharSetMode(CHARSET_ANSI, 0);
+  LayOut();
+  for (std::uint32_t k = 0; k <= 8; ++k) ansi.push_back(XOfPosition(0, PosAtOffset(k)));
+  SetCharSetMode(CHARSET_UTF8, 0);
+  LayOut();
+  for (std::uint32_t k = 0; k <= 8; ++k) EXPECT_EQ(XOfPosition(0, PosAtOffset(k)), ansi[k]) << k;
+  DeleteObject(TextFont);
+  TextFont = HFONT();
 }
 
 // Broken rows start on character boundaries: a wide character that does not fit begins
