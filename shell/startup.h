@@ -19,6 +19,10 @@ void RunPlusEntries();
 // main window, the first file and the "+" entries. 0 when the loop is to run (or the
 // window already closed), otherwise the exit code.
 int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show);
+// The end of the program, after its loop: the main window, if still there, goes with what
+// the session kept; then the text's pages, the argument list and the kept search and
+// replacement patterns are freed.
+void EndEditor();
 // "--help", "-h" or "--version" among the program's arguments: writes the usage text or
 // the version line to standard output and returns true (the program then ends with 0).
 bool AnswerInformationWords();

@@ -18,6 +18,8 @@
 #include "platform/user.h"
 #include "print/print.h"
 #include "resources/ids.h"
+#include "search/regex.h"
+#include "search/substitute.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
 #include "shell/instances.h"
@@ -234,6 +236,16 @@ bool InitInstance(HINSTANCE instance, const char *commandLine, int show) {
   return true;
 }
 
+void EndEditor() {
+  // The main window takes the session's objects with it; the text and what the commands
+  // kept for their next use go last.
+  if (MainWindow) DestroyWindow(MainWindow);
+  FreeTextStore();
+  ClearArgs();
+  ResetPatternState();
+  ResetSubstituteState();
+}
+
 int StartEditor(HINSTANCE instance, HINSTANCE previous, const char *commandLine, int show) {
   hInst = instance;
   LanguageBase = SystemLanguageBase(false);
@@ -331,8 +343,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   if (HeadlessRun()) result = failed ? failed : EndHeadlessRun();
   else if (failed || !MainWindow) result = failed ? failed : (PlusEntryFailures > 0 ? 1 : 0);
   else result = PumpMessages(true);
-  // The main window took the session's objects with it; the text's pages go last.
-  if (MainWindow) DestroyWindow(MainWindow);
-  FreeTextStore();
+  EndEditor();
   return result;
 }
