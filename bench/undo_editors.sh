@@ -4,7 +4,8 @@
 # in one process) beside vim -u NONE, each run under /usr/bin/time for the peak resident
 # set, and the text written after the undo compared byte for byte with the original.
 # Usage: bench/undo_editors.sh [size-in-MB] [build-dir] [runs]   (default 100 MB, build/, 1)
-# NO_VIM=1 leaves vim out (its :%s undo over 1 GB takes minutes).
+# NO_VIM=1 leaves vim out (its :%s undo over 1 GB takes minutes); OPS="d s n" adds
+# ":%s/x/\%0a/g" (vim: ":%s/x/\r/g").
 set -euo pipefail
 mb=${1:-100}
 build=${2:-build}
@@ -33,18 +34,19 @@ echo "|---|---|---|---|---|---|---|"
 peak() { grep -E '^[0-9.]+ [0-9]+$' "$1" | awk '{ printf "%.2f s | %d MB", $1, $2 / 1024 }'; }
 same() { if cmp -s "$text" "$out"; then echo "identical (cmp)"; else echo "DIFFERS"; fi; }
 
-for op in d s; do
-  cmd=':%d'
-  [ $op = s ] && cmd=':%s/x/y/g'
+for op in ${OPS:-d s}; do
+  cmd=':%d' vimcmd='%d'
+  [ $op = s ] && cmd=':%s/x/y/g' vimcmd='%s/x/y/g'
+  [ $op = n ] && cmd=':%s/x/\%0a/g' vimcmd='%s/x/\r/g'
   for i in $(seq "$runs"); do
     rm -f "$out"
     /usr/bin/time -f "%e %M" -o "$tmp/time" "$bench" "$text" $op "$out" > "$tmp/log" 2> "$tmp/err" || true
-    c=$(awk -v c="$cmd" '$1 == c { print $2 " s" }' "$tmp/log")
+    c=$(sed -n 2p "$tmp/log" | awk '{ print $2 " s" }')
     u=$(awk '$1 == "u" { print $2 " s" }' "$tmp/log")
     echo "| $cmd | Olmar | $c | $u | $(peak "$tmp/time") | $(same) |"
     rm -f "$out" "$tmp"/~olm*.tmp
     if [ -z "${NO_VIM:-}" ] && command -v vim > /dev/null; then
-      /usr/bin/time -f "%e %M" -o "$tmp/time" vim -u NONE -es "+${cmd#:}" '+u' "+w! $out" '+q!' "$text" \
+      /usr/bin/time -f "%e %M" -o "$tmp/time" vim -u NONE -es "+$vimcmd" '+u' "+w! $out" '+q!' "$text" \
         > /dev/null 2>&1 < /dev/null || true
       echo "| $cmd | vim -u NONE | - | - | $(peak "$tmp/time") | $(same) |"
     fi

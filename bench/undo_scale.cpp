@@ -1,13 +1,15 @@
 // A whole change of a large file and its undo, as the editor does them, in a process of its
 // own so that /usr/bin/time gives the peak of that one operation: the file is read with the
-// editor's reading, the ex command runs through the command line (":%d" or ":%s/x/y/g"),
-// "u" goes through the key interpreter, and the text is written with the editor's writing
-// for a byte comparison with the original. Default settings (page threshold 500 KB,
-// unlimited undo), Qt's offscreen platform, the page file in a private directory.
+// editor's reading, the ex command runs through the command line (d ":%d", s ":%s/x/y/g",
+// n ":%s/x/\%0a/g", a line end made per match), "u" goes through the key interpreter, and
+// the text is written with the editor's writing for a byte comparison with the original.
+// Default settings (page threshold 500 KB, unlimited undo), Qt's offscreen platform, the
+// page file in a private directory.
 //
-// Usage: bench_undo_scale <file> d|s <out>     (bench/undo_editors.sh runs it beside vim)
-// Prints: "<op> <seconds>" for reading, the command, the undo and the writing, the log's
-// size after the command and after the undo, and the register the command filled.
+// Usage: bench_undo_scale <file> d|s|n <out>    (bench/undo_editors.sh runs it beside vim)
+// Prints: "<op> <seconds>" for reading, the command, the undo and the writing (the command
+// on the second line), the peak so far after each, the log's size after the command and
+// after the undo, and the register the command filled.
 #include "app/pump.h"
 #include "command/interp.h"
 #include "command/registers.h"
@@ -84,8 +86,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4 || (std::strcmp(argv[2], "d") != 0 && std::strcmp(argv[2], "s") != 0)) {
-    std::fprintf(stderr, "usage: %s <file> d|s <out>\n", argv[0]);
+  if (argc != 4 || std::strlen(argv[2]) != 1 || std::strchr("dsn", argv[2][0]) == nullptr) {
+    std::fprintf(stderr, "usage: %s <file> d|s|n <out>\n", argv[0]);
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -97,7 +99,7 @@ int main(int argc, char **argv) {
   }
   std::printf("read %.2f (peak %ld MB)\n", Seconds(t), PeakMegabytes());
   char command[64];
-  std::strcpy(command, argv[2][0] == 'd' ? ":%d" : ":%s/x/y/g");
+  std::strcpy(command, argv[2][0] == 'd' ? ":%d" : argv[2][0] == 's' ? ":%s/x/y/g" : ":%s/x/\\%0a/g");
   t = std::chrono::steady_clock::now();
   ExecuteCommandLine(command);
   std::printf("%s %.2f (peak %ld MB)\n", command, Seconds(t), PeakMegabytes());
