@@ -3,12 +3,17 @@
 # one run, on a generated text with about one "x" per line: opening and quitting, going to the
 # last line, a failing search, ":%s/x/y/g", ":%s/x/\%0a/g" (a line end made per match),
 # writing the text unchanged and ":%d". Each figure is the median of 3 runs (seconds, peak
-# resident MB); every run that changes the text gets a fresh copy of the file.
-# Usage: bench/compare_editors.sh [size-in-MB] [build-dir]   (default 100 MB, build/)
+# resident MB); every run that changes the text gets a fresh copy of the file. With a second
+# build directory its olmar runs too, in a column of its own before the first (a build of the
+# code before a change, timed in the same run).
+# Usage: bench/compare_editors.sh [size-in-MB] [build-dir] [build-dir-before]
+#        (default 100 MB, build/, no second build)
 set -euo pipefail
 mb=${1:-100}
 build=${2:-build}
 olmar=$(cd "$build" && pwd)/olmar
+before=${3:-}
+[ -n "$before" ] && before=$(cd "$before" && pwd)/olmar
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export TMPDIR=$tmp QT_QPA_PLATFORM=offscreen OLMAR_PROFILE=$tmp/win.ini
@@ -45,6 +50,18 @@ row() { # row <name> <olmar result> <vim result> <limit result>
   printf "| %s | %s | %s | %s |\n" "$1" "$2" "$3" "$4"
 }
 
+# olmar_run <fresh> <arguments...>: the Olmar cell, or the two cells (before | now).
+olmar_run() {
+  local fresh=$1
+  shift
+  if [ -n "$before" ]; then
+    local then_
+    then_=$(run "$fresh" "$before" "$@")
+    printf "%s | " "$then_"
+  fi
+  run "$fresh" "$olmar" "$@"
+}
+
 vim_run() {
   if [ $have_vim = 1 ]; then run "$@"; else echo "-"; fi
 }
@@ -52,17 +69,22 @@ vim_run() {
 cp "$text" "$work"
 echo "text: $(stat -c %s "$text") bytes, $(wc -l < "$text") lines"
 echo
-echo "| operation, $mb MB | Olmar | vim -u NONE | limit |"
-echo "|---|---|---|---|"
-row "open and quit" "$(run 0 "$olmar" +q "$work")" "$(vim_run 0 vim -u NONE -es +q "$work")" \
+if [ -n "$before" ]; then
+  echo "| operation, $mb MB | Olmar before | Olmar | vim -u NONE | limit |"
+  echo "|---|---|---|---|---|"
+else
+  echo "| operation, $mb MB | Olmar | vim -u NONE | limit |"
+  echo "|---|---|---|---|"
+fi
+row "open and quit" "$(olmar_run 0 +q "$work")" "$(vim_run 0 vim -u NONE -es +q "$work")" \
   "wc -l: $(run 0 wc -l "$work")"
-row ":\$" "$(run 0 "$olmar" '+$' +q "$work")" "$(vim_run 0 vim -u NONE -es '+$' +q "$work")" "-"
-row "failing search" "$(run 0 "$olmar" '+/zzzz' +q "$work")" \
+row ":\$" "$(olmar_run 0 '+$' +q "$work")" "$(vim_run 0 vim -u NONE -es '+$' +q "$work")" "-"
+row "failing search" "$(olmar_run 0 '+/zzzz' +q "$work")" \
   "$(vim_run 0 vim -u NONE -es '+silent! /zzzz' +q "$work")" "grep -c: $(run 0 grep -c zzzz "$work")"
-row ":%s/x/y/g" "$(run 1 "$olmar" '+%s/x/y/g' +wq "$work")" \
+row ":%s/x/y/g" "$(olmar_run 1 '+%s/x/y/g' +wq "$work")" \
   "$(vim_run 1 vim -u NONE -es '+%s/x/y/g' +wq "$work")" "sed: $(run 1 sed -i 's/x/y/g' "$work")"
-row ":%s/x/\\%0a/g" "$(run 1 "$olmar" '+%s/x/\%0a/g' +wq "$work")" \
+row ":%s/x/\\%0a/g" "$(olmar_run 1 '+%s/x/\%0a/g' +wq "$work")" \
   "$(vim_run 1 vim -u NONE -es '+%s/x/\r/g' +wq "$work")" "sed: $(run 1 sed -i 's/x/\n/g' "$work")"
-row "write unchanged" "$(run 0 "$olmar" "+w! $tmp/copy.txt" +q "$work")" \
+row "write unchanged" "$(olmar_run 0 "+w! $tmp/copy.txt" +q "$work")" \
   "$(vim_run 0 vim -u NONE -es "+w! $tmp/copy.txt" +q "$work")" "cp: $(run 0 cp "$work" "$tmp/copy.txt")"
-row ":%d" "$(run 1 "$olmar" '+%d' +q! "$work")" "$(vim_run 1 vim -u NONE -es '+%d' +q! "$work")" "-"
+row ":%d" "$(olmar_run 1 '+%d' +q! "$work")" "$(vim_run 1 vim -u NONE -es '+%d' +q! "$work")" "-"
