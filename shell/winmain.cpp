@@ -4,6 +4,7 @@
 
 #include "app/pump.h"
 #include "command/interp.h"
+#include "command/registers.h"
 #include "display/caret.h"
 #include "display/screenrows.h"
 #include "display/status.h"
@@ -29,6 +30,7 @@
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
+#include "undo/undo.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -240,6 +242,9 @@ void EndEditor() {
   // The main window takes the session's objects with it; the text and what the commands
   // kept for their next use go last.
   if (MainWindow) DestroyWindow(MainWindow);
+  // "+" entries after one that quit still ran on the text: what they yanked or recorded.
+  ClearRegisters();
+  ResetUndo();
   FreeTextStore();
   ClearArgs();
   ResetPatternState();

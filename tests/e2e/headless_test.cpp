@@ -210,6 +210,16 @@ const HeadlessCase Headless[] = {
      0,
      {"Olmar - Replace: \"Y: Replace\" (no display to answer)"},
      {"f.txt", "bb\nxb\n"}},
+    // Entries after one that quits still run on the text; what they yank goes at the end too
+    // (under LeakSanitizer a block left makes the exit code fail).
+    {"entries_after_a_quit_leave_nothing_behind",
+     NoDisplay,
+     {"+x", "+%d", "+q!", "f.txt"},
+     "",
+     {"f.txt", "a\nb\n"},
+     0,
+     {},
+     {"f.txt", "a\nb\n"}},
     {"no_display_without_entries_refuses",
      NoDisplay,
      {"f.txt"},
