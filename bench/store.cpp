@@ -226,7 +226,9 @@ void BM_InsertCharInMiddle(benchmark::State &state) {
 // Edits at the cursor in the middle of the text as the editor makes them (the position is
 // the cursor's, its offset found by ChangeText), each undone by the next: kind 0 a typed
 // character then "x", 1 Enter (a line end) then its deletion, 2 "p" of a line (InsertBytes
-// of 41 bytes with their line end) then "dd" of it. The time is per pair of edits.
+// of 41 bytes with their line end) then "dd" of it, 3 a typed character and "x" in a page
+// not edited before (the cursor three pages further each time: a full page is split). The
+// time is per pair of edits.
 void BM_EditAtTheCursor(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
   ResetUndo();
@@ -246,9 +248,15 @@ void BM_EditAtTheCursor(benchmark::State &state) {
       ok = StepCursor(ChangeText, 1, CHANGE_LINEEND);
       if (ok) Cursor.page->bytes[Cursor.offset] = '\n';
       ok = ok && StepCursor(ChangeText, -1, CHANGE_LINEEND);
-    } else {
+    } else if (kind == 2) {
       ok = StepCursor(InsertBytes, reinterpret_cast<const BYTE *>(line), lineLength);
       ok = ok && StepCursor(ChangeText, -static_cast<LONG>(lineLength), 0);
+    } else {
+      StepCursor(MoveForward, static_cast<DWORD>(3 * PAGE_SIZE));
+      if (Cursor.page->next == nullptr) SetCursor(PosAtOffset(PAGE_SIZE / 2));
+      ok = StepCursor(ChangeText, 1, 0);
+      if (ok) Cursor.page->bytes[Cursor.offset] = '#';
+      ok = ok && StepCursor(ChangeText, -1, 0);
     }
     if (!ok) return state.SkipWithError("edit failed");
   }
@@ -356,7 +364,7 @@ BENCHMARK(BM_GoToLine)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertCharInMiddle)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EditAtTheCursor)
-    ->ArgsProduct({{1, 100, 1000}, {0, 1, 2}})
+    ->ArgsProduct({{1, 100, 1000}, {0, 1, 2, 3}})
     ->ArgNames({"MB", "kind"})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
