@@ -10,7 +10,6 @@
 #include "display/status.h"
 #include "platform/kernel.h"
 #include "resources/ids.h"
-#include "shell/menus.h"
 #include "store/textpos.h"
 #include "store/utf8.h"
 #include "undo/undo.h"

@@ -6,8 +6,6 @@
 
 #include "app/app.h"
 #include "app/options.h"
-#include "command/interp.h"
-#include "command/motion.h"
 #include "display/caret.h"
 #include "display/paint.h"
 #include "display/rowlayout.h"
