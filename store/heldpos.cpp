@@ -53,10 +53,13 @@ void CarryLineEnds(Page *stop, LONG delta) {
     } else if (CarryAfter == stop) {
       CarryDelta += delta;
     } else {
-      // The pending point lies behind stop (an edit before an earlier one): the pages
-      // between take delta now, those behind the point with the pending amount.
+      // The pending point lies behind stop (an edit before an earlier one): it moves back to
+      // stop, and the pages it passes, which were exact, give up the pending amount. So a walk
+      // backwards through the text (an undo of many changes) pays for the distance between
+      // its edits, not for the distance to the first one each time.
       for (Page *p = stop->next; p != nullptr && p != CarryAfter->next; p = p->next)
-        p->lineEnds = static_cast<DWORD>(p->lineEnds + delta);
+        p->lineEnds = static_cast<DWORD>(p->lineEnds - CarryDelta);
+      CarryAfter = stop;
       CarryDelta += delta;
     }
     if (CarryDelta == 0) CarryAfter = nullptr; // a line end made and taken out again
