@@ -58,9 +58,22 @@ protected:
                     << (running ? " (the editor still runs)" : " (the editor ended)");
       return c;
     }
-    X("sleep 0.5"); // placed by the window manager, if any
-    Geometry(c.window, &c.x, &c.y, &c.width, &c.height);
+    Settled(&c);
     return c;
+  }
+
+  // Reads the window's place once it has stopped moving (a window manager, or Qt without one,
+  // may place it after it is mapped; a loaded machine takes its time over that).
+  void Settled(Corner *c) {
+    Geometry(c->window, &c->x, &c->y, &c->width, &c->height);
+    for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
+      X("sleep 0.1");
+      Corner now = *c;
+      Geometry(c->window, &now.x, &now.y, &now.width, &now.height);
+      still =
+          now.x == c->x && now.y == c->y && now.width == c->width && now.height == c->height ? still + 1 : 0;
+      *c = now;
+    }
   }
 
   std::vector<int> started;
@@ -72,7 +85,7 @@ TEST_P(NewWindow, OpensACascadeStepFromTheOthers) {
   if (IsSkipped() || HasFatalFailure()) return;
   Corner first;
   first.window = main;
-  Geometry(main, &first.x, &first.y, &first.width, &first.height);
+  Settled(&first);
   Corner second = Open("second.txt");
   ASSERT_NE(second.window, 0ul);
   Corner third = Open("third.txt");
