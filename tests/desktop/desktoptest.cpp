@@ -15,7 +15,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -107,17 +109,31 @@ std::string SelfPath() {
 }
 
 int StartXvfb(std::string *display) {
-  int fds[2];
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return 0;
-  // Xvfb picks a free display and writes its number to the pipe.
-  pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen",
-                        "0", "1024x768x24"},
-                       {});
-  close(fds[1]);
-  char digits[16] = {};
-  ssize_t got = read(fds[0], digits, sizeof digits - 1);
-  close(fds[0]);
-  if (got <= 0) return 0;
-  *display = ":" + std::to_string(std::atoi(digits));
-  return server;
+  if (access("/usr/bin/Xvfb", X_OK) != 0) return 0;
+  // Xvfb picks a free display and writes its number to the pipe. Servers of tests running
+  // side by side (or one just ending) can still collide on a number; the loser ends at once,
+  // so a server counts once it is still running a moment after it answered.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp",
+                          "-screen", "0", "1024x768x24"},
+                         {});
+    close(fds[1]);
+    char digits[16] = {};
+    ssize_t got = server > 0 ? read(fds[0], digits, sizeof digits - 1) : 0;
+    close(fds[0]);
+    if (got > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (waitpid(server, nullptr, WNOHANG) == 0) {
+        *display = ":" + std::to_string(std::atoi(digits));
+        return server;
+      }
+    } else if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 * (attempt + 1)));
+  }
+  return 0;
 }
