@@ -537,7 +537,9 @@ protected:
       child = Spawn({SelfPath(), std::string("--gtest_filter=") + role}, env);
       ASSERT_GT(child, 0);
       int status = 0;
-      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      // A guard against a hang, not a speed check: a sanitizer build on a loaded machine takes
+      // two minutes for the first role.
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
       while (waitpid(child, &status, WNOHANG) == 0) {
         ASSERT_LT(std::chrono::steady_clock::now(), end) << role << " did not finish";
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
