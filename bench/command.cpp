@@ -111,7 +111,7 @@ void Open(const char *name, long long bytes, bool brackets = false) {
     Loaded = name;
   }
   ResetUndo();
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   FollowCursor(PosAtOffset(0));
 }
 

@@ -88,7 +88,7 @@ void Open(const char *name, long long bytes, int rows) {
   if (access(name, F_OK) != 0) WriteMixedFile(name, bytes);
   if (!MainWindow) OpenWindow(rows);
   ReadTextFile(name, false);
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   FollowCursor(PosAtOffset(0));
 }
 

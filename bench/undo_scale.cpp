@@ -106,7 +106,7 @@ int main(int argc, char **argv) {
   std::printf("log %.1f MB, text %lu bytes, register %.1f MB\n", static_cast<double>(UndoMemory) / 1e6,
               static_cast<unsigned long>(TextLength()),
               static_cast<double>(Registers[LastRegisterSlot].length) / 1e6);
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   t = std::chrono::steady_clock::now();
   InterpretKey('u', 0);
   std::printf("u %.2f (peak %ld MB)\n", Seconds(t), PeakMegabytes());

@@ -154,7 +154,7 @@ bool Open(benchmark::State &state, const char *name) {
     Loaded = name;
   }
   ResetUndo();
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   FollowCursor(PosAtOffset(0));
   return true;
 }

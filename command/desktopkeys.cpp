@@ -93,7 +93,7 @@ void RunMotionKey(const MotionKey &key, bool ctrl, bool shift) {
   if ((Mode >= MODE_REGISTER && Mode <= MODE_BRACKET) || (editing && Count != 0)) {
     KeyBeep();
     if (Mode == MODE_INSERT) return;
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
     SetCommandField(nullptr, false);
     return;
   }
@@ -142,7 +142,7 @@ void InsertKey(bool ctrl, bool shift) {
     return;
   }
   bool inInsert = Mode == MODE_INSERT;
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   InterpretKey(inInsert ? 'R' : 'i', 0);
 }
 

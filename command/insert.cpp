@@ -263,7 +263,7 @@ void StartInsert(bool forward, bool wholeLine, bool newLine) {
 
 void EndInsert(int quiet) {
   SingleReplace = false;
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   if (Count != 0 && !Replaying) RepeatInsertion();
   if (!Replaying) {
     if (!RemoveUnusedIndent()) {

@@ -83,12 +83,12 @@ void Autoindent(int flags) {
   AutoindentLength = 0;
   AutoindentPending = true;
   WORD savedMode = Mode;
-  Mode = MODE_INSERT;
+  SetMode(MODE_INSERT);
   std::string text;
   if (tab > 1) text.append(static_cast<size_t>(width / tab), '\t');
   text.append(static_cast<size_t>(tab > 1 ? width % tab : width), ' ');
   for (char c : text) InsertChar(c);
-  Mode = savedMode;
+  SetMode(savedMode);
 }
 
 // UTF-8 mode, ~: the other case of the character t at here (its first code point; the

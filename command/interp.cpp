@@ -25,7 +25,11 @@
 
 ExClients ExClient;
 
-WORD Mode = MODE_COMMAND;
+namespace {
+WORD CurrentMode = MODE_COMMAND; // written only by SetMode
+} // namespace
+const WORD &Mode = CurrentMode;
+void SetMode(WORD mode) { CurrentMode = mode; }
 WORD Count = 0;
 bool CountTyping = false;
 WORD SavedCount = 0;
@@ -158,7 +162,7 @@ void ResetCommandState() {
   Count = 0;
   SavedCount = 0;
   RegisterName = 0;
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   SearchForOperator = false;
   if (EchoText[0]) {
     EchoText[0] = 0;

@@ -45,8 +45,10 @@ struct KeyRecordBlock {
   char keys[KEY_RECORD_BLOCK]; // the recorded characters
 };
 
-// Mode machine, counts and registers.
-extern WORD Mode;              // MODE_COMMAND ... MODE_REPLACE
+// Mode machine, counts and registers. The mode is the interpreter's: the others read it
+// here and change it only through SetMode.
+extern const WORD &Mode;       // MODE_COMMAND ... MODE_REPLACE
+void SetMode(WORD mode);       // one of MODE_COMMAND ... MODE_REPLACE
 extern WORD Count;             // the count being typed or in effect, 0 = none
 extern bool CountTyping;       // a count digit was the last key: "0" is a digit
 extern WORD SavedCount;        // the count in effect when " or an operator was typed

@@ -18,7 +18,7 @@ constexpr int ESC = 27, CTRL_E = 5, CTRL_Y = 25;
 int ScreenLineOperator(int ch) {
   EchoAppend(ch, false);
   ShowEcho(true);
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   if (ch == ESC) return KR_DONE;
   int target;
   if (ch == '.') target = (RowCount - 1) >> 1;
@@ -115,7 +115,7 @@ int OperatorModeKey(int ch) {
 
 int RegisterModeKey(int ch) {
   EchoAppend(ch, false);
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   if (IsRegisterName(ch)) {
     RegisterName = static_cast<char>(ch);
     ShowEcho(true);
@@ -129,7 +129,7 @@ int RegisterModeKey(int ch) {
 }
 
 int FindCharModeKey(int ch) {
-  Mode = SavedMode;
+  SetMode(SavedMode);
   FindChar = ch;
   EchoAppend(ch, true);
   ShowEcho(true);
@@ -138,7 +138,7 @@ int FindCharModeKey(int ch) {
 }
 
 int MarkCharModeKey(int ch) {
-  Mode = SavedMode;
+  SetMode(SavedMode);
   if (ch == ESC) return Mode != MODE_COMMAND ? KR_PENDING : KR_DONE;
   EchoAppend(ch, false);
   MarkName = static_cast<char>(ch);
@@ -153,7 +153,7 @@ int MarkCharModeKey(int ch) {
 }
 
 int BracketModeKey(int ch) {
-  Mode = SavedMode;
+  SetMode(SavedMode);
   if (ch == ESC) return Mode != MODE_COMMAND ? KR_PENDING : KR_DONE;
   EchoAppend(ch, true);
   ShowEcho(true);

@@ -172,7 +172,7 @@ int DoAmpersand(int) {
 }
 
 int DoRegister(int) {
-  Mode = MODE_REGISTER;
+  SetMode(MODE_REGISTER);
   SavedCount = Count;
   Count = 0;
   return KR_PENDING;
@@ -182,15 +182,15 @@ int DoPrefix(int ch) {
   if (ch == 'm' || ch == '\'' || ch == '`') {
     MarkCommand = static_cast<char>(ch);
     SavedMode = Mode;
-    Mode = MODE_MARK_CHAR;
+    SetMode(MODE_MARK_CHAR);
   } else if (ch == '[' || ch == ']') {
     BracketChar = static_cast<char>(ch);
     SavedMode = Mode;
-    Mode = MODE_BRACKET;
+    SetMode(MODE_BRACKET);
   } else {
     FindCommand = static_cast<char>(ch);
     SavedMode = Mode;
-    Mode = MODE_FIND_CHAR;
+    SetMode(MODE_FIND_CHAR);
   }
   RegisterName = 0;
   return KR_PENDING;
@@ -223,7 +223,7 @@ int DoInsert(int ch) {
     StartUndoStep();
   }
   RegisterName = 0;
-  Mode = MODE_INSERT;
+  SetMode(MODE_INSERT);
   StartInsert(ch == 'a' || ch == 'A' || ch == 'o', ch == 'A' || ch == 'I' || newLine, newLine);
   FollowCursor(Cursor);
   SetPointer(PTR_MODE_CHANGED);
@@ -244,7 +244,7 @@ int DoReplace(int ch) {
     KeyRecordLength = 0;
     StartUndoStep();
   }
-  Mode = MODE_REPLACE;
+  SetMode(MODE_REPLACE);
   FollowCursor(Cursor);
   ShowEditCaret();
   return KR_PENDING;
@@ -256,7 +256,7 @@ int DoOperator(int ch) {
   if (ch == '!' || ch == '<' || ch == '>' || ch == 'Z') RegisterName = 0;
   if (ch == 'z') RegisterName = 0;
   Operator = static_cast<char>(ch);
-  Mode = MODE_OPERATOR;
+  SetMode(MODE_OPERATOR);
   if (ch == 'Z') Count = 0;
   else CombineCounts();
   return KR_PENDING;

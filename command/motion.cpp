@@ -95,7 +95,7 @@ void ExtendSelection(const MotionState &m) {
   InvalidateMoved(m, lost);
   if (SelectionLength != 0 && Mode != MODE_INSERT) {
     StartUndoStep();
-    Mode = MODE_INSERT;
+    SetMode(MODE_INSERT);
     SetPointer(PTR_MODE_CHANGED);
   }
   CommandStateChanged();

@@ -43,7 +43,7 @@ void EchoMotionChar(int echoChar, bool countAfter) {
 
 // The Z operator: ZZ writes and quits, ZQ quits; anything else beeps.
 int QuitOperator(int motion) {
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   int result = 0;
   if (motion == 'Z') {
     char command[] = ":x";
@@ -139,7 +139,7 @@ void ChangeRegion(const Region &r) {
   if (Operator == '!' && !OpenCommandWindow('!')) {
     // Without the command-line window the filter cannot be asked for: drop the region.
     ClearSelection();
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
   }
   SetPointer(PTR_MODE_CHANGED);
 }
@@ -149,7 +149,7 @@ void ChangeRegion(const Region &r) {
 int ApplyOperator(WORD factor, int motion, int echoChar, WORD flags) {
   bool operatorPending = Mode == MODE_OPERATOR;
   if (!(motion == 'Z' && !Modified) && ChangeRefused()) {
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
     return 0;
   }
   if (factor) Count = Count ? SaturatedProduct(Count, factor) : factor;
@@ -161,15 +161,15 @@ int ApplyOperator(WORD factor, int motion, int echoChar, WORD flags) {
   WORD motionFlags = static_cast<WORD>(flags | OPERATOR_FLAGS);
   RemoveCaret();
   if (Operator == 'y') {
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
   } else if (Operator == '!') {
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
     motionFlags |= MF_TO_END | MF_CHANGE;
   } else if (Operator == 'Z') {
     return QuitOperator(motion);
   } else {
     if (!Replaying) StoreRepeat(motion, echoChar, operatorPending);
-    Mode = Operator == 'c' ? MODE_INSERT : MODE_COMMAND;
+    SetMode(Operator == 'c' ? MODE_INSERT : MODE_COMMAND);
     if (Operator == 'c') motionFlags |= MF_CHANGE;
   }
   Region r{Cursor, 0, false, motion == Operator};
@@ -182,7 +182,7 @@ int ApplyOperator(WORD factor, int motion, int echoChar, WORD flags) {
     r.linewise = !toFirst;
   }
   if (!Motion(Count, motion, motionFlags)) {
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
     KeyBeep();
     ShowEditCaret();
     return 0;

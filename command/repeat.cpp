@@ -150,7 +150,7 @@ void RepeatInsertion() {
     DWORD saved = KeyRecordLength;
     InterpretKey(InsertRepeatCommand, 0);
     ReplayRecordedKeys(saved);
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
   }
   Replaying = false;
 }
@@ -173,7 +173,7 @@ int OpenCommandWindow(int first) {
 }
 
 void ResetInterpreter() {
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   Count = SavedCount = RepeatCount = 0;
   CountTyping = SearchForOperator = Replaying = SingleReplace = false;
   RegisterName = Operator = OperatorPrefix = 0;

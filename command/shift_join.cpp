@@ -170,9 +170,9 @@ void JoinLine() {
                  next == ']' || next == '}' || IsLineEndCode(next);
   if (!noBlank) {
     WORD savedMode = Mode;
-    Mode = MODE_INSERT;
+    SetMode(MODE_INSERT);
     InsertChar(' ');
-    Mode = savedMode;
+    SetMode(savedMode);
     StepCursor(StepBackTextChar);
     return;
   }

@@ -297,7 +297,7 @@ bool FinishRead(bool insert, bool opened, bool afterTop, bool busy) {
   UpdateScrollBar();
   if (busy) EndBusy();
   if (Mode != MODE_COMMAND && !DefaultInsert) {
-    Mode = MODE_COMMAND;
+    SetMode(MODE_COMMAND);
     SetPointer(8);
   }
   if (HexMode) {

@@ -472,7 +472,7 @@ void ReplaceOne(HWND dialog) {
   // The built bytes are the file's own already: they go in as they are, with the line-end
   // bookkeeping of any insertion, as one undo step with the deletion.
   WORD mode = Mode;
-  Mode = MODE_INSERT;
+  SetMode(MODE_INSERT);
   StartUndoStep();
   SetCursor(SelectionStart);
   DeleteSelection(DS_DISPLAY | DS_NO_YANK | DS_UNDO_KIND);
@@ -483,7 +483,7 @@ void ReplaceOne(HWND dialog) {
     StepCursor(MoveForward, static_cast<DWORD>(length));
     StepCursor(StepBack);
   }
-  Mode = mode;
+  SetMode(mode);
   FitCursor(0);
   RedrawAll();
   ShowEditCaret();

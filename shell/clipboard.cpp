@@ -218,9 +218,9 @@ int PasteClipboard() {
   StartUndoStep();
   if (SelectionLength) {
     WORD mode = Mode;
-    if (Mode != MODE_INSERT && Mode != MODE_REPLACE) Mode = MODE_INSERT;
+    if (Mode != MODE_INSERT && Mode != MODE_REPLACE) SetMode(MODE_INSERT);
     DeleteSelection(DS_DISPLAY | DS_UNDO_KIND);
-    Mode = mode;
+    SetMode(mode);
   }
   RemoveCaret();
   if (length) {

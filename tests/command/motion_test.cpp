@@ -420,11 +420,11 @@ TEST_F(MotionEdgeTest, ColumnAtTheEndOfAShorterLine) {
   ASSERT_EQ(Motion(1, 'j', 0), 1);
   EXPECT_EQ(CursorAt(), 6u);
   PutCursor(0);
-  Mode = MODE_INSERT; // insert mode may stand on the line end
+  SetMode(MODE_INSERT); // insert mode may stand on the line end
   DesiredX = DesiredXPos{0, x};
   ASSERT_EQ(Motion(1, 'j', MF_EXCLUSIVE), 1);
   EXPECT_EQ(CursorAt(), 7u);
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
 }
 
 } // namespace

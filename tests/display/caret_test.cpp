@@ -44,7 +44,7 @@ TEST_F(CaretTest, CaretFollowsTheCellsDrawn) {
   for (const CaretCase &c : cases) {
     SCOPED_TRACE(c.name);
     Load(c.bytes);
-    Mode = c.mode;
+    SetMode(c.mode);
     CursorTo(c.cursor);
     int row = static_cast<int>(LineStarts(c.bytes).size()) > 1 && c.cursor >= LineStarts(c.bytes)[1] ? 1 : 0;
     EXPECT_EQ(CursorRow, row);
@@ -65,17 +65,17 @@ TEST_F(CaretTest, CaretFollowsTheCellsDrawn) {
     EXPECT_EQ(StatusFieldText(FIELD_COLUMN),
               std::string(3 - std::to_string(c.column).size(), '0') + std::to_string(c.column));
   }
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
 }
 
 TEST_F(CaretTest, ReplaceModeIsAFlatBarAtTheBottom) {
   Load("abcdef\r\n");
-  Mode = MODE_REPLACE;
+  SetMode(MODE_REPLACE);
   CursorTo(2);
   EXPECT_EQ(CaretHeight, 3);
   EXPECT_EQ(CaretY, RowTop(0, false) + RowHeight - 3);
   EXPECT_EQ(CaretWidth, AverageWidth);
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
 }
 
 TEST_F(CaretTest, EndOfTextAfterTheLastLineEndIsOnTheTildeRow) {

@@ -165,7 +165,7 @@ TEST_F(PaintTest, CaretIsPlacedAndShapedByMode) {
                {MODE_COMMAND, 4, AverageWidth, 2}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.cursor);
-    Mode = c.mode;
+    SetMode(c.mode);
     CursorTo(c.cursor);
     EXPECT_TRUE(CaretShown);
     EXPECT_EQ(CaretWidth, c.width);
@@ -175,7 +175,7 @@ TEST_F(PaintTest, CaretIsPlacedAndShapedByMode) {
     EXPECT_EQ(pt.x, CaretX - HorizontalOffset);
     EXPECT_EQ(pt.y, CaretY);
   }
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
 }
 
 } // namespace

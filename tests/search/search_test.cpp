@@ -233,7 +233,7 @@ TEST_F(SearchingTest, FindAndSelectPassesOverTheSelectedMatch) {
   // A match right at the cursor without a selection counts (it is a new match).
   SetCursor(At(0));
   ClearSelection(SEL_QUIET);
-  Mode = MODE_INSERT;
+  SetMode(MODE_INSERT);
   ASSERT_EQ(FindAndSelect(0), 1);
   EXPECT_EQ(OffsetOf(Cursor), 0);
 }

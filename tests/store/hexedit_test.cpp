@@ -145,7 +145,7 @@ TEST_F(HexEditTest, TheRecountJoinsASplitPairAndHeldPositionsKeepTheirBytes) {
 }
 
 TEST_F(HexEditTest, LeavingTakesTheCursorOffTheLfOfAPair) {
-  Mode = MODE_COMMAND;
+  SetMode(MODE_COMMAND);
   // Leaving with the cursor on the LF of a CR LF pair in command mode: the cursor goes to
   // the last character before the pair, or stays on the pair of an empty line.
   struct Case {
