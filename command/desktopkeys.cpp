@@ -239,11 +239,11 @@ void TranslateVirtualKey(int vk) {
   bool ctrl = Held(VK_CONTROL);
   bool shift = Held(VK_SHIFT);
   if (const MotionKey *key = FindMotionKey(vk)) {
-    HexNibble = HEX_NIBBLE_NONE;
+    SetHexNibble(HEX_NIBBLE_NONE);
     RunMotionKey(*key, ctrl, shift);
     return;
   }
-  if (RunOtherKey(vk, ctrl, shift)) HexNibble = HEX_NIBBLE_NONE;
+  if (RunOtherKey(vk, ctrl, shift)) SetHexNibble(HEX_NIBBLE_NONE);
 }
 
 int DeleteKey(int flags) {
@@ -272,7 +272,7 @@ int DeleteKey(int flags) {
     DWORD length = DeleteSpan(flags, ctrl, shift, &start);
     if (length == 0) return 0;
     SetSelection(start, PosOffset(&start), length);
-    HexNibble = HEX_NIBBLE_NONE;
+    SetHexNibble(HEX_NIBBLE_NONE);
     SelectionByDelete = false;
     InterpretKey(KEY_BACKSPACE, 0);
     SelectionByDelete = true;
@@ -284,7 +284,7 @@ int DeleteKey(int flags) {
 
 void ScrollBarCommand(int code, int position) {
   if (ScrollingRefused()) return;
-  HexNibble = HEX_NIBBLE_NONE;
+  SetHexNibble(HEX_NIBBLE_NONE);
   WORD flags = MF_NO_CARET | MF_NO_MATCH;
   if (Mode == MODE_INSERT) {
     flags |= MF_EXCLUSIVE;

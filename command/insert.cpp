@@ -21,7 +21,11 @@
 #include "store/charclass.h"
 #include "undo/undo.h"
 
-std::int16_t HexNibble = HEX_NIBBLE_NONE;
+namespace {
+std::int16_t PendingNibble = HEX_NIBBLE_NONE; // written only by SetHexNibble
+} // namespace
+const std::int16_t &HexNibble = PendingNibble;
+void SetHexNibble(std::int16_t nibble) { PendingNibble = nibble; }
 bool HexTextColumn = false;
 bool RawByte = false;
 bool AutoindentPending = false;
@@ -90,7 +94,7 @@ bool RemoveUnusedIndent() {
 void HexDigit(int ch) {
   int v = ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;
   if (HexNibble == HEX_NIBBLE_NONE) {
-    HexNibble = static_cast<std::int16_t>(v * 16);
+    SetHexNibble(static_cast<std::int16_t>(v * 16));
     TextPos here = Cursor;
     int c = PeekChar(&here);
     if (Mode == MODE_REPLACE && c != CODE_END) {
@@ -109,7 +113,7 @@ void HexDigit(int ch) {
     OverwriteByte(&here, static_cast<BYTE>(HexNibble + v));
     InvalidateSpan(here, 1, SPAN_ERASE);
     StepCursor(MoveForward, 1);
-    HexNibble = HEX_NIBBLE_NONE;
+    SetHexNibble(HEX_NIBBLE_NONE);
   }
   FollowCursor(Cursor);
   ShowEditCaret();
@@ -128,11 +132,11 @@ int HexFilter(int ch, bool toggle) {
   }
   if (ch == 8 && HexNibble != HEX_NIBBLE_NONE) {
     StepCursor(MoveForward, 1);
-    HexNibble = HEX_NIBBLE_NONE;
+    SetHexNibble(HEX_NIBBLE_NONE);
     return -1;
   }
   if (ch == ESC) {
-    HexNibble = HEX_NIBBLE_NONE;
+    SetHexNibble(HEX_NIBBLE_NONE);
     return -1;
   }
   if (ch == 8 || ch == CTRL_V || ch == CTRL_X) return -1;
@@ -168,7 +172,7 @@ int Dispatch(int ch, int quiet, bool toggle) {
       KeyBeep();
       return IK_END_NOW;
     }
-    HexNibble = HEX_NIBBLE_NONE;
+    SetHexNibble(HEX_NIBBLE_NONE);
     HexTextColumn = !HexTextColumn;
     RemoveCaret();
     FollowCursor(Cursor);

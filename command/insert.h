@@ -19,7 +19,10 @@ constexpr int NL_NO_INDENT = 8;    // no automatic indentation
 constexpr int IK_HANDLED = 1; // the key was handled: record it
 constexpr int IK_END_NOW = 0; // the key ended at once: do not record it
 
-extern std::int16_t HexNibble; // HEX_NIBBLE_NONE, or the first digit's value x 16
+// The pending hexadecimal digit is insert mode's: the others read it here and change it only
+// through SetHexNibble.
+extern const std::int16_t &HexNibble; // HEX_NIBBLE_NONE, or the first digit's value x 16
+void SetHexNibble(std::int16_t nibble);
 extern bool HexTextColumn;     // hexadecimal mode: the caret is in the character column
 extern bool RawByte;           // InsertChar stores the byte untranslated
 extern bool AutoindentPending; // the new line got automatic indentation, nothing typed yet

@@ -97,7 +97,7 @@ int HexModeGoTo(TextPos *position, int flags) {
   }
   TextPos probe = *position;
   if (Mode != MODE_INSERT && Mode != MODE_REPLACE && PeekChar(&probe) == CODE_END) MoveBack(position, 1);
-  HexNibble = HEX_NIBBLE_NONE;
+  SetHexNibble(HEX_NIBBLE_NONE);
   return PeekChar(position);
 }
 

@@ -111,7 +111,7 @@ void SetCharSetMode(WORD mode, int flags) {
 
 void SetHexMode(bool on) {
   HexTextColumn = false;
-  HexNibble = HEX_NIBBLE_NONE;
+  SetHexNibble(HEX_NIBBLE_NONE);
   RemoveCaret();
   HexMode = on ? 1 : 0;
   if (on) EnterHex();

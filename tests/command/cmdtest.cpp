@@ -77,7 +77,7 @@ void CommandTest::SetUp() {
   FullRowExtend = true;
   WrapPos = false;
   DefaultInsert = false;
-  HexNibble = HEX_NIBBLE_NONE;
+  SetHexNibble(HEX_NIBBLE_NONE);
   HexTextColumn = false;
   AutoindentPending = false;
   DesiredX = {0, 0};

@@ -107,7 +107,7 @@ TEST_F(CaretTest, HexadecimalCaretOnDigitsOrCharacters) {
   for (const HexCase &c : cases) {
     SCOPED_TRACE(c.cursor);
     HexTextColumn = c.chars;
-    HexNibble = c.second ? 0x40 : HEX_NIBBLE_NONE;
+    SetHexNibble(c.second ? 0x40 : HEX_NIBBLE_NONE);
     CursorTo(c.cursor);
     EXPECT_EQ(CaretX, LeftMargin + static_cast<int>(c.x * AverageWidth));
     EXPECT_EQ(CaretWidth, c.width * AverageWidth);
@@ -117,7 +117,7 @@ TEST_F(CaretTest, HexadecimalCaretOnDigitsOrCharacters) {
     EXPECT_EQ(StatusFieldText(FIELD_COLUMN), column);
   }
   HexTextColumn = false;
-  HexNibble = HEX_NIBBLE_NONE;
+  SetHexNibble(HEX_NIBBLE_NONE);
   CursorTo(40);
   EXPECT_EQ(CaretHeight, 2);
   EXPECT_EQ(CaretWidth, 2 * AverageWidth);

@@ -157,7 +157,7 @@ void DisplayTest::SetUp() {
   HexMode = false;
   CharSetMode = CHARSET_ANSI;
   HexTextColumn = false;
-  HexNibble = HEX_NIBBLE_NONE;
+  SetHexNibble(HEX_NIBBLE_NONE);
   MatchHighlight = false;
   SetTextTop(0);
   StatusLineHeight = 25;
