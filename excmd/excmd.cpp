@@ -20,11 +20,19 @@
 std::uint8_t AddressFlags = 0;
 LineNumber32 FirstAddress = NO_LINE;
 LineNumber32 SecondAddress = NO_LINE;
-std::uint16_t ForceFlag = 0;
+namespace {
+std::uint16_t CommandForced = 0; // written only by SetForceFlag
+} // namespace
+const std::uint16_t &ForceFlag = CommandForced;
+void SetForceFlag(std::uint16_t force) { CommandForced = force; }
 std::uint16_t PendingError = IDS_NOT_COMMAND;
 char *CommandArgument = nullptr;
 char ExpandBuffer[EXPAND_BUFFER_SIZE];
-std::uint16_t QuitWarned = 0;
+namespace {
+std::uint16_t QuitRefused = 0; // written only by SetQuitWarned
+} // namespace
+const std::uint16_t &QuitWarned = QuitRefused;
+void SetQuitWarned(std::uint16_t warned) { QuitRefused = warned; }
 
 namespace {
 
@@ -207,7 +215,7 @@ char *MatchCommand(char *text, const char *name, int minimum, std::uint8_t accep
   p = MatchName(p, name, minimum);
   if (!p) return nullptr;
   if (*p == '!' && (accept & ACC_BANG)) {
-    ForceFlag = 1;
+    SetForceFlag(1);
     ++p;
   }
   char *arg = SkipBlanks(p);
@@ -227,7 +235,7 @@ int ExecuteCommandLine(char *text) {
   case ':': {
     int result = ExecuteColonCommand(text + 1);
     AlternateArgFlag = false;
-    ForceFlag = 0;
+    SetForceFlag(0);
     return result;
   }
   case '/':

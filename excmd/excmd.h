@@ -46,13 +46,15 @@ extern const ExCommand ExCommandTable[EX_COMMAND_COUNT]; // write, edit, vi, ...
 extern std::uint8_t AddressFlags;             // ADDR_ bits of the current command
 extern LineNumber32 FirstAddress;             // first address, NO_LINE when absent; 0 is legal
 extern LineNumber32 SecondAddress;            // second address, NO_LINE when absent, LINE_END to the end
-extern std::uint16_t ForceFlag;               // "!" behind the name; cleared behind every ":" command
+extern const std::uint16_t &ForceFlag;        // "!" behind the name; cleared behind every ":" command
+void SetForceFlag(std::uint16_t force);       // the others (a menu command) set it only around a call
 extern bool AlternateArgFlag;                 // the file argument was exactly "#" (also in files/readfile.h)
 extern std::uint16_t PendingError;            // string id shown when no command matched (102, 104-106, 113)
 extern char *CommandArgument;                 // the argument of the last successful name comparison
 extern char ExpandBuffer[EXPAND_BUFFER_SIZE]; // the argument while "%" and "#" are expanded
 extern char *LastShellCommand;                // last "!" command with its leading "!" (heap), or null
-extern std::uint16_t QuitWarned;              // a quit was refused for more files; the next one goes through
+extern const std::uint16_t &QuitWarned;       // a quit was refused for more files; the next one goes through
+void SetQuitWarned(std::uint16_t warned);     // 0 when a new file list is edited
 extern bool QuitInProgress;                   // QuitEditor is destroying the main window (the editor ends)
 
 // ---- Operations ----

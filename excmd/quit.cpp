@@ -19,7 +19,7 @@ int QuitEditor(int fromClose) {
     if (MainWindow) DestroyWindow(MainWindow);
     return 1;
   }
-  QuitWarned = 1;
+  SetQuitWarned(1);
   if (fromClose) MessageBoxId(MB_OK | MB_ICONEXCLAMATION, IDS_MORE_FILES_BOX);
   else ShowMessage(IDS_MORE_FILES);
   return 0;

@@ -203,10 +203,10 @@ void PopTagEntry() {
 bool EditTagFile(const char *name, bool force) {
   std::uint16_t keep = ForceFlag;
   bool keepAlternate = AlternateArgFlag;
-  ForceFlag = force ? 1 : 0;
+  SetForceFlag(force ? 1 : 0);
   AlternateArgFlag = false;
   bool ok = EditFile(name);
-  ForceFlag = keep;
+  SetForceFlag(keep);
   AlternateArgFlag = keepAlternate;
   return ok;
 }

@@ -356,7 +356,7 @@ void OpenFailureEdit(const char *name, UINT error, bool readOnlyRead) {
 }
 
 bool EditRead(const char *requested) {
-  QuitWarned = 0;
+  SetQuitWarned(0);
   if (requested && std::strlen(requested) >= NAME_SIZE) {
     ShowFileError(requested, DOSERR_PATH_NOT_FOUND, DOSERR_HIGHEST);
     return false;

@@ -280,9 +280,9 @@ int OpenRecentFile(int command) {
   }
   ClearMessage();
   std::uint16_t was = ForceFlag;
-  ForceFlag = 1;
+  SetForceFlag(1);
   ReadTextFile(name, false);
-  ForceFlag = was;
+  SetForceFlag(was);
   return 1;
 }
 

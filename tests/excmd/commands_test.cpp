@@ -57,7 +57,7 @@ TEST_F(CommandsTest, QuitFollowsTheMoreFilesRule) {
     for (int i = 0; i < c.files; ++i) names.push_back("f" + std::to_string(i));
     SetArgList(names, c.current);
     QuitIfMoreFiles = c.quitIfMore;
-    QuitWarned = 0;
+    SetQuitWarned(0);
     QuitInProgress = false;
     ClearMessage();
     EXPECT_EQ(Run(c.line), c.result);

@@ -47,9 +47,9 @@ void ExFixture::SetUp() {
   QuitIfMoreFiles = false;
   std::free(LastShellCommand);
   LastShellCommand = nullptr;
-  ForceFlag = 0;
+  SetForceFlag(0);
   AlternateArgFlag = false;
-  QuitWarned = 0;
+  SetQuitWarned(0);
   QuitInProgress = false;
   CurrentName[0] = '\0';
   AlternateFile.name[0] = '\0';

@@ -40,7 +40,7 @@ protected:
     MessageBoxClearScript();
     MessageBoxResetLog();
     Modified = false;
-    ForceFlag = 0;
+    SetForceFlag(0);
     CurrentName[0] = 0;
     readonly = 0;
     viewonly = 0;
