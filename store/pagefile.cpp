@@ -180,12 +180,22 @@ void DropBuffer(Page *page) {
   --PagesInMemory;
 }
 
-// Swaps out one page; false when the allocation must fail (question answered No).
-bool SwapOutOne(const Page *except) {
+// Swaps out one page; false when the allocation must fail (question answered No). With
+// reuse, the victim's buffer (still locked) goes to *reuse instead of back to the heap, so
+// that a page read back in a long scan costs no allocation and free.
+bool SwapOutOne(const Page *except, HGLOBAL *reuse = nullptr) {
   Page *victim = ChooseVictim(except);
   if (victim == nullptr) return true;
   if (WriteToSlot(victim, except)) {
-    DropBuffer(victim);
+    if (reuse != nullptr) {
+      UnlinkResident(victim);
+      *reuse = victim->memory;
+      victim->memory = HGLOBAL();
+      victim->bytes = nullptr;
+      --PagesInMemory;
+    } else {
+      DropBuffer(victim);
+    }
     victim->flags |= PAGE_SAVED;
     return true;
   }
@@ -257,15 +267,30 @@ void PromoteResident(Page *page) {
   LinkResident(page);
 }
 
-bool AllocPageBuffer(Page *page) {
+namespace {
+
+// A zeroed buffer for the page, except for its first filled bytes (which the caller fills
+// at once): the buffer of the page swapped out to make room when there is one, else a new one.
+bool TakePageBuffer(Page *page, WORD filled) {
+  HGLOBAL memory = HGLOBAL();
+  BYTE *bytes = nullptr;
   if (OverThreshold() && (PageFileHandle != HFILE_ERROR || OpenPageFile()))
-    if (!SwapOutOne(page)) return false;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, PAGE_SIZE);
-  if (!memory) return false;
-  BYTE *bytes = static_cast<BYTE *>(GlobalLock(memory));
+    if (!SwapOutOne(page, &memory)) return false;
+  if (memory) {
+    // Locked once by the page it came from; that lock goes with it.
+    bytes = static_cast<BYTE *>(GlobalLock(memory));
+    GlobalUnlock(memory);
+    if (bytes != nullptr) std::memset(bytes + filled, 0, PAGE_SIZE - filled);
+    else GlobalFree(memory);
+  }
   if (bytes == nullptr) {
-    GlobalFree(memory);
-    return false;
+    memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, PAGE_SIZE);
+    if (!memory) return false;
+    bytes = static_cast<BYTE *>(GlobalLock(memory));
+    if (bytes == nullptr) {
+      GlobalFree(memory);
+      return false;
+    }
   }
   page->memory = memory;
   page->bytes = bytes;
@@ -275,6 +300,10 @@ bool AllocPageBuffer(Page *page) {
   ++PagesInMemory;
   return true;
 }
+
+} // namespace
+
+bool AllocPageBuffer(Page *page) { return TakePageBuffer(page, 0); }
 
 namespace {
 
@@ -316,7 +345,7 @@ bool ReloadPage(Page *page) {
   if (page->count == 0 && page->fileOffset == NO_SLOT && PageFileHandle != HFILE_ERROR)
     return AllocPageBuffer(page); // an empty page whose slot went to another page
 
-  if (page->fileOffset == NO_SLOT || PageFileHandle == HFILE_ERROR || !AllocPageBuffer(page)) {
+  if (page->fileOffset == NO_SLOT || PageFileHandle == HFILE_ERROR || !TakePageBuffer(page, page->count)) {
     PageFileReadFailed();
     return false;
   }

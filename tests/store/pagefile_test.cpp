@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -307,6 +308,56 @@ TEST_F(PageFileTest, PagesReadAheadComeBackAsLastWritten) {
       t.offset = k;
       ASSERT_EQ(PeekChar(&t), PatternByte(i, k)) << i << " " << k;
     }
+  }
+  EXPECT_TRUE(ChainIsConsistent());
+}
+
+// Pages read back one after another take over the buffers of the pages swapped out for
+// them: each must then hold exactly its own bytes (short pages among full ones), read
+// forward and backward, twice.
+TEST_F(PageFileTest, PagesReadBackIntoBuffersOfOthersHoldOnlyTheirOwnBytes) {
+  const DWORD pages = 300;
+  LoadPatternPages(pages);
+  std::string model;
+  for (DWORD i = 0; i < pages; ++i) model += PatternPage(i);
+  // Every seventh page shortened by a varying amount, at a varying place.
+  DWORD start = 0;
+  for (DWORD i = 0; i < pages; ++i) {
+    Page *page = PageAt(i);
+    if (i % 7 == 3) {
+      WORD at = static_cast<WORD>((i * 131) % 3000);
+      LONG cut = 1 + static_cast<LONG>((i * 37) % 900);
+      TextPos t = {page, at};
+      ASSERT_NE(PeekChar(&t), CODE_FAIL);
+      ASSERT_TRUE(ChangeText(&t, -cut, 0)) << i;
+      model.erase(start + at, static_cast<size_t>(cut));
+    }
+    start += PageAt(i)->count;
+  }
+  auto check = [&](bool forward) {
+    std::vector<Page *> order;
+    for (Page *p = FirstPage; p != nullptr; p = p->next) order.push_back(p);
+    std::vector<DWORD> starts;
+    DWORD offset = 0;
+    for (Page *p : order) {
+      starts.push_back(offset);
+      offset += p->count;
+    }
+    ASSERT_EQ(offset, model.size());
+    for (size_t n = 0; n < order.size(); ++n) {
+      size_t k = forward ? n : order.size() - 1 - n;
+      Page *p = order[k];
+      TextPos t = {p, 0};
+      ASSERT_NE(PeekChar(&t), CODE_FAIL) << k;
+      ASSERT_NE(p->bytes, nullptr);
+      ASSERT_EQ(std::string(reinterpret_cast<const char *>(p->bytes), p->count),
+                model.substr(starts[k], p->count))
+          << "page " << k;
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    check(true);
+    check(false);
   }
   EXPECT_TRUE(ChainIsConsistent());
 }
