@@ -20,6 +20,7 @@
 #include "undo/undo.h"
 
 #include "bench/benchmain.h"
+#include "bench/benchwindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,19 +33,7 @@
 
 namespace {
 
-constexpr const char CLASS_NAME[] = "CommandBench";
 constexpr long long MB = 1LL << 20;
-
-LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    PaintRows(hdc, &ps.rcPaint);
-    EndPaint(hwnd, &ps);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
 
 // Lines of mixed lengths (0 to 150 characters: words of x, tabs, blanks), LF ended.
 void WriteMixedFile(const char *name, long long bytes) {
@@ -77,25 +66,6 @@ void WriteBracketFile(const char *name, long long half) {
   std::fclose(f);
 }
 
-void OpenWindow() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = BenchWindowProc;
-  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = CLASS_NAME;
-  RegisterClass(&wc);
-  LOGFONT lf;
-  lf.lfHeight = -13;
-  MakeFont(&TextFont, &lf, &TextRowHeight);
-  RowHeight = TextRowHeight;
-  StatusLineHeight = 25;
-  MainWindow = CreateWindow(CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                            50 * RowHeight + 100, HWND(), HMENU(), hInst, nullptr);
-  RECT client;
-  GetClientRect(MainWindow, &client);
-  SetClientSize(client.right, 50 * RowHeight + 4 + StatusLineHeight);
-  CreateScreenRows();
-}
-
 std::string Loaded; // the file in the store now
 
 // Reads the file (generated on first use) unless it is already the text.
@@ -104,7 +74,7 @@ void Open(const char *name, long long bytes, bool brackets = false) {
     if (brackets) WriteBracketFile(name, bytes / 2);
     else WriteMixedFile(name, bytes);
   }
-  if (!MainWindow) OpenWindow();
+  OpenBenchWindow();
   if (Loaded != name) {
     Modified = false;
     ReadTextFile(name, false);

@@ -26,6 +26,8 @@
 #include "store/textpos.h"
 #include "undo/undo.h"
 
+#include "bench/benchwindow.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,38 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char CLASS_NAME[] = "UndoScaleBench";
-
-LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    PaintRows(hdc, &ps.rcPaint);
-    EndPaint(hwnd, &ps);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void OpenWindow() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = BenchWindowProc;
-  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = CLASS_NAME;
-  RegisterClass(&wc);
-  LOGFONT lf;
-  lf.lfHeight = -13;
-  MakeFont(&TextFont, &lf, &TextRowHeight);
-  RowHeight = TextRowHeight;
-  StatusLineHeight = 25;
-  MainWindow = CreateWindow(CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                            50 * RowHeight + 100, HWND(), HMENU(), hInst, nullptr);
-  RECT client;
-  GetClientRect(MainWindow, &client);
-  SetClientSize(client.right, 50 * RowHeight + 4 + StatusLineHeight);
-  CreateScreenRows();
-}
 
 // The peak resident set so far, in MB (VmHWM).
 long PeakMegabytes() {
@@ -91,7 +61,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  OpenWindow();
+  OpenBenchWindow();
   auto t = std::chrono::steady_clock::now();
   if (!ReadTextFile(argv[1], false)) {
     std::fprintf(stderr, "the file was not read\n");

@@ -21,6 +21,7 @@
 #include "undo/undo.h"
 
 #include "bench/benchmain.h"
+#include "bench/benchwindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,39 +33,7 @@
 
 namespace {
 
-constexpr const char CLASS_NAME[] = "Utf8Bench";
 constexpr long long MB = 1000 * 1000;
-
-LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    PaintRows(hdc, &ps.rcPaint);
-    EndPaint(hwnd, &ps);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void OpenWindow() {
-  if (MainWindow) return;
-  WNDCLASS wc{};
-  wc.lpfnWndProc = BenchWindowProc;
-  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = CLASS_NAME;
-  RegisterClass(&wc);
-  LOGFONT lf{};
-  lf.lfHeight = -13;
-  MakeFont(&TextFont, &lf, &TextRowHeight);
-  RowHeight = TextRowHeight;
-  StatusLineHeight = 25;
-  MainWindow = CreateWindow(CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                            50 * RowHeight + 100, HWND(), HMENU(), hInst, nullptr);
-  RECT client;
-  GetClientRect(MainWindow, &client);
-  SetClientSize(client.right, 50 * RowHeight + 4 + StatusLineHeight);
-  CreateScreenRows();
-}
 
 // Words of Latin with accents, Greek, Cyrillic, CJK and an emoji now and then, lines of
 // 0 to 30 words, LF ended; or plain ASCII words of the same lengths.
@@ -141,7 +110,7 @@ const char *AsciiFile() { return Generated("ascii-100mb.txt", 100 * MB, 0); }
 std::string Loaded;
 
 bool Open(benchmark::State &state, const char *name) {
-  OpenWindow();
+  OpenBenchWindow();
   if (Loaded != name) {
     PageThreshold = DEFAULT_PAGE_THRESHOLD;
     Modified = false;
@@ -160,7 +129,7 @@ bool Open(benchmark::State &state, const char *name) {
 }
 
 void OpenFile(benchmark::State &state, const char *name, WORD mode) {
-  OpenWindow();
+  OpenBenchWindow();
   for (auto _ : state) {
     Loaded.clear();
     if (!Open(state, name)) return;
