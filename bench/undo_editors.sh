@@ -17,14 +17,7 @@ export TMPDIR=$tmp QT_QPA_PLATFORM=offscreen OLMAR_PROFILE=$tmp/win.ini
 text=$tmp/text.txt
 out=$tmp/out.txt
 
-# About 80 bytes a line, one "x" in each (as bench/compare_editors.sh makes it).
-awk -v bytes=$((mb * 1048576)) 'BEGIN {
-  srand(7); n = 0; w[0] = "alpha"; w[1] = "beta"; w[2] = "gamma"; w[3] = "delta"; w[4] = "omega"
-  while (n < bytes) {
-    line = ""; while (length(line) < 70) line = line w[int(rand() * 5)] " "
-    line = line "x" int(rand() * 1000); print line; n += length(line) + 1
-  }
-}' > "$text"
+"$(dirname "$0")/maketext.sh" "$mb" > "$text" # about 80 bytes a line, one "x" in each
 echo "text: $(stat -c %s "$text") bytes, $(wc -l < "$text") lines; $runs run(s) each"
 echo
 echo "| $mb MB | editor | command | u | whole run | peak RSS | undo result |"
