@@ -25,6 +25,11 @@ namespace {
 // Starts the program on args (stdout and stderr to olmar.out); its process id. As root
 // with asUser set, it runs as nobody.
 pid_t StartOlmar(const std::vector<std::string> &args, bool asNobody = false) {
+  // nobody runs a copy here: the build tree may lie where nobody cannot reach it.
+  std::string program = OLMAR_EXE, bytes;
+  if (asNobody && ReadWholeFile(OLMAR_EXE, bytes) && WriteWholeFile("olmar-copy", bytes) &&
+      chmod("olmar-copy", 0755) == 0)
+    program = "./olmar-copy";
   pid_t pid = fork();
   if (pid != 0) return pid;
   int devnull = open("/dev/null", O_RDONLY);
@@ -35,10 +40,10 @@ pid_t StartOlmar(const std::vector<std::string> &args, bool asNobody = false) {
   dup2(out, 2);
   if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
   std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(OLMAR_EXE));
+  argv.push_back(const_cast<char *>(program.c_str()));
   for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(nullptr);
-  execv(OLMAR_EXE, argv.data());
+  execv(program.c_str(), argv.data());
   _exit(122);
 }
 
