@@ -2,6 +2,7 @@
 // until the whole text is there, with the default page threshold (the page file takes the
 // excess) and with one large enough to hold it all, and writing it back. Sizes are 100 MB
 // and 1 GB; the file is made once in the private temporary directory.
+#include "bench/benchmain.h"
 #include "files/readfile.h"
 #include "files/writefile.h"
 #include "store/pagefile.h"
@@ -85,4 +86,4 @@ BENCHMARK(BM_ReadFile)
     ->Iterations(2);
 BENCHMARK(BM_WriteFile)->Args({100, 0})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarksInPrivateDir(argc, argv); }

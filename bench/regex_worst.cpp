@@ -3,6 +3,7 @@
 // Each benchmark is one failing forward search over a text of one line, read into the
 // real page store. The argument is the line length in bytes. The Utf8 twins search a line
 // of "é" (two bytes each) in UTF-8 mode, where "." and a bracket take whole characters.
+#include "bench/benchmain.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
 #include "search/regex.h"
@@ -89,4 +90,4 @@ BENCHMARK(BM_FourStarsThenBUtf8)->Arg(400)->Arg(50000)->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarksInPrivateDir(argc, argv); }

@@ -5,6 +5,7 @@
 // The text: lines of 0 to 120 letters "a"-"w" with mixed CR LF / LF ends; an "x" in about
 // one line of fifty; "zzzzz" only in the last line. Sizes in MB are the benchmark argument
 // (100 always, 1000 with OLMAR_BENCH_LARGE=1).
+#include "bench/benchmain.h"
 #include "excmd/options.h"
 #include "files/readfile.h"
 #include "search/regex.h"
@@ -191,4 +192,4 @@ BENCHMARK(BM_VimLoadOnly)->Apply(Sizes);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarksInPrivateDir(argc, argv); }

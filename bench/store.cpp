@@ -7,6 +7,7 @@
 //
 // Run one benchmark per process to read the memory figures alone, for example
 //   bench_store --benchmark_filter='BuildPaged/1000'
+#include "bench/benchmain.h"
 #include "store/changetext.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
@@ -375,4 +376,4 @@ BENCHMARK(BM_UndoDelete10MB)->Arg(1000)->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarksInPrivateDir(argc, argv); }
