@@ -81,7 +81,6 @@ bool BuildText(long long bytes, LONG threshold) {
     if (page->count == PAGE_SIZE) {
       Page *fresh = NewPage();
       if (fresh == nullptr) return false;
-      fresh->ordinal = LastPage->ordinal + 1;
       fresh->lineEnds = lines;
       LinkPageAfter(fresh, LastPage);
       page = fresh;
@@ -143,10 +142,9 @@ void BM_GetCharPaged(benchmark::State &state) { ReadAll(state, DEFAULT_PAGE_THRE
 // PeekChar at a random place of the text: nearly every access reloads a page from disk.
 void BM_RandomAccessPaged(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
-  DWORD pages = LastPage->ordinal;
   std::vector<Page *> index;
-  index.reserve(pages);
   for (Page *p = FirstPage; p != nullptr; p = p->next) index.push_back(p);
+  const std::size_t pages = index.size();
   std::mt19937 random(7);
   for (auto _ : state) {
     TextPos p = {index[random() % pages], static_cast<WORD>(random() % PAGE_SIZE)};

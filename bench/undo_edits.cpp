@@ -25,7 +25,6 @@ void BuildText(long long bytes) {
     if (page->count == PAGE_SIZE) {
       Page *fresh = NewPage();
       if (fresh == nullptr) return;
-      fresh->ordinal = LastPage->ordinal + 1;
       fresh->lineEnds = lines;
       LinkPageAfter(fresh, LastPage);
       page = fresh;

@@ -70,7 +70,6 @@ struct ReadLoop {
   HFILE file;             // the open file
   std::int64_t remaining; // bytes still to read
   Page *page;             // the page being filled
-  DWORD ordinal;          // ordinal of the last page filled
   bool used;              // page holds bytes of this read already
   DWORD total;            // line ends read
   DWORD running;          // cumulative line ends up to the end of page
@@ -163,7 +162,6 @@ bool ReadOnePage(ReadLoop &r, int &carry) {
   r.used = true;
   Page *p = r.page;
   p->bytes[0] = CR; // the carried CR, or overwritten by the read
-  p->ordinal = ++r.ordinal;
   p->flags &= static_cast<BYTE>(~PAGE_SAVED);
   std::int64_t want = PAGE_SIZE - carry;
   if (want > r.remaining) want = r.remaining; // a file that grows while it is read ends where it was
@@ -225,11 +223,7 @@ void RunReadLoop(ReadLoop &r, std::int64_t size) {
 
 // Puts the counts read right in the pages behind the last page read and in the total.
 void AccountForRead(ReadLoop &r) {
-  DWORD ordinal = r.page->ordinal;
-  for (Page *p = r.page->next; p; p = p->next) {
-    p->lineEnds += r.total;
-    p->ordinal = ++ordinal;
-  }
+  for (Page *p = r.page->next; p; p = p->next) p->lineEnds += r.total;
   TotalLineEnds += static_cast<LONG>(r.total);
 }
 
@@ -427,7 +421,6 @@ bool EditRead(const char *requested) {
   if (!AlternateArgFlag && !r.detect) LeaveUtf8Mode();
   r.file = file;
   r.page = FirstPage;
-  r.ordinal = 0;
   r.running = 0;
   RunReadLoop(r, size);
   if (r.windowGone) {
@@ -464,7 +457,6 @@ bool SplitAtInsertPoint(DWORD *before) {
     cp->count = off;
     cp->flags &= static_cast<BYTE>(~PAGE_SAVED);
     LinkPageAfter(np, cp);
-    np->ordinal = cp->ordinal;         // renumbered once the read is accounted for
     MoveHeldPositions(cp, off, np, 0); // marks, ScreenTop and rows go with their bytes
     if (SelectionStart.page == cp && SelectionStart.offset >= off)
       MoveSelectionStart(TextPos{np, static_cast<WORD>(SelectionStart.offset - off)});
@@ -527,7 +519,6 @@ bool InsertRead(const char *requested) {
   r.file = file;
   r.page = cp;
   r.running = before;
-  r.ordinal = cp->ordinal;
   Page *first = nullptr;
   if (size > 0) {
     Page *rp = NewPage();
@@ -537,12 +528,8 @@ bool InsertRead(const char *requested) {
       SetDrops(true);
       return false;
     }
-    if (Cursor.offset != 0) {
-      LinkPageAfter(rp, cp);
-    } else {
-      LinkPageBefore(rp, cp);
-      r.ordinal = cp->ordinal - 1;
-    }
+    if (Cursor.offset != 0) LinkPageAfter(rp, cp);
+    else LinkPageBefore(rp, cp);
     first = rp;
     r.page = rp;
     SetCursor(TextPos{rp, 0});

@@ -42,27 +42,17 @@ void NormaliseMarks() {
 }
 
 // Refuses n more bytes when they would take the text past MAX_TEXT_SIZE. No page holds
-// more than PAGE_SIZE bytes and the ordinals number the chain, so the walk over every
-// page is needed only for texts near the limit.
+// more than PAGE_SIZE bytes, so the walk over every page is needed only for texts near the
+// limit.
 bool GapFits(DWORD n) {
-  unsigned long long bound =
-      LastPage != nullptr ? static_cast<unsigned long long>(LastPage->ordinal) * PAGE_SIZE : 0;
+  unsigned long long bound = static_cast<unsigned long long>(PageCount) * PAGE_SIZE;
   if (bound + n <= MAX_TEXT_SIZE) return true;
   if (static_cast<unsigned long long>(TextLength()) + n <= MAX_TEXT_SIZE) return true;
   if (StoreClient.showMessage) StoreClient.showMessage(IDS_TEXT_TOO_LARGE);
   return false;
 }
 
-// Set while InsertBytes opens its gaps: the splits leave the ordinals to one renumbering
-// at its end instead of one walk to the end of the chain per split.
-bool RenumberLater = false;
-bool SplitWhileLater = false; // a split happened while RenumberLater was set
-
-// The count of page changed by delta: PosOffset's cache is kept while the ordinals are exact.
-void CountChanged(const Page *page, LONG delta) {
-  if (RenumberLater && SplitWhileLater) TextLayoutChanged();
-  else PageCountChanged(page, delta);
-}
+bool PageWasSplit = false; // SplitPage split a page (InsertBytes resets it)
 
 // Case A: the gap is appended to the previous page.
 bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
@@ -74,7 +64,7 @@ bool MergeIntoPrevious(TextPos *pos, LONG count, int flags, DWORD abs) {
   pos->page = prev;
   pos->offset = at;
   prev->count = static_cast<WORD>(prev->count + count);
-  CountChanged(prev, count);
+  PageCountChanged(prev, count);
   MarkPageModified(pos);
   if (flags & CHANGE_LINEEND) AddLineEndsFrom(prev, 1);
   AttachRowsToGap(next, *pos);
@@ -108,13 +98,11 @@ int ByteAt(TextPos p) {
 // between the CR and the LF of a pair (or brings a CR and an LF together there).
 bool BetweenCrAndLf(const TextPos &p) { return ByteBefore(p) == CR && ByteAt(p) == LF; }
 
-void RenumberAfter(Page *page) {
-  for (Page *p = page->next; p != nullptr; p = p->next) p->ordinal = p->prev->ordinal + 1;
-}
-
-// Case B: the page is split at the position; the gap ends up in one of the two halves.
+// Case B: the page is split at the position; the gap ends up in one of the two halves. The
+// new page takes an ordinal between its neighbours' and the bytes behind the position: no
+// page starts elsewhere, so PosOffset's cache stays.
 bool SplitPage(TextPos *pos, LONG count, int flags) {
-  TextLayoutChanged();
+  DWORD stamp = TextLayoutStamp;
   Page *page = pos->page;
   Page *fresh = NewPage();
   if (fresh == nullptr) return false;
@@ -147,16 +135,9 @@ bool SplitPage(TextPos *pos, LONG count, int flags) {
     pos->page = fresh;
     pos->offset = 0;
   }
-  if (RenumberLater) {
-    SplitWhileLater = true;
-    if (flags & CHANGE_LINEEND)
-      for (Page *p = fresh; p != nullptr; p = p->next) ++p->lineEnds;
-    return true;
-  }
-  for (Page *p = fresh; p != nullptr; p = p->next) {
-    p->ordinal = p->prev->ordinal + 1;
-    if (flags & CHANGE_LINEEND) ++p->lineEnds;
-  }
+  if (flags & CHANGE_LINEEND) AddLineEndsFrom(fresh, 1);
+  LayoutChangedKeepingStarts(stamp);
+  PageWasSplit = true;
   return true;
 }
 
@@ -171,7 +152,7 @@ bool OpenInPage(TextPos *pos, LONG count, DWORD abs) {
     AttachRowsToGap(page->next, *pos);
   }
   page->count = static_cast<WORD>(page->count + count);
-  CountChanged(page, count);
+  PageCountChanged(page, count);
   AdjustMarks(page, pos->offset, page, static_cast<WORD>(pos->offset + count));
   AdjustScreenRows(page, static_cast<WORD>(pos->offset + 1), page, static_cast<WORD>(pos->offset + count + 1),
                    abs, count);
@@ -216,7 +197,7 @@ bool DeleteBytes(TextPos *pos, DWORD n, DWORD abs) {
     lineEnds = lineEnds || HasLineEndByte(page->bytes + pos->offset, run);
     std::memmove(page->bytes + pos->offset, page->bytes + pos->offset + run, page->count - pos->offset - run);
     page->count = static_cast<WORD>(page->count - run);
-    CountChanged(page, -static_cast<LONG>(run));
+    PageCountChanged(page, -static_cast<LONG>(run));
     MarkPageModified(pos);
     DeleteFromHeldPositions(page, pos->offset, run, abs);
     if (first == nullptr) first = page;
@@ -347,13 +328,11 @@ bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
   bool ok = true;
   DWORD done = 0;
   Page *origin = pos->page;
-  Page *renumberFrom = pos->page->prev != nullptr ? pos->page->prev : pos->page;
   int before = ByteBefore(*pos);
   int after = ByteAt(*pos);
   bool inside = pos->offset > 0 && pos->offset < pos->page->count;
   bool recount = HasLineEndByte(bytes, n) || (before == CR && after == LF);
-  RenumberLater = true;
-  SplitWhileLater = false;
+  PageWasSplit = false;
   while (done < n) {
     LONG piece = static_cast<LONG>(n - done < static_cast<DWORD>(MAX_GAP) ? n - done : MAX_GAP);
     if (!OpenGap(pos, piece, 0, abs + done)) {
@@ -367,9 +346,7 @@ bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs) {
     done += static_cast<DWORD>(piece);
     MoveForward(pos, static_cast<DWORD>(piece));
   }
-  RenumberLater = false;
-  bool split = SplitWhileLater;
-  if (split) RenumberAfter(renumberFrom);
+  bool split = PageWasSplit;
   // Bytes without line ends inserted elsewhere than inside a pair change no count (the
   // splits moved the counts with the bytes). One gap that completes no pair across a page
   // end changes its page's count by what it brought; anything else is counted again.

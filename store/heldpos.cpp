@@ -81,10 +81,6 @@ Page *NextNonEmpty(Page *p) {
 
 bool Load(Page *page) { return page->bytes != nullptr || ReloadPage(page); }
 
-void Renumber(Page *from) {
-  for (Page *p = from; p != nullptr; p = p->next) p->ordinal = p->prev != nullptr ? p->prev->ordinal + 1 : 1;
-}
-
 // The LF at next's start moves to prev's end.
 void MoveLfBack(Page *prev, Page *next) {
   TextLayoutChanged();
@@ -132,7 +128,6 @@ Page *MoveToNewPage(Page *prev, Page *next) {
     else if (p.page == next)
       p = p.offset == 0 ? TextPos{pair, 1} : TextPos{next, static_cast<WORD>(p.offset - 1)};
   });
-  Renumber(pair);
   return pair;
 }
 

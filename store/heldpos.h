@@ -15,10 +15,13 @@ extern TextPos HeldMarks[MARK_COUNT];
 // result of InsertBytes across the recount that may join a CR LF pair at its start).
 extern TextPos *StoreHeldPosition;
 
-// The count of page changed by delta and nothing else of the layout did (no page linked,
-// unlinked or renumbered): like TextLayoutChanged, but PosOffset's cached page start stays
-// valid. Only while the ordinals number the chain exactly.
+// The count of page changed by delta and nothing else of the layout did (no page linked
+// or unlinked): like TextLayoutChanged, but PosOffset's cached page start stays valid.
 void PageCountChanged(const Page *page, LONG delta);
+// Pages were linked or bytes moved between pages since TextLayoutStamp was stamp, and every
+// page that was in the chain then starts at the same offset now (a split: the second half
+// linked right behind the first): PosOffset's cached page start, if current at stamp, stays.
+void LayoutChangedKeepingStarts(DWORD stamp);
 
 // Calls f(TextPos &) for every held position; withCursor includes Cursor.
 template <class F> void ForEachHeldPosition(bool withCursor, F f);

@@ -19,6 +19,7 @@ Page *FirstPage = nullptr;
 Page *LastPage = nullptr;
 DWORD AccessCounter = 0;
 LONG TotalLineEnds = 0;
+std::uint64_t PageCount = 0;
 TextPos HeldCursor = {nullptr, 0};
 TextPos HeldScreenTop = {nullptr, 0};
 TextPos HeldMarks[MARK_COUNT] = {};
@@ -202,13 +203,14 @@ void PageCountChanged(const Page *page, LONG delta) {
   bool keep = OffsetCacheValid && OffsetCacheStamp == TextLayoutStamp;
   TextLayoutChanged();
   if (!keep) return;
-  if (page != OffsetCachePage) {
-    // Equal ordinals of two pages are ordinals not yet renumbered: nothing can be kept.
-    if (page->ordinal == OffsetCachePage->ordinal) return;
-    if (page->ordinal < OffsetCachePage->ordinal)
-      OffsetCacheStart = static_cast<DWORD>(OffsetCacheStart + delta);
-  }
+  // The ordinals order the pages at all times: a page before the cached one moves its start.
+  if (page != OffsetCachePage && page->ordinal < OffsetCachePage->ordinal)
+    OffsetCacheStart = static_cast<DWORD>(OffsetCacheStart + delta);
   OffsetCacheStamp = TextLayoutStamp;
+}
+
+void LayoutChangedKeepingStarts(DWORD stamp) {
+  if (OffsetCacheValid && OffsetCacheStamp == stamp) OffsetCacheStamp = TextLayoutStamp;
 }
 
 DWORD PosOffset(const TextPos *pos) {

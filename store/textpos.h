@@ -5,7 +5,10 @@
 // The page chain. Each Page owns a 4000-byte buffer of which the first `count` bytes are
 // text, stored exactly as in the file. Invariants: the chain is never empty after a reset;
 // pages are never unlinked while the text lives (an emptied page stays with count 0);
-// `ordinal` numbers the chain 1, 2, 3 ... in order; a page's `lineEnds` is the previous
+// `ordinal` increases strictly along the chain and stays below ORDINAL_LIMIT, with gaps
+// between neighbours (LinkPageAfter/LinkPageBefore give a linked page a number between its
+// neighbours' and renumber a few pages around it only when there is none left), so a split
+// never renumbers the pages behind it; PageCount counts the chain. A page's `lineEnds` is the previous
 // page's plus the line ends inside it (CR LF inside one page counting once), except for
 // pages flagged PAGE_RECOUNT after edits in hexadecimal mode and the pages behind a pending
 // carry of line-count changes (store/changetext.h: settle before reading them). A page whose buffer is null
@@ -24,6 +27,11 @@
 constexpr int PAGE_SIZE = 4000;             // bytes in one page buffer
 constexpr DWORD MAX_TEXT_SIZE = 0x7FFFFFFF; // largest text in bytes (2 GiB - 1)
 constexpr std::int64_t NO_SLOT = -1;        // Page::fileOffset before the first write
+// Page ordinals: pages appended at the end of the chain (a file read) lie ORDINAL_STRIDE
+// apart, so about 16 pages fit in one place before its neighbours are renumbered; every
+// ordinal is below ORDINAL_LIMIT (the matcher keys places as ordinal << 16 | offset).
+constexpr std::uint64_t ORDINAL_STRIDE = std::uint64_t{1} << 16;
+constexpr std::uint64_t ORDINAL_LIMIT = std::uint64_t{1} << 48;
 // Bytes with a meaning of their own in the text.
 constexpr BYTE CR = 13; // carriage return: a line end alone or as the first of CR LF
 constexpr BYTE LF = 10; // line feed: a line end alone or as the second of CR LF
@@ -50,7 +58,7 @@ struct Page {
   DWORD stamp;             // AccessCounter at the last use (least-recently-used choice)
   std::int64_t fileOffset; // offset of the page's slot in the page file (64 bits: past 2 GiB), NO_SLOT before
   WORD count;              // text bytes in the buffer, 0 to PAGE_SIZE
-  DWORD ordinal;           // place in the chain: first page 1, then +1 per page
+  std::uint64_t ordinal;   // orders the pages: increases strictly along the chain, below ORDINAL_LIMIT
   DWORD lineEnds;          // line ends from the start of the text to the end of this page
   BYTE flags;              // PAGE_SAVED, PAGE_RECOUNT
   HGLOBAL memory;          // the global block behind bytes, 0 while swapped out
@@ -73,10 +81,11 @@ struct LineEndStats {
   DWORD nul;  // NUL bytes
 };
 
-extern Page *FirstPage;     // head of the chain
-extern Page *LastPage;      // tail of the chain
-extern DWORD AccessCounter; // use counter for page stamps
-extern LONG TotalLineEnds;  // line ends in the whole text
+extern Page *FirstPage;         // head of the chain
+extern Page *LastPage;          // tail of the chain
+extern DWORD AccessCounter;     // use counter for page stamps
+extern LONG TotalLineEnds;      // line ends in the whole text
+extern std::uint64_t PageCount; // pages in the chain
 
 // The positions the store holds for the others and moves with their bytes. The store owns
 // them: every other part reads them here and changes them only through the setters (the
@@ -131,7 +140,8 @@ bool TextEndsWithoutLineEnd();
 // A new unlinked page with a buffer; null after showing string 121.
 Page *NewPage();
 // Links a page that is in no chain into the chain after `after` / before `before`, keeping
-// FirstPage and LastPage; the page's ordinal and line-end count are the caller's.
+// FirstPage, LastPage and PageCount, and gives it an ordinal between its neighbours' (the
+// pages nearby are renumbered when they leave no room); its line-end count is the caller's.
 void LinkPageAfter(Page *page, Page *after);
 void LinkPageBefore(Page *page, Page *before);
 // Empties the store: one empty page, no page file, marks and rows cleared.

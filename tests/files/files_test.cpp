@@ -90,7 +90,8 @@ TEST_F(FilesTest, CrLfAtPageEdgeStaysTogether) {
   EXPECT_EQ(FirstPage->next->count, 2);
   EXPECT_EQ(TotalLineEnds, 1);
   EXPECT_EQ(FirstPage->next->lineEnds, 1u);
-  EXPECT_EQ(FirstPage->next->ordinal, 2u);
+  EXPECT_GT(FirstPage->next->ordinal, FirstPage->ordinal);
+  EXPECT_TRUE(OrdinalsOrderTheChain());
 }
 
 TEST_F(FilesTest, LineEndStyleDecidesNewLinesAndSuffix) {
@@ -138,8 +139,7 @@ TEST_F(FilesTest, InsertReadPutsBytesBehindTheLine) {
   EXPECT_EQ(StoredBytes(), "one\nX\nY\ntwo\nthree\n");
   EXPECT_EQ(TotalLineEnds, 5);
   EXPECT_TRUE(Modified);
-  DWORD ordinal = 0;
-  for (Page *p = FirstPage; p; p = p->next) EXPECT_EQ(p->ordinal, ++ordinal);
+  EXPECT_TRUE(OrdinalsOrderTheChain());
   ASSERT_TRUE(ReadIntoText(0, "ins.txt"));
   EXPECT_EQ(StoredBytes(), "X\nY\none\nX\nY\ntwo\nthree\n");
   EXPECT_EQ(TotalLineEnds, 7);
@@ -410,8 +410,7 @@ TEST_F(FilesTest, MemoryFailureDuringInsertReadKeepsTheText) {
   LONG ends = 0;
   for (char c : got) ends += c == '\n';
   EXPECT_EQ(TotalLineEnds, ends);
-  DWORD ordinal = 0;
-  for (Page *p = FirstPage; p; p = p->next) EXPECT_EQ(p->ordinal, ++ordinal);
+  EXPECT_TRUE(OrdinalsOrderTheChain());
 }
 
 // Names keep their case; the lower-case setting only changes how they are shown.

@@ -11,7 +11,7 @@
 
 constexpr long NO_MATCH = -1; // expected start of a pattern that must not match
 
-// Fills the store with one page per piece, with exact lineEnds, ordinals and TotalLineEnds
+// Fills the store with one page per piece, with exact lineEnds and TotalLineEnds
 // (a CR ending one piece and an LF starting the next stay split, as no file read makes
 // them). The undo log is emptied; Cursor and ScreenTop go to the start.
 void LoadPieces(const std::vector<std::string> &pieces);

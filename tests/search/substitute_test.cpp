@@ -181,7 +181,7 @@ TEST_F(SubstituteTest, LargePagedTextAgreesWithAStringModel) {
     text += line + ((random() % 3) == 0 ? "\r\n" : "\n");
   }
   LoadText(text);
-  ASSERT_GT(LastPage->ordinal, 128u) << "the text must not fit the buffers in memory";
+  ASSERT_GT(PageCount, 128u) << "the text must not fit the buffers in memory";
   std::string expected;
   for (char c : text) {
     if (c == 'x') expected += "\r\n";

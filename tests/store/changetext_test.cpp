@@ -114,7 +114,7 @@ TEST_F(ChangeTextTest, SplittingAFullPage) {
   EXPECT_EQ(mid.page, FirstPage) << "the gap stays at the end of the shortened page";
   EXPECT_EQ(FirstPage->count, 101);
   EXPECT_EQ(FirstPage->next->count, 3900);
-  EXPECT_EQ(FirstPage->next->ordinal, 2u);
+  EXPECT_GT(FirstPage->next->ordinal, FirstPage->ordinal);
   model = full;
   model.insert(100, "Z");
   EXPECT_EQ(StoredBytes(), model);
@@ -297,7 +297,6 @@ TEST_F(ChangeTextTest, EditsPastTwoGigabytesAreRefusedAndChangeNothing) {
     p->fileOffset = NO_SLOT;
     p->count = static_cast<WORD>(MAX_TEXT_SIZE - total < PAGE_SIZE ? MAX_TEXT_SIZE - total : PAGE_SIZE);
     total += p->count;
-    p->ordinal = LastPage->ordinal + 1;
     p->lineEnds = LastPage->lineEnds;
     p->flags = PAGE_SAVED;
     LinkPageAfter(p, LastPage);

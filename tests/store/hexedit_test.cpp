@@ -130,7 +130,7 @@ TEST_F(HexEditTest, TheRecountJoinsASplitPairAndHeldPositionsKeepTheirBytes) {
     RecountLineEnds();
     EXPECT_EQ(TotalLineEnds, 2) << c.what << ": the pair counts once";
     EXPECT_TRUE(ChainIsConsistent()) << c.what;
-    EXPECT_EQ(LastPage->ordinal, c.pagesAfter) << c.what;
+    EXPECT_EQ(PageCount, c.pagesAfter) << c.what;
     EXPECT_EQ(PosOffset(&Cursor), offsets[3]) << c.what;
     EXPECT_EQ(RawByte(Cursor), bytes[3]) << c.what;
     EXPECT_EQ(PosOffset(&ScreenTop), offsets[2]) << c.what;

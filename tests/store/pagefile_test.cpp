@@ -381,21 +381,20 @@ TEST_F(PageFileTest, TextsOfMoreThan65535PagesKeepTheirOrder) {
   LoadPatternPages(pages);
   EXPECT_LE(PagesInMemory, 16);
   EXPECT_EQ(FileSize(PageFileName), static_cast<long>(pages - 16) * PAGE_SIZE);
-  ASSERT_EQ(LastPage->ordinal, pages);
+  ASSERT_EQ(PageCount, pages);
   TextPos early = {PageAt(65000), 10};
   TextPos late = {PageAt(65600), 10};
   EXPECT_LT(ComparePos(&early, &late), 0);
   EXPECT_GT(ComparePos(&late, &early), 0);
   TextPos first = {FirstPage, 0};
   EXPECT_LT(ComparePos(&first, &late), 0);
-  // Splitting a full page far behind 65535 renumbers every page after it.
+  // Splitting a full page far behind 65535 numbers the new page between its neighbours.
   TextPos at = late;
   at.offset = 100;
   ASSERT_TRUE(ChangeText(&at, 1, 0));
   at.page->bytes[at.offset] = '#';
-  EXPECT_EQ(LastPage->ordinal, pages + 1);
-  DWORD ordinal = 0;
-  for (Page *p = FirstPage; p != nullptr; p = p->next) ASSERT_EQ(p->ordinal, ++ordinal);
+  EXPECT_EQ(PageCount, pages + 1);
+  EXPECT_TRUE(OrdinalsOrderTheChain());
   TextPos behind = {late.page->next, 0};
   EXPECT_LT(ComparePos(&early, &behind), 0);
   EXPECT_LT(ComparePos(&at, &behind), 0);
@@ -421,7 +420,6 @@ TEST_F(PageFileTest, SlotsPastTwoGibibytesAreWrittenAndReadBack) {
     if (i > 0) {
       page = NewPage();
       ASSERT_NE(page, nullptr) << "page " << i;
-      page->ordinal = LastPage->ordinal + 1;
       LinkPageAfter(page, LastPage);
     }
     for (DWORD j = 0; j < PAGE_SIZE; ++j) page->bytes[j] = static_cast<BYTE>(PatternByte(i, j));

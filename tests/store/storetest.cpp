@@ -53,12 +53,11 @@ std::string ReadAllByGetChar() {
   SettleLineEndsThrough(LastPage);
   if (FirstPage == nullptr || FirstPage->prev != nullptr) return ::testing::AssertionFailure() << "bad head";
   DWORD lines = 0;
-  DWORD ordinal = 0;
+  DWORD place = 0; // the page's place in the chain, from 1
   const Page *prev = nullptr;
   for (Page *p = FirstPage; p != nullptr; p = p->next) {
-    if (p->prev != prev) return ::testing::AssertionFailure() << "bad prev link at ordinal " << p->ordinal;
-    if (p->ordinal != ++ordinal)
-      return ::testing::AssertionFailure() << "ordinal " << p->ordinal << " at " << ordinal;
+    ++place;
+    if (p->prev != prev) return ::testing::AssertionFailure() << "bad prev link at page " << place;
     if (p->count > PAGE_SIZE) return ::testing::AssertionFailure() << "count " << p->count;
     if (p->count > 0) {
       if (p->bytes == nullptr && !ReloadPage(p)) return ::testing::AssertionFailure() << "reload failed";
@@ -66,10 +65,11 @@ std::string ReadAllByGetChar() {
     }
     if (p->lineEnds != lines)
       return ::testing::AssertionFailure()
-             << "lineEnds " << p->lineEnds << " expected " << lines << " at page " << ordinal;
+             << "lineEnds " << p->lineEnds << " expected " << lines << " at page " << place;
     prev = p;
   }
   if (LastPage != prev) return ::testing::AssertionFailure() << "bad tail";
+  if (::testing::AssertionResult ordered = OrdinalsOrderTheChain(); !ordered) return ordered;
   if (TotalLineEnds != static_cast<LONG>(lines))
     return ::testing::AssertionFailure() << "TotalLineEnds " << TotalLineEnds << " expected " << lines;
   return ::testing::AssertionSuccess();
@@ -89,7 +89,6 @@ void LoadPatternPages(DWORD pages) {
     if (i > 0) {
       page = NewPage();
       ASSERT_NE(page, nullptr) << "page " << i;
-      page->ordinal = LastPage->ordinal + 1;
       LinkPageAfter(page, LastPage);
     }
     for (DWORD j = 0; j < PAGE_SIZE; ++j) page->bytes[j] = static_cast<BYTE>(PatternByte(i, j));

@@ -15,8 +15,8 @@
 
 // The whole text through GetChar, with CODE_NEWLINE written back as CR LF.
 std::string ReadAllByGetChar();
-// Checks the chain's invariants: links, ordinals, counts, cumulative lineEnds (text mode;
-// the pending carry settled first).
+// Checks the chain's invariants: links, ordinals (OrdinalsOrderTheChain), counts, cumulative lineEnds (text
+// mode; the pending carry settled first).
 ::testing::AssertionResult ChainIsConsistent();
 
 class StoreTest : public ::testing::Test {

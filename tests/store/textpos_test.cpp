@@ -135,7 +135,6 @@ TEST_F(StoreTest, OrdinalsPastSixteenBitsStillOrderPositions) {
   for (DWORD i = 2; i < 70000; ++i) {
     Page *p = static_cast<Page *>(std::calloc(1, sizeof(Page)));
     p->fileOffset = NO_SLOT;
-    p->ordinal = i;
     p->lineEnds = LastPage->lineEnds;
     LinkPageAfter(p, LastPage);
   }
@@ -143,7 +142,6 @@ TEST_F(StoreTest, OrdinalsPastSixteenBitsStillOrderPositions) {
   ASSERT_NE(last, nullptr);
   last->bytes[0] = 'z';
   last->count = 1;
-  last->ordinal = 70000;
   LinkPageAfter(last, LastPage);
   TextPos early = {FirstPage->next, 0};
   TextPos late = {LastPage, 0};
@@ -154,7 +152,7 @@ TEST_F(StoreTest, OrdinalsPastSixteenBitsStillOrderPositions) {
   EXPECT_EQ(GetChar(&walk), 'a');
   EXPECT_EQ(GetChar(&walk), 'z');
   EXPECT_EQ(walk.page, LastPage);
-  // Splitting the last page renumbers past 65535 too.
+  // Splitting the last page numbers past 65535 too.
   TextPos at = {LastPage, 0};
   EXPECT_EQ(PeekChar(&at), 'z');
   EXPECT_TRUE(ChainIsConsistent());
@@ -325,7 +323,8 @@ TEST_F(StoreTest, ResetLeavesOneEmptyPage) {
   ResetTextStore();
   ASSERT_NE(FirstPage, nullptr);
   EXPECT_EQ(FirstPage, LastPage);
-  EXPECT_EQ(FirstPage->ordinal, 1u);
+  EXPECT_EQ(PageCount, 1u);
+  EXPECT_LT(FirstPage->ordinal, ORDINAL_LIMIT);
   EXPECT_EQ(FirstPage->fileOffset, NO_SLOT);
   EXPECT_EQ(PosOffset(&Cursor), 0u);
   EXPECT_EQ(StepCursor(PeekChar), CODE_END);

@@ -16,7 +16,6 @@ void LoadStorePages(const std::vector<std::string> &pieces) {
     if (!first) {
       Page *fresh = NewPage();
       ASSERT_NE(fresh, nullptr);
-      fresh->ordinal = LastPage->ordinal + 1;
       LinkPageAfter(fresh, LastPage);
       page = fresh;
     }
@@ -52,6 +51,23 @@ std::string StoredBytes() {
     out.append(reinterpret_cast<const char *>(p->bytes), p->count);
   }
   return out;
+}
+
+::testing::AssertionResult OrdinalsOrderTheChain() {
+  std::uint64_t pages = 0;
+  const Page *prev = nullptr;
+  for (const Page *p = FirstPage; p != nullptr; prev = p, p = p->next) {
+    ++pages;
+    if (p->ordinal >= ORDINAL_LIMIT)
+      return ::testing::AssertionFailure()
+             << "ordinal " << p->ordinal << " of page " << pages << " past the limit";
+    if (prev != nullptr && p->ordinal <= prev->ordinal)
+      return ::testing::AssertionFailure()
+             << "ordinal " << p->ordinal << " of page " << pages << " after " << prev->ordinal;
+  }
+  if (pages != PageCount)
+    return ::testing::AssertionFailure() << "PageCount " << PageCount << " for " << pages << " pages";
+  return ::testing::AssertionSuccess();
 }
 
 long CountLineEndsOf(const std::string &bytes) {
