@@ -226,8 +226,9 @@ void BM_InsertCharInMiddle(benchmark::State &state) {
 // the cursor's, its offset found by ChangeText), each undone by the next: kind 0 a typed
 // character then "x", 1 Enter (a line end) then its deletion, 2 "p" of a line (InsertBytes
 // of 41 bytes with their line end) then "dd" of it, 3 a typed character and "x" in a page
-// not edited before (the cursor three pages further each time: a full page is split). The
-// time is per pair of edits.
+// not edited before (the cursor three pages further each time: a full page is split; a text
+// too small for the iterations is built again when the cursor reaches its end). The time is
+// per pair of edits.
 void BM_EditAtTheCursor(benchmark::State &state) {
   if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
   ResetUndo();
@@ -252,7 +253,17 @@ void BM_EditAtTheCursor(benchmark::State &state) {
       ok = ok && StepCursor(ChangeText, -static_cast<LONG>(lineLength), 0);
     } else {
       StepCursor(MoveForward, static_cast<DWORD>(3 * PAGE_SIZE));
-      if (Cursor.page->next == nullptr) SetCursor(PosAtOffset(PAGE_SIZE / 2));
+      if (Cursor.page->next == nullptr) {
+        // Past the end (a small text): built again outside the timing, so that every edit
+        // still meets a full page.
+        state.PauseTiming();
+        Forget();
+        if (!BuildText(Bytes(state), DEFAULT_PAGE_THRESHOLD)) return state.SkipWithError("out of memory");
+        ResetUndo();
+        SetCursor(PosAtOffset(PAGE_SIZE / 2));
+        PosOffset(&Cursor);
+        state.ResumeTiming();
+      }
       ok = StepCursor(ChangeText, 1, 0);
       if (ok) Cursor.page->bytes[Cursor.offset] = '#';
       ok = ok && StepCursor(ChangeText, -1, 0);

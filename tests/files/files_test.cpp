@@ -18,12 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -528,5 +531,66 @@ TEST(FileErrors, CodesWithoutATextOfTheirOwn) {
   for (const Row &row : rows) {
     ShowFileError("f.txt", row.code, DOSERR_HIGHEST);
     EXPECT_EQ(StatusFieldText(FIELD_MESSAGE), row.shown) << row.code;
+  }
+}
+
+// Insert reads of many pages at the text's start and in the middle link every page of the
+// file at one place, which uses up the gap between two ordinals there (with the ordinals
+// crowded, 0, 1, 2 ..., there is none to begin with): the chain stays ordered, the marks keep
+// their bytes, and positions all over the text order, count offsets and number lines as the
+// bytes say.
+TEST_F(FilesTest, InsertReadsOfManyPagesKeepPositionsInOrder) {
+  std::string base, inserted;
+  for (int i = 0; i < 2000; ++i) base += "base line " + std::to_string(10000 + i) + "\n";
+  for (int i = 0; i < 8000; ++i) inserted += "inserted " + std::to_string(100000 + i) + "\n";
+  ASSERT_TRUE(WriteWholeFile("base.txt", base));
+  ASSERT_TRUE(WriteWholeFile("ins.txt", inserted));
+  struct Case {
+    std::int32_t line; // the read goes behind this line (0: at the start)
+    bool crowded;
+  };
+  for (const Case &c : {Case{0, false}, Case{1000, false}, Case{0, true}, Case{1000, true}}) {
+    std::string what = "behind line " + std::to_string(c.line) + (c.crowded ? ", crowded" : "");
+    Modified = false; // the text of the case before is dropped, not saved over base.txt
+    ASSERT_TRUE(ReadTextFile("base.txt", false)) << what;
+    ASSERT_EQ(TextLength(), base.size()) << what;
+    if (c.crowded) {
+      std::uint64_t ordinal = 0;
+      for (Page *p = FirstPage; p != nullptr; p = p->next) p->ordinal = ordinal++;
+    }
+    const DWORD lineLength = 16; // "base line 1xxxx\n"
+    const DWORD at = static_cast<DWORD>(c.line) * lineLength;
+    std::vector<DWORD> marks = {at + 5 * lineLength + 3, at + 700 * lineLength + 7};
+    if (c.line > 0) marks.insert(marks.begin(), at / 2 + 1);
+    for (size_t m = 0; m < marks.size(); ++m) SetMark(static_cast<int>(m) + 2, PosAtOffset(marks[m]));
+    ASSERT_TRUE(ReadIntoText(c.line, "ins.txt")) << what;
+    std::string model = base;
+    model.insert(at, inserted);
+    ASSERT_TRUE(StoredBytes() == model) << what;
+    EXPECT_TRUE(OrdinalsOrderTheChain()) << what;
+    EXPECT_EQ(TotalLineEnds, static_cast<LONG>(2000 + 8000)) << what;
+    for (size_t m = 0; m < marks.size(); ++m) {
+      TextPos held = MarkTable[m + 2];
+      DWORD expected = marks[m] >= at ? marks[m] + static_cast<DWORD>(inserted.size()) : marks[m];
+      EXPECT_EQ(PosOffset(&held), expected) << what << ", mark " << m;
+      if (m > 0) {
+        TextPos before = MarkTable[m + 1];
+        EXPECT_LT(ComparePos(&before, &held), 0) << what << ", marks " << m - 1 << " and " << m;
+      }
+    }
+    std::vector<TextPos> positions;
+    std::vector<DWORD> offsets;
+    for (DWORD o = 0; o <= model.size(); o += 2999) {
+      offsets.push_back(o);
+      positions.push_back(PosAtOffset(o));
+    }
+    for (size_t i = 0; i < positions.size(); ++i) {
+      EXPECT_EQ(PosOffset(&positions[i]), offsets[i]) << what;
+      DWORD lines = static_cast<DWORD>(std::count(model.begin(), model.begin() + offsets[i], '\n'));
+      EXPECT_EQ(PosLine(&positions[i]), lines) << what << ", at " << offsets[i];
+      if (i > 0 && positions[i].page != positions[i - 1].page) {
+        EXPECT_LT(ComparePos(&positions[i - 1], &positions[i]), 0) << what << ", at " << offsets[i];
+      }
+    }
   }
 }

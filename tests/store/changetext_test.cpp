@@ -491,3 +491,105 @@ TEST_F(ChangeTextTest, LineNumbersAreExactWhileLineCountsWaitBehindTheLastEdit) 
   ASSERT_TRUE(SameBytes(StoredBytes(), model));
   ASSERT_TRUE(ChainIsConsistent());
 }
+
+// Edits at one place again and again split the pages there until the gap between two
+// ordinals is used up and the pages around the place are renumbered: in the middle, at the
+// text's start and at its end, with the ordinals as a read leaves them and crowded at both
+// ends of their range (no room anywhere). After every edit the bytes, the marks, the order
+// of positions, their offsets (cached: every cached offset is checked against a walk) and
+// line numbers (with a line-count change pending behind an Enter typed at the place) agree
+// with a model.
+TEST_F(ChangeTextTest, SplitsAtOnePlaceKeepPositionsOffsetsAndLineNumbersRight) {
+  enum Where { START, MIDDLE, END };
+  struct Case {
+    const char *what;
+    Where where;
+    bool crowded; // ordinals 0, 1, 2 ... for the first half, ... ORDINAL_LIMIT - 1 for the rest
+  };
+  const Case cases[] = {
+      {"in the middle", MIDDLE, false},
+      {"at the start", START, false},
+      {"at the end", END, false},
+      {"in the middle, crowded", MIDDLE, true},
+      {"at the start, crowded", START, true},
+      {"at the end, crowded", END, true},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> pages;
+    std::string model;
+    for (int i = 0; i < 12; ++i) {
+      std::string page;
+      for (int j = 0; page.size() + 41 <= PAGE_SIZE; ++j)
+        page += std::string(static_cast<size_t>(10 + (i * 13 + j) % 30), static_cast<char>('a' + i)) + "\n";
+      page += std::string(PAGE_SIZE - page.size(), 'z'); // every page full, as a read leaves them
+      pages.push_back(page);
+      model += page;
+    }
+    LoadStorePages(pages);
+    if (c.crowded) {
+      std::uint64_t low = 0, high = ORDINAL_LIMIT - 6;
+      int i = 0;
+      for (Page *p = FirstPage; p != nullptr; p = p->next, ++i) p->ordinal = i < 6 ? low++ : high++;
+    }
+    ASSERT_TRUE(ChainIsConsistent()) << c.what;
+    std::uint32_t seed = 4711;
+    auto next = [&seed](std::uint32_t n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+    size_t place = c.where == START ? 0 : c.where == MIDDLE ? 6 * PAGE_SIZE + 1234 : model.size();
+    // Marks before and behind the place (not at it), moved with the model.
+    std::vector<DWORD> marks;
+    for (size_t m : {place / 2, place + (model.size() - place) / 2})
+      if (m != place) marks.push_back(static_cast<DWORD>(m));
+    for (size_t m = 0; m < marks.size(); ++m) SetMark(static_cast<int>(m) + 1, PosAtOffset(marks[m]));
+    for (int step = 0; step < 160; ++step) {
+      std::string what = std::string(c.what) + ", step " + std::to_string(step);
+      size_t at = c.where == END ? model.size() : place;
+      TextPos p = PosAtOffset(static_cast<DWORD>(at));
+      std::string bytes;
+      if (step % 4 == 3) {
+        // Enter typed at the place: its line count waits behind the page that takes it.
+        bytes = "\n";
+        ASSERT_TRUE(Gap(&p, bytes, CHANGE_LINEEND)) << what;
+      } else {
+        bytes = std::string(900 + next(2200), static_cast<char>('A' + step % 26));
+        bytes[next(static_cast<std::uint32_t>(bytes.size()))] = '\n';
+        ASSERT_TRUE(Insert(&p, bytes)) << what;
+      }
+      ASSERT_EQ(PosOffset(&p), at) << what;
+      model.insert(at, bytes);
+      for (DWORD &m : marks)
+        if (m > at) m += static_cast<DWORD>(bytes.size());
+      for (size_t m = 0; m < marks.size(); ++m) {
+        TextPos held = MarkTable[m + 1];
+        ASSERT_EQ(PosOffset(&held), marks[m]) << what << ", mark " << m;
+      }
+      // Positions all over the text, the ones around the place most: their order, offsets
+      // and line numbers (read before anything settles the pending line count).
+      std::vector<DWORD> offsets;
+      for (int i = 0; i < 24; ++i) {
+        DWORD around = static_cast<DWORD>(at) + next(20000);
+        offsets.push_back(i % 2 == 0 ? next(static_cast<std::uint32_t>(model.size()) + 1)
+                                     : (around > 10000 ? around - 10000 : 0));
+        if (offsets.back() > model.size()) offsets.back() = static_cast<DWORD>(model.size());
+      }
+      std::vector<TextPos> positions;
+      for (DWORD o : offsets) positions.push_back(PosAtOffset(o));
+      for (size_t i = 0; i < positions.size(); ++i) {
+        ASSERT_EQ(PosOffset(&positions[i]), offsets[i]) << what;
+        DWORD lines = static_cast<DWORD>(CountLineEndsOf(model.substr(0, offsets[i])));
+        ASSERT_EQ(PosLine(&positions[i]), lines) << what << ", line at " << offsets[i];
+        for (size_t j = 0; j < positions.size(); ++j) {
+          if (offsets[i] == offsets[j] || positions[i].page == positions[j].page) continue;
+          ASSERT_EQ(ComparePos(&positions[i], &positions[j]) < 0, offsets[i] < offsets[j])
+              << what << ", " << offsets[i] << " and " << offsets[j];
+        }
+      }
+      ASSERT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(model)) << what;
+      if (step % 8 == 7) {
+        ASSERT_TRUE(ChainIsConsistent()) << what;
+        ASSERT_EQ(StoredBytes(), model) << what;
+      }
+    }
+    ASSERT_TRUE(ChainIsConsistent()) << c.what;
+    ASSERT_EQ(StoredBytes(), model) << c.what;
+  }
+}

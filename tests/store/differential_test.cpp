@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -143,16 +144,35 @@ protected:
       TextPos m = MarkTable[i + 1];
       ASSERT_EQ(PosOffset(&m), marks[i]) << "mark " << i << " step " << step;
     }
+    // Marks in different pages order as their offsets do (by the pages' ordinals).
+    for (int i = 0; i < MARKS; ++i)
+      for (int j = 0; j < MARKS; ++j) {
+        const TextPos &a = MarkTable[i + 1];
+        const TextPos &b = MarkTable[j + 1];
+        if (a.page == b.page || marks[i] == marks[j]) continue;
+        ASSERT_EQ(ComparePos(&a, &b) < 0, marks[i] < marks[j])
+            << "marks " << i << ", " << j << " step " << step;
+      }
     if (PageThreshold < 100) { ASSERT_LE(PagesInMemory, 2) << "step " << step << ": " << lastOp; }
   }
+
+  void Run(bool crowded);
 };
 
 } // namespace
 
-TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) {
+// crowded: the pages' ordinals start without gaps (0, 1, 2 ... for the first half of the
+// chain, up to ORDINAL_LIMIT - 1 for the rest), so that every page linked renumbers some.
+void Differential::Run(bool crowded) {
   PageThreshold = GetParam();
   std::string original = RandomBytes(30000);
   LoadStoreBytes(original);
+  if (crowded) {
+    std::uint64_t low = 0, high = ORDINAL_LIMIT - PageCount / 2;
+    std::uint64_t i = 0;
+    for (Page *p = FirstPage; p != nullptr; p = p->next, ++i)
+      p->ordinal = i < PageCount - PageCount / 2 ? low++ : high++;
+  }
   ResetUndo();
   history = {original};
   cur = 0;
@@ -210,5 +230,9 @@ TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) {
   Undo(UNDO_ONE_STEP);
   EXPECT_TRUE(SameBytes(StoredBytes(), original)) << "nothing left to undo";
 }
+
+TEST_P(Differential, EditsAndUndosAgreeWithAByteArray) { Run(false); }
+
+TEST_P(Differential, EditsAndUndosAgreeWithAByteArrayAndCrowdedOrdinals) { Run(true); }
 
 INSTANTIATE_TEST_SUITE_P(InMemoryAndPaged, Differential, ::testing::Values(LONG{1000000}, LONG{8}));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -340,4 +341,78 @@ TEST_F(StoreTest, EveryByteValueReadsBackExactly) {
   EXPECT_EQ(ReadAllByGetChar(), all);
   EXPECT_EQ(static_cast<long>(TotalLineEnds), CountLineEndsOf(all));
   EXPECT_TRUE(ChainIsConsistent());
+}
+
+// Pages linked again and again at one place use up the gap between two ordinals: a few pages
+// around the place are renumbered, the pages far from it keep their numbers, and the work
+// stays small per page linked (a renumbering of the whole chain each time the gap is used up
+// would change about a hundred times as many). At the chain's start the ordinals reach 0, at
+// its end (the last page put near the top of the range) ORDINAL_LIMIT.
+TEST_F(StoreTest, PagesLinkedAtOnePlaceRenumberOnlyThePagesAroundIt) {
+  enum Where { AFTER_FIRST, BEFORE_FIRST, AFTER_LAST_NEAR_LIMIT, BEHIND_THE_LAST_LINKED };
+  struct Case {
+    const char *what;
+    Where where;
+  };
+  const Case cases[] = {
+      {"each right after the first page", AFTER_FIRST},
+      {"each before the first page", BEFORE_FIRST},
+      {"each after the last page, near the limit", AFTER_LAST_NEAR_LIMIT},
+      {"each behind the one linked before it, in the middle", BEHIND_THE_LAST_LINKED},
+  };
+  constexpr int CHAIN = 3000;
+  constexpr int LINKED = 3000;
+  for (const Case &c : cases) {
+    std::vector<std::string> pieces;
+    for (int i = 0; i < CHAIN; ++i) pieces.push_back(std::string(1, static_cast<char>('a' + i % 26)));
+    LoadStorePages(pieces);
+    std::vector<Page *> chain;
+    for (Page *p = FirstPage; p != nullptr; p = p->next) chain.push_back(p);
+    if (c.where == AFTER_LAST_NEAR_LIMIT) LastPage->ordinal = ORDINAL_LIMIT - 1;
+    ASSERT_TRUE(OrdinalsOrderTheChain()) << c.what;
+    std::vector<std::uint64_t> before;
+    for (Page *p : chain) before.push_back(p->ordinal);
+    Page *middle = chain[CHAIN / 2];
+    Page *previous = middle;
+    std::uint64_t changed = 0; // ordinals of pages already linked that a link changed
+    for (int i = 0; i < LINKED; ++i) {
+      std::vector<std::uint64_t> was;
+      for (Page *p = FirstPage; p != nullptr; p = p->next) was.push_back(p->ordinal);
+      Page *fresh = NewPage();
+      ASSERT_NE(fresh, nullptr);
+      fresh->lineEnds = LastPage->lineEnds;
+      switch (c.where) {
+      case AFTER_FIRST: LinkPageAfter(fresh, FirstPage); break;
+      case BEFORE_FIRST: LinkPageBefore(fresh, FirstPage); break;
+      case AFTER_LAST_NEAR_LIMIT: LinkPageAfter(fresh, LastPage); break;
+      case BEHIND_THE_LAST_LINKED: LinkPageAfter(fresh, previous); break;
+      }
+      previous = fresh;
+      ASSERT_TRUE(OrdinalsOrderTheChain()) << c.what << ", page " << i;
+      size_t k = 0;
+      for (Page *p = FirstPage; p != nullptr; p = p->next) {
+        if (p == fresh) continue;
+        if (p->ordinal != was[k]) ++changed;
+        ++k;
+      }
+    }
+    // Far from the place, nothing was renumbered: the pages linked there took the room of
+    // a few strides at most.
+    size_t place = c.where == AFTER_FIRST || c.where == BEFORE_FIRST ? 0
+                   : c.where == AFTER_LAST_NEAR_LIMIT                ? chain.size() - 1
+                                                                     : CHAIN / 2;
+    size_t far = 0;
+    for (size_t i = 0; i < chain.size(); ++i)
+      if ((i + 32 < place || i > place + 32) && chain[i]->ordinal != before[i]) ++far;
+    EXPECT_EQ(far, 0u) << c.what;
+    EXPECT_LT(changed, static_cast<std::uint64_t>(LINKED) * 40) << c.what;
+    EXPECT_EQ(PageCount, static_cast<std::uint64_t>(CHAIN + LINKED)) << c.what;
+    // Positions still order by place.
+    TextPos first = {FirstPage, 0};
+    TextPos mid = {middle, 0};
+    TextPos last = {LastPage, 0};
+    EXPECT_LT(ComparePos(&first, &mid), 0) << c.what;
+    EXPECT_LT(ComparePos(&mid, &last), 0) << c.what;
+    EXPECT_GT(ComparePos(&last, &first), 0) << c.what;
+  }
 }
