@@ -46,7 +46,8 @@ void LoadStoreTexts() {
 // (2 / 1.3)^i pages, so that the pages of a range renumbered lie at least 1.3^i apart and
 // the ranges renumbered at one place grow geometrically. The cost per linked page is a few
 // pages renumbered, amortised, however many are linked at one place (an order-maintenance
-// scheme with thresholds); the pages far away are never touched.
+// scheme with thresholds), and only the pages of that range change: never the whole chain
+// behind the place.
 constexpr int ORDINAL_BITS = 48;
 static_assert(ORDINAL_LIMIT == std::uint64_t{1} << ORDINAL_BITS);
 
