@@ -1,5 +1,5 @@
 // Writing the text or a range of its lines. The pages are written as they are, line ends
-// included, one _lwrite per page; the target is replaced only once every byte is safely
+// included, in blocks gathered from the page buffers; the target is replaced only once every byte is safely
 // on disk (platform/filereplace.h), and appending restores the old length on failure, so
 // a failed write always leaves the file as it was.
 #include "files/writefile.h"
@@ -146,30 +146,92 @@ bool AskOverwrite(int id) {
   return MessageBox(MainWindow, text, AppTitle, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 
-// Writes one page's bytes from..to; a WERR_ code. (Blocks of 64 KB gained little: the
-// write ends with an fsync that dominates.)
-int WritePageBytes(HFILE file, Page *page, WORD from, WORD to) {
+// The bytes of the pages go to the file WRITE_BLOCK at a time, straight from the page
+// buffers, each write ending at a multiple of WRITE_BLOCK of the file offset (the system's
+// cache then works in large pieces); the pages of a write are pinned until it is done.
+// Every WRITEBACK_STEP bytes the system is asked to start putting what was written on the
+// disk, so that the flush at the end has less left to wait for.
+constexpr UINT WRITE_BLOCK = 131072;
+constexpr int WRITE_SPANS = 64; // a write of many short pages ends early
+constexpr std::int64_t WRITEBACK_STEP = std::int64_t{8} << 20;
+
+class BlockWriter {
+public:
+  BlockWriter(HFILE file, std::int64_t position) : file_(file), position_(position), flushedTo_(position) {}
+  ~BlockWriter() { Unpin(); }
+  BlockWriter(const BlockWriter &) = delete;
+  BlockWriter &operator=(const BlockWriter &) = delete;
+
+  // Queues the page's bytes from..to (the page holds its buffer); a WERR_ code.
+  int Add(Page *page, WORD from, WORD to) {
+    while (from < to) {
+      UINT room = WRITE_BLOCK - static_cast<UINT>(position_ % WRITE_BLOCK) - queued_;
+      UINT take = static_cast<UINT>(to - from) < room ? static_cast<UINT>(to - from) : room;
+      ++page->pins;
+      pinned_[count_] = page;
+      spans_[count_++] = FileSpan{page->bytes + from, take};
+      queued_ += take;
+      from = static_cast<WORD>(from + take);
+      if (take == room || count_ == WRITE_SPANS) {
+        if (int error = Flush()) return error;
+      }
+    }
+    return WERR_NONE;
+  }
+
+  // Writes what is queued; a WERR_ code.
+  int Flush() {
+    if (count_ == 0) return WERR_NONE;
+    long written = WriteSpans(file_, spans_, count_);
+    Unpin();
+    if (written < 0 || static_cast<UINT>(written) != queued_) return WERR_WRITE;
+    position_ += queued_;
+    queued_ = 0;
+    if (position_ - flushedTo_ >= WRITEBACK_STEP) {
+      StartWriteback(file_, flushedTo_, position_ - flushedTo_);
+      flushedTo_ = position_;
+    }
+    return WERR_NONE;
+  }
+
+private:
+  void Unpin() {
+    for (int i = 0; i < count_; ++i) --pinned_[i]->pins;
+    count_ = 0;
+  }
+
+  HFILE file_;
+  std::int64_t position_;  // file offset of the first byte queued
+  std::int64_t flushedTo_; // the bytes before it were handed to StartWriteback
+  FileSpan spans_[WRITE_SPANS];
+  Page *pinned_[WRITE_SPANS];
+  int count_ = 0;
+  UINT queued_ = 0;
+};
+
+// The page's bytes from..to, reloading it if it is swapped out; a WERR_ code.
+int WritePageBytes(BlockWriter &writer, Page *page, WORD from, WORD to) {
   if (!page->bytes && !ReloadPage(page)) return WERR_RELOAD;
   if (to <= from) return WERR_NONE;
-  UINT n = to - from;
-  int written = _lwrite(file, page->bytes + from, n);
-  if (written < 0 || static_cast<UINT>(written) != n) return WERR_WRITE;
-  PumpIfDue();
-  return WERR_NONE;
+  int error = writer.Add(page, from, to);
+  PumpIfDue(); // the pages queued are pinned
+  return error;
 }
 
-int WriteRange(HFILE file, const WriteJob &job) {
+int WriteRange(HFILE file, std::int64_t position, const WriteJob &job) {
+  BlockWriter writer(file, position);
   Page *page = job.start.page;
   WORD offset = job.start.offset;
   while (page != job.end.page) {
     if (!page) return WERR_CHAIN;
-    int error = WritePageBytes(file, page, offset, page->count);
+    int error = WritePageBytes(writer, page, offset, page->count);
     if (error) return error;
     page = page->next;
     offset = 0;
   }
   if (!page) return WERR_CHAIN;
-  return WritePageBytes(file, page, offset, job.end.offset);
+  int error = WritePageBytes(writer, page, offset, job.end.offset);
+  return error ? error : writer.Flush();
 }
 
 void ShowWriteError(const WriteJob &job, int error, UINT dosError) {
@@ -208,7 +270,7 @@ int WriteToDisk(WriteJob &job, const char *openName, bool existed, UINT *openErr
   if (job.isProtected) ReadOnlyFile = false;
   InterruptRequest = false;
   BeginBusy(job.bytes > BUSY_GREY_SIZE ? 1 : 0);
-  int error = WriteRange(file, job);
+  int error = WriteRange(file, append && oldSize > 0 ? oldSize : 0, job);
   if (append) {
     if (error && oldSize >= 0) DosTruncate(file, oldSize); // an append that failed leaves the old bytes only
     if (_lclose(file) == HFILE_ERROR && !error) error = WERR_WRITE;

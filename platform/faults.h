@@ -16,10 +16,10 @@ enum FaultKind : int {
   FAULT_LOCAL_ALLOC,      // LocalAlloc and LocalReAlloc return 0
   FAULT_LOCAL_LOCK,       // LocalLock returns null
   FAULT_OPEN,             // OpenFile (every mode but OF_PARSE), _lopen, _lcreat fail before touching the file
-  FAULT_READ,             // _lread/_hread fail (HFILE_ERROR)
-  FAULT_READ_SHORT,       // _lread/_hread read only half the bytes asked for (at least 0)
-  FAULT_WRITE,            // _lwrite/_hwrite fail (HFILE_ERROR); nothing is written
-  FAULT_WRITE_SHORT,      // _lwrite/_hwrite write only half the bytes (a full disk seen late)
+  FAULT_READ,             // _lread/_hread/ReadAt fail (HFILE_ERROR)
+  FAULT_READ_SHORT,       // _lread/_hread/ReadAt read only half the bytes asked for (at least 0)
+  FAULT_WRITE,            // _lwrite/_hwrite/WriteSpans fail (HFILE_ERROR); nothing is written
+  FAULT_WRITE_SHORT,      // _lwrite/_hwrite/WriteSpans write only half the bytes (a full disk seen late)
   FAULT_SEEK,             // _llseek fails
   FAULT_CLOSE,            // _lclose closes the descriptor but reports HFILE_ERROR
   FAULT_TRUNCATE,         // DosTruncate, DosCutHere and _lwrite of 0 bytes fail

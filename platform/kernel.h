@@ -166,6 +166,21 @@ int _lwrite(HFILE file, const void *buffer,
             UINT count); // bytes written, HFILE_ERROR on failure; count 0 cuts the file at the position
 long _hread(HFILE file, void *buffer, long count);        // as _lread for any size
 long _hwrite(HFILE file, const void *buffer, long count); // as _lwrite for any size
+// One buffer of a gathered write.
+struct FileSpan {
+  const void *bytes;
+  UINT count;
+};
+// Writes the n spans one after another with as few system calls as the system allows: at
+// the file position (which moves past them), or with at >= 0 at that offset (the position
+// stays). The bytes written, all of them on success; HFILE_ERROR when none could be. The
+// faults of _hwrite apply to the whole call (FAULT_WRITE_SHORT: half of all the bytes).
+long WriteSpans(HFILE file, const FileSpan *spans, int n, std::int64_t at = -1);
+// Asks the system to start writing the file's bytes from..from+length to the disk now,
+// without waiting for it (a later flush then has less to wait for); nothing on failure.
+void StartWriteback(HFILE file, std::int64_t from, std::int64_t length);
+// Reads count bytes at offset at, leaving the position alone: as _hread.
+long ReadAt(HFILE file, void *buffer, long count, std::int64_t at);
 LONG _llseek(HFILE file, LONG offset,
              int origin); // the new position, HFILE_ERROR on failure (positions beyond 2^31-1 fail)
 std::int64_t _llseek64(HFILE file, std::int64_t offset,

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -226,6 +227,86 @@ int _lread(HFILE file, void *buffer, UINT count) {
 int _lwrite(HFILE file, const void *buffer, UINT count) {
   long n = _hwrite(file, buffer, count > INT_MAX ? INT_MAX : static_cast<long>(count));
   return static_cast<int>(n);
+}
+
+long WriteSpans(HFILE file, const FileSpan *spans, int n, std::int64_t at) {
+  int err = 0;
+  long total = 0;
+  for (int i = 0; i < n; ++i) {
+    if (spans[i].count > static_cast<UINT>(LONG_MAX - total)) {
+      kernel::FailWith(EINVAL, nullptr, true);
+      return HFILE_ERROR;
+    }
+    total += static_cast<long>(spans[i].count);
+  }
+  if (n < 0 || TakeFault(FAULT_WRITE, &err)) {
+    kernel::FailWith(n < 0 ? EINVAL : err, nullptr, true);
+    return HFILE_ERROR;
+  }
+  long want = total;
+  if (TakeFault(FAULT_WRITE_SHORT, &err)) want /= 2;
+  // The spans as system buffers, cut at want; a short write moves the start through them.
+  constexpr int BATCH = 64;
+  struct iovec io[BATCH];
+  long done = 0;
+  int first = 0;      // the span holding byte `done`
+  UINT skipped = 0;   // bytes of spans[first] already written
+  long spanStart = 0; // offset of spans[first] in the whole
+  while (done < want) {
+    int k = 0;
+    long queued = 0;
+    for (int i = first; i < n && k < BATCH && done + queued < want; ++i, ++k) {
+      const char *bytes = static_cast<const char *>(spans[i].bytes);
+      UINT off = i == first ? skipped : 0;
+      long len = static_cast<long>(spans[i].count - off);
+      if (done + queued + len > want) len = want - done - queued;
+      io[k].iov_base = const_cast<char *>(bytes + off);
+      io[k].iov_len = static_cast<std::size_t>(len);
+      queued += len;
+    }
+    ssize_t w = at >= 0 ? pwritev(file, io, k, static_cast<off_t>(at + done)) : writev(file, io, k);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      kernel::FailWith(w < 0 ? errno : ENOSPC, nullptr, true);
+      return done > 0 ? done : HFILE_ERROR;
+    }
+    done += w;
+    while (first < n && spanStart + static_cast<long>(spans[first].count) <= done) {
+      spanStart += static_cast<long>(spans[first].count);
+      ++first;
+    }
+    skipped = static_cast<UINT>(done - spanStart);
+  }
+  kernel::SetLastDosError(DOSERR_NONE);
+  return done;
+}
+
+void StartWriteback(HFILE file, std::int64_t from, std::int64_t length) {
+  if (from >= 0 && length > 0)
+    sync_file_range(file, static_cast<off_t>(from), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
+long ReadAt(HFILE file, void *buffer, long count, std::int64_t at) {
+  int err = 0;
+  if (count < 0 || at < 0 || TakeFault(FAULT_READ, &err)) {
+    kernel::FailWith(count < 0 || at < 0 ? EINVAL : err, nullptr, false);
+    return HFILE_ERROR;
+  }
+  if (TakeFault(FAULT_READ_SHORT, &err)) count /= 2;
+  long done = 0;
+  while (done < count) {
+    ssize_t n = pread(file, static_cast<char *>(buffer) + done, static_cast<std::size_t>(count - done),
+                      static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      kernel::FailWith(errno, nullptr, false);
+      return done > 0 ? done : HFILE_ERROR;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  kernel::SetLastDosError(DOSERR_NONE);
+  return done;
 }
 
 namespace {

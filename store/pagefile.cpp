@@ -118,8 +118,6 @@ void UnlinkResident(Page *page) {
   page->residentNext = page->residentPrev = nullptr;
 }
 
-constexpr int WRITE_BATCH = 16; // pages written to new slots with one write
-
 // A page whose first write may go with the victim's.
 bool Batchable(const Page *page, const Page *except) {
   return page != except && page->pins == 0 && page->bytes != nullptr && page->fileOffset == NO_SLOT;
@@ -127,19 +125,20 @@ bool Batchable(const Page *page, const Page *except) {
 
 // A text being read (or grown) evicts pages that were never written, oldest first: the
 // victim and the next pages of that kind in the resident list take consecutive new slots
-// and go out in one write; the others stay in memory with their slot current, so their
-// eviction writes nothing. Only while more than twice the batch is in memory, so the
-// pages a caller has just touched are never among them. NONE when there is no such run;
-// FAILED keeps every page as it was (with the slots taken).
+// and go out in one gathered write, straight from their buffers (large writes are what
+// keep the system's work per byte low); the others stay in memory with their slot current,
+// so their eviction writes nothing. The PAGE_BATCH_RESERVE most recently used pages are
+// never among them (a caller may be filling or changing them). NONE when there is no such
+// run; FAILED keeps every page as it was (with the slots taken).
 enum class Batch { NONE, WRITTEN, FAILED };
 
 Batch WriteBatch(Page *victim, const Page *except) {
-  if (PagesInMemory <= 2 * WRITE_BATCH || !FreeSlots.empty() || !Batchable(victim, except))
-    return Batch::NONE;
-  Page *run[WRITE_BATCH];
+  int most = PagesInMemory - PAGE_BATCH_RESERVE;
+  if (most > PAGE_BATCH_MAX) most = PAGE_BATCH_MAX;
+  if (most < 2 || !FreeSlots.empty() || !Batchable(victim, except)) return Batch::NONE;
+  Page *run[PAGE_BATCH_MAX];
   int n = 0;
-  for (Page *p = victim; p != nullptr && n < WRITE_BATCH && Batchable(p, except); p = p->residentPrev)
-    run[n++] = p;
+  for (Page *p = victim; p != nullptr && n < most && Batchable(p, except); p = p->residentPrev) run[n++] = p;
   if (n < 2 || !TakeSlot(run[0])) return Batch::NONE;
   std::int64_t start = run[0]->fileOffset;
   int taken = 1;
@@ -148,14 +147,11 @@ Batch WriteBatch(Page *victim, const Page *except) {
   while (taken < n && FreeSlots.empty() && PageFileNextOffset == start + std::int64_t{taken} * PAGE_SIZE &&
          TakeSlot(run[taken]) && run[taken]->fileOffset == start + std::int64_t{taken} * PAGE_SIZE)
     ++taken;
-  static std::vector<BYTE> buffer(static_cast<size_t>(WRITE_BATCH) * PAGE_SIZE);
-  for (int i = 0; i < taken; ++i)
-    std::memcpy(buffer.data() + static_cast<size_t>(i) * PAGE_SIZE, run[i]->bytes, PAGE_SIZE);
-  int bytes = taken * PAGE_SIZE;
+  FileSpan spans[PAGE_BATCH_MAX];
+  for (int i = 0; i < taken; ++i) spans[i] = FileSpan{run[i]->bytes, PAGE_SIZE};
+  long bytes = static_cast<long>(taken) * PAGE_SIZE;
   WritingAt(start, bytes);
-  if (_llseek64(PageFileHandle, start, FILE_BEGIN) != start ||
-      _lwrite(PageFileHandle, buffer.data(), static_cast<UINT>(bytes)) != bytes)
-    return Batch::FAILED;
+  if (WriteSpans(PageFileHandle, spans, taken, start) != bytes) return Batch::FAILED;
   for (int i = 1; i < taken; ++i) run[i]->flags |= PAGE_SAVED;
   return Batch::WRITTEN;
 }
@@ -167,8 +163,8 @@ bool WriteToSlot(Page *victim, const Page *except) {
   if (victim->fileOffset == NO_SLOT && !TakeSlot(victim)) return false;
   if (victim->flags & PAGE_SAVED) return true;
   WritingAt(victim->fileOffset, PAGE_SIZE);
-  if (_llseek64(PageFileHandle, victim->fileOffset, FILE_BEGIN) != victim->fileOffset) return false;
-  return _lwrite(PageFileHandle, victim->bytes, PAGE_SIZE) == PAGE_SIZE;
+  FileSpan span{victim->bytes, PAGE_SIZE};
+  return WriteSpans(PageFileHandle, &span, 1, victim->fileOffset) == PAGE_SIZE;
 }
 
 void DropBuffer(Page *page) {
@@ -247,14 +243,14 @@ std::int64_t TakeSlotRun() {
 
 bool WriteSlotRun(std::int64_t at, const BYTE *bytes) {
   WritingAt(at, SLOT_RUN_BYTES);
-  return PageFileHandle != HFILE_ERROR && _llseek64(PageFileHandle, at, FILE_BEGIN) == at &&
-         _lwrite(PageFileHandle, bytes, SLOT_RUN_BYTES) == static_cast<int>(SLOT_RUN_BYTES);
+  FileSpan span{bytes, SLOT_RUN_BYTES};
+  return PageFileHandle != HFILE_ERROR &&
+         WriteSpans(PageFileHandle, &span, 1, at) == static_cast<long>(SLOT_RUN_BYTES);
 }
 
 bool ReadSlotRun(std::int64_t at, BYTE *bytes, DWORD n) {
   return PageFileHandle != HFILE_ERROR && n <= SLOT_RUN_BYTES &&
-         _llseek64(PageFileHandle, at, FILE_BEGIN) == at &&
-         _lread(PageFileHandle, bytes, n) == static_cast<int>(n);
+         ReadAt(PageFileHandle, bytes, static_cast<long>(n), at) == static_cast<long>(n);
 }
 
 void GiveUpSlotRun(std::int64_t at, DWORD serial) {
@@ -326,12 +322,11 @@ bool ReadFromSlot(Page *page) {
     return true;
   }
   int run = SequentialRun(page);
-  if (_llseek64(PageFileHandle, at, FILE_BEGIN) != at) return false;
-  if (run == 1) return _lread(PageFileHandle, page->bytes, page->count) == static_cast<int>(page->count);
+  if (run == 1) return ReadAt(PageFileHandle, page->bytes, page->count, at) == static_cast<long>(page->count);
   DropReadAhead();
   ReadAheadBytes.resize(static_cast<size_t>(READ_AHEAD) * PAGE_SIZE);
-  int n = run * PAGE_SIZE;
-  if (_lread(PageFileHandle, ReadAheadBytes.data(), static_cast<UINT>(n)) != n) return false;
+  long n = static_cast<long>(run) * PAGE_SIZE;
+  if (ReadAt(PageFileHandle, ReadAheadBytes.data(), n, at) != n) return false;
   ReadAheadStart = at;
   ReadAheadEnd = at + n;
   std::memcpy(page->bytes, ReadAheadBytes.data(), page->count);

@@ -23,6 +23,10 @@ constexpr std::int64_t PAGE_FILE_LIMIT = std::int64_t{1} << 40; // the page file
 constexpr int PAGE_FILE_NAME_SIZE = 260;                        // PageFileName capacity
 constexpr const char PAGE_FILE_PREFIX[] = "~olm"; // page file names: prefix, 4 hex digits, suffix
 constexpr const char PAGE_FILE_SUFFIX[] = ".tmp";
+// Pages never written go to new slots together, in one write of up to PAGE_BATCH_MAX pages
+// (store/pagefile.cpp); the PAGE_BATCH_RESERVE most recently used pages never go with them.
+constexpr int PAGE_BATCH_MAX = 256;
+constexpr int PAGE_BATCH_RESERVE = 32;
 
 extern LONG PagesInMemory;                     // pages that hold a buffer
 extern Page *ResidentPages;                    // the pages that hold a buffer, most recently used first

@@ -217,6 +217,50 @@ TEST_F(FilesTest, FileChangedOnDiskAsks) {
   EXPECT_EQ(FileBytes("changed.txt"), "someone else wrote this\n");
 }
 
+// A text larger than the buffers in memory goes through the page file while it is read and
+// comes back from it while it is written, in blocks that cut pages anywhere: every byte comes
+// back, with CR LF pairs and lone CRs at page ends, read-block ends and write-block ends, and
+// appending (which writes from the old end, not from a block edge) as well.
+TEST_F(FilesTest, TextsLargerThanMemoryComeBackExactlyThroughThePageFile) {
+  std::mt19937 random(11);
+  std::string bytes;
+  while (bytes.size() < 2500000) bytes += "abcdefghij\r\n\n\r"[random() % 14];
+  for (size_t at :
+       {size_t{3999}, size_t{7998}, size_t{65535}, size_t{131071}, size_t{262143}, size_t{1999999}}) {
+    bytes[at] = '\r'; // a CR at a page end, a read block's end, a write block's end
+    bytes[at + 1] = at % 2 ? '\n' : 'x';
+  }
+  ASSERT_TRUE(WriteWholeFile("large.txt", bytes));
+  ASSERT_TRUE(ReadTextFile("large.txt", false));
+  ASSERT_NE(PageFileHandle, HFILE_ERROR) << "the text went through the page file";
+  EXPECT_TRUE(StoredBytes() == bytes);
+  LONG ends = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    ends += bytes[i] == '\n' ? (i == 0 || bytes[i - 1] != '\r' ? 1 : 0) : bytes[i] == '\r' ? 1 : 0;
+  EXPECT_EQ(TotalLineEnds, ends);
+  ASSERT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, "copy.txt", WRITE_FORCED));
+  EXPECT_TRUE(FileBytes("copy.txt") == bytes);
+  ASSERT_TRUE(WriteWholeFile("grown.txt", "12345"));
+  ASSERT_TRUE(WriteText(WHOLE_TEXT, WHOLE_TEXT, ">> grown.txt", 0));
+  EXPECT_TRUE(FileBytes("grown.txt") == "12345" + bytes);
+  ASSERT_TRUE(WriteText(2, TO_TEXT_END, "tail.txt", WRITE_FORCED)); // from the second line on
+  size_t second = bytes.find_first_of("\r\n");
+  second += bytes.compare(second, 2, "\r\n") == 0 ? 2 : 1;
+  EXPECT_TRUE(FileBytes("tail.txt") == bytes.substr(second));
+  // A write that fails in its third block leaves the file as it was.
+  SetModified();
+  FailAfter(FAULT_WRITE_SHORT, 2, 1, ENOSPC);
+  EXPECT_FALSE(WriteCurrent(""));
+  EXPECT_EQ(FaultsPending(FAULT_WRITE_SHORT), 0);
+  EXPECT_TRUE(FileBytes("large.txt") == bytes);
+  EXPECT_TRUE(Modified);
+  MessageBoxResetLog();
+  ASSERT_TRUE(WriteCurrent(""));
+  EXPECT_TRUE(FileBytes("large.txt") == bytes);
+  EXPECT_FALSE(Modified);
+  for (const char *name : {"large.txt", "copy.txt", "grown.txt", "tail.txt"}) std::remove(name);
+}
+
 TEST_F(FilesTest, FailedWriteLeavesTheOldBytes) {
   // Larger than one block of writing (so the failure comes after some bytes went out), and
   // small enough to stay in memory (no page-file write takes the fault).

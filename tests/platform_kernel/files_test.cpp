@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 class Files : public testing::Test {
@@ -305,6 +308,110 @@ TEST_F(Files, InjectedFailuresReachEveryCall) {
   EXPECT_EQ(_lclose(f), HFILE_ERROR);
   EXPECT_EQ(LastDosError(), DOSERR_WRITE_FAULT);
   EXPECT_EQ(Contents("f.txt").substr(0, 5), "01234") << "nothing of the failed write landed";
+}
+
+// Gathered writes: many spans of any length (empty ones too, more than one system call
+// takes) land one after another, at the position (which moves) or at an offset (which
+// leaves it); an injected short write keeps exactly the first half of the bytes, a failed
+// one none; a write the system cuts short (the file size limit) reports the bytes that
+// landed. ReadAt reads at an offset and leaves the position alone.
+TEST_F(Files, GatheredWritesLandInOrderAndReportWhatLanded) {
+  std::vector<std::string> parts;
+  std::string all;
+  for (int i = 0; i < 150; ++i) {
+    parts.push_back(std::string(static_cast<size_t>((i * 37) % 300), static_cast<char>('a' + i % 26)));
+    all += parts.back();
+  }
+  std::vector<FileSpan> spans;
+  for (const std::string &p : parts) spans.push_back(FileSpan{p.data(), static_cast<UINT>(p.size())});
+  const int n = static_cast<int>(spans.size());
+  const long total = static_cast<long>(all.size());
+
+  HFILE f = _lcreat("spans.txt", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(WriteSpans(f, spans.data(), n), total);
+  EXPECT_EQ(_lwrite(f, "|", 1), 1) << "the position moved past the spans";
+  EXPECT_EQ(WriteSpans(f, spans.data(), n, 10), total);
+  EXPECT_EQ(_lwrite(f, "#", 1), 1) << "a write at an offset leaves the position";
+  _lclose(f);
+  std::string expected = all.substr(0, 10) + all; // the second copy from offset 10 on
+  expected[static_cast<size_t>(total) + 1] = '#'; // behind the '|', where the position stayed
+  EXPECT_EQ(Contents("spans.txt"), expected);
+
+  f = _lcreat("short.txt", 0);
+  FailNext(FAULT_WRITE_SHORT, 1, ENOSPC);
+  EXPECT_EQ(WriteSpans(f, spans.data(), n), total / 2);
+  FailNext(FAULT_WRITE, 1, ENOSPC);
+  EXPECT_EQ(WriteSpans(f, spans.data(), n, 0), HFILE_ERROR);
+  EXPECT_EQ(LastDosError(), DOSERR_DISK_FULL);
+  _lclose(f);
+  EXPECT_EQ(Contents("short.txt"), all.substr(0, static_cast<size_t>(total / 2)));
+
+  int code = InChild(false, [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {10000, 10000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+    HFILE g = _lcreat("limit.txt", 0);
+    if (g == HFILE_ERROR) return 2;
+    long got = WriteSpans(g, spans.data(), n);
+    _lclose(g);
+    return got == 10000 ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Contents("limit.txt"), all.substr(0, 10000));
+
+  f = OpenFile("spans.txt", nullptr, OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  char buf[64];
+  EXPECT_EQ(ReadAt(f, buf, 20, 10), 20);
+  EXPECT_EQ(std::string(buf, 20), all.substr(0, 20));
+  EXPECT_EQ(_lread(f, buf, 5), 5) << "the position stays at the start";
+  EXPECT_EQ(std::string(buf, 5), all.substr(0, 5));
+  EXPECT_EQ(ReadAt(f, buf, 64, static_cast<std::int64_t>(expected.size()) - 3), 3) << "short at the end";
+  FailNext(FAULT_READ_SHORT, 1, 0);
+  EXPECT_EQ(ReadAt(f, buf, 20, 0), 10);
+  FailNext(FAULT_READ, 1, EIO);
+  EXPECT_EQ(ReadAt(f, buf, 20, 0), HFILE_ERROR);
+  _lclose(f);
+}
+
+// A gathered write the system cuts short in the middle of a span (a signal arrives while a
+// pipe is full) goes on from the byte where it stopped: the reader gets every byte in order.
+TEST_F(Files, GatheredWriteCutShortBySignalGoesOnWhereItStopped) {
+  std::string all;
+  std::vector<std::string> parts;
+  for (int i = 0; i < 300; ++i) {
+    parts.push_back(std::string(2000 + static_cast<size_t>(i % 7), static_cast<char>('A' + i % 26)));
+    all += parts.back();
+  }
+  std::vector<FileSpan> spans;
+  for (const std::string &p : parts) spans.push_back(FileSpan{p.data(), static_cast<UINT>(p.size())});
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  pid_t reader = fork();
+  if (reader == 0) {
+    close(pipeEnds[1]);
+    usleep(100000); // the writer blocks on the full pipe and takes its signal meanwhile
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    _exit(WriteWholeFile("piped.txt", got) ? 0 : 1);
+  }
+  close(pipeEnds[0]);
+  struct sigaction quiet = {};
+  quiet.sa_handler = [](int) {};
+  struct sigaction before;
+  sigaction(SIGALRM, &quiet, &before); // no SA_RESTART: the blocked write returns what it wrote
+  struct itimerval once = {{0, 0}, {0, 30000}};
+  setitimer(ITIMER_REAL, &once, nullptr);
+  long written = WriteSpans(pipeEnds[1], spans.data(), static_cast<int>(spans.size()));
+  close(pipeEnds[1]);
+  sigaction(SIGALRM, &before, nullptr);
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_EQ(written, static_cast<long>(all.size()));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Contents("piped.txt") == all) << "the bytes came in order, none twice or lost";
 }
 
 TEST_F(Files, ErrnoTableCoversTheCommonFailures) {

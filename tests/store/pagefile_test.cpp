@@ -73,12 +73,13 @@ TEST_F(PageFileTest, HundredMegabytesKeepAtMost128BuffersAndOneSlotPerPage) {
   EXPECT_EQ(PagesInMemory, 128);
   ASSERT_NE(PageFileHandle, HFILE_ERROR);
   // Every page that went out has a slot of its own, and the file is exactly the slots
-  // held: those and the few pages of the last write batch still in memory (16 a write).
+  // held: those and the pages of the last write batch still in memory (all but the
+  // PAGE_BATCH_RESERVE newest of the 128 buffers go with a write).
   std::set<LONG> slots;
   for (Page *p = FirstPage; p != nullptr; p = p->next)
     if (p->fileOffset != NO_SLOT) { EXPECT_TRUE(slots.insert(p->fileOffset).second) << "slot shared"; }
   EXPECT_GE(slots.size(), pages - 128);
-  EXPECT_LT(slots.size(), pages - 128 + 16);
+  EXPECT_LT(slots.size(), pages - 128 + (128 - PAGE_BATCH_RESERVE));
   EXPECT_EQ(FileSize(PageFileName), static_cast<long>(slots.size()) * PAGE_SIZE);
   // Pages went out in the order they were filled, each to its own slot.
   for (DWORD i = 0; i < pages - 128; i += 997)
@@ -197,13 +198,15 @@ TEST_F(PageFileTest, OneFailedWriteOfABatchAsksAndLosesNothing) {
     WriteErrorAsked = false;
     ResetTextStore();
     ClosePageFile();
-    // 64 pages went out in four whole batches: the next eviction writes again, and that
-    // write fails (the ones after it work).
-    LoadPatternPages(192);
+    // 96 pages went out in one whole batch (all but the reserve of the 128 buffers) and
+    // were then evicted one by one without writing: the next eviction writes again, and
+    // that write fails (the ones after it work).
+    const DWORD loaded = 128 + (128 - PAGE_BATCH_RESERVE);
+    LoadPatternPages(loaded);
     FailNext(c.fault, 1, ENOSPC);
     MessageBoxScriptAnswer(c.answer);
     std::string model;
-    for (DWORD i = 0; i < 192; ++i) model += PatternPage(i);
+    for (DWORD i = 0; i < loaded; ++i) model += PatternPage(i);
     std::string more(3000, 'm');
     TextPos end = {LastPage, LastPage->count};
     bool inserted = InsertBytes(&end, reinterpret_cast<const BYTE *>(more.data()), 3000);
@@ -213,6 +216,112 @@ TEST_F(PageFileTest, OneFailedWriteOfABatchAsksAndLosesNothing) {
     if (inserted) model += more;
     EXPECT_EQ(inserted, c.answer == IDYES) << c.fault;
     EXPECT_TRUE(SameBytes(StoredBytes(), model)) << c.fault << " " << c.answer;
+    EXPECT_TRUE(ChainIsConsistent());
+  }
+}
+
+namespace {
+
+// Appends page i of the pattern to the text, as LoadPatternPages fills its pages.
+void AppendPatternPage(DWORD i) {
+  Page *page = NewPage();
+  ASSERT_NE(page, nullptr) << "page " << i;
+  page->ordinal = LastPage->ordinal + 1;
+  LinkPageAfter(page, LastPage);
+  for (DWORD j = 0; j < PAGE_SIZE; ++j) page->bytes[j] = static_cast<BYTE>(PatternByte(i, j));
+  page->count = PAGE_SIZE;
+  page->lineEnds = page->prev->lineEnds + CountLineEnds(page->bytes, page->count, nullptr);
+  TotalLineEnds = static_cast<LONG>(page->lineEnds);
+}
+
+// Every page that holds a slot and PAGE_SAVED has its own bytes there on disk.
+::testing::AssertionResult SavedSlotsHoldTheirPages(DWORD pages) {
+  std::ifstream in(PageFileName, std::ios::binary);
+  DWORD i = 0;
+  for (Page *p = FirstPage; p != nullptr; p = p->next, ++i) {
+    if (p->fileOffset == NO_SLOT || !(p->flags & PAGE_SAVED)) continue;
+    std::string slot(PAGE_SIZE, '\0');
+    in.seekg(p->fileOffset);
+    in.read(slot.data(), PAGE_SIZE);
+    if (!in || i >= pages || slot != PatternPage(i))
+      return ::testing::AssertionFailure() << "slot of page " << i;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The first write of pages goes out as one batch of the oldest pages never written; the
+// batch stops at a page that may not go (pinned) and never takes the reserve of the most
+// recently used pages. A batch that fails, wholly or in its middle, keeps every page of it
+// in memory, and the pages' slots are written later with their own bytes.
+TEST_F(PageFileTest, BatchesStopWherePagesMayNotGoAndAFailedOneKeepsEveryPage) {
+  struct Case {
+    DWORD pinned;    // page pinned during the eviction (or none)
+    FaultKind fault; // fault of the batch's write (FAULT_KIND_COUNT: none)
+    int answer;      // to the write-error question
+    DWORD batch;     // pages the batch takes
+  };
+  const DWORD none = 100000;
+  const DWORD full = 128 - PAGE_BATCH_RESERVE;
+  const Case cases[] = {
+      {none, FAULT_KIND_COUNT, 0, full},     {40, FAULT_KIND_COUNT, 0, 40},
+      {1, FAULT_KIND_COUNT, 0, 0},           {none, FAULT_WRITE_SHORT, IDYES, full},
+      {40, FAULT_WRITE_SHORT, IDYES, 40},    {none, FAULT_WRITE, IDYES, full},
+      {none, FAULT_WRITE_SHORT, IDNO, full},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "pinned " << c.pinned << " fault " << c.fault << " answer "
+                                    << c.answer);
+    ResetFaults();
+    MessageBoxResetLog();
+    MessageBoxClearScript();
+    WriteErrorAsked = false;
+    ClosePageFile();
+    LoadPatternPages(128);
+    ASSERT_EQ(PagesInMemory, 128);
+    bool failing = c.fault != FAULT_KIND_COUNT;
+    if (failing) {
+      FailNext(c.fault, 1, ENOSPC);
+      MessageBoxScriptAnswer(c.answer);
+    }
+    {
+      PagePin pin(c.pinned == none ? nullptr : PageAt(c.pinned));
+      if (failing && c.answer == IDNO) {
+        EXPECT_EQ(NewPage(), nullptr) << "the allocation that needed the batch fails";
+        EXPECT_EQ(PagesInMemory, 128);
+        EXPECT_TRUE(StoreHoldsPattern(128));
+        EXPECT_EQ(MessageBoxLog().size(), 2u) << "the question, then no more memory";
+        continue;
+      }
+      AppendPatternPage(128);
+    }
+    if (failing) {
+      EXPECT_EQ(FaultsPending(c.fault), 0);
+      ASSERT_EQ(MessageBoxLog().size(), 1u);
+      EXPECT_EQ(PagesInMemory, 129) << "no page of the failed batch went";
+      for (DWORD i = 0; i < 129; ++i) {
+        EXPECT_NE(PageAt(i)->bytes, nullptr) << i;
+        EXPECT_FALSE(PageAt(i)->flags & PAGE_SAVED) << i;
+      }
+    } else {
+      EXPECT_TRUE(MessageBoxLog().empty());
+      EXPECT_EQ(PagesInMemory, 128);
+      DWORD written = c.batch == 0 ? 1 : c.batch; // no batch: the victim alone
+      EXPECT_EQ(FileSize(PageFileName), static_cast<long>(written) * PAGE_SIZE);
+      for (DWORD i = 0; i < 129; ++i) {
+        Page *p = PageAt(i);
+        EXPECT_EQ(p->fileOffset, i < written ? static_cast<std::int64_t>(i) * PAGE_SIZE : NO_SLOT) << i;
+        EXPECT_EQ((p->flags & PAGE_SAVED) != 0, i < written) << i;
+      }
+      EXPECT_EQ(PageAt(0)->bytes, nullptr) << "the victim went";
+    }
+    EXPECT_TRUE(SavedSlotsHoldTheirPages(129));
+    // Paging goes on: every page comes back as it was, and every slot holds its own page.
+    for (DWORD i = 129; i < 700; ++i) AppendPatternPage(i);
+    EXPECT_TRUE(StoreHoldsPattern(700));
+    EXPECT_TRUE(SavedSlotsHoldTheirPages(700));
+    EXPECT_LE(PagesInMemory, 129);
     EXPECT_TRUE(ChainIsConsistent());
   }
 }
