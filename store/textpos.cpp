@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "store/changetext.h"
@@ -18,6 +18,7 @@
 Page *FirstPage = nullptr;
 Page *LastPage = nullptr;
 DWORD AccessCounter = 0;
+bool WideLineEndScan = true;
 LONG TotalLineEnds = 0;
 std::uint64_t PageCount = 0;
 TextPos HeldCursor = {nullptr, 0};
@@ -259,7 +260,7 @@ struct LineEndTally {
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-int TallyBlocks(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
+int TallyBlocksSse2(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
   const __m128i lfs = _mm_set1_epi8(LF), crs = _mm_set1_epi8(CR), rss = _mm_set1_epi8(RS);
   const __m128i zero = _mm_setzero_si128();
   auto bits = [](__m128i eq, int j) {
@@ -287,6 +288,53 @@ int TallyBlocks(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
     crBefore = (cr >> 63) != 0;
   }
   return i;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define TALLY_AVX2 1
+// The same with 32-byte registers, where the processor has them; CR, NUL and RS (rare in a
+// text) are counted only in the blocks that hold one of them.
+__attribute__((target("avx2,popcnt"))) int TallyBlocksAvx2(const BYTE *bytes, int n, LineEndTally &t,
+                                                           bool &crBefore) {
+  const __m256i lfs = _mm256_set1_epi8(LF), crs = _mm256_set1_epi8(CR), rss = _mm256_set1_epi8(RS);
+  const __m256i zero = _mm256_setzero_si256();
+  auto bits = [](__m256i lo, __m256i hi) __attribute__((target("avx2"))) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+  };
+  int i = 0;
+  for (; i + 64 <= n; i += 64) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + i + 32));
+    std::uint64_t lf = bits(_mm256_cmpeq_epi8(a, lfs), _mm256_cmpeq_epi8(b, lfs));
+    __m256i crA = _mm256_cmpeq_epi8(a, crs), crB = _mm256_cmpeq_epi8(b, crs);
+    __m256i nulA = _mm256_cmpeq_epi8(a, zero), nulB = _mm256_cmpeq_epi8(b, zero);
+    __m256i rsA = _mm256_cmpeq_epi8(a, rss), rsB = _mm256_cmpeq_epi8(b, rss);
+    __m256i rare = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(crA, crB), _mm256_or_si256(nulA, nulB)),
+                                   _mm256_or_si256(rsA, rsB));
+    t.lf += __builtin_popcountll(lf);
+    if (_mm256_testz_si256(rare, rare)) {
+      t.pairs += crBefore ? static_cast<int>(lf & 1) : 0;
+      crBefore = false;
+      continue;
+    }
+    std::uint64_t cr = bits(crA, crB);
+    t.cr += __builtin_popcountll(cr);
+    t.nul += __builtin_popcountll(bits(nulA, nulB));
+    t.rs += __builtin_popcountll(bits(rsA, rsB));
+    t.pairs += __builtin_popcountll(((cr << 1) | (crBefore ? 1u : 0u)) & lf);
+    crBefore = (cr >> 63) != 0;
+  }
+  return i;
+}
+#endif
+
+int TallyBlocks(const BYTE *bytes, int n, LineEndTally &t, bool &crBefore) {
+#if defined(TALLY_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && WideLineEndScan) return TallyBlocksAvx2(bytes, n, t, crBefore);
+#endif
+  return TallyBlocksSse2(bytes, n, t, crBefore);
 }
 #else
 int TallyBlocks(const BYTE *, int, LineEndTally &, bool &) { return 0; }

@@ -135,6 +135,9 @@ DWORD PosLine(TextPos *pos);
 int ComparePos(const TextPos *a, const TextPos *b);
 // Line ends in a byte range; adds to stats when it is not null.
 WORD CountLineEnds(const BYTE *bytes, WORD length, LineEndStats *stats);
+// Tests only: false makes CountLineEnds scan 16 bytes at a time where the processor could
+// take 32 (so that both ways are tested on any machine).
+extern bool WideLineEndScan;
 // True when the text's last character is not a line end (false for an empty text).
 bool TextEndsWithoutLineEnd();
 // A new unlinked page with a buffer; null after showing string 121.

@@ -271,15 +271,19 @@ TEST_F(StoreTest, CountLineEndsStatisticsAgreeOverWholePages) {
     return lines;
   };
   static BYTE buffer[PAGE_SIZE + 16];
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 4000; ++round) {
+    WideLineEndScan = round % 2 == 0;           // both ways of scanning, wherever the processor has both
     int density = static_cast<int>(next() % 4); // 0: every byte may be a line end, 3: one in ~200
+    bool onlyLf = round % 5 == 1;               // no CR, NUL or RS but the pairs placed below
     for (BYTE &b : buffer) {
       bool end = density == 0 || next() % (density * 70) == 0;
-      b = end ? dense[next() % sizeof dense] : static_cast<BYTE>('a' + next() % 26);
+      b = end ? (onlyLf ? LF : dense[next() % sizeof dense]) : static_cast<BYTE>('a' + next() % 26);
     }
+    int from = static_cast<int>(next() % 16);
     if (round % 5 == 0) // CR LF pairs exactly across the 64-byte blocks of the scan
       for (int k = 63; k + 1 < PAGE_SIZE; k += 64) buffer[k] = CR, buffer[k + 1] = LF;
-    int from = static_cast<int>(next() % 16);
+    if (onlyLf) // a pair across every other block edge: the block after it holds no other CR
+      for (int k = from + 63; k + 1 < PAGE_SIZE; k += 128) buffer[k] = CR, buffer[k + 1] = LF;
     int length = round < 300 ? round : static_cast<int>(next() % (PAGE_SIZE + 1));
     LineEndStats got = {}, want = {};
     int lines = plain(buffer + from, length, want);
@@ -291,6 +295,7 @@ TEST_F(StoreTest, CountLineEndsStatisticsAgreeOverWholePages) {
     ASSERT_EQ(got.rs, want.rs) << "round " << round;
     ASSERT_EQ(got.nul, want.nul) << "round " << round;
   }
+  WideLineEndScan = true;
 }
 
 // PosAtLine skips pages by their counts and lands where a walk from the start lands.
