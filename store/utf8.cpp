@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // A closed range of code points.
@@ -448,11 +452,30 @@ void AlignToCharacter(TextPos *pos) {
 
 namespace {
 
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define ASCII_AVX2 1
+// Whole blocks of 64 bytes below 0x80, with 32-byte registers.
+__attribute__((target("avx2"))) std::size_t AsciiBlocksAvx2(const BYTE *bytes, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + i + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0) break;
+  }
+  return i;
+}
+#endif
+
 // The length of the run of bytes below 0x80 at the start of bytes, in whole words of eight
-// (the bytes after the last whole word are left to the caller).
+// (the bytes after the last whole word are left to the caller): 64 bytes at a time where the
+// processor has 32-byte registers, then 32 and 8.
 std::size_t AsciiRun(const BYTE *bytes, std::size_t n) {
   constexpr std::uint64_t HIGH = 0x8080808080808080ull;
   std::size_t i = 0;
+#if defined(ASCII_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) i = AsciiBlocksAvx2(bytes, n);
+#endif
   for (; i + 32 <= n; i += 32) {
     std::uint64_t w[4];
     std::memcpy(w, bytes + i, sizeof w);
