@@ -292,6 +292,14 @@ void VisitRowStarts(RowStartVisit visit, void *context) {
   for (int i = 0; i <= RowCount; ++i) visit(ScreenRows[i].start, ScreenRows[i].startIndex, context);
 }
 
+// The records are scanned from the bottom, where the largest offsets usually are.
+bool AllRowsStartBefore(DWORD abs) {
+  if (ScreenRows == nullptr) return true;
+  for (int i = RowCount; i >= 0; --i)
+    if (ScreenRows[i].startIndex >= abs) return false;
+  return true;
+}
+
 void ResetRows() {
   FirstLineNumber = 0;
   if (ScreenRows != nullptr)
@@ -300,6 +308,7 @@ void ResetRows() {
 
 [[maybe_unused]] const bool RowsRegistered = [] {
   StoreClient.visitRowStarts = VisitRowStarts;
+  StoreClient.rowStartsBefore = AllRowsStartBefore;
   StoreClient.rowsReset = ResetRows;
   return true;
 }();

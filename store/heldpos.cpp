@@ -4,6 +4,7 @@
 #include "store/changetext.h"
 #include "store/pagefile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,6 +69,19 @@ void CarryLineEnds(Page *stop, LONG delta) {
 }
 
 namespace {
+
+// With OLMAR_VERIFY_OFFSETS (every test) a visit of the rows that was left out is made
+// anyway, and stays(start, startIndex) must hold for every row: the rows' cached offsets
+// led the edit to leave out no row it would have moved.
+template <class F> void VerifyRowsStay(F stays) {
+  static const bool verify = std::getenv("OLMAR_VERIFY_OFFSETS") != nullptr;
+  if (!verify) return;
+  ForEachRowStart([&](TextPos &row, DWORD &start) {
+    if (stays(row, start)) return;
+    std::fprintf(stderr, "row start at %lu left out of an edit\n", static_cast<unsigned long>(start));
+    std::abort();
+  });
+}
 
 Page *PrevNonEmpty(Page *p) {
   for (p = p->prev; p != nullptr && p->count == 0; p = p->prev) {}
@@ -141,11 +155,23 @@ void DeleteFromHeldPositions(Page *page, WORD offset, WORD run, DWORD abs) {
   // The held positions of ForEachHeldPosition (Cursor aside), with the rows visited once:
   // a row's start moves like the others, then row 0 takes ScreenTop and the cached offsets
   // above abs lose the bytes (one visit of the display's rows per deletion, not two).
+  TextPos topBefore = HeldScreenTop;
   shift(HeldScreenTop);
   bool extra = StoreHeldPosition != nullptr && StoreHeldPosition != &HeldScreenTop;
   for (TextPos &m : HeldMarks) {
     shift(m);
     extra = extra && StoreHeldPosition != &m;
+  }
+  // Rows that all start before the deletion keep their starts (row 0 takes ScreenTop, which
+  // did not move either).
+  bool topStays = topBefore.page == HeldScreenTop.page && topBefore.offset == HeldScreenTop.offset;
+  if (StoreHeldPosition == nullptr && topStays && RowStartsBefore(abs)) {
+    VerifyRowsStay([&](TextPos &row, DWORD &start) {
+      TextPos p = row;
+      shift(p);
+      return p.offset == row.offset && start <= abs;
+    });
+    return;
   }
   bool top = true;
   ForEachRowStart([&](TextPos &row, DWORD &start) {
@@ -211,6 +237,15 @@ void AdjustMarks(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset) {
 
 void AdjustScreenRows(Page *oldPage, WORD oldOffset, Page *newPage, WORD newOffset, DWORD absOffset,
                       LONG delta) {
+  // Rows that all start before the change keep their starts, and so does ScreenTop unless
+  // it lies in the moved part of oldPage (then row 0 takes it as the rows are visited).
+  bool topMoves = oldPage != nullptr && HeldScreenTop.page == oldPage && HeldScreenTop.offset >= oldOffset;
+  if (!topMoves && RowStartsBefore(absOffset)) {
+    VerifyRowsStay([&](TextPos &row, DWORD &start) {
+      return !(oldPage != nullptr && row.page == oldPage && row.offset >= oldOffset) && start <= absOffset;
+    });
+    return;
+  }
   bool rows = false;
   ForEachRowStart([&](TextPos &start, DWORD &startIndex) {
     bool top = !rows; // row 0 is ScreenTop
