@@ -42,10 +42,37 @@ void IdleRefresh() {
 DWORD LastPumpTick;   // when the queue was last looked at
 bool PumpOwed = true; // BeginBusy asks for a look at the first chance
 
+// Reading the clock costs about as much as a step of the fastest callers (a match of a
+// substitution), so PumpIfDue and PacedClock read it only every ClockStride-th call. The stride follows
+// the callers' pace: it doubles while a stride of calls passes within one tick of the clock
+// and halves when one took longer than a tick, so a stride never spans much more than a
+// millisecond and slow callers read the clock at every call.
+constexpr int MAX_CLOCK_STRIDE = 16;
+int ClockStride = 1;      // calls from one reading of the clock to the next
+int CallsBeforeClock = 0; // calls left until the next reading
+DWORD LastClockTick;      // the last reading
+
+DWORD ReadClock() {
+  DWORD now = GetTickCount();
+  DWORD spent = now - LastClockTick;
+  if (spent == 0 && ClockStride < MAX_CLOCK_STRIDE) ClockStride *= 2;
+  else if (spent > 1 && ClockStride > 1) ClockStride /= 2;
+  LastClockTick = now;
+  CallsBeforeClock = ClockStride;
+  return now;
+}
+
 } // namespace
 
+bool PacedClock(DWORD *now) {
+  if (--CallsBeforeClock > 0) return false;
+  *now = ReadClock();
+  return true;
+}
+
 bool PumpIfDue() {
-  DWORD now = GetTickCount();
+  if (!PumpOwed && --CallsBeforeClock > 0) return false;
+  DWORD now = ReadClock();
   if (!PumpOwed && now - LastPumpTick < PUMP_INTERVAL_MS) return false;
   PumpMessages(false);
   return true;
@@ -53,6 +80,7 @@ bool PumpIfDue() {
 
 int PumpMessages(bool wait) {
   LastPumpTick = GetTickCount();
+  LastClockTick = LastPumpTick; // the time spent pumping is not the callers' pace
   PumpOwed = false;
   MSG msg;
   for (;;) {
@@ -83,6 +111,7 @@ int PumpMessages(bool wait) {
 
 void BeginBusy(int level) {
   PumpOwed = true;
+  ClockStride = 1; // a new operation shows its own pace
   RemoveCaretNow();
   ++BusyNesting;
   if (level < BusyLevel) return;

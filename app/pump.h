@@ -22,6 +22,10 @@ constexpr DWORD PUMP_INTERVAL_MS = 5;
 // PumpMessages(false) when PUMP_INTERVAL_MS have passed since the queue was last looked at
 // (at once after BeginBusy); returns whether it pumped.
 bool PumpIfDue();
+// The clock (GetTickCount) for a caller that asks at every small step: read at most every
+// few calls of a caller that calls often (the pace of PumpIfDue), at every call of one that
+// calls seldom. True with *now set when the clock was read, false between readings.
+bool PacedClock(DWORD *now);
 
 // Brackets a long operation; see the top of this file.
 void BeginBusy(int level);

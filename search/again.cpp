@@ -69,7 +69,7 @@ int InterruptCheck() {
     HWND window = MainWindow;
     PumpIfDue();
     if (window && !MainWindow) return 1; // the main window went away: stop
-  } else if (GetCurrentTime() - SearchStartTime > BUSY_AFTER_MS) {
+  } else if (DWORD now; PacedClock(&now) && now - SearchStartTime > BUSY_AFTER_MS) {
     BeginBusy(1);
   }
   return InterruptRequest ? 1 : 0;
