@@ -3,7 +3,8 @@
 // A search first tries positions one by one from its start (the rest of the start line, or
 // the whole text for patterns without an anchor run). Once a line end is passed and the
 // pattern has an anchor run, it scans page buffers with a memory search for the two forms
-// of the run's first character and calls the matcher only at candidates. The matcher may
+// of the run's first character and calls the matcher only at candidates; a forward search
+// for a pattern that begins with its anchor run scans so from its start on. The matcher may
 // page other pages in and so evict the scanned one: after every matcher call the scan
 // checks that its page still has its buffer and reloads it (scan state is kept as offsets,
 // never as pointers into the buffer).
@@ -215,6 +216,10 @@ int Search(TextPos *pos, int flags) {
   SearchRun r{pos, ForwardNormalisedPos(*pos), *pos, (flags & SEARCH_FORWARD) != 0, CODE_END};
   LazyBackStar = 0;
   bool fast = !(flags & SEARCH_HERE) && FirstStep(&r, flags);
+  // A pattern that begins with its anchor run can match only where the run's first character
+  // is, and starts there: a forward search scans for it from the start on, the start line
+  // included (a substitution searches again right behind each replacement).
+  if (!fast && r.forward && AnchorRun != nullptr && AnchorRun == PatternHead) return FastScanForward(&r);
   if (!fast) {
     SlowResult s = SlowScan(&r);
     if (s == SlowResult::FOUND) return 1;
