@@ -95,6 +95,15 @@ Page *NextNonEmpty(Page *p) {
 
 bool Load(Page *page) { return page->bytes != nullptr || ReloadPage(page); }
 
+// page is one of the empty pages between prev and next: a position there lies between the
+// CR that ends prev and the LF that starts next (a deletion emptied the page).
+bool BetweenHalves(const Page *page, const Page *prev, const Page *next) {
+  if (page == nullptr || page->count != 0) return false;
+  for (const Page *e = prev->next; e != nullptr && e != next; e = e->next)
+    if (e == page) return true;
+  return false;
+}
+
 // The LF at next's start moves to prev's end.
 void MoveLfBack(Page *prev, Page *next) {
   TextLayoutChanged();
@@ -103,7 +112,8 @@ void MoveLfBack(Page *prev, Page *next) {
   std::memmove(next->bytes, next->bytes + 1, next->count - 1u);
   --next->count;
   ForEachHeldPosition(true, [&](TextPos &p) {
-    if (p.page == next) {
+    if (BetweenHalves(p.page, prev, next)) p = TextPos{prev, at};
+    else if (p.page == next) {
       if (p.offset == 0) p = TextPos{prev, at};
       else --p.offset;
     }
@@ -119,7 +129,8 @@ void MoveCrForward(Page *prev, Page *next) {
   ++next->count;
   --prev->count;
   ForEachHeldPosition(true, [&](TextPos &p) {
-    if (p.page == next) ++p.offset;
+    if (BetweenHalves(p.page, prev, next)) p = TextPos{next, 1};
+    else if (p.page == next) ++p.offset;
     else if (p.page == prev && p.offset >= last) p = TextPos{next, static_cast<WORD>(p.offset - last)};
   });
 }
@@ -138,7 +149,8 @@ Page *MoveToNewPage(Page *prev, Page *next) {
   std::memmove(next->bytes, next->bytes + 1, next->count - 1u);
   --next->count;
   ForEachHeldPosition(true, [&](TextPos &p) {
-    if (p.page == prev && p.offset >= last) p = TextPos{pair, static_cast<WORD>(p.offset - last)};
+    if (BetweenHalves(p.page, prev, pair)) p = TextPos{pair, 1};
+    else if (p.page == prev && p.offset >= last) p = TextPos{pair, static_cast<WORD>(p.offset - last)};
     else if (p.page == next)
       p = p.offset == 0 ? TextPos{pair, 1} : TextPos{next, static_cast<WORD>(p.offset - 1)};
   });
