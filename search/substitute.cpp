@@ -207,26 +207,53 @@ DWORD LineEndsIn(const BYTE *bytes, LONG n) {
   return total;
 }
 
-// Inserts the built replacement at L, moving L behind it; updates the line bookkeeping.
-bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs) {
-  LONG n = ReplacementLength;
-  std::vector<BYTE> bytes(static_cast<size_t>(n > 0 ? n : 1));
-  CopyReplacement(bytes.data());
+// The built replacement's bytes, held in place when they are few (most replacements).
+class ReplacementBytes {
+public:
+  ReplacementBytes() : n_(ReplacementLength) {
+    if (n_ > SHORT) long_.resize(static_cast<size_t>(n_));
+    CopyReplacement(data());
+  }
+  BYTE *data() { return n_ > SHORT ? long_.data() : short_; }
+  LONG size() const { return n_; }
+
+private:
+  static constexpr LONG SHORT = 64;
+  LONG n_;
+  BYTE short_[SHORT];
+  std::vector<BYTE> long_;
+};
+
+// The match of length bytes at m lies in one page and holds no line-end byte: it spans no
+// line end.
+bool PlainMatch(const TextPos &m, LONG length) {
+  const Page *page = m.page;
+  if (length <= 0 || page == nullptr || page->bytes == nullptr || m.offset + length > page->count)
+    return false;
+  for (LONG i = 0; i < length; ++i)
+    if (CharClass[page->bytes[m.offset + i]] & CC_LINEEND) return false;
+  return true;
+}
+
+// Inserts the replacement at L, moving L behind it; updates the line bookkeeping.
+bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs, ReplacementBytes &replacement) {
+  LONG n = replacement.size();
+  BYTE *bytes = replacement.data();
   LONG before = TotalLineEnds;
   int byteBefore = CODE_END;
   TextPos b = run->L;
   if (MoveBack(&b, 1) == 1) byteBefore = PeekChar(&b) == CODE_NEWLINE ? 13 : PeekChar(&b);
   TextPos at = run->L;
-  if (n > 0 && !InsertBytesAt(&at, bytes.data(), static_cast<DWORD>(n), abs)) return false;
+  if (n > 0 && !InsertBytesAt(&at, bytes, static_cast<DWORD>(n), abs)) return false;
   if (n > 0) run->changed = true;
   run->anchor = at;
   run->anchorAbs = abs;
   SetCursor(at);
   run->L = at;
   MoveForward(&run->L, static_cast<DWORD>(n));
-  DWORD inserted = LineEndsIn(bytes.data(), n);
+  DWORD inserted = LineEndsIn(bytes, n);
   if (n > 0 && bytes[0] == LF && byteBefore == CR) inserted--;
-  if (n > 0 && bytes[static_cast<size_t>(n - 1)] == CR) {
+  if (n > 0 && bytes[n - 1] == CR) {
     // A final CR that met an LF of the text now forms a pair with it: pass the pair.
     TextPos t = run->L;
     if (PeekChar(&t) == LF) MoveForward(&run->L, 1);
@@ -291,22 +318,30 @@ Pass SubstitutePass(SubstRun *run) {
   if (!BuildReplacement(LastReplacement, &length, m, matchLength, LastReplacementUtf8 ? REPL_UTF8 : 0))
     return Pass::FAIL;
   run->substitutions++;
-  LONG spanned = SpannedLines(run, line);
+  LONG spanned = PlainMatch(m, matchLength) ? 0 : SpannedLines(run, line);
   if (spanned != 0) continueOnLine = true;
-  if (matchLength != 0) {
-    LONG before = TotalLineEnds;
-    if (!ChangeTextAt(&run->L, -matchLength, 0, abs)) {
-      FreeReplacement();
-      return Pass::FAIL;
-    }
+  ReplacementBytes replacement;
+  FreeReplacement();
+  if (spanned == 0 && ReplaceInPage(&run->L, static_cast<DWORD>(matchLength), replacement.data(),
+                                    static_cast<DWORD>(replacement.size()), abs)) {
+    // One edit inside the page; no line end came or went.
     run->changed = true;
     run->anchor = run->L;
     run->anchorAbs = abs;
-    run->lineDelta -= before - TotalLineEnds;
+    SetCursor(run->L);
+    MoveForward(&run->L, static_cast<DWORD>(replacement.size()));
+    run->track = LineTrack{ForwardNormalisedPos(run->L), line};
+  } else {
+    if (matchLength != 0) {
+      LONG before = TotalLineEnds;
+      if (!ChangeTextAt(&run->L, -matchLength, 0, abs)) return Pass::FAIL;
+      run->changed = true;
+      run->anchor = run->L;
+      run->anchorAbs = abs;
+      run->lineDelta -= before - TotalLineEnds;
+    }
+    if (!InsertReplacement(run, line, abs, replacement)) return Pass::FAIL;
   }
-  bool inserted = InsertReplacement(run, line, abs);
-  FreeReplacement();
-  if (!inserted) return Pass::FAIL;
   if (continueOnLine) {
     run->guard = run->L;
     run->guardSet = true;

@@ -18,6 +18,7 @@
 #include "store/pagefile.h"
 #include "undo/undo.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,6 +225,96 @@ TEST_F(SubstituteTest, LargePagedTextAgreesWithAStringModel) {
   Undo(UNDO_ONE_STEP);
   EXPECT_TRUE(TextBytes() == text) << "the three substitutions undone";
   EXPECT_EQ(TotalLineEnds, CountEnds(text));
+}
+
+// Literal patterns with matches at the starts and ends of pages, several in one page, and
+// across two pages, on pages of several sizes (full ones among them): the bytes, the line
+// counts (each page's too) and the message agree with the same replacement done on a
+// string, and one undo gives the text back. Replacements of the same length or shorter
+// change a page in place; longer ones, empty ones and line ends go the long way.
+TEST_F(SubstituteTest, MatchesAtPageEdgesAgreeWithAStringModel) {
+  struct EdgeCase {
+    const char *pattern;
+    const char *arg;
+    std::string with; // what the replacement makes
+  };
+  const EdgeCase cases[] = {
+      {"a", "/a/b/g", "b"},      {"ab", "/ab/Z/g", "Z"},     {"ab", "/ab/ba/g", "ba"},
+      {"abc", "/abc/-/g", "-"},  {"ab", "/ab/XYZ/g", "XYZ"}, {"a", "/a//g", ""},
+      {"a", "/a/\\%0a/g", "\n"}, {"b", "/b/\\%0d/g", "\r"},  {"c", "/c/\\%0d\\%0a/g", "\r\n"},
+  };
+  std::mt19937 random(7);
+  std::string text;
+  const char alphabet[] = "aabbcxyz\n\r";
+  while (text.size() < 12000) text += alphabet[random() % (sizeof alphabet - 1)];
+  for (size_t pageSize : {size_t{1}, size_t{7}, size_t{50}, size_t{4000}}) {
+    for (const EdgeCase &c : cases) {
+      std::string what = std::string(c.arg) + " on pages of " + std::to_string(pageSize);
+      ResetSubstituteState();
+      // Pages of pageSize bytes, a CR LF pair kept in one (as every read and edit keeps it).
+      std::vector<std::string> pieces;
+      for (size_t at = 0; at < text.size();) {
+        size_t n = std::min(pageSize, text.size() - at);
+        if (text[at + n - 1] == '\r' && at + n < text.size() && text[at + n] == '\n') ++n;
+        pieces.push_back(text.substr(at, n));
+        at += n;
+      }
+      LoadPieces(pieces);
+      ClearMessage();
+      // The expected text, and its line ends so far as the store counts them (CR LF once):
+      // a match lies in the line of the text as changed up to it.
+      std::string expected;
+      long line = 0;
+      auto append = [&](char b) {
+        if (b == '\r' || (b == '\n' && (expected.empty() || expected.back() != '\r'))) ++line;
+        expected += b;
+      };
+      std::string pattern = c.pattern;
+      long substitutions = 0, lines = 0, lastLine = -1;
+      for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, pattern.size(), pattern) == 0) {
+          if (line != lastLine) ++lines;
+          lastLine = line;
+          for (char b : c.with) append(b);
+          ++substitutions;
+          i += pattern.size();
+          continue;
+        }
+        append(text[i++]);
+      }
+      ASSERT_EQ(Substitute(1, LINE_END, c.arg), 1) << what;
+      std::string changed = TextBytes();
+      size_t differ = 0;
+      while (differ < changed.size() && differ < expected.size() && changed[differ] == expected[differ])
+        ++differ;
+      ASSERT_TRUE(changed == expected)
+          << what << ": sizes " << changed.size() << "/" << expected.size() << ", first difference at "
+          << differ << ": " << testing::PrintToString(changed.substr(differ > 5 ? differ - 5 : 0, 12))
+          << " / " << testing::PrintToString(expected.substr(differ > 5 ? differ - 5 : 0, 12));
+      EXPECT_EQ(StatusFieldText(FIELD_MESSAGE),
+                std::to_string(substitutions) + " substitutions in " + std::to_string(lines) + " lines")
+          << what;
+      EXPECT_EQ(TotalLineEnds, CountEnds(expected)) << what;
+      SettleLineEndsThrough(LastPage);
+      long upTo = 0;
+      bool endsWithCr = false;
+      for (Page *p = FirstPage; p != nullptr; p = p->next) {
+        if (p->count > 0) {
+          TextPos t = {p, 0};
+          ASSERT_NE(PeekChar(&t), CODE_FAIL);
+          std::string bytes(reinterpret_cast<const char *>(p->bytes), p->count);
+          upTo += CountEnds(bytes) - (endsWithCr && bytes[0] == '\n' ? 1 : 0);
+          endsWithCr = bytes.back() == '\r';
+        }
+        ASSERT_EQ(static_cast<long>(p->lineEnds), upTo) << what << ", page " << p->ordinal;
+      }
+      Undo(UNDO_TOGGLE);
+      EXPECT_TRUE(TextBytes() == text) << what << ", undone";
+      EXPECT_EQ(TotalLineEnds, CountEnds(text)) << what << ", undone";
+      Undo(UNDO_TOGGLE);
+      EXPECT_TRUE(TextBytes() == expected) << what << ", redone";
+    }
+  }
 }
 
 // Scripted answers for the confirmation; after the script every answer is Stop.

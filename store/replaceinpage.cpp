@@ -1,0 +1,49 @@
+// Replacing bytes inside one page in one move of the page's tail: what a substitution
+// does at most of its matches, at the cost of one edit instead of a deletion and an
+// insertion that move the tail twice and visit the held positions twice.
+#include "store/changetext.h"
+#include "store/charclass.h"
+#include "store/heldpos.h"
+#include "store/pagefile.h"
+#include "undo/undo.h"
+
+#include <cstring>
+
+namespace {
+
+bool HoldsLineEndByte(const BYTE *bytes, DWORD n) {
+  for (DWORD i = 0; i < n; ++i)
+    if (CharClass[bytes[i]] & CC_LINEEND) return true;
+  return false;
+}
+
+} // namespace
+
+bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs) {
+  Page *page = pos->page;
+  if (HexMode || page == nullptr || m == 0 || m > n) return false;
+  if (page->bytes == nullptr && !ReloadPage(page)) return false;
+  WORD at = pos->offset;
+  // Inside the page on both sides: a deletion and insertion at the page's start would put
+  // the new bytes at the end of the page before, and at its end the rows starting in the
+  // next page would take them.
+  if (at == 0 || at + n >= page->count) return false;
+  // Without line-end bytes in the old bytes or the new ones no line count changes: the new
+  // bytes keep apart a CR and an LF that the old ones kept apart.
+  if (HoldsLineEndByte(page->bytes + at, n) || HoldsLineEndByte(bytes, m)) return false;
+  RecordDeleteAt(pos, abs, n, 0);
+  RecordInsertAt(abs, m);
+  BYTE *b = page->bytes;
+  WORD count = page->count;
+  if (m != n) std::memmove(b + at + m, b + at + n, count - at - n);
+  std::memcpy(b + at, bytes, m);
+  page->count = static_cast<WORD>(count - n + m);
+  PageCountChanged(page, static_cast<LONG>(m) - static_cast<LONG>(n));
+  MarkPageModified(pos);
+  // The held positions move as the deletion and the insertion would move them in turn.
+  DeleteFromHeldPositions(page, at, static_cast<WORD>(n), abs);
+  AdjustMarks(page, at, page, static_cast<WORD>(at + m));
+  AdjustScreenRows(page, static_cast<WORD>(at + 1), page, static_cast<WORD>(at + m + 1), abs,
+                   static_cast<LONG>(m));
+  return true;
+}
