@@ -27,6 +27,7 @@
 #include "store/utf8.h"
 #include "undo/undo.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -145,6 +146,29 @@ bool PrepareSubstitute(const char *arg, SubstRun *run) {
   return HavePattern() && CountGroups();
 }
 
+// Line ends in bytes[0..n) as CountLineEnds counts them (every NUL, LF, CR and RS, a CR LF
+// pair once), eight bytes at a time for the short stretches between two matches: a word
+// without a byte below 0x20 holds none.
+DWORD LineEndsBetween(const BYTE *bytes, WORD n) {
+  if (n >= 256) return CountLineEnds(bytes, n, nullptr);
+  constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+  DWORD count = 0;
+  auto tally = [&](WORD from, WORD to) {
+    for (WORD i = from; i < to; ++i) {
+      BYTE c = bytes[i];
+      if (c == CR || c == 0 || c == RS || (c == LF && !(i > 0 && bytes[i - 1] == CR))) ++count;
+    }
+  };
+  WORD i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + i, sizeof w);
+    if (((w - ONES * 0x20) & ~w & HIGHS) != 0) tally(i, static_cast<WORD>(i + 8));
+  }
+  tally(i, n);
+  return count;
+}
+
 // The text line of pos, at or after the tracked position.
 DWORD LineOf(SubstRun *run, const TextPos *pos) {
   TextPos p = ForwardNormalisedPos(*pos);
@@ -153,7 +177,7 @@ DWORD LineOf(SubstRun *run, const TextPos *pos) {
   if (p.page == t.pos.page && p.offset >= t.pos.offset && p.page->bytes) {
     const BYTE *b = p.page->bytes;
     WORD from = t.pos.offset;
-    line = t.line + CountLineEnds(b + from, static_cast<WORD>(p.offset - from), nullptr);
+    line = t.line + LineEndsBetween(b + from, static_cast<WORD>(p.offset - from));
     // An LF right behind a CR was counted with the CR already.
     if (p.offset > from && from > 0 && b[from] == LF && b[from - 1] == CR) line--;
   } else {

@@ -3,6 +3,7 @@
 // insertion that move the tail twice and visit the held positions twice.
 #include "store/changetext.h"
 #include "store/charclass.h"
+#include "store/clients.h"
 #include "store/heldpos.h"
 #include "store/pagefile.h"
 #include "undo/undo.h"
@@ -15,6 +16,24 @@ bool HoldsLineEndByte(const BYTE *bytes, DWORD n) {
   for (DWORD i = 0; i < n; ++i)
     if (CharClass[bytes[i]] & CC_LINEEND) return true;
   return false;
+}
+
+// The held positions move as the deletion of n bytes at offset at of page and the
+// insertion of m bytes there would move them in turn. Behind every row, with ScreenTop
+// before the change, only the marks can move: a mark in the page at or after at ends up
+// behind the new bytes, or as far behind them as it was behind the old ones.
+void MoveHeldAcrossReplacement(Page *page, WORD at, DWORD n, DWORD m, DWORD abs) {
+  bool topMoves = HeldScreenTop.page == page && HeldScreenTop.offset > at;
+  if (topMoves || StoreHeldPosition != nullptr || !RowStartsBefore(abs)) {
+    DeleteFromHeldPositions(page, at, static_cast<WORD>(n), abs);
+    AdjustMarks(page, at, page, static_cast<WORD>(at + m));
+    AdjustScreenRows(page, static_cast<WORD>(at + 1), page, static_cast<WORD>(at + m + 1), abs,
+                     static_cast<LONG>(m));
+    return;
+  }
+  for (TextPos &mark : HeldMarks)
+    if (mark.page == page && mark.offset >= at)
+      mark.offset = static_cast<WORD>((mark.offset - at > n ? mark.offset - n : at) + m);
 }
 
 } // namespace
@@ -31,8 +50,7 @@ bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs)
   // Without line-end bytes in the old bytes or the new ones no line count changes: the new
   // bytes keep apart a CR and an LF that the old ones kept apart.
   if (HoldsLineEndByte(page->bytes + at, n) || HoldsLineEndByte(bytes, m)) return false;
-  RecordDeleteAt(pos, abs, n, 0);
-  RecordInsertAt(abs, m);
+  RecordReplaceAt(pos, abs, n, m);
   BYTE *b = page->bytes;
   WORD count = page->count;
   if (m != n) std::memmove(b + at + m, b + at + n, count - at - n);
@@ -40,10 +58,6 @@ bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs)
   page->count = static_cast<WORD>(count - n + m);
   PageCountChanged(page, static_cast<LONG>(m) - static_cast<LONG>(n));
   MarkPageModified(pos);
-  // The held positions move as the deletion and the insertion would move them in turn.
-  DeleteFromHeldPositions(page, at, static_cast<WORD>(n), abs);
-  AdjustMarks(page, at, page, static_cast<WORD>(at + m));
-  AdjustScreenRows(page, static_cast<WORD>(at + 1), page, static_cast<WORD>(at + m + 1), abs,
-                   static_cast<LONG>(m));
+  MoveHeldAcrossReplacement(page, at, n, m, abs);
   return true;
 }

@@ -71,6 +71,9 @@ bool RecordDelete(const TextPos *pos, DWORD count, int backward);
 // The same with the position's absolute offset already known (the text store's own calls).
 bool RecordInsertAt(DWORD offset, DWORD count);
 bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward);
+// RecordDeleteAt(pos, offset, count, 0) followed by RecordInsertAt(offset, inserted), as one
+// record when the log allows (a replacement of count bytes by inserted ones).
+bool RecordReplaceAt(const TextPos *pos, DWORD offset, DWORD count, DWORD inserted);
 // Frees the undone records after UndoPosition (starting a step when newStep); true when
 // there were any.
 bool DiscardUndone(bool newStep);

@@ -243,7 +243,12 @@ bool RecordDelete(const TextPos *pos, DWORD count, int backward) {
   return RecordDeleteAt(pos, PosOffset(pos), count, backward);
 }
 
-bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward) {
+namespace {
+
+// RecordDeleteAt, then RecordInsertAt(offset, inserted) when inserted is not 0: in the tail
+// record the deletion went to, when the insertion continues it (one reading and writing of
+// the record for both).
+bool RecordDeletion(const TextPos *pos, DWORD offset, DWORD count, int backward, DWORD inserted) {
   if (RecordingOff) return false;
   BeforeRecording();
   UndoRecord r;
@@ -262,12 +267,26 @@ bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward)
   if (r.deleted == 0) r.saved = Saved.End();
   long long copied = count == 0 ? 0 : SaveText(pos, count);
   if (copied < 0) return GiveUpLog();
-  if (count == 0) return PutUndoRecord(UndoTail, r) || GiveUpLog();
-  if (r.deleted == 0 && count > UNDO_INLINE_MAX) r.flags |= UNDO_BLOCK;
-  if (back) r.flags |= UNDO_BACKWARD;
-  r.deleted += static_cast<DWORD>(copied);
-  UndoMemory += static_cast<DWORD>(copied);
-  return PutUndoRecord(UndoTail, r) || GiveUpLog();
+  if (count != 0) {
+    if (r.deleted == 0 && count > UNDO_INLINE_MAX) r.flags |= UNDO_BLOCK;
+    if (back) r.flags |= UNDO_BACKWARD;
+    r.deleted += static_cast<DWORD>(copied);
+    UndoMemory += static_cast<DWORD>(copied);
+  }
+  bool together = inserted != 0 && offset - static_cast<DWORD>(r.offset) == r.inserted;
+  if (together) r.inserted += inserted;
+  if (!PutUndoRecord(UndoTail, r)) return GiveUpLog();
+  return inserted == 0 || together || RecordInsertAt(offset, inserted);
+}
+
+} // namespace
+
+bool RecordDeleteAt(const TextPos *pos, DWORD offset, DWORD count, int backward) {
+  return RecordDeletion(pos, offset, count, backward, 0);
+}
+
+bool RecordReplaceAt(const TextPos *pos, DWORD offset, DWORD count, DWORD inserted) {
+  return RecordDeletion(pos, offset, count, 0, inserted);
 }
 
 void ResetUndo() {

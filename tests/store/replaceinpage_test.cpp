@@ -63,14 +63,14 @@ std::vector<DWORD> HeldOffsets() {
   return out;
 }
 
-// Loads the pages, one mark at every offset of the case's page and ScreenTop right behind
-// the bytes replaced.
-void Prepare(const ReplaceCase &c) {
+// Loads the pages, one mark at every offset of the case's page, and ScreenTop at the start
+// or right behind the bytes replaced (then it moves too).
+void Prepare(const ReplaceCase &c, bool topBehind) {
   LoadStorePages(Pages);
   ResetUndo();
   WORD count = PagePos(c.page, 0).page->count;
   for (WORD i = 0; i <= count && i + 1 < MARK_COUNT; ++i) SetMark(i + 1, PagePos(c.page, i));
-  SetScreenTop(PagePos(c.page, static_cast<WORD>(c.at + c.n)));
+  SetScreenTop(topBehind ? PagePos(c.page, static_cast<WORD>(c.at + c.n)) : PagePos(0, 0));
   StartUndoStep();
 }
 
@@ -83,51 +83,53 @@ std::string Expected(const ReplaceCase &c) {
 }
 
 TEST_F(ReplaceInPageTest, DoesWhatADeletionAndAnInsertionDo) {
-  for (const ReplaceCase &c : Cases) {
-    std::string what = "page " + std::to_string(c.page) + " at " + std::to_string(c.at) + " n " +
-                       std::to_string(c.n) + " \"" + c.with + "\"";
-    const BYTE *with = reinterpret_cast<const BYTE *>(c.with.data());
-    DWORD m = static_cast<DWORD>(c.with.size());
+  for (const ReplaceCase &c : Cases)
+    for (bool topBehind : {false, true}) {
+      std::string what = "page " + std::to_string(c.page) + " at " + std::to_string(c.at) + " n " +
+                         std::to_string(c.n) + " \"" + c.with + "\"" +
+                         (topBehind ? ", ScreenTop behind" : "");
+      const BYTE *with = reinterpret_cast<const BYTE *>(c.with.data());
+      DWORD m = static_cast<DWORD>(c.with.size());
 
-    // The two steps it stands for.
-    Prepare(c);
-    TextPos p = PagePos(c.page, c.at);
-    DWORD abs = PosOffset(&p);
-    ASSERT_TRUE(ChangeTextAt(&p, -static_cast<LONG>(c.n), 0, abs)) << what;
-    if (m > 0) ASSERT_TRUE(InsertBytesAt(&p, with, m, abs)) << what;
-    std::string twoSteps = StoredBytes();
-    std::vector<DWORD> heldAfterTwo = HeldOffsets();
-    DWORD at = PosOffset(&p);
-    LONG lineEnds = TotalLineEnds;
-    ASSERT_EQ(twoSteps, Expected(c)) << what;
+      // The two steps it stands for.
+      Prepare(c, topBehind);
+      TextPos p = PagePos(c.page, c.at);
+      DWORD abs = PosOffset(&p);
+      ASSERT_TRUE(ChangeTextAt(&p, -static_cast<LONG>(c.n), 0, abs)) << what;
+      if (m > 0) ASSERT_TRUE(InsertBytesAt(&p, with, m, abs)) << what;
+      std::string twoSteps = StoredBytes();
+      std::vector<DWORD> heldAfterTwo = HeldOffsets();
+      DWORD at = PosOffset(&p);
+      LONG lineEnds = TotalLineEnds;
+      ASSERT_EQ(twoSteps, Expected(c)) << what;
 
-    // In one.
-    Prepare(c);
-    std::vector<DWORD> heldBefore = HeldOffsets();
-    p = PagePos(c.page, c.at);
-    bool done = ReplaceInPage(&p, c.n, with, m, abs);
-    EXPECT_EQ(done, c.inPage) << what;
-    EXPECT_TRUE(ChainIsConsistent()) << what;
-    if (!done) {
+      // In one.
+      Prepare(c, topBehind);
+      std::vector<DWORD> heldBefore = HeldOffsets();
+      p = PagePos(c.page, c.at);
+      bool done = ReplaceInPage(&p, c.n, with, m, abs);
+      EXPECT_EQ(done, c.inPage) << what;
+      EXPECT_TRUE(ChainIsConsistent()) << what;
+      if (!done) {
+        std::string text;
+        for (const std::string &s : Pages) text += s;
+        EXPECT_EQ(StoredBytes(), text) << what;
+        EXPECT_EQ(HeldOffsets(), heldBefore) << what;
+        EXPECT_EQ(TotalLineEnds, CountLineEndsOf(text)) << what;
+        continue;
+      }
+      EXPECT_EQ(StoredBytes(), twoSteps) << what;
+      EXPECT_EQ(HeldOffsets(), heldAfterTwo) << what;
+      EXPECT_EQ(PosOffset(&p), at) << what;
+      EXPECT_EQ(TotalLineEnds, lineEnds) << what;
+      Undo(UNDO_TOGGLE);
       std::string text;
       for (const std::string &s : Pages) text += s;
-      EXPECT_EQ(StoredBytes(), text) << what;
-      EXPECT_EQ(HeldOffsets(), heldBefore) << what;
-      EXPECT_EQ(TotalLineEnds, CountLineEndsOf(text)) << what;
-      continue;
+      EXPECT_EQ(StoredBytes(), text) << what << ", undone";
+      Undo(UNDO_TOGGLE);
+      EXPECT_EQ(StoredBytes(), twoSteps) << what << ", redone";
+      EXPECT_TRUE(ChainIsConsistent()) << what;
     }
-    EXPECT_EQ(StoredBytes(), twoSteps) << what;
-    EXPECT_EQ(HeldOffsets(), heldAfterTwo) << what;
-    EXPECT_EQ(PosOffset(&p), at) << what;
-    EXPECT_EQ(TotalLineEnds, lineEnds) << what;
-    Undo(UNDO_TOGGLE);
-    std::string text;
-    for (const std::string &s : Pages) text += s;
-    EXPECT_EQ(StoredBytes(), text) << what << ", undone";
-    Undo(UNDO_TOGGLE);
-    EXPECT_EQ(StoredBytes(), twoSteps) << what << ", redone";
-    EXPECT_TRUE(ChainIsConsistent()) << what;
-  }
 }
 
 } // namespace
