@@ -43,11 +43,11 @@ DWORD LastPumpTick;   // when the queue was last looked at
 bool PumpOwed = true; // BeginBusy asks for a look at the first chance
 
 // Reading the clock costs about as much as a step of the fastest callers (a match of a
-// substitution), so PumpIfDue and PacedClock read it only every ClockStride-th call. The stride follows
-// the callers' pace: it doubles while a stride of calls passes within one tick of the clock
-// and halves when one took longer than a tick, so a stride never spans much more than a
-// millisecond and slow callers read the clock at every call.
-constexpr int MAX_CLOCK_STRIDE = 16;
+// substitution), so PumpIfDue and PacedClock read it only every ClockStride-th call. The
+// stride follows the callers' pace: it doubles while a stride of calls passes within one
+// tick of the clock and drops to 1 when one took longer than a tick, so a stride spans
+// about a millisecond at most, and a caller that slows down is at most one stride late
+// once, then reads the clock at every call.
 int ClockStride = 1;      // calls from one reading of the clock to the next
 int CallsBeforeClock = 0; // calls left until the next reading
 DWORD LastClockTick;      // the last reading
@@ -56,7 +56,7 @@ DWORD ReadClock() {
   DWORD now = GetTickCount();
   DWORD spent = now - LastClockTick;
   if (spent == 0 && ClockStride < MAX_CLOCK_STRIDE) ClockStride *= 2;
-  else if (spent > 1 && ClockStride > 1) ClockStride /= 2;
+  else if (spent > 1) ClockStride = 1;
   LastClockTick = now;
   CallsBeforeClock = ClockStride;
   return now;
@@ -75,12 +75,13 @@ bool PumpIfDue() {
   DWORD now = ReadClock();
   if (!PumpOwed && now - LastPumpTick < PUMP_INTERVAL_MS) return false;
   PumpMessages(false);
+  LastClockTick = GetTickCount(); // the time spent pumping is not the caller's pace
   return true;
 }
 
 int PumpMessages(bool wait) {
   LastPumpTick = GetTickCount();
-  LastClockTick = LastPumpTick; // the time spent pumping is not the callers' pace
+  LastClockTick = LastPumpTick;
   PumpOwed = false;
   MSG msg;
   for (;;) {

@@ -20,8 +20,11 @@ int PumpMessages(bool wait);
 // (a match, a page) would otherwise spend most of its time asking the window system.
 constexpr DWORD PUMP_INTERVAL_MS = 5;
 // PumpMessages(false) when PUMP_INTERVAL_MS have passed since the queue was last looked at
-// (at once after BeginBusy); returns whether it pumped.
+// (at once after BeginBusy); returns whether it pumped. The clock is read at the callers'
+// pace: every call while they take more than a tick of it, every few calls (at most
+// MAX_CLOCK_STRIDE) while they are fast.
 bool PumpIfDue();
+constexpr int MAX_CLOCK_STRIDE = 16;
 // The clock (GetTickCount) for a caller that asks at every small step: read at most every
 // few calls of a caller that calls often (the pace of PumpIfDue), at every call of one that
 // calls seldom. True with *now set when the clock was read, false between readings.

@@ -15,8 +15,11 @@
 #include "store/textpos.h"
 #include "tests/support/testutil.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -191,6 +194,91 @@ TEST_F(AppTest, CtrlCStopsALongRead) {
   EXPECT_EQ(got, big.substr(0, got.size()));
   EXPECT_TRUE(NotEdited);
   EXPECT_STREQ(CurrentName, "big.txt");
+}
+
+// Ctrl+C typed while a long substitution runs stops it: the substitutions made up to then
+// stay, the message says so, and one undo gives the whole text back.
+TEST_F(AppTest, CtrlCStopsALongSubstitution) {
+  std::string big;
+  while (big.size() < (6u << 20)) big += "xx\n"; // four million matches
+  ASSERT_TRUE(WriteWholeFile("big.txt", big));
+  Start("big.txt");
+  Type("\x1b:%s/x/y/g");
+  // Enter on the command line asks the main window to run the command; the Ctrl+C comes
+  // behind that request (typed on the main window once the command line is gone).
+  SimulateKey(GetFocus(), VK_RETURN, "\r", 0, true);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  ASSERT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+  auto filter = PumpClient.filter[PUMP_FILTER_COMMAND_LINE];
+  if (!filter || !filter(&msg)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  PostMessage(MainWindow, WM_CHAR, 3, 0);
+  Drain();
+  std::string got = Text();
+  ASSERT_EQ(got.size(), big.size());
+  std::size_t made = static_cast<std::size_t>(std::count(got.begin(), got.end(), 'y'));
+  EXPECT_GT(made, 0u);
+  EXPECT_LT(made, big.size() / 3) << "stopped after the busy state began, long before the end";
+  std::string front = big; // the first matches replaced, the rest as it was
+  for (std::size_t i = 0, left = made; i < front.size() && left > 0; ++i)
+    if (front[i] == 'x') {
+      front[i] = 'y';
+      --left;
+    }
+  EXPECT_TRUE(got == front) << "the matches before the interrupt replaced, no others";
+  EXPECT_EQ(Message(), "Interrupt");
+  Type("u");
+  EXPECT_TRUE(Text() == big) << "one undo gives the text back";
+}
+
+// A long operation looks at the queue in time at any pace: after steps far shorter than a
+// tick of the clock it reads the clock every few calls only, and sees a Ctrl+C within a
+// stride of calls once the interval has passed; after slowing down it is late by at most
+// one stride once, then sees the queue at every call that is due.
+TEST_F(AppTest, LongOperationsSeeCtrlCInTimeAtAnyPace) {
+  Start("");
+  Type("\x1b");
+  int nesting = BusyNesting;
+  BeginBusy(1);
+  InterruptRequest = false;
+  auto fastFor = [](std::chrono::milliseconds span) {
+    auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) PumpIfDue();
+  };
+  auto callsUntilInterrupt = [](std::chrono::milliseconds pause) {
+    int calls = 0;
+    while (!InterruptRequest && calls < 1000) {
+      std::this_thread::sleep_for(pause);
+      PumpIfDue();
+      ++calls;
+    }
+    return calls;
+  };
+  fastFor(std::chrono::milliseconds(30));
+  SimulateKey(MainWindow, 'C', "\x03", TEST_MOD_CTRL);
+  std::this_thread::sleep_for(std::chrono::milliseconds(PUMP_INTERVAL_MS + 2));
+  int calls = 0;
+  while (!InterruptRequest && calls < 1000) {
+    PumpIfDue();
+    ++calls;
+  }
+  EXPECT_TRUE(InterruptRequest);
+  EXPECT_LE(calls, MAX_CLOCK_STRIDE) << "fast steps";
+  // Fast, then slow: one stride late at most.
+  InterruptRequest = false;
+  fastFor(std::chrono::milliseconds(30));
+  SimulateKey(MainWindow, 'C', "\x03", TEST_MOD_CTRL);
+  EXPECT_LE(callsUntilInterrupt(std::chrono::milliseconds(PUMP_INTERVAL_MS + 1)), MAX_CLOCK_STRIDE)
+      << "the first slow steps";
+  // Slow from then on: the next call sees it.
+  InterruptRequest = false;
+  SimulateKey(MainWindow, 'C', "\x03", TEST_MOD_CTRL);
+  EXPECT_EQ(callsUntilInterrupt(std::chrono::milliseconds(PUMP_INTERVAL_MS + 1)), 1) << "slow steps";
+  InterruptRequest = false;
+  while (BusyNesting > nesting) EndBusy();
 }
 
 } // namespace
