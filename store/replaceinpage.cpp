@@ -33,7 +33,7 @@ void MoveHeldAcrossReplacement(Page *page, WORD at, DWORD n, DWORD m, DWORD abs)
   }
   for (TextPos &mark : HeldMarks)
     if (mark.page == page && mark.offset >= at)
-      mark.offset = static_cast<WORD>((mark.offset - at > n ? mark.offset - n : at) + m);
+      mark.offset = static_cast<WORD>((static_cast<DWORD>(mark.offset - at) > n ? mark.offset - n : at) + m);
 }
 
 } // namespace

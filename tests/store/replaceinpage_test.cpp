@@ -96,7 +96,7 @@ TEST_F(ReplaceInPageTest, DoesWhatADeletionAndAnInsertionDo) {
       TextPos p = PagePos(c.page, c.at);
       DWORD abs = PosOffset(&p);
       ASSERT_TRUE(ChangeTextAt(&p, -static_cast<LONG>(c.n), 0, abs)) << what;
-      if (m > 0) ASSERT_TRUE(InsertBytesAt(&p, with, m, abs)) << what;
+      if (m > 0) { ASSERT_TRUE(InsertBytesAt(&p, with, m, abs)) << what; }
       std::string twoSteps = StoredBytes();
       std::vector<DWORD> heldAfterTwo = HeldOffsets();
       DWORD at = PosOffset(&p);
