@@ -53,13 +53,28 @@ int Forward(MotionState &m) {
   return MR_END;
 }
 
+bool OverWordEnds(TextPos *pos, DWORD count, BYTE bits) {
+  for (DWORD i = 0; i < count; ++i) {
+    if ((ClassAt(pos) & WHITE_BITS) && !SkipWhiteForward(pos, WHITE_BITS)) return false;
+    if (IsStopCode(PeekChar(pos))) return false;
+    OverWord(pos, bits);
+  }
+  return true;
+}
+
+// The insert-mode cursor stands between characters, so it starts where it is. The
+// command-mode cursor, also for an operator (de, ce), stands on a character and starts
+// one further, so that from a word's last character the motion goes to the end of the
+// next word; an operator that finds no next word takes the rest of its own.
 int ToEnd(MotionState &m) {
   BYTE bits = BigWord(m.type) ? BIG_WORD_BITS : WORD_BITS;
-  if (!(m.flags & MF_EXCLUSIVE)) NextChar(&m.target);
-  for (DWORD i = 0; i < m.count; ++i) {
-    if ((ClassAt(&m.target) & WHITE_BITS) && !SkipWhiteForward(&m.target, WHITE_BITS)) return MR_FAIL;
-    if (IsStopCode(PeekChar(&m.target))) return MR_FAIL;
-    OverWord(&m.target, bits);
+  bool between = (m.flags & MF_EXCLUSIVE) && !(m.flags & MF_MEASURE);
+  TextPos origin = m.target;
+  if (!between) NextChar(&m.target);
+  if (!OverWordEnds(&m.target, m.count, bits)) {
+    if (between || !(m.flags & MF_MEASURE)) return MR_FAIL;
+    m.target = origin;
+    if (!OverWordEnds(&m.target, m.count, bits)) return MR_FAIL;
   }
   if (!(m.flags & (MF_EXCLUSIVE | MF_MEASURE))) PrevChar(&m.target);
   return MR_END;
