@@ -31,6 +31,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 char *LastReplacement = nullptr;
 bool LastReplacementUtf8 = false;
 
@@ -147,25 +151,32 @@ bool PrepareSubstitute(const char *arg, SubstRun *run) {
 }
 
 // Line ends in bytes[0..n) as CountLineEnds counts them (every NUL, LF, CR and RS, a CR LF
-// pair once), eight bytes at a time for the short stretches between two matches: a word
-// without a byte below 0x20 holds none.
+// pair once), for the short stretches between two matches: sixteen bytes at a time (eight
+// without SSE2), looking only at the bytes below 0x20 of a block that has some.
 DWORD LineEndsBetween(const BYTE *bytes, WORD n) {
   if (n >= 256) return CountLineEnds(bytes, n, nullptr);
-  constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
   DWORD count = 0;
-  auto tally = [&](WORD from, WORD to) {
-    for (WORD i = from; i < to; ++i) {
-      BYTE c = bytes[i];
-      if (c == CR || c == 0 || c == RS || (c == LF && !(i > 0 && bytes[i - 1] == CR))) ++count;
-    }
+  auto at = [&](WORD i) {
+    BYTE c = bytes[i];
+    if (c == CR || c == 0 || c == RS || (c == LF && !(i > 0 && bytes[i - 1] == CR))) ++count;
   };
   WORD i = 0;
+#if defined(__SSE2__)
+  const __m128i top = _mm_set1_epi8(0x1F), zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+    auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(v, top), zero)));
+    for (; low != 0; low &= low - 1) at(static_cast<WORD>(i + __builtin_ctz(low)));
+  }
+#endif
+  constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, bytes + i, sizeof w);
-    if (((w - ONES * 0x20) & ~w & HIGHS) != 0) tally(i, static_cast<WORD>(i + 8));
+    if (((w - ONES * 0x20) & ~w & HIGHS) != 0)
+      for (WORD k = i; k < i + 8; ++k) at(k);
   }
-  tally(i, n);
+  for (; i < n; ++i) at(i);
   return count;
 }
 

@@ -60,9 +60,12 @@ void CutTail(UndoRef tail, bool known, UndoPos savedEnd) {
   if (tail == UNDO_NONE) UndoHead = UNDO_NONE;
 }
 
-bool NewUndoRecord() {
+// A record as a new tail starts, before it is appended.
+UndoRecord FreshUndoRecord() { return UndoRecord{UNDO_NO_OFFSET, 0, 0, UndoFlags, UNDO_NONE, Saved.End()}; }
+
+// Appends r as the new tail record.
+bool AppendUndoRecord(const UndoRecord &r) {
   UndoRef ref = NextRef();
-  UndoRecord r = {UNDO_NO_OFFSET, 0, 0, UndoFlags, UNDO_NONE, Saved.End()};
   if (!Records.Append(&r, sizeof r)) return false;
   UndoMemory += UNDO_HEADER_CHARGE;
   if (UndoHead == UNDO_NONE) UndoHead = ref;
@@ -70,6 +73,8 @@ bool NewUndoRecord() {
   NoteSavedMark(ref, r.flags);
   return true;
 }
+
+bool NewUndoRecord() { return AppendUndoRecord(FreshUndoRecord()); }
 
 // Removes the oldest record; false when it cannot be read (it stays).
 bool DropHead() {
@@ -231,12 +236,11 @@ bool RecordInsertAt(DWORD offset, DWORD count) {
   if (!have && UndoTail != UNDO_NONE) return GiveUpLog();
   bool continues =
       have && (r.offset == UNDO_NO_OFFSET || offset - static_cast<DWORD>(r.offset) == r.inserted);
-  if (!continues) {
-    if (!NewUndoRecord() || !GetUndoRecord(UndoTail, &r)) return GiveUpLog();
-  }
+  // A new tail record is appended once it is complete (one writing of the record).
+  if (!continues) r = FreshUndoRecord();
   if (r.offset == UNDO_NO_OFFSET) r.offset = static_cast<LONG>(offset);
   r.inserted += count;
-  return PutUndoRecord(UndoTail, r) || GiveUpLog();
+  return (continues ? PutUndoRecord(UndoTail, r) : AppendUndoRecord(r)) || GiveUpLog();
 }
 
 bool RecordDelete(const TextPos *pos, DWORD count, int backward) {
@@ -259,9 +263,7 @@ bool RecordDeletion(const TextPos *pos, DWORD offset, DWORD count, int backward,
                             (offset - static_cast<DWORD>(r.offset) == r.inserted &&
                              back == ((r.flags & UNDO_BACKWARD) != 0) && (r.flags & UNDO_BLOCK) &&
                              r.deleted + count > UNDO_INLINE_MAX && r.saved + r.deleted == Saved.End()));
-  if (!continues) {
-    if (!NewUndoRecord() || !GetUndoRecord(UndoTail, &r)) return GiveUpLog();
-  }
+  if (!continues) r = FreshUndoRecord();
   if (r.offset == UNDO_NO_OFFSET) r.offset = static_cast<LONG>(offset);
   // The tail's saved bytes end the stream: the new ones go right behind them.
   if (r.deleted == 0) r.saved = Saved.End();
@@ -275,7 +277,7 @@ bool RecordDeletion(const TextPos *pos, DWORD offset, DWORD count, int backward,
   }
   bool together = inserted != 0 && offset - static_cast<DWORD>(r.offset) == r.inserted;
   if (together) r.inserted += inserted;
-  if (!PutUndoRecord(UndoTail, r)) return GiveUpLog();
+  if (!(continues ? PutUndoRecord(UndoTail, r) : AppendUndoRecord(r))) return GiveUpLog();
   return inserted == 0 || together || RecordInsertAt(offset, inserted);
 }
 

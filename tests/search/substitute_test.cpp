@@ -245,8 +245,9 @@ TEST_F(SubstituteTest, MatchesAtPageEdgesAgreeWithAStringModel) {
   };
   std::mt19937 random(7);
   std::string text;
-  const char alphabet[] = "aabbcxyz\n\r";
-  while (text.size() < 12000) text += alphabet[random() % (sizeof alphabet - 1)];
+  // Mostly letters, with line ends of every kind (NUL and RS too) and a tab.
+  const std::string alphabet = "aabbcxyzxyzxyzxyzxyzxyz\n\n\r\t\x1e"s + '\0';
+  while (text.size() < 12000) text += alphabet[random() % alphabet.size()];
   for (size_t pageSize : {size_t{1}, size_t{7}, size_t{50}, size_t{4000}}) {
     for (const EdgeCase &c : cases) {
       std::string what = std::string(c.arg) + " on pages of " + std::to_string(pageSize);
@@ -266,7 +267,9 @@ TEST_F(SubstituteTest, MatchesAtPageEdgesAgreeWithAStringModel) {
       std::string expected;
       long line = 0;
       auto append = [&](char b) {
-        if (b == '\r' || (b == '\n' && (expected.empty() || expected.back() != '\r'))) ++line;
+        if (b == '\r' || b == '\0' || b == '\x1e' ||
+            (b == '\n' && (expected.empty() || expected.back() != '\r')))
+          ++line;
         expected += b;
       };
       std::string pattern = c.pattern;
