@@ -77,13 +77,63 @@ void PumpQt(bool wait) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+bool IsKeyboardMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+         message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+// The characters of a key message for a window that takes code points (UTF-8 in chars)
+// or 1252 bytes, when they were made for the other kind.
+void Recode(QueuedMessage &qm, bool unicode) {
+  if (qm.msg.message == WM_CHAR || qm.msg.message == WM_SYSCHAR) {
+    WPARAM c = qm.msg.wParam;
+    if (unicode) {
+      qm.msg.wParam = c < 0x100 ? AnsiToUnicode(static_cast<BYTE>(c)) : c;
+    } else {
+      int b = c < 0x10000 ? UnicodeToAnsi(static_cast<char16_t>(c)) : -1;
+      qm.msg.wParam = static_cast<WPARAM>(b < 0 ? '?' : b);
+    }
+    return;
+  }
+  QString text;
+  if (unicode) {
+    for (char c : qm.chars) text += QChar(AnsiToUnicode(static_cast<BYTE>(c)));
+    qm.chars = text.toUtf8().toStdString();
+  } else {
+    std::string out;
+    for (QChar ch : QString::fromStdString(qm.chars)) {
+      int b = UnicodeToAnsi(ch.unicode());
+      out.push_back(static_cast<char>(b < 0 ? '?' : b));
+    }
+    qm.chars = out;
+  }
+}
+
+// A key goes to the window that has the focus when the key is read, not when it was
+// typed, as the system's keys did: the keys typed right after ":" belong to the command
+// line that ":" opens, though they arrived before it took the focus. Only within the
+// top-level window the key was typed in.
+QueuedMessage FollowFocus(const QueuedMessage &qm) {
+  if (!IsKeyboardMessage(qm.msg.message) || qm.msg.hwnd == FocusWindow) return qm;
+  Window *to = FindWindowRecord(FocusWindow);
+  Window *from = FindWindowRecord(qm.msg.hwnd);
+  if (!to || !from || TopLevelOf(to->handle) != TopLevelOf(from->handle) || !WindowTakesInput(to)) return qm;
+  QueuedMessage moved = qm;
+  moved.msg.hwnd = to->handle;
+  if (to->unicodeChars != from->unicodeChars) Recode(moved, to->unicodeChars);
+  return moved;
+}
+
 bool TakeFrom(std::deque<QueuedMessage> &q, MSG *msg, HWND hwnd, UINT first, UINT last, bool remove) {
+  bool input = &q == &Input;
   for (auto it = q.begin(); it != q.end(); ++it) {
-    if (!InRange(it->msg.message, first, last) || !ForWindow(it->msg.hwnd, hwnd)) continue;
-    *msg = it->msg;
+    if (!InRange(it->msg.message, first, last)) continue;
+    QueuedMessage qm = input ? FollowFocus(*it) : *it;
+    if (!ForWindow(qm.msg.hwnd, hwnd)) continue;
+    *msg = qm.msg;
     if (remove) {
-      if (it->hasKeyState) SyncKeys = it->keyState;
-      if (it->msg.message == WM_KEYDOWN || it->msg.message == WM_SYSKEYDOWN) LastKey = *it;
+      if (qm.hasKeyState) SyncKeys = qm.keyState;
+      if (qm.msg.message == WM_KEYDOWN || qm.msg.message == WM_SYSKEYDOWN) LastKey = qm;
       q.erase(it);
     }
     return true;
@@ -190,6 +240,12 @@ void PostInput(const QueuedMessage &qm) {
 }
 
 void RemoveMessagesFor(HWND hwnd) {
+  // Keys typed for a child that goes away (the command line closed by its Enter) are
+  // the top-level window's, and from there the focus window's when they are read.
+  HWND top = TopLevelOf(hwnd);
+  if (top && top != hwnd && FindWindowRecord(top))
+    for (QueuedMessage &m : Input)
+      if (m.msg.hwnd == hwnd && IsKeyboardMessage(m.msg.message)) m.msg.hwnd = top;
   auto dead = [hwnd](const QueuedMessage &m) { return m.msg.hwnd == hwnd; };
   Posted.erase(std::remove_if(Posted.begin(), Posted.end(), dead), Posted.end());
   Input.erase(std::remove_if(Input.begin(), Input.end(), dead), Input.end());

@@ -77,39 +77,52 @@ void EditorTest::Key(int vk, unsigned mods) {
   Drain();
 }
 
+namespace {
+
+// One typed character as its key (US layout) to a window.
+void SimulateChar(HWND target, char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  char text[2] = {c, 0};
+  if (std::isalpha(u)) {
+    SimulateKey(target, std::toupper(u), text, std::isupper(u) ? TEST_MOD_SHIFT : 0);
+  } else if (std::isdigit(u)) {
+    SimulateKey(target, u, text, 0);
+  } else if (c == '\x1b') {
+    SimulateKey(target, VK_ESCAPE, text, 0);
+  } else if (c == '\r' || c == '\n') {
+    SimulateKey(target, VK_RETURN, "\r", 0);
+  } else if (c == '\b') {
+    SimulateKey(target, VK_BACK, text, 0);
+  } else if (c == '\t') {
+    SimulateKey(target, VK_TAB, text, 0);
+  } else if (u < 0x20) {
+    SimulateKey(target, 'A' + u - 1, text, TEST_MOD_CTRL);
+  } else {
+    for (const Punct &p : PunctKeys) {
+      if (p.c == c) {
+        SimulateKey(target, p.vk, text, p.shift ? TEST_MOD_SHIFT : 0);
+        return;
+      }
+    }
+    SimulateText(target, text);
+  }
+}
+
+} // namespace
+
 void EditorTest::Type(const std::string &keys) {
   for (char c : keys) {
     if (!MainWindow || quit_) return;
-    HWND target = GetFocus() ? GetFocus() : MainWindow;
-    unsigned char u = static_cast<unsigned char>(c);
-    char text[2] = {c, 0};
-    if (std::isalpha(u)) {
-      SimulateKey(target, std::toupper(u), text, std::isupper(u) ? TEST_MOD_SHIFT : 0);
-    } else if (std::isdigit(u)) {
-      SimulateKey(target, u, text, 0);
-    } else if (c == '\x1b') {
-      SimulateKey(target, VK_ESCAPE, text, 0);
-    } else if (c == '\r' || c == '\n') {
-      SimulateKey(target, VK_RETURN, "\r", 0);
-    } else if (c == '\b') {
-      SimulateKey(target, VK_BACK, text, 0);
-    } else if (c == '\t') {
-      SimulateKey(target, VK_TAB, text, 0);
-    } else if (u < 0x20) {
-      SimulateKey(target, 'A' + u - 1, text, TEST_MOD_CTRL);
-    } else {
-      bool found = false;
-      for (const Punct &p : PunctKeys) {
-        if (p.c == c) {
-          SimulateKey(target, p.vk, text, p.shift ? TEST_MOD_SHIFT : 0);
-          found = true;
-          break;
-        }
-      }
-      if (!found) SimulateText(target, text);
-    }
+    SimulateChar(GetFocus() ? GetFocus() : MainWindow, c);
     Drain();
   }
+}
+
+void EditorTest::TypeAhead(const std::string &keys) {
+  if (!MainWindow || quit_) return;
+  HWND target = GetFocus() ? GetFocus() : MainWindow;
+  for (char c : keys) SimulateChar(target, c);
+  Drain();
 }
 
 std::string EditorTest::Text() const { return StoredBytes(); }

@@ -22,6 +22,9 @@ protected:
   // Types keys: printable characters (US layout), "\x1b" Escape, "\r" Enter, "\b"
   // Backspace, "\t" Tab, other control codes as Ctrl+letter.
   void Type(const std::string &keys);
+  // Types keys faster than the editor reads them: every key arrives (at the window that has
+  // the focus now) before the first is handled, as when a user types ahead of the program.
+  void TypeAhead(const std::string &keys);
 
   std::string Text() const; // every byte of the text
   bool Quit() const { return quit_; }
