@@ -182,10 +182,11 @@ TEST(KeptAttributes, AnOwnerThatCannotBeGivenIsKeptByRewritingInPlace) {
 // bytes are in the backup beside it, which the next start reports (and, without a display,
 // keeps) and which restores the file.
 TEST(InterruptedWrite, KillsDuringAnInPlaceRewriteLoseNothing) {
-  // Large enough that the write takes many steps of one page each; deleting the first
-  // line moves every later byte, so a half-done rewrite shows.
+  // Large enough that the write takes many steps (about 15 MB: over a hundred writes of
+  // 128 KB, so that kills fall inside the rewrite); deleting the first line moves every
+  // later byte, so a half-done rewrite shows.
   std::string before = "first line\n";
-  for (int i = 0; i < 250000; ++i) before += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 1200000; ++i) before += "line " + std::to_string(i) + "\n";
   std::string after = before.substr(before.find('\n') + 1);
   const std::string backup = ".f.txt.olmar-backup";
   auto prepare = [&] {
@@ -214,7 +215,10 @@ TEST(InterruptedWrite, KillsDuringAnInPlaceRewriteLoseNothing) {
   };
   std::vector<Moment> moments;
   for (int k = 1; k <= 12; ++k) moments.push_back({false, whole_run * k / 13});
-  for (long m : {0, 100, 200, 300, 450, 600, 800, 1000, 1300, 1600, 2000, 2500, 3200, 5000, 10000, 30000})
+  // (The rewrite starts after the directory was flushed, a few to many milliseconds after the
+  // backup appears, and lasts a few: the later moments are close enough to meet it anyway.)
+  for (long m : {0,    100,  200,  300,   450,   600,   800,   1000,  1300,  1600,  2000,  2500,
+                 3200, 5000, 7500, 10000, 12500, 15000, 17500, 20000, 22500, 25000, 27500, 30000})
     moments.push_back({true, m});
   int mixed = 0, whole = 0;
   for (const Moment &moment : moments) {
