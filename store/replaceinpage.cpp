@@ -41,7 +41,7 @@ void MoveHeldAcrossReplacement(Page *page, WORD at, DWORD n, DWORD m, DWORD abs)
 bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs) {
   Page *page = pos->page;
   if (HexMode || page == nullptr || m == 0 || m > n) return false;
-  if (page->bytes == nullptr && !ReloadPage(page)) return false;
+  if (page->bytes == nullptr) return false; // the long way reloads it (and reports a failure)
   WORD at = pos->offset;
   // Inside the page on both sides: a deletion and insertion at the page's start would put
   // the new bytes at the end of the page before, and at its end the rows starting in the
@@ -50,6 +50,7 @@ bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs)
   // Without line-end bytes in the old bytes or the new ones no line count changes: the new
   // bytes keep apart a CR and an LF that the old ones kept apart.
   if (HoldsLineEndByte(page->bytes + at, n) || HoldsLineEndByte(bytes, m)) return false;
+  PagePin pin(page); // recording reads the old bytes; nothing may evict the page meanwhile
   RecordReplaceAt(pos, abs, n, m);
   BYTE *b = page->bytes;
   WORD count = page->count;
