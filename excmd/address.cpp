@@ -122,6 +122,13 @@ bool StoreAddress(Wide value, LineNumber32 &line) {
 
 LineNumber32 LineCount() { return TotalLineEnds + (TextEndsWithoutLineEnd() ? 1 : 0); }
 
+bool LineWithinText(LineNumber32 line) {
+  LineNumber32 last = LineCount() > 0 ? LineCount() : 1;
+  if (line <= last) return true;
+  ShowMessage(IDS_OUT_OF_RANGE, 1, static_cast<int>(last));
+  return false;
+}
+
 LineNumber32 CurrentLine() { return TextLineOf(Cursor); }
 
 char *ParseAddress(char *text, LineNumber32 &line) {

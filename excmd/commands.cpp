@@ -24,8 +24,15 @@ bool WriteAddressed(const char *arg) {
   if (!(AddressFlags & ADDR_GIVEN)) return WriteText(WHOLE_TEXT, TO_TEXT_END, arg, WriteFlags());
   LineNumber32 first = FirstAddress < 0 ? 0 : FirstAddress;
   LineNumber32 second = (AddressFlags & ADDR_RANGE) ? SecondAddress : FirstAddress;
+  // Lines behind the end, or a range running backwards, name no text: writing them would
+  // report success for a file never made, or empty one that exists.
+  if (!LineWithinText(first)) return false;
   if (second == LINE_END) return WriteText(first, TO_TEXT_END, arg, WriteFlags());
   if (second < 0) second = 0;
+  if (second < first) {
+    ShowMessage(IDS_OUT_OF_RANGE, static_cast<int>(first), static_cast<int>(LineCount()));
+    return false;
+  }
   return WriteText(first, second, arg, WriteFlags());
 }
 

@@ -74,6 +74,9 @@ char *ParseAddress(char *text, LineNumber32 &line);
 
 // The number of lines of the text (TotalLineEnds, plus 1 for an unterminated last line).
 LineNumber32 LineCount();
+// False, with "Value must be between 1 and <last line>", when line lies behind the last
+// line (an empty text still has line 1): a command must not take it for the last line.
+bool LineWithinText(LineNumber32 line);
 
 // The cursor's line as an ex address: a text line, also in hexadecimal mode.
 LineNumber32 CurrentLine();

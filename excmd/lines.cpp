@@ -39,7 +39,9 @@ int DeleteLines() {
   if (SelectionLength) ClearSelection();
   if (first <= 0 || second < first) return 1;
   if (ChangeRefused()) return 0;
-  // A first line beyond the end is the last line, as "G" takes it.
+  // A first line behind the end deletes nothing (taking it for the last line, as "G"
+  // does, would delete a line nobody addressed).
+  if (!LineWithinText(first)) return 0;
   LineNumber32 count = LineCount();
   if (first > count) first = count > 0 ? count : 1;
   if (second > count) second = count;

@@ -30,6 +30,7 @@
 #include "store/charclass.h"
 #include "store/pagefile.h"
 #include "store/textpos.h"
+#include "store/utf8.h"
 #include "undo/undo.h"
 
 #include <cerrno>
@@ -163,7 +164,12 @@ void RunPlusEntries() {
     command[0] = ':';
     // An entry failed when it says so, or when it reported an error on its way.
     int errors = ErrorMessageCount + ErrorBoxCount;
+    // In a UTF-8 text an entry is UTF-8 as a typed line is: its patterns and replacements
+    // keep their bytes (stray ones included) instead of being taken as code page 1252.
+    bool wasUtf8 = CommandTextUtf8;
+    CommandTextUtf8 = Utf8Text();
     if (!ExecuteCommandLine(command) || ErrorMessageCount + ErrorBoxCount != errors) ++PlusEntryFailures;
+    CommandTextUtf8 = wasUtf8;
   }
 }
 
