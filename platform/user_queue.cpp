@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
 #include "platform/user_internal.h"
+#include "platform/user_menu_internal.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -124,10 +125,29 @@ QueuedMessage FollowFocus(const QueuedMessage &qm) {
   return moved;
 }
 
+// While a popup menu is open it has the keyboard, so a key still queued for a window was
+// typed before the popup opened and belongs to it: the letter typed right after Alt+F is
+// a choice in the File popup. True when the popup took the key.
+bool KeyToOpenPopup(const QueuedMessage &qm) {
+  if (qm.msg.message != WM_KEYDOWN || !ShownPopupMenu()) return false;
+  const Window *w = FindWindowRecord(qm.msg.hwnd);
+  std::string text = qm.chars;
+  if (w && !w->unicodeChars) {
+    QString wide;
+    for (char c : text) wide += QChar(AnsiToUnicode(static_cast<BYTE>(c)));
+    text = wide.toUtf8().toStdString();
+  }
+  return SimulateMenuKey(static_cast<int>(qm.msg.wParam), text.c_str());
+}
+
 bool TakeFrom(std::deque<QueuedMessage> &q, MSG *msg, HWND hwnd, UINT first, UINT last, bool remove) {
   bool input = &q == &Input;
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (!InRange(it->msg.message, first, last)) continue;
+    if (input && remove && KeyToOpenPopup(*it)) {
+      q.erase(it);
+      return TakeFrom(q, msg, hwnd, first, last, remove);
+    }
     QueuedMessage qm = input ? FollowFocus(*it) : *it;
     if (!ForWindow(qm.msg.hwnd, hwnd)) continue;
     *msg = qm.msg;

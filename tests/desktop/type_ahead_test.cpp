@@ -6,6 +6,8 @@
 #include "app/app.h"
 #include "command/interp.h"
 #include "platform/user.h"
+#include "platform/user_menu_internal.h"
+#include "platform/user_test.h"
 #include "tests/support/testutil.h"
 
 #include <string>
@@ -36,6 +38,23 @@ TEST_F(TypeAheadTest, WriteAndQuitTypedAhead) {
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile("d.txt", bytes));
   EXPECT_EQ(bytes, "c\n");
+}
+
+TEST_F(TypeAheadTest, ALetterTypedRightAfterAltAndATitleChoosesFromThePopup) {
+  // Alt+F and x before the File popup is open: x is its "E&xit", not a command for the text.
+  Start("abc\n");
+  HWND target = GetFocus() ? GetFocus() : MainWindow;
+  SimulateKey(target, 'F', "f", TEST_MOD_ALT);
+  SimulateKey(target, 'X', "x", 0);
+  Drain();
+  EXPECT_TRUE(Quit());
+  if (!Quit()) {
+    EXPECT_EQ(Text(), "abc\n") << "the x reached the text";
+    CloseAllMenus();
+  }
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile("d.txt", bytes));
+  EXPECT_EQ(bytes, "abc\n");
 }
 
 } // namespace
