@@ -246,7 +246,7 @@ long WriteSpans(HFILE file, const FileSpan *spans, int n, std::int64_t at) {
   long want = total;
   if (TakeFault(FAULT_WRITE_SHORT, &err)) want /= 2;
   // The spans as system buffers, cut at want; a short write moves the start through them.
-  constexpr int BATCH = 64;
+  constexpr int BATCH = 256; // buffers per system call (IOV_MAX is 1024)
   struct iovec io[BATCH];
   long done = 0;
   int first = 0;      // the span holding byte `done`

@@ -318,7 +318,7 @@ TEST_F(Files, InjectedFailuresReachEveryCall) {
 TEST_F(Files, GatheredWritesLandInOrderAndReportWhatLanded) {
   std::vector<std::string> parts;
   std::string all;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 600; ++i) { // more than one system call's 256 buffers
     parts.push_back(std::string(static_cast<size_t>((i * 37) % 300), static_cast<char>('a' + i % 26)));
     all += parts.back();
   }
