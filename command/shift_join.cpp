@@ -149,7 +149,11 @@ void JoinLine() {
   int lastChar = 0;
   while (!IsLineEndCode(PeekChar(&pos))) lastChar = GetChar(&pos);
   bool emptyFirst = PosOffset(&pos) == PosOffset(&lineStart);
-  if (IsStopCode(PeekChar(&pos))) {
+  // The last line has no next line to join, also when it ends with a line end: removing
+  // that line end would take the file's last newline.
+  TextPos below = pos;
+  if (!IsStopCode(PeekChar(&below))) GetChar(&below);
+  if (IsStopCode(PeekChar(&below))) {
     if (!emptyFirst) StepBackTextChar(&pos);
     SetCursor(pos);
     return;

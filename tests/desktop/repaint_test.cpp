@@ -113,7 +113,7 @@ constexpr Edit Edits[] = {
     {"5x", "5x"},
     {"D", "D"},
     {"C", "Cchanged\x1b"},
-    {"J", "J"},
+    {"J", "kJ"}, // from the line above: J on the last line has nothing to join
     {"p of characters", "ylp"},
     {"P of a line", "yyP"},
     {"p of several lines", "4yyjp"},
