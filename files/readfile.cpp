@@ -471,6 +471,34 @@ bool SplitAtInsertPoint(DWORD *before) {
   return true;
 }
 
+// The byte behind a seam of an insert read (at after) and the one before it: a CR and an
+// LF in different pages form one line end that the pages' counts take for two.
+bool SplitPairAt(TextPos after, Page **crPage, Page **lfPage) {
+  TextPos before = after;
+  if (MoveBack(&before, 1) != 1 || PeekChar(&before) != CR) return false;
+  if (PeekChar(&after) != LF || after.page == before.page) return false;
+  *crPage = before.page;
+  *lfPage = after.page;
+  return true;
+}
+
+// A file read in behind a CR of the text that starts with an LF, or ending with a CR in
+// front of an LF of the text, completes a CR LF pair across a page end: the recount joins
+// such pairs into one page and counts them once, so "$" and the line numbers stay right.
+void JoinPairsAtTheSeams(TextPos start, DWORD length) {
+  TextPos end = start;
+  MoveForward(&end, length);
+  bool split = false;
+  for (TextPos seam : {start, end}) {
+    Page *crPage, *lfPage;
+    if (!SplitPairAt(seam, &crPage, &lfPage)) continue;
+    crPage->flags |= PAGE_RECOUNT;
+    lfPage->flags |= PAGE_RECOUNT;
+    split = true;
+  }
+  if (split) RecountLineEnds();
+}
+
 bool InsertRead(const char *requested) {
   char name[NAME_SIZE];
   if (!requested || !*requested) {
@@ -554,6 +582,7 @@ bool InsertRead(const char *requested) {
     AdjustScreenRows(Cursor.page, Cursor.offset, Cursor.page, Cursor.offset, startOffset,
                      static_cast<LONG>(bytesRead));
     RecordInsert(&Cursor, static_cast<DWORD>(bytesRead));
+    JoinPairsAtTheSeams(Cursor, static_cast<DWORD>(bytesRead));
   }
   return FinishRead(true, true, afterTop, true);
 }

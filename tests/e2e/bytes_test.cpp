@@ -165,6 +165,23 @@ const BytesCase Cases[] = {
      0,
      false,
      true},
+    // A file read in that completes a CR LF pair with the text (its first LF behind a CR of
+    // the text, or its last CR in front of an LF) adds one line end less: "$" is still the
+    // last line.
+    {"read_ending_in_cr_before_an_lf",
+     {"+1r o", "+$-1d", "+wq", "f"},
+     {{"f", "a\n\nb\n", "a\nb\n"}, {"o", "X\r", "X\r"}},
+     0},
+    {"read_starting_with_lf_behind_a_cr",
+     {"+1r o", "+$d", "+wq", "f"},
+     {{"f", "a\rb\r", "a\r\nX\n"}, {"o", "\nX\n", "\nX\n"}},
+     0},
+    {"read_completing_a_pair_paged",
+     {"+30000r o", "+$d", "+wq", "f"},
+     {{"f", Lines(30000, "\n") + "\nz\n", Lines(30000, "\n") + "X\r\n"}, {"o", "X\r", "X\r"}},
+     0,
+     false,
+     true},
     // Texts of many pages, paged out: CR LF pairs at the page edges stay pairs.
     {"edges_paged_unchanged", {"+wq", "f"}, {{"f", Edges, Edges}}, 0, false, true},
     {"edges_paged_delete_line_2", {"+2d", "+wq", "f"}, {{"f", Edges, WithoutLine(Edges, 2)}}, 0, false, true},
