@@ -270,16 +270,19 @@ bool PlainMatch(const TextPos &m, LONG length) {
   return true;
 }
 
-// Inserts the replacement at L, moving L behind it; updates the line bookkeeping.
-bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs, ReplacementBytes &replacement) {
-  LONG n = replacement.size();
-  BYTE *bytes = replacement.data();
-  LONG before = TotalLineEnds;
-  int byteBefore = CODE_END;
+// The byte before L (13 for the CR of a pair), CODE_END at the start of the text.
+int ByteBeforeL(const SubstRun *run) {
   TextPos b = run->L;
-  if (MoveBack(&b, 1) == 1) byteBefore = PeekChar(&b) == CODE_NEWLINE ? 13 : PeekChar(&b);
-  TextPos at = run->L;
-  if (n > 0 && !InsertBytesAt(&at, bytes, static_cast<DWORD>(n), abs)) return false;
+  if (MoveBack(&b, 1) != 1) return CODE_END;
+  int c = PeekChar(&b);
+  return c == CODE_NEWLINE ? CR : c;
+}
+
+// The n replacement bytes now start at `at` (abs): L moves behind them, and the line
+// bookkeeping follows (linesBefore: TotalLineEnds before the change, byteBefore: the byte
+// before the replacement).
+void PassReplacement(SubstRun *run, TextPos at, DWORD abs, DWORD matchLine, const BYTE *bytes, LONG n,
+                     int byteBefore, LONG linesBefore) {
   if (n > 0) run->changed = true;
   run->anchor = at;
   run->anchorAbs = abs;
@@ -293,8 +296,19 @@ bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs, ReplacementByt
     TextPos t = run->L;
     if (PeekChar(&t) == LF) MoveForward(&run->L, 1);
   }
-  run->lineDelta += TotalLineEnds - before;
+  run->lineDelta += TotalLineEnds - linesBefore;
   run->track = LineTrack{ForwardNormalisedPos(run->L), matchLine + inserted};
+}
+
+// Inserts the replacement at L, moving L behind it; updates the line bookkeeping.
+bool InsertReplacement(SubstRun *run, DWORD matchLine, DWORD abs, ReplacementBytes &replacement) {
+  LONG n = replacement.size();
+  BYTE *bytes = replacement.data();
+  LONG before = TotalLineEnds;
+  int byteBefore = ByteBeforeL(run);
+  TextPos at = run->L;
+  if (n > 0 && !InsertBytesAt(&at, bytes, static_cast<DWORD>(n), abs)) return false;
+  PassReplacement(run, at, abs, matchLine, bytes, n, byteBefore, before);
   return true;
 }
 
@@ -357,15 +371,16 @@ Pass SubstitutePass(SubstRun *run) {
   if (spanned != 0) continueOnLine = true;
   ReplacementBytes replacement;
   FreeReplacement();
+  LONG linesBefore = TotalLineEnds;
+  const Page *page = run->L.page;
+  int byteBefore =
+      page != nullptr && page->bytes != nullptr && run->L.offset > 0 && run->L.offset <= page->count
+          ? page->bytes[run->L.offset - 1]
+          : CODE_END;
   if (spanned == 0 && ReplaceInPage(&run->L, static_cast<DWORD>(matchLength), replacement.data(),
                                     static_cast<DWORD>(replacement.size()), abs)) {
-    // One edit inside the page; no line end came or went.
-    run->changed = true;
-    run->anchor = run->L;
-    run->anchorAbs = abs;
-    SetCursor(run->L);
-    MoveForward(&run->L, static_cast<DWORD>(replacement.size()));
-    run->track = LineTrack{ForwardNormalisedPos(run->L), line};
+    // One edit inside the page (which it starts after: byteBefore was read from it).
+    PassReplacement(run, run->L, abs, line, replacement.data(), replacement.size(), byteBefore, linesBefore);
   } else {
     if (matchLength != 0) {
       LONG before = TotalLineEnds;

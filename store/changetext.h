@@ -35,10 +35,10 @@ bool InsertBytes(TextPos *pos, const BYTE *bytes, DWORD n);
 bool InsertBytesAt(TextPos *pos, const BYTE *bytes, DWORD n, DWORD abs);
 // Replaces the n bytes at the position (abs = PosOffset of pos) by the m bytes, 0 < m <= n,
 // exactly as deleting them and inserting the new ones there would (the same undo records,
-// held positions and row starts), in one move of the page's tail; the position then
-// addresses the first new byte. Only when both lie inside one page (not at its start, not
-// reaching its end), neither holds a line-end byte and hexadecimal mode is off: otherwise
-// false, and nothing was changed (the caller deletes and inserts).
+// held positions, row starts and line counts), in one move of the page's tail; the position
+// then addresses the first new byte. Only when both lie inside one page (not at its start,
+// not reaching its end), the old bytes hold no line-end byte and hexadecimal mode is off:
+// otherwise false, and nothing was changed (the caller deletes and inserts).
 bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs);
 // Moves the held positions (ScreenTop, the row starts, the marks) in oldPage at offsets
 // of at least oldOffset to newPage, shifting them by newOffset - oldOffset (page splits

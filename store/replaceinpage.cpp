@@ -47,9 +47,21 @@ bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs)
   // the new bytes at the end of the page before, and at its end the rows starting in the
   // next page would take them.
   if (at == 0 || at + n >= page->count) return false;
-  // Without line-end bytes in the old bytes or the new ones no line count changes: the new
+  if (HoldsLineEndByte(page->bytes + at, n)) return false;
+  // The line ends the new bytes bring, with the bytes on either side (both in this page): a
+  // CR LF pair they complete counts once. Without line-end bytes nothing changes: the new
   // bytes keep apart a CR and an LF that the old ones kept apart.
-  if (HoldsLineEndByte(page->bytes + at, n) || HoldsLineEndByte(bytes, m)) return false;
+  LONG lineEnds = 0;
+  if (HoldsLineEndByte(bytes, m)) {
+    if (m > MAX_GAP) return false;
+    BYTE window[MAX_GAP + 2];
+    window[0] = page->bytes[at - 1];
+    std::memcpy(window + 1, bytes, m);
+    window[m + 1] = page->bytes[at + n];
+    // Before, the two bytes on either side were line ends each on its own or not at all.
+    LONG before = CountLineEnds(window, 1, nullptr) + CountLineEnds(window + m + 1, 1, nullptr);
+    lineEnds = static_cast<LONG>(CountLineEnds(window, static_cast<WORD>(m + 2), nullptr)) - before;
+  }
   PagePin pin(page); // recording reads the old bytes; nothing may evict the page meanwhile
   RecordReplaceAt(pos, abs, n, m);
   BYTE *b = page->bytes;
@@ -59,6 +71,12 @@ bool ReplaceInPage(TextPos *pos, DWORD n, const BYTE *bytes, DWORD m, DWORD abs)
   page->count = static_cast<WORD>(count - n + m);
   PageCountChanged(page, static_cast<LONG>(m) - static_cast<LONG>(n));
   MarkPageModified(pos);
+  if (lineEnds != 0) {
+    // The counts through this page exact first, then the change carried to the pages after.
+    SettleLineEndsThrough(page);
+    page->lineEnds = static_cast<DWORD>(page->lineEnds + lineEnds);
+    CarryLineEnds(page, lineEnds);
+  }
   MoveHeldAcrossReplacement(page, at, n, m, abs);
   return true;
 }

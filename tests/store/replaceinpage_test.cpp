@@ -1,6 +1,6 @@
 // ReplaceInPage against what it stands for, a deletion followed by an insertion at the same
-// place: the same bytes, line counts, marks and ScreenTop, and one undo step that gives the
-// text back; where it refuses, nothing has changed.
+// place: the same bytes, line counts (every page's too), marks and ScreenTop, and one undo
+// step that gives the text back; where it refuses, nothing has changed.
 #include "excmd/options.h"
 #include "store/changetext.h"
 #include "tests/store/storetest.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::vector<std::string> Pages = {"0123456789", "abcdefghij\n", "klm\r\nnopqr", "st"};
+const std::vector<std::string> Pages = {"0123456789", "abcdefghij\n", "klm\r\nnopqr", "st", "uv\rwx\nyz"};
 
 struct ReplaceCase {
   int page;         // the page of the change (index into Pages)
@@ -24,20 +24,26 @@ struct ReplaceCase {
 };
 
 const ReplaceCase Cases[] = {
-    {1, 1, 1, "X", true},                   // one byte for one
-    {1, 1, 3, "XY", true},                  // three for two: the tail moves back
-    {1, 9, 1, "Z", true},                   // the last byte before the page's last one
-    {1, 4, 6, "-", true},                   // up to the last byte but one
-    {2, 2, 1, "Q", true},                   // right before a CR LF pair
-    {2, 5, 1, "N", true},                   // right after it
-    {1, 0, 1, "X", false},                  // at the page's start
-    {1, 8, 3, "Q", false},                  // reaching the page's end
-    {1, 10, 1, "y", false},                 // a line end replaced
-    {2, 3, 2, "yz", false},                 // a CR LF pair replaced
-    {1, 2, 1, "XY", false},                 // more bytes than before
-    {1, 2, 2, "", false},                   // nothing for something
-    {1, 2, 1, "\r", false},                 // a line end brought in
-    {1, 2, 1, std::string(1, '\0'), false}, // NUL ends a line too
+    {1, 1, 1, "X", true},                  // one byte for one
+    {1, 1, 3, "XY", true},                 // three for two: the tail moves back
+    {1, 9, 1, "Z", true},                  // the last byte before the page's last one
+    {1, 4, 6, "-", true},                  // up to the last byte but one
+    {2, 2, 1, "Q", true},                  // right before a CR LF pair
+    {2, 5, 1, "N", true},                  // right after it
+    {1, 0, 1, "X", false},                 // at the page's start
+    {1, 8, 3, "Q", false},                 // reaching the page's end
+    {1, 10, 1, "y", false},                // a line end replaced
+    {2, 3, 2, "yz", false},                // a CR LF pair replaced
+    {1, 2, 1, "XY", false},                // more bytes than before
+    {1, 2, 2, "", false},                  // nothing for something
+    {1, 2, 1, "\r", true},                 // a line end brought in
+    {1, 2, 1, std::string(1, '\0'), true}, // NUL ends a line too
+    {1, 2, 2, "\r\n", true},               // a pair brought in
+    {1, 2, 3, "\n\r", true},               // two line ends
+    {4, 3, 1, "\n", true},                 // an LF right behind a CR: a pair with it
+    {4, 4, 1, "\r", true},                 // a CR right before an LF: a pair with it
+    {4, 3, 2, "\n", true},                 // both
+    {4, 3, 1, "\r", true},                 // a CR behind a CR
 };
 
 class ReplaceInPageTest : public StoreTest {
