@@ -56,6 +56,7 @@ int CheckedFor(const char *code) {
 void ChangeLanguage(int base) {
   LanguageBase = base;
   SetSystemTextLanguage(static_cast<UINT>(base));
+  PrintFooterFollowsLanguage();
   if (!MainWindow) return;
   if (HMENU menu = LoadMenu(hInst, static_cast<UINT>(MENU_ID + base))) {
     HMENU old = GetMenu(MainWindow);

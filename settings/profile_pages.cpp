@@ -197,6 +197,26 @@ void SaveLanguage(const char *code) {
   else DeleteKey("Language");
 }
 
+namespace {
+
+// True when the footer is the default footer of one of the interface languages.
+bool IsLanguageDefaultFooter(const char *footer) {
+  for (int base : {LANG_ENGLISH_BASE, LANG_GERMAN_BASE, LANG_SPANISH_BASE, LANG_FRENCH_BASE}) {
+    char text[82];
+    if (LoadString(hInst, IDS_PAGE_FOOTER + static_cast<UINT>(base), text, sizeof text) > 0 &&
+        std::strcmp(text, footer) == 0)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+void PrintFooterFollowsLanguage() {
+  if (IsLanguageDefaultFooter(Print.footer))
+    LoadString(hInst, IDS_PAGE_FOOTER + static_cast<UINT>(LanguageBase), Print.footer, sizeof Print.footer);
+}
+
 void LoadPrintSettings() {
   if (PrintLoaded) return;
   PrintLoaded = true;
@@ -229,6 +249,9 @@ void LoadPrintSettings() {
   char footer[82];
   LoadString(hInst, IDS_PAGE_FOOTER + static_cast<UINT>(LanguageBase), footer, sizeof footer);
   GetProfileString(ProfileSection, "PrintFooter", footer, Print.footer, sizeof Print.footer);
+  // Every permanent save writes the footer, so a stored default is in the language of
+  // that save: a default footer is printed in the interface language.
+  PrintFooterFollowsLanguage();
 }
 
 void SavePrintSettings() {

@@ -104,6 +104,8 @@ extern PrintSettings Print;
 void LoadPrintSettings();   // once per run
 void SavePrintSettings();   // page setup's keys
 void ForgetPrintSettings(); // the next LoadPrintSettings reads again
+// A footer that is the default of an interface language becomes the current language's.
+void PrintFooterFollowsLanguage();
 
 // The writers of the settings pages' groups of keys.
 void SaveColours();

@@ -1,5 +1,6 @@
 // The profile section: value formats, the start-up loader, the page writers, the recent
 // files and the language choice, on the real profile file of this test process.
+#include "app/app.h"
 #include "excmd/options.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -278,3 +279,22 @@ TEST(WindowPlacement, WrittenOnlyAfterAChange) {
 }
 
 } // namespace
+
+TEST(PrintSettings, TheDefaultFooterIsInTheInterfaceLanguage) {
+  // A profile that holds another language's default footer (every permanent save writes
+  // the footer) prints in the language of the interface; a footer of the user's own stays.
+  int savedBase = LanguageBase;
+  LanguageBase = LANG_GERMAN_BASE;
+  struct Case {
+    const char *stored;
+    const char *loaded;
+  };
+  for (const Case &c : {Case{"Page &p", "Seite &p"}, Case{"P\xe1gina &p", "Seite &p"},
+                        Case{"Blatt &p von &n", "Blatt &p von &n"}, Case{"", ""}}) {
+    WriteProfileString(ProfileSection, "PrintFooter", c.stored);
+    ForgetPrintSettings();
+    LoadPrintSettings();
+    EXPECT_STREQ(Print.footer, c.loaded) << c.stored;
+  }
+  LanguageBase = savedBase;
+}

@@ -392,3 +392,16 @@ TEST_F(SettingsTest, ADoubleClickOnAnEditableSquareOpensTheColourChooserOnItsCol
   ClickFrame(IDOK);
   EXPECT_EQ(SelectedBackground, 0x00FF00u);
 }
+
+TEST_F(SettingsTest, ChoosingGermanPrintsTheDefaultFooterInGerman) {
+  StartWith("");
+  LoadPrintSettings();
+  ASSERT_STREQ(Print.footer, "Page &p");
+  CurrentPage = PAGE_LANGUAGE;
+  Open();
+  ClickPage(1096);
+  ClickFrame(CTL_SETTINGS_PERMANENT);
+  ClickFrame(IDOK);
+  ASSERT_EQ(LanguageBase, LANG_GERMAN_BASE);
+  EXPECT_STREQ(Print.footer, "Seite &p");
+}
