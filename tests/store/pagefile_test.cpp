@@ -324,6 +324,19 @@ TEST_F(PageFileTest, BatchesStopWherePagesMayNotGoAndAFailedOneKeepsEveryPage) {
     EXPECT_LE(PagesInMemory, 129);
     EXPECT_TRUE(ChainIsConsistent());
   }
+  // With more buffers than a batch can take, a batch is PAGE_BATCH_MAX pages.
+  ResetFaults();
+  ClosePageFile();
+  PageThreshold = 2000; // 512 buffers
+  LoadPatternPages(513);
+  EXPECT_EQ(FileSize(PageFileName), static_cast<long>(PAGE_BATCH_MAX) * PAGE_SIZE);
+  for (DWORD i = 1; i < 513; ++i)
+    ASSERT_EQ((PageAt(i)->flags & PAGE_SAVED) != 0, i < static_cast<DWORD>(PAGE_BATCH_MAX)) << i;
+  EXPECT_TRUE(SavedSlotsHoldTheirPages(513));
+  for (DWORD i = 513; i < 1500; ++i) AppendPatternPage(i);
+  EXPECT_TRUE(StoreHoldsPattern(1500));
+  EXPECT_TRUE(SavedSlotsHoldTheirPages(1500));
+  EXPECT_TRUE(ChainIsConsistent());
 }
 
 TEST_F(PageFileTest, WriteFailureAnsweredNoRefusesEveryLaterBuffer) {
