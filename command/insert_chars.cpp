@@ -286,9 +286,11 @@ void ToggleCase(WORD count) {
       stepped = true;
       continue;
     }
-    if (c < 256) {
+    // In hexadecimal mode a UTF-8 text is toggled byte by byte: only ASCII letters change,
+    // a byte of a sequence stays (swapping it would break the character).
+    if (c < 256 && !(Utf8Text() && c >= 0x80)) {
       BYTE shown = static_cast<BYTE>(c);
-      bool translated = CharSetMode != CHARSET_ANSI;
+      bool translated = CharSetMode == CHARSET_DOS || CharSetMode == CHARSET_EBCDIC;
       if (translated) shown = ToDisplayChar(shown);
       BYTE swapped = shown == 0x7F && translated ? shown : CaseSwapTable[shown];
       BYTE result =
@@ -305,7 +307,9 @@ void ToggleCase(WORD count) {
         InvalidateSpan(here, 1, SPAN_ERASE);
       }
     }
-    StepCursor(GetChar);
+    // A count of bytes in hexadecimal mode: the CR and the LF of a pair are two.
+    if (HexMode) StepCursor(MoveForward, 1);
+    else StepCursor(GetChar);
     stepped = true;
   }
   if (stepped && !HexMode && IsLineEndCode(StepCursor(PeekChar))) StepCursor(StepBackTextChar);

@@ -357,4 +357,31 @@ TEST_F(InsertModeTest, ToggleCaseWorksInTheFileCharacterSet) {
   }
 }
 
+// In hexadecimal mode ~ counts bytes (a CR LF pair is two) and, in a UTF-8 text, changes
+// only ASCII letters: the bytes of a longer sequence stay as they are (they once came out
+// as EBCDIC letters: 'a' became 0xC1, and the lead byte 0xC3 became 0xE3).
+TEST_F(InsertModeTest, ToggleCaseInHexModeKeepsTheOtherBytes) {
+  struct {
+    int mode;
+    const char *text, *after;
+  } cases[] = {{CHARSET_UTF8, "ab\r\ncd\n", "AB\r\nCd\n"},
+               {CHARSET_UTF8,
+                "\xc3\xb6"
+                "b\n",
+                "\xc3\xb6"
+                "B\n"},
+               {CHARSET_ANSI, "ab\r\ncd\xff\n", "AB\r\nCd\xff\n"},
+               {CHARSET_EBCDIC, "\x81\r\n\x82\n", "\xc1\r\n\xc2\n"}};
+  for (const auto &c : cases) {
+    LoadFile(c.text);
+    SetCharSetMode(c.mode, 0);
+    SetHexMode(true);
+    PutCursor(0);
+    Type("5~");
+    EXPECT_EQ(Text(), std::string(c.after)) << c.mode << " " << c.text;
+    SetHexMode(false);
+    SetCharSetMode(CHARSET_ANSI, 0);
+  }
+}
+
 } // namespace
