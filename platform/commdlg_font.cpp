@@ -12,6 +12,7 @@
 #include "platform/gdi_internal.h"
 #include "platform/kernel.h"
 #include "platform/qt_app.h"
+#include "platform/resource.h"
 #include "platform/user.h"
 #include "platform/user_test.h"
 
@@ -108,15 +109,15 @@ constexpr ChooserTexts French = {"Police",
                                   "Gris", "Argent", "Rouge", "Citron vert", "Jaune", "Bleu", "Fuchsia",
                                   "Bleu-vert", "Blanc"}};
 
-// The texts of the system's language.
+// The texts in the language of the system texts: the language of the program's menus,
+// as for the message boxes and the file dialogs (SetSystemTextLanguage).
 const ChooserTexts &TextsForSystem() {
-  char code[8];
-  GetProfileString("intl", "sLanguage", "enu", code, sizeof code);
-  char a = static_cast<char>(code[0] | 0x20), b = code[0] ? static_cast<char>(code[1] | 0x20) : 0;
-  if (a == 'd' && b == 'e') return German;
-  if (a == 'e' && b == 's') return Spanish;
-  if (a == 'f' && b == 'r') return French;
-  return English;
+  switch (SystemTextLanguage()) {
+  case LANG_BASE_GERMAN: return German;
+  case LANG_BASE_SPANISH: return Spanish;
+  case LANG_BASE_FRENCH: return French;
+  default: return English;
+  }
 }
 
 std::string Ansi(const char *utf8) { return QStringToAnsi(QString::fromUtf8(utf8)); }

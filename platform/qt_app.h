@@ -15,6 +15,7 @@ QApplication *EnsureGuiApp(); // the application, created with device-pixel sett
 void SetAppArguments(int argc, char **argv); // main's arguments, before the first EnsureGuiApp
 bool GuiIsOffscreen();                       // the offscreen platform (no user can answer a box)
 QString ReadOnlyBoxText(); // "&Read only" of the file dialogs, in the language of the system texts
+UINT SystemTextLanguage(); // the language base of the system texts (SetSystemTextLanguage)
 
 class QImage;
 QImage

@@ -25,6 +25,8 @@ const char *CodeOf(UINT base) {
 }
 } // namespace
 
+UINT SystemTextLanguage() { return InstalledBase; }
+
 QString ReadOnlyBoxText() {
   switch (InstalledBase) {
   case LANG_BASE_GERMAN: return QStringLiteral("&Schreibgeschützt");

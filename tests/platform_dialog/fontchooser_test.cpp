@@ -6,6 +6,8 @@
 #include "platform/commdlg_test.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/resource.h"
+#include "platform/user.h"
 
 #include <gtest/gtest.h>
 
@@ -184,17 +186,21 @@ UINT RecordingHook(HWND chooser, UINT message, WPARAM, LPARAM) {
 }
 } // namespace
 
-TEST_F(FontChooser, ItsTextsFollowTheSystemsLanguage) {
+TEST_F(FontChooser, ItsTextsFollowTheLanguageOfTheMenus) {
+  // Like the message boxes and the file dialogs: the language the program chose for its
+  // menus (SetSystemTextLanguage), whatever the system's own language says.
   struct Row {
-    const char *language; // [intl] sLanguage
+    UINT base;            // the menus' language
+    const char *language; // [intl] sLanguage, the system's
     const char *caption;
     const char *cancel;
   };
-  const Row rows[] = {{"enu", "Font", "Cancel"},
-                      {"deu", "Schriftart", "Abbrechen"},
-                      {"esn", "Fuente", "Cancelar"},
-                      {"fra", "Police", "Annuler"}};
+  const Row rows[] = {{LANG_BASE_ENGLISH, "deu", "Font", "Cancel"},
+                      {LANG_BASE_GERMAN, "enu", "Schriftart", "Abbrechen"},
+                      {LANG_BASE_SPANISH, "fra", "Fuente", "Cancelar"},
+                      {LANG_BASE_FRENCH, "esn", "Police", "Annuler"}};
   for (const Row &r : rows) {
+    SetSystemTextLanguage(r.base);
     WriteProfileString("intl", "sLanguage", r.language);
     SeenTexts.clear();
     LOGFONT lf{};
@@ -207,7 +213,8 @@ TEST_F(FontChooser, ItsTextsFollowTheSystemsLanguage) {
     a.finish = FONT_FINISH_CANCEL;
     FontDialogScriptAnswer(a);
     ChooseFont(&cf);
-    EXPECT_EQ(SeenTexts, (std::vector<std::string>{r.caption, r.cancel})) << r.language;
+    EXPECT_EQ(SeenTexts, (std::vector<std::string>{r.caption, r.cancel})) << r.base;
   }
+  SetSystemTextLanguage(LANG_BASE_ENGLISH);
   WriteProfileString("intl", "sLanguage", nullptr);
 }
