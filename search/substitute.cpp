@@ -222,6 +222,13 @@ LONG SpannedLines(SubstRun *run, DWORD line) {
   return spanned;
 }
 
+// True when pos is on an LF right behind a CR: inside a CR LF pair.
+bool StartsOnPairLf(TextPos pos) {
+  TextPos t = pos;
+  if (PeekChar(&t) != LF) return false;
+  return MoveBack(&pos, 1) == 1 && PeekChar(&pos) == CODE_NEWLINE;
+}
+
 // The confirmation of one match: CONFIRM_REPLACE, CONFIRM_SKIP or CONFIRM_STOP.
 int AskConfirm(const TextPos &at, DWORD abs, LONG length) {
   SetSelection(at, abs, static_cast<DWORD>(length));
@@ -333,12 +340,15 @@ Pass SubstitutePass(SubstRun *run) {
   }
   run->guardSet = false;
   DWORD line = LineOf(run, &m);
-  if (run->last >= 0 && static_cast<LONG>(line) >= run->last + run->lineDelta) return Pass::STOP;
+  // A match that begins on the LF of a CR LF pair ends the CR's line (LineOf counted the
+  // CR already): it counts for that line and reaches the start of the next one.
+  DWORD owner = line - (StartsOnPairLf(m) ? 1 : 0);
+  if (run->last >= 0 && static_cast<LONG>(owner) >= run->last + run->lineDelta) return Pass::STOP;
   run->L = m;
   DWORD abs = AbsOf(run, &m);
   LONG matchLength = ByteDistance(&m, &MatchEnd);
-  if (static_cast<LONG>(line) != run->previousLine) {
-    run->previousLine = static_cast<LONG>(line);
+  if (static_cast<LONG>(owner) != run->previousLine) {
+    run->previousLine = static_cast<LONG>(owner);
     run->linesMatched++;
   }
   if (run->confirm) {
@@ -367,7 +377,7 @@ Pass SubstitutePass(SubstRun *run) {
   if (!BuildReplacement(LastReplacement, &length, m, matchLength, LastReplacementUtf8 ? REPL_UTF8 : 0))
     return Pass::FAIL;
   run->substitutions++;
-  LONG spanned = PlainMatch(m, matchLength) ? 0 : SpannedLines(run, line);
+  LONG spanned = PlainMatch(m, matchLength) ? 0 : SpannedLines(run, owner);
   if (spanned != 0) continueOnLine = true;
   ReplacementBytes replacement;
   FreeReplacement();
