@@ -1,5 +1,6 @@
 // Windows of other instances. Every instance listens on a socket "inst-<pid>.sock" in the
-// per-user runtime directory (mode 0700, so only this user reaches it). A request is one
+// per-user runtime directory (mode 0700, so only this user reaches it), in a subdirectory
+// of its display's when it has one (instances on other displays are not seen). A request is one
 // connection: a fixed header, an optional byte payload, then the answer the same way.
 //
 // The others' top-level windows get handles from a small table here (HWND_FOREIGN_FIRST
@@ -21,6 +22,7 @@
 #include <QtCore/QSocketNotifier>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -186,10 +188,48 @@ bool ReadAll(int fd, void *data, std::size_t size, Clock::time_point deadline) {
   return true;
 }
 
+// The display this instance shows its windows on ("" without one): ":0.0" and ":0" are
+// one display; characters other than letters, digits and ":-_" become "_".
+std::string DisplayKey() {
+  std::string key;
+  if (const char *x = std::getenv("DISPLAY"); x && *x) {
+    key = x;
+    std::size_t colon = key.rfind(':');
+    if (colon != std::string::npos) {
+      std::size_t dot = key.find('.', colon);
+      if (dot != std::string::npos) key.erase(dot);
+    }
+  } else if (const char *w = std::getenv("WAYLAND_DISPLAY"); w && *w) {
+    key = std::string("wayland-") + w;
+  }
+  for (char &c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ':' && c != '-' && c != '_') c = '_';
+  return key;
+}
+
+// The instances of one display know of each other, in a directory of their own inside
+// the user's runtime directory: an editor of the same user on another display (another
+// session) is not a window of this desktop, for the Windows menu nor for the cascade.
 bool RuntimeDir(std::string *dir) {
   char buffer[4096];
   if (!GetUserRuntimeDir(buffer, sizeof buffer)) return false;
-  *dir = buffer;
+  std::string key = DisplayKey();
+  static std::string madeFor, made; // the last directory made, and for which base and key
+  std::string wanted = std::string(buffer) + '\n' + key;
+  if (wanted == madeFor) {
+    *dir = made;
+    return true;
+  }
+  std::string path = buffer;
+  if (!key.empty()) {
+    path += "/display-" + key;
+    struct stat st;
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+  }
+  madeFor = wanted;
+  made = path;
+  *dir = path;
   return true;
 }
 

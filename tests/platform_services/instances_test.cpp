@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -192,6 +193,38 @@ TEST(Instances, AnotherProcessesWindowAnswersAndEnds) {
   EXPECT_FALSE(PostMessage(other, m.post, 0, 0));
   EXPECT_FALSE(GetClassName(other, name, sizeof name));
   EXPECT_FALSE(GetWindowRect(other, &rect));
+}
+
+TEST(Instances, AnEditorOnAnotherDisplayIsNotOneOfThisDesktop) {
+  // Editors of the same user on another X display (another session) are neither listed
+  // nor reached; ":7.0" is the display ":7".
+  setenv("DISPLAY", ":7", 1);
+  ServicesWindow own("Parent", PARENT_CLASS);
+  ChildProcess elsewhere("InstancePeer.DISABLED_Peer",
+                         {{"PS_SHARED_RUNTIME", std::getenv("XDG_RUNTIME_DIR")}, {"DISPLAY", ":8"}});
+  ASSERT_TRUE(elsewhere.Started());
+  std::string line;
+  ASSERT_TRUE(elsewhere.ReadLine(&line));
+  ASSERT_EQ(line, "ready");
+  EXPECT_FALSE(FindWindow(PEER_CLASS, nullptr)) << "a window of display :8 was found on :7";
+
+  ChildProcess here("InstancePeer.DISABLED_Peer",
+                    {{"PS_SHARED_RUNTIME", std::getenv("XDG_RUNTIME_DIR")}, {"DISPLAY", ":7.0"}});
+  ASSERT_TRUE(here.Started());
+  ASSERT_TRUE(here.ReadLine(&line));
+  ASSERT_EQ(line, "ready");
+  HWND other = FindWindow(PEER_CLASS, nullptr);
+  ASSERT_TRUE(other);
+  Found found;
+  EnumWindows(Collect, reinterpret_cast<LPARAM>(&found));
+  EXPECT_EQ(std::count(found.classes.begin(), found.classes.end(), std::string(PEER_CLASS)), 1);
+
+  Messages m;
+  ASSERT_TRUE(PostMessage(other, m.quit, 0, 0));
+  ASSERT_TRUE(here.ReadLine(&line));
+  EXPECT_EQ(line, "quit 3");
+  kill(elsewhere.Pid(), SIGTERM); // it cannot be reached from here
+  unsetenv("DISPLAY");
 }
 
 TEST(Instances, WithoutOthersOnlyOwnWindowsAreFound) {
