@@ -136,9 +136,11 @@ bool UndoRecordChange(const UndoRecord &r, TextPos &pos, int mode, UndoWalk *wal
 UndoWalk WalkBack(UndoRef start, int mode) {
   UndoWalk walk = {UNDO_NONE, false, 0, false, UNDO_NONE, UNDO_NO_CHANGE};
   // The place of the record undone last: the next record's place is found from there,
-  // walking only the pages between them (the records of one step lie close together).
+  // walking only the pages between them (the records of one step lie close together). The
+  // first record's place comes from PosAtOffset, which starts near the cursor.
   TextPos anchor = {FirstPage, 0};
   DWORD anchorAbs = 0;
+  bool anchored = false;
   for (UndoRef ref = start; ref != UNDO_NONE; ref = UndoPrev(ref)) {
     UndoRecord r;
     if (!GetUndoRecord(ref, &r)) {
@@ -148,7 +150,13 @@ UndoWalk WalkBack(UndoRef start, int mode) {
     if (r.offset != UNDO_NO_OFFSET) {
       DWORD target = static_cast<DWORD>(r.offset);
       TextPos pos = anchor;
-      if (target <= anchorAbs) {
+      if (!anchored && target > 0) {
+        pos = PosAtOffset(target);
+        if (PosOffset(&pos) != target) {
+          walk.failed = ref; // beyond the end of the text
+          return walk;
+        }
+      } else if (target <= anchorAbs) {
         MoveBack(&pos, anchorAbs - target);
       } else if (MoveForward(&pos, target - anchorAbs) != target - anchorAbs) {
         walk.failed = ref; // beyond the end of the text
@@ -163,6 +171,7 @@ UndoWalk WalkBack(UndoRef start, int mode) {
       }
       anchor = pos;
       anchorAbs = target;
+      anchored = true;
       if (mode == UNDO_ONE_RECORD) {
         walk.stop = ref;
         return walk;

@@ -157,7 +157,7 @@ namespace {
 // positions near it (the cursor, the screen) are found by a short walk. A change of one
 // page's count (PageCountChanged) keeps it valid, moved by the change when the page lies
 // before it; any other change of the layout drops it.
-const Page *OffsetCachePage = nullptr;
+Page *OffsetCachePage = nullptr;
 DWORD OffsetCacheStart = 0;
 DWORD OffsetCacheStamp = 0;
 bool OffsetCacheValid = false;
@@ -407,9 +407,40 @@ TextPos PosAtLine(DWORD n) {
   return p;
 }
 
+// The page holding offset (the first page whose bytes reach past it, or the end of the last
+// page), as MoveForward from the text's start finds it: the walk starts at the page
+// PosOffset found last when its start is known, so places near the cursor are found by a
+// short walk at any size of text.
 TextPos PosAtOffset(DWORD offset) {
-  TextPos pos = {FirstPage, 0};
-  MoveForward(&pos, offset);
+  Page *page = FirstPage;
+  DWORD start = 0;
+  if (page == nullptr) return TextPos{nullptr, 0};
+  if (OffsetCacheValid && OffsetCacheStamp == TextLayoutStamp) {
+    page = OffsetCachePage;
+    start = OffsetCacheStart;
+    while (start > offset) { // bytes before the page: it has a predecessor
+      page = page->prev;
+      start -= page->count;
+    }
+  }
+  while (offset - start >= page->count && page->next != nullptr) {
+    start += page->count;
+    page = page->next;
+  }
+  TextPos pos = {page, static_cast<WORD>(offset - start < page->count ? offset - start : page->count)};
+  if (VerifyOffsets()) {
+    TextPos walked = {FirstPage, 0};
+    MoveForward(&walked, offset);
+    if (walked.page != pos.page || walked.offset != pos.offset) {
+      std::fprintf(stderr, "PosAtOffset: %lu found at offset %u of another page than the walk's\n",
+                   static_cast<unsigned long>(offset), static_cast<unsigned>(pos.offset));
+      std::abort();
+    }
+  }
+  OffsetCachePage = page;
+  OffsetCacheStart = start;
+  OffsetCacheStamp = TextLayoutStamp;
+  OffsetCacheValid = true;
   return pos;
 }
 
