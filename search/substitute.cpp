@@ -71,6 +71,7 @@ struct SubstRun {
   LineTrack track;    // the text line of L
   TextPos anchor;     // a position whose absolute offset is known (set after each change)
   DWORD anchorAbs;    // that offset
+  bool endTried;      // the end of the text was searched, or reached by leaving the last line
 };
 
 // The absolute offset of p, counted from the anchor over the pages between them only, so
@@ -203,7 +204,10 @@ DWORD LineOf(SubstRun *run, const TextPos *pos) {
 void PassLineEnd(SubstRun *run) {
   for (;;) {
     int c = GetChar(&run->L);
-    if (c == CODE_END || c == CODE_FAIL) return;
+    if (c == CODE_END || c == CODE_FAIL) {
+      run->endTried = true;
+      return;
+    }
     if (CharClass[c] & CC_LINEEND) break;
   }
   run->track = LineTrack{ForwardNormalisedPos(run->L), run->track.line + 1};
@@ -411,6 +415,15 @@ Pass SubstitutePass(SubstRun *run) {
   return Pass::NEXT;
 }
 
+// True when L, at the end of the text, is still on a line: the last line has no line end,
+// or the text is empty (one empty line).
+bool EndIsOnALine(const SubstRun *run) {
+  TextPos b = run->L;
+  if (MoveBack(&b, 1) != 1) return true;
+  int c = PeekChar(&b);
+  return c != CODE_FAIL && !(CharClass[c] & CC_LINEEND);
+}
+
 void Report(const SubstRun &run, bool ranged) {
   if (InterruptRequest) return ShowMessage(IDS_INTERRUPT);
   if (run.substitutions == 0) return ShowMessage(IDS_NO_MATCH);
@@ -461,7 +474,13 @@ int Substitute(LONG first, LONG last, const char *arg) {
   for (;;) {
     TextPos t = run.L;
     int c = PeekChar(&t);
-    if (c == CODE_END || c == CODE_FAIL) break;
+    if (c == CODE_FAIL) break;
+    if (c == CODE_END) {
+      // The end of a last line without a line end is searched once, as the place before a
+      // line end is on any other line (":s/x*/-/g" on "ab" gives "-a-b-").
+      if (run.endTried || !EndIsOnALine(&run)) break;
+      run.endTried = true;
+    }
     pass = SubstitutePass(&run);
     if (pass != Pass::NEXT) break;
   }
