@@ -215,12 +215,22 @@ void Settle(const UndoWalk &walk) {
   }
 }
 
+// True when no record from ref back to the oldest holds a change: the steps opened so far
+// recorded nothing (the insert the start opens, an insert left at once).
+bool NothingRecordedUpTo(UndoRef ref) {
+  for (; ref != UNDO_NONE; ref = UndoPrev(ref)) {
+    UndoRecord record;
+    if (!GetUndoRecord(ref, &record) || record.offset != UNDO_NO_OFFSET) return false;
+  }
+  return true;
+}
+
 } // namespace
 
 void Undo(int mode) {
   UndoRecord first = {};
   UndoRef start = ChooseStart(mode, &first);
-  if (start == UNDO_NONE || (RedoToggle && !(first.flags & UNDO_BYUNDO))) {
+  if (start == UNDO_NONE || NothingRecordedUpTo(start) || (RedoToggle && !(first.flags & UNDO_BYUNDO))) {
     ShowMessage(IDS_NOTHING_TO_UNDO);
     return;
   }
