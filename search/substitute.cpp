@@ -71,7 +71,6 @@ struct SubstRun {
   LineTrack track;    // the text line of L
   TextPos anchor;     // a position whose absolute offset is known (set after each change)
   DWORD anchorAbs;    // that offset
-  bool endTried;      // the end of the text was searched, or reached by leaving the last line
 };
 
 // The absolute offset of p, counted from the anchor over the pages between them only, so
@@ -204,10 +203,7 @@ DWORD LineOf(SubstRun *run, const TextPos *pos) {
 void PassLineEnd(SubstRun *run) {
   for (;;) {
     int c = GetChar(&run->L);
-    if (c == CODE_END || c == CODE_FAIL) {
-      run->endTried = true;
-      return;
-    }
+    if (c == CODE_END || c == CODE_FAIL) return;
     if (CharClass[c] & CC_LINEEND) break;
   }
   run->track = LineTrack{ForwardNormalisedPos(run->L), run->track.line + 1};
@@ -415,15 +411,6 @@ Pass SubstitutePass(SubstRun *run) {
   return Pass::NEXT;
 }
 
-// True when L, at the end of the text, is still on a line: the last line has no line end,
-// or the text is empty (one empty line).
-bool EndIsOnALine(const SubstRun *run) {
-  TextPos b = run->L;
-  if (MoveBack(&b, 1) != 1) return true;
-  int c = PeekChar(&b);
-  return c != CODE_FAIL && !(CharClass[c] & CC_LINEEND);
-}
-
 void Report(const SubstRun &run, bool ranged) {
   if (InterruptRequest) return ShowMessage(IDS_INTERRUPT);
   if (run.substitutions == 0) return ShowMessage(IDS_NO_MATCH);
@@ -474,13 +461,7 @@ int Substitute(LONG first, LONG last, const char *arg) {
   for (;;) {
     TextPos t = run.L;
     int c = PeekChar(&t);
-    if (c == CODE_FAIL) break;
-    if (c == CODE_END) {
-      // The end of a last line without a line end is searched once, as the place before a
-      // line end is on any other line (":s/x*/-/g" on "ab" gives "-a-b-").
-      if (run.endTried || !EndIsOnALine(&run)) break;
-      run.endTried = true;
-    }
+    if (c == CODE_END || c == CODE_FAIL) break;
     pass = SubstitutePass(&run);
     if (pass != Pass::NEXT) break;
   }

@@ -201,13 +201,6 @@ const BytesCase Cases[] = {
      {{"f", "a\r\nb\r\nc\r\n", "a\rX\nb\rX\nc\r\n"}},
      0},
     // Texts of many pages, paged out: CR LF pairs at the page edges stay pairs.
-    // An empty match at the end of a last line without a line end is replaced as at any
-    // other line end; an empty file is one empty line.
-    {"substitute_empty_matches_unterminated", {"+s/x*/-/g", "+wq", "f"}, {{"f", "g", "-g-"}}, 0},
-    {"substitute_empty_matches_terminated", {"+s/x*/-/g", "+wq", "f"}, {{"f", "g\n", "-g-\n"}}, 0},
-    {"substitute_empty_matches_all_lines", {"+%s/x*/-/g", "+wq", "f"}, {{"f", "a\r\nb", "-a-\r\n-b-"}}, 0},
-    {"substitute_first_empty_match_unterminated", {"+%s/x*/-/", "+wq", "f"}, {{"f", "a\nb", "-a\n-b"}}, 0},
-    {"substitute_empty_match_in_empty_file", {"+s/x*/-/", "+wq", "f"}, {{"f", "", "-"}}, 0},
     {"edges_paged_unchanged", {"+wq", "f"}, {{"f", Edges, Edges}}, 0, false, true},
     {"edges_paged_delete_line_2", {"+2d", "+wq", "f"}, {{"f", Edges, WithoutLine(Edges, 2)}}, 0, false, true},
     {"edges_paged_substitute_end_of_line",

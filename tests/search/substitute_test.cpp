@@ -47,16 +47,7 @@ const SubstCase SubstCases[] = {
     {"aa\nxx\n", 1, 2, "/a/b/g", "bb\nxx\n", "2 substitutions in 1 line", true},
     {"a\nb\na\n", 2, 3, "/a/z/", "a\nb\nz\n", "1 substitution", true},
     {"a\na\na\n", 2, 2, "/a/z/", "a\nz\na\n", "1 substitution", true},
-    // The end of a last line without a line end is a place on that line, as the place
-    // before a line end is; an empty text is one empty line.
-    {"abc", 1, 1, "/x*/-/g", "-a-b-c-", "4 substitutions", true},
-    {"abc", 1, 1, "/x*/-/", "-abc", "1 substitution", true},
-    {"ab\ncd", 1, LINE_END, "/x*/-/g", "-a-b-\n-c-d-", "6 substitutions in 2 lines", true},
-    {"ab\ncd", 1, 1, "/x*/-/g", "-a-b-\ncd", "3 substitutions", true},
-    {"ab\ncd", 2, 2, "/$/;/g", "ab\ncd;", "1 substitution", true},
-    {"", 1, 1, "/x*/-/", "-", "1 substitution", true},
-    {"", 1, 1, "/x*/-/g", "-", "1 substitution", true},
-    {"", 1, 1, "/a/b/g", "", "No match", true},
+    {"abc", 1, 1, "/x*/-/g", "-a-b-c", "3 substitutions", true},
     {"ab", 1, 1, "/\\(a\\)\\(b\\)/\\2\\1/", "ba", "1 substitution", true},
     {"ab", 1, 1, "/\\(a\\)\\(b\\)/\\3/", "\x03", "1 substitution", true},
     {"ab", 1, 1, "/a/&&/", "aab", "1 substitution", true},
