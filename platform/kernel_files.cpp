@@ -175,7 +175,11 @@ HFILE _lcreat(LPCSTR name, int attribute) {
   return file;
 }
 
-long _hread(HFILE file, void *buffer, long count) {
+namespace {
+
+// Reads count bytes at the file position (at < 0) or at the offset at, going on after
+// interruptions and short reads until the end of the file; the injected read faults apply.
+long ReadFully(HFILE file, void *buffer, long count, std::int64_t at) {
   int err = 0;
   if (count < 0 || TakeFault(FAULT_READ, &err)) {
     kernel::FailWith(count < 0 ? EINVAL : err, nullptr, false);
@@ -184,7 +188,9 @@ long _hread(HFILE file, void *buffer, long count) {
   if (TakeFault(FAULT_READ_SHORT, &err)) count /= 2;
   long done = 0;
   while (done < count) {
-    ssize_t n = read(file, static_cast<char *>(buffer) + done, static_cast<std::size_t>(count - done));
+    char *to = static_cast<char *>(buffer) + done;
+    std::size_t want = static_cast<std::size_t>(count - done);
+    ssize_t n = at < 0 ? read(file, to, want) : pread(file, to, want, static_cast<off_t>(at + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       kernel::FailWith(errno, nullptr, false);
@@ -196,6 +202,10 @@ long _hread(HFILE file, void *buffer, long count) {
   kernel::SetLastDosError(DOSERR_NONE);
   return done;
 }
+
+} // namespace
+
+long _hread(HFILE file, void *buffer, long count) { return ReadFully(file, buffer, count, -1); }
 
 long _hwrite(HFILE file, const void *buffer, long count) {
   int err = 0;
@@ -287,26 +297,11 @@ void StartWriteback(HFILE file, std::int64_t from, std::int64_t length) {
 }
 
 long ReadAt(HFILE file, void *buffer, long count, std::int64_t at) {
-  int err = 0;
-  if (count < 0 || at < 0 || TakeFault(FAULT_READ, &err)) {
-    kernel::FailWith(count < 0 || at < 0 ? EINVAL : err, nullptr, false);
+  if (at < 0) {
+    kernel::FailWith(EINVAL, nullptr, false);
     return HFILE_ERROR;
   }
-  if (TakeFault(FAULT_READ_SHORT, &err)) count /= 2;
-  long done = 0;
-  while (done < count) {
-    ssize_t n = pread(file, static_cast<char *>(buffer) + done, static_cast<std::size_t>(count - done),
-                      static_cast<off_t>(at + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      kernel::FailWith(errno, nullptr, false);
-      return done > 0 ? done : HFILE_ERROR;
-    }
-    if (n == 0) break;
-    done += n;
-  }
-  kernel::SetLastDosError(DOSERR_NONE);
-  return done;
+  return ReadFully(file, buffer, count, at);
 }
 
 namespace {

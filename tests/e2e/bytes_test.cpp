@@ -45,11 +45,7 @@ int RunOlmar(const BytesCase &c) {
     command += "OLMAR_PROFILE=plain.ini ";
   }
   command += "timeout 60 '" OLMAR_EXE "'";
-  for (const std::string &a : c.args) {
-    std::string quoted = "'";
-    for (char ch : a) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    command += " " + quoted + "'";
-  }
+  for (const std::string &a : c.args) command += " " + ShellQuoted(a);
   command += " </dev/null >olmar.out 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

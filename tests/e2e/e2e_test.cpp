@@ -31,11 +31,7 @@ const std::string Absent = "\x7f";
 // Runs the program with the arguments (each quoted for the shell); its exit code.
 int RunOlmar(const std::vector<std::string> &args) {
   std::string command = "timeout 60 '" OLMAR_EXE "'";
-  for (const std::string &a : args) {
-    std::string quoted = "'";
-    for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    command += " " + quoted + "'";
-  }
+  for (const std::string &a : args) command += " " + ShellQuoted(a);
   command += " </dev/null >olmar.out 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,12 +19,6 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Quoted(const std::string &word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // Runs the program with env (words like "DISPLAY=:5" or "-u DISPLAY" for env(1)), the
 // arguments and the bytes of standard input. A run that does not end within 20 seconds is
 // stopped and shows as exit code 124.
@@ -34,7 +28,7 @@ Outcome RunProgram(const std::vector<std::string> &env, const std::vector<std::s
   std::string command = "env";
   for (const std::string &e : env) command += " " + e;
   command += " timeout 20 '" OLMAR_EXE "'";
-  for (const std::string &a : args) command += " " + Quoted(a);
+  for (const std::string &a : args) command += " " + ShellQuoted(a);
   command += " <stdin.bin >stdout.txt 2>stderr.txt";
   int status = std::system(command.c_str());
   Outcome o;

@@ -195,15 +195,9 @@ struct FuzzRun {
   std::time_t started;
 };
 
-std::string Quoted(const std::string &s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 std::string Reproduce(const FuzzRun &r) {
-  std::string line = "cd " + Quoted(r.dir) + " && " OLMAR_EXE;
-  for (const std::string &a : r.args) line += " " + Quoted(a);
+  std::string line = "cd " + ShellQuoted(r.dir) + " && " OLMAR_EXE;
+  for (const std::string &a : r.args) line += " " + ShellQuoted(a);
   return line;
 }
 
@@ -316,7 +310,7 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
         waitpid(r.pid, &status, 0);
         if (idle) {
           ++waited;
-          std::string command = "rm -rf " + Quoted(r.dir);
+          std::string command = "rm -rf " + ShellQuoted(r.dir);
           if (std::system(command.c_str()) != 0) {}
           running.erase(running.begin() + static_cast<long>(i));
           continue;
@@ -329,7 +323,7 @@ TEST(ExFuzz, RandomCommandsNeverHangOrCrash) {
       } else if (WEXITSTATUS(status) > 1) {
         failures.push_back("exit code " + std::to_string(WEXITSTATUS(status)));
       } else {
-        std::string command = "rm -rf " + Quoted(r.dir);
+        std::string command = "rm -rf " + ShellQuoted(r.dir);
         if (std::system(command.c_str()) != 0) {}
         running.erase(running.begin() + static_cast<long>(i));
         continue;

@@ -75,6 +75,25 @@ const SubstCase SubstCases[] = {
     {"ab", 1, 1, "/\\(a/x/", "ab", "Too many \\(", true},
 };
 
+// Every page's count of line ends up to its end is exact (a CR LF pair once, also where two
+// pages meet), once the amount still pending behind the last edit is settled; what names
+// the case in a failure.
+void ExpectPageLineEndsExact(const std::string &what) {
+  SettleLineEndsThrough(LastPage);
+  long upTo = 0;
+  bool endsWithCr = false;
+  for (Page *p = FirstPage; p != nullptr; p = p->next) {
+    if (p->count > 0) {
+      TextPos t = {p, 0};
+      ASSERT_NE(PeekChar(&t), CODE_FAIL) << what << "page " << p->ordinal;
+      std::string bytes(reinterpret_cast<const char *>(p->bytes), p->count);
+      upTo += CountEnds(bytes) - (endsWithCr && bytes[0] == '\n' ? 1 : 0);
+      endsWithCr = bytes.back() == '\r';
+    }
+    ASSERT_EQ(static_cast<long>(p->lineEnds), upTo) << what << "page " << p->ordinal;
+  }
+}
+
 class SubstituteTest : public SearchTest {
 protected:
   void SetUp() override {
@@ -204,21 +223,7 @@ TEST_F(SubstituteTest, LargePagedTextAgreesWithAStringModel) {
   std::string changed = TextBytes();
   EXPECT_TRUE(changed == joined) << "sizes " << changed.size() << "/" << joined.size();
   EXPECT_EQ(TotalLineEnds, CountEnds(joined));
-  // Every page's count of line ends up to its end is exact (a CR LF pair once, also where
-  // two pages meet), once the amount still pending behind the last edit is settled.
-  SettleLineEndsThrough(LastPage);
-  long upTo = 0;
-  bool endsWithCr = false;
-  for (Page *p = FirstPage; p != nullptr; p = p->next) {
-    if (p->count > 0) {
-      TextPos t = {p, 0};
-      ASSERT_NE(PeekChar(&t), CODE_FAIL);
-      std::string bytes(reinterpret_cast<const char *>(p->bytes), p->count);
-      upTo += CountEnds(bytes) - (endsWithCr && bytes[0] == '\n' ? 1 : 0);
-      endsWithCr = bytes.back() == '\r';
-    }
-    ASSERT_EQ(static_cast<long>(p->lineEnds), upTo) << "page " << p->ordinal;
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPageLineEndsExact(""));
   EXPECT_LE(PagesInMemory, 128);
   Undo(UNDO_TOGGLE);
   Undo(UNDO_ONE_STEP);
@@ -298,19 +303,7 @@ TEST_F(SubstituteTest, MatchesAtPageEdgesAgreeWithAStringModel) {
                 std::to_string(substitutions) + " substitutions in " + std::to_string(lines) + " lines")
           << what;
       EXPECT_EQ(TotalLineEnds, CountEnds(expected)) << what;
-      SettleLineEndsThrough(LastPage);
-      long upTo = 0;
-      bool endsWithCr = false;
-      for (Page *p = FirstPage; p != nullptr; p = p->next) {
-        if (p->count > 0) {
-          TextPos t = {p, 0};
-          ASSERT_NE(PeekChar(&t), CODE_FAIL);
-          std::string bytes(reinterpret_cast<const char *>(p->bytes), p->count);
-          upTo += CountEnds(bytes) - (endsWithCr && bytes[0] == '\n' ? 1 : 0);
-          endsWithCr = bytes.back() == '\r';
-        }
-        ASSERT_EQ(static_cast<long>(p->lineEnds), upTo) << what << ", page " << p->ordinal;
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectPageLineEndsExact(what + ", "));
       Undo(UNDO_TOGGLE);
       EXPECT_TRUE(TextBytes() == text) << what << ", undone";
       EXPECT_EQ(TotalLineEnds, CountEnds(text)) << what << ", undone";

@@ -12,3 +12,6 @@ bool ReadWholeFile(const std::string &path, std::string &bytes);
 
 // Writes bytes to a file, replacing it; returns false on failure.
 bool WriteWholeFile(const std::string &path, const std::string &bytes);
+
+// The word in single quotes for sh, an embedded quote written as '\''.
+std::string ShellQuoted(const std::string &word);
