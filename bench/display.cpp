@@ -15,6 +15,7 @@
 #include "store/textpos.h"
 
 #include "bench/benchmain.h"
+#include "bench/benchwindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,17 +28,6 @@ namespace {
 
 constexpr const char CLASS_NAME[] = "DisplayBench";
 constexpr int CTRL_F = 6;
-
-LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    PaintRows(hdc, &ps.rcPaint);
-    EndPaint(hwnd, &ps);
-    return 0;
-  }
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
 
 // Lines of mixed lengths (0 to 150 characters, some tabs), CR LF ended.
 void WriteMixedFile(const char *name, long long bytes) {
